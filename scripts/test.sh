@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every check of the game:
+#   1. the release build and its tests (unit, scene, data validation, headless game runs)
+#   2. a clang build with AddressSanitizer + UndefinedBehaviorSanitizer, its tests,
+#      and a short run of every libFuzzer target
+#   3. the smoke checks of scripts/smoke.d (headless game runs), when present
+# Exits non-zero on the first failure. FUZZ_SECONDS sets each fuzzer's run (default 15).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+jobs="$(nproc)"
+fuzz_seconds="${FUZZ_SECONDS:-15}"
+passed=0
+
+count_ctest() {  # reads "N% tests passed, F tests failed out of T" from a ctest log
+  local total
+  total="$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -1)"
+  passed=$((passed + ${total:-0}))
+}
+
+bash scripts/setup.sh
+
+echo "== release build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" 2>&1 | tee build/ctest.log
+count_ctest build/ctest.log
+
+echo "== sanitizer build (ASan + UBSan) with the fuzz targets"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON -DMAHJONG_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" 2>&1 | tee build-asan/ctest.log
+count_ctest build-asan/ctest.log
+
+echo "== fuzzing, ${fuzz_seconds}s per target"
+while IFS= read -r target; do
+  name="$(basename "$target")"
+  work="$(mktemp -d)"
+  if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$work/"; fi
+  echo "-- $name"
+  "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$work" 2>&1 | tail -3
+  rm -rf "$work"
+  passed=$((passed + 1))
+done < <(find build-asan/fuzz -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort)
+
+if [ -d scripts/smoke.d ]; then
+  echo "== smoke runs"
+  for check in scripts/smoke.d/*.sh; do
+    [ -e "$check" ] || continue
+    echo "-- $check"
+    bash "$check" build
+    passed=$((passed + 1))
+  done
+fi
+
+echo "all checks: $passed passed, 0 failed"
