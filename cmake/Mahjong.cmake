@@ -13,7 +13,8 @@ endif()
 
 # Warnings are errors on the project's own code; third-party headers come in as SYSTEM.
 function(mahjong_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # mahjong_library(NAME SOURCES ... [DEPS ...]): a layer's static library, its
