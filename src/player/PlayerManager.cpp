@@ -1,0 +1,228 @@
+#include "player/PlayerManager.h"
+
+#include "player/FileUtils.h"
+#include "utils/Log.h"
+
+namespace Mahjong {
+namespace {
+
+std::filesystem::path& dataFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::unique_ptr<PlayerManager>& instance() {
+    static std::unique_ptr<PlayerManager> manager;
+    return manager;
+}
+
+}  // namespace
+
+void PlayerManager::SetPersistentDataPath(std::filesystem::path folder) { dataFolder() = std::move(folder); }
+const std::filesystem::path& PlayerManager::PersistentDataPath() { return dataFolder(); }
+
+PlayerManager& PlayerManager::Instance() {
+    if (!instance()) instance() = std::make_unique<PlayerManager>(dataFolder());
+    return *instance();
+}
+
+void PlayerManager::ResetInstance() { instance().reset(); }
+
+PlayerManager::PlayerManager(std::filesystem::path folder)
+    : folder_(std::move(folder)), heartSystem([this]() -> Profile& { return profile_; }) {
+    if (!folder_.empty()) {
+        FileUtils::RemoveStaleTemporaries(PlayerInfoPath());
+        FileUtils::RemoveStaleTemporaries(PlayerProgressPath());
+    }
+    LoadPlayerInfo();
+    LoadPlayerProgress();
+}
+
+void PlayerManager::Init() {
+    if (_finishedInit) return;
+    _finishedInit = true;
+    heartSystem.startMonitoringHeart();
+}
+
+std::filesystem::path PlayerManager::PlayerInfoPath() const {
+    return folder_ / std::string(Constant::PLAYER_INFO_FILE_NAME);
+}
+std::filesystem::path PlayerManager::PlayerProgressPath() const {
+    return folder_ / std::string(Constant::PLAYER_PROGRESS_FILE_NAME);
+}
+
+bool PlayerManager::SavePlayerInfo() {
+    if (folder_.empty()) {
+        Log::Error("Save failed: no persistent data folder for the profile");
+        return false;
+    }
+    return FileUtils::Save(PlayerInfoPath(), profile_);
+}
+
+bool PlayerManager::SavePlayerProgress() {
+    if (folder_.empty()) {
+        Log::Error("Save failed: no persistent data folder for the progress");
+        return false;
+    }
+    return FileUtils::Save(PlayerProgressPath(), progress_);
+}
+
+bool PlayerManager::Save() {
+    const bool info = SavePlayerInfo();
+    const bool progress = SavePlayerProgress();
+    return info && progress;
+}
+
+void PlayerManager::LoadPlayerInfo() {
+    std::optional<Profile> loaded;
+    if (!folder_.empty()) loaded = FileUtils::Load<Profile>(PlayerInfoPath());
+    profile_ = loaded ? std::move(*loaded) : Profile{};
+}
+
+void PlayerManager::LoadPlayerProgress() {
+    std::optional<Progress> loaded;
+    if (!folder_.empty()) loaded = FileUtils::Load<Progress>(PlayerProgressPath());
+    progress_ = loaded ? std::move(*loaded) : Progress{};
+}
+
+// ---- Bundles and packs.
+
+void PlayerManager::AddItemsToProfile(const ItemBundle& bundle) {
+    for (const auto& [type, n] : bundle) {
+        switch (type) {
+            case ItemType::Gold:
+                profile_.AddGold(n);
+                break;
+            case ItemType::RefillHeart:
+                profile_.RefillHeart();
+                break;
+            case ItemType::AddHeart:
+                profile_.AddHeart(n);
+                break;
+            case ItemType::IncMaxHeart:
+                profile_.IncMaxHeart();
+                break;
+            case ItemType::InfiniteHeart:
+                ActivateInfHeart(n);
+                break;
+            default:
+                profile_.AddItem(type, n);
+                break;
+        }
+    }
+}
+
+bool PlayerManager::ProcessBuyItemPack(const ItemsPack& pack) {
+    if (profile_.Gold < pack.Price || !profile_.SpendGold(pack.Price)) return false;
+    AddItemsToProfile(pack.Contents);
+    return true;
+}
+
+// ---- Hearts.
+
+bool PlayerManager::CanConsumeHeart() const { return profile_.isInfiniteHeart() || profile_.Heart >= 1; }
+
+bool PlayerManager::ConsumeHeart() {
+    if (profile_.isInfiniteHeart()) return true;
+    return profile_.SpendHeart(1);
+}
+
+bool PlayerManager::RefillHeart() {
+    profile_.RefillHeart();
+    return true;
+}
+
+bool PlayerManager::IncMaxHeart() {
+    profile_.IncMaxHeart();
+    return true;
+}
+
+bool PlayerManager::ActivateInfHeart(std::int32_t days) {
+    profile_.ActivateInfiniteHeart(TimeSpan::FromDays(days));
+    return true;
+}
+
+void PlayerManager::checkHeart() {
+    if (profile_.isInfiniteHeart()) profile_.Heart = profile_.MaxHeart;
+}
+
+// ---- Levels and unlocks.
+
+void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
+    const std::int32_t level = progress_.currentPlayingLevel;
+    const std::int32_t old = progress_.GetStarsOfLevel(level);
+    progress_.SetStarsOfLevel(level, stars);
+    if (stars > old) {
+        profile_.unlockSpin = true;
+        fulfillingChallenge(ChallengeType::CollectStars, stars - old);
+        homeRecord_.lastPlayedLevel = level;
+        homeRecord_.lastPlayedLevelStar = old;
+        homeRecord_.lastPlayedLevelCurrentStar = stars;
+    } else {
+        homeRecord_.lastPlayedLevel = 0;
+        homeRecord_.lastPlayedLevelStar = 0;
+        homeRecord_.lastPlayedLevelCurrentStar = 0;
+    }
+    CheckUnlockMap(level);
+    SavePlayerProgress();
+}
+
+void PlayerManager::CheckUnlockMap(std::int32_t winLevel) {
+    const std::int32_t mapId = progress_.currentMapID;
+    const std::int32_t a = progress_.GetUnlockedLevelsOfMap(mapId);
+    JustUnlockedMaps = -1;
+    JustUnlockedLevels = -1;
+    Log::Info("currentUnlockedLevel:" + std::to_string(a) + ", currentPlayingLevel" +
+              std::to_string(progress_.currentPlayingLevel));
+    if (a < Constant::TOTAL_LEVEL_EACH_MAP && a == progress_.currentPlayingLevel % Constant::TOTAL_LEVEL_EACH_MAP) {
+        progress_.SetUnlockedLevelsOfMap(mapId, a + 1);
+        JustUnlockedLevels = winLevel + 1;
+        homeRecord_.shouldPlayAnimUnlockNewLevel = true;
+        Log::Info("just unlocked level:Map" + std::to_string(mapId) + " " + std::to_string(a + 1));
+    }
+    for (std::size_t i = 0; i < mapUnlockLevels_.size(); ++i) {
+        const auto id = static_cast<std::int32_t>(i);
+        if (winLevel >= mapUnlockLevels_[i] && progress_.GetUnlockedLevelsOfMap(id) <= 0) {
+            progress_.SetUnlockedLevelsOfMap(id, 1);
+            JustUnlockedMaps = id;
+            Log::Info("just unlocked Map:Map" + std::to_string(id) + " ");
+        }
+    }
+}
+
+bool PlayerManager::IsBoostItemUnlocked(std::int32_t slot) const {
+    return slot >= 0 && slot < static_cast<std::int32_t>(progress_.unlockedBoostItem.size()) &&
+           progress_.unlockedBoostItem[static_cast<std::size_t>(slot)];
+}
+
+void PlayerManager::CheckUnlockBoostItem(std::int32_t slot, std::int32_t level) {
+    if (slot < 0 || slot >= static_cast<std::int32_t>(progress_.unlockedBoostItem.size())) return;
+    const auto i = static_cast<std::size_t>(slot);
+    if (!progress_.unlockedBoostItem[i] && level >= Constant::LEVEL_UNLOCK_BOOST_ITEM[i])
+        progress_.unlockedBoostItem[i] = true;
+}
+
+bool PlayerManager::IsIngameItemUnlocked(std::int32_t index) const {
+    return index >= 0 && index < static_cast<std::int32_t>(progress_.unlockedIngameItem.size()) &&
+           progress_.unlockedIngameItem[static_cast<std::size_t>(index)];
+}
+
+void PlayerManager::CheckUnlockIngameItem(std::int32_t index, std::int32_t level) {
+    if (index < 0 || index >= static_cast<std::int32_t>(progress_.unlockedIngameItem.size())) return;
+    const auto i = static_cast<std::size_t>(index);
+    if (!progress_.unlockedIngameItem[i] && level >= Constant::LEVEL_UNLOCK_INGAME_ITEM[i])
+        progress_.unlockedIngameItem[i] = true;
+}
+
+void PlayerManager::fulfillingChallenge(ChallengeType type, std::int32_t amount) {
+    if (!profile_.currentChallenges) return;
+    for (auto& challenge : *profile_.currentChallenges) {
+        if (challenge.challengeType == type) {
+            const std::int64_t sum = static_cast<std::int64_t>(challenge.current) + amount;
+            challenge.current = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        }
+    }
+}
+
+}  // namespace Mahjong

@@ -1,0 +1,133 @@
+#pragma once
+// The one entry to the player's state: owns the profile and the progress for the whole
+// run, loads them when first reached, saves each to its own file of the persistent data
+// folder when a caller asks, and runs the heart regenerator. Nothing here saves by itself
+// except a won level (ProcessWinCurrentLevel); callers save at their save points.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "player/EconomyData.h"
+#include "player/HeartSystem.h"
+#include "player/Profile.h"
+#include "player/Progress.h"
+#include "utils/Clock.h"
+#include "utils/ItemBundle.h"
+
+namespace Mahjong {
+
+// What the home screen plays when it is shown after a win; it reads and resets these.
+struct HomeReturnRecord {
+    std::int32_t lastPlayedLevel = 0;             // level just won with more stars than before, 0 otherwise
+    std::int32_t lastPlayedLevelStar = 0;         // its stars before
+    std::int32_t lastPlayedLevelCurrentStar = 0;  // its stars now
+    bool shouldPlayAnimUnlockNewLevel = false;    // the win unlocked the next level of the current map
+};
+
+class PlayerManager {
+public:
+    // The folder that holds "playerInfo" and "playerProgress"; set before the first use of
+    // Instance. Without a folder the records live in memory and every save is refused.
+    static void SetPersistentDataPath(std::filesystem::path folder);
+    static const std::filesystem::path& PersistentDataPath();
+    // Created on first use, loading both records.
+    static PlayerManager& Instance();
+    // Drops the instance so that the next use of Instance creates and loads a fresh one.
+    static void ResetInstance();
+
+    explicit PlayerManager(std::filesystem::path folder);
+    PlayerManager(const PlayerManager&) = delete;
+    PlayerManager& operator=(const PlayerManager&) = delete;
+
+    // The first call starts the heart routine; later calls do nothing.
+    void Init();
+    bool FinishedInit() const { return _finishedInit; }
+
+    // Life and saving. Each save returns false (and logs an error) when the file cannot be
+    // written; the records in memory are never touched by a save.
+    bool SavePlayerInfo();
+    bool SavePlayerProgress();
+    bool Save();
+    void LoadPlayerInfo();
+    void LoadPlayerProgress();
+    std::filesystem::path PlayerInfoPath() const;
+    std::filesystem::path PlayerProgressPath() const;
+
+    Profile& GetProfile() { return profile_; }
+    void SetProfile(Profile profile) { profile_ = std::move(profile); }
+    Progress& GetProgress() { return progress_; }
+    void SetProgress(Progress progress) { progress_ = std::move(progress); }
+
+    // Gold and inventory.
+    std::int32_t GetCurrentGold() const { return profile_.Gold; }
+    bool SpendGold(std::int32_t amount) { return profile_.SpendGold(amount); }
+    std::int32_t GetCurrentItemAmount(ItemType type) const { return profile_.GetItemAmount(type); }
+    bool AddItemToProfile(ItemType type, std::int32_t amount) { return profile_.AddItem(type, amount); }
+    bool ConsumeItem(ItemType type) { return profile_.ConsumeItem(type, 1); }
+
+    // Granting bundles and buying packs.
+    void AddItemsToProfile(const ItemBundle& bundle);
+    void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
+    bool ProcessBuyItemPack(const ItemsPack& pack);
+
+    // Hearts.
+    std::int32_t GetCurrentHeart() const { return profile_.Heart; }
+    std::int32_t GetMaxHeart() const { return profile_.MaxHeart; }
+    bool CanConsumeHeart() const;
+    bool ConsumeHeart();
+    bool AddHeart(std::int32_t amount) { return profile_.AddHeart(amount); }
+    bool RefillHeart();
+    bool IncMaxHeart();
+    bool ActivateInfHeart(std::int32_t days);
+    bool IsInInfiniteHeartTime() const { return profile_.isInfiniteHeart(); }
+    TimeSpan GetRemainTimeInfiniteHeart() const { return profile_.getRemainedTimeInfiniteHeart(); }
+    bool isFullHeart() const { return profile_.Heart >= profile_.MaxHeart; }
+    void checkHeart();
+    HeartSystem& GetHeartSystem() { return heartSystem; }
+
+    // Levels, stars and unlocks.
+    std::int32_t GetCurrentMapId() const { return progress_.currentMapID; }
+    void SetCurrentMap(std::int32_t mapId) { progress_.currentMapID = mapId; }
+    std::int32_t GetCurrentPlayingLevel() const { return progress_.currentPlayingLevel; }
+    void SetCurrentPlayingLevel(std::int32_t level) { progress_.currentPlayingLevel = level; }
+    std::int32_t GetCurrentUnlockedLevel(std::int32_t mapId) { return progress_.GetUnlockedLevelsOfMap(mapId); }
+    std::int32_t GetLevelStars(std::int32_t level) { return progress_.GetStarsOfLevel(level); }
+    std::int32_t GetTotalStars(std::int32_t mapId) const { return progress_.GetTotalStarsOfMap(mapId); }
+    void ProcessWinCurrentLevel(std::int32_t stars);
+    void CheckUnlockMap(std::int32_t winLevel);
+    std::int32_t getJustUnlockedMap() const { return JustUnlockedMaps; }
+    void clearJustUnlockedMap() { JustUnlockedMaps = -1; }
+    void clearJustUnlockLevels() { JustUnlockedLevels = -1; }
+    std::int32_t LastPlayedLevel() const { return _lastLevel; }
+    void SetLastPlayedLevel(std::int32_t level) { _lastLevel = level; }
+    bool IsBoostItemUnlocked(std::int32_t slot) const;
+    void CheckUnlockBoostItem(std::int32_t slot, std::int32_t level);
+    bool IsIngameItemUnlocked(std::int32_t index) const;
+    void CheckUnlockIngameItem(std::int32_t index, std::int32_t level);
+
+    // The unlock threshold ("level_to_unlock") of every map of the map list, in list
+    // order; the list's position is the map id. Handed in by whoever reads the map list.
+    void SetMapUnlockLevels(std::vector<std::int32_t> levelUnlocks) { mapUnlockLevels_ = std::move(levelUnlocks); }
+    const std::vector<std::int32_t>& MapUnlockLevels() const { return mapUnlockLevels_; }
+    HomeReturnRecord& HomeRecord() { return homeRecord_; }
+
+    // Daily challenges: adds the amount to every challenge of the type; nothing without a list.
+    void fulfillingChallenge(ChallengeType type, std::int32_t amount);
+
+    std::int32_t JustUnlockedMaps = -1;
+    std::int32_t JustUnlockedLevels = -1;
+
+private:
+    std::filesystem::path folder_;
+    bool _finishedInit = false;
+    Profile profile_;
+    Progress progress_;
+    HeartSystem heartSystem;
+    std::int32_t _lastLevel = 0;
+    std::vector<std::int32_t> mapUnlockLevels_;
+    HomeReturnRecord homeRecord_;
+};
+
+}  // namespace Mahjong

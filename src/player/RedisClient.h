@@ -1,0 +1,106 @@
+#pragma once
+// A local key-value store with the command set of a Redis client, kept as plain text files
+// in one folder: one file per key. A plain value is the file's whole text; a hash is one
+// "field,value" line per entry, in the hash's order. Writes replace a file atomically.
+//
+// Failures are thrown to the caller as RedisError, and a failed operation leaves its file
+// as it was: a value that is not a number, a hash line without a comma, a field or value
+// that would break the line format, a key that would name a file outside the store's
+// folder (empty, ".", "..", or holding "/", "\" or a NUL), or a store not yet given a folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Brask::Utility {
+
+struct RedisError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A small map that keeps the order its entries were added.
+template <typename K, typename V>
+class OrderedMap {
+public:
+    using Entry = std::pair<K, V>;
+    OrderedMap() = default;
+    OrderedMap(std::initializer_list<Entry> entries) {
+        for (const auto& [k, v] : entries) Set(k, v);
+    }
+    const V* Find(const K& key) const {
+        for (const auto& e : entries_) {
+            if (e.first == key) return &e.second;
+        }
+        return nullptr;
+    }
+    V* Find(const K& key) { return const_cast<V*>(static_cast<const OrderedMap*>(this)->Find(key)); }
+    void Set(const K& key, V value) {
+        if (V* v = Find(key)) {
+            *v = std::move(value);
+        } else {
+            entries_.emplace_back(key, std::move(value));
+        }
+    }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    bool operator==(const OrderedMap&) const = default;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+using Hash = OrderedMap<std::string, std::string>;
+using IntHash = OrderedMap<std::int32_t, std::int32_t>;
+
+class RedisClient {
+public:
+    static RedisClient& getInstance();
+
+    // Connection calls: the store is local, so only initDB does anything.
+    void initDB(std::filesystem::path rootPath) { rootPath_ = std::move(rootPath); }
+    RedisClient& borrowClient() { return *this; }
+    void returnClient(RedisClient&) {}
+    void invalidClient(RedisClient&) {}
+    void sync() {}
+    const std::filesystem::path& rootPath() const { return rootPath_; }
+
+    // Plain values.
+    std::string get(std::string_view key) const;
+    void set(std::string_view key, std::string_view value);
+    std::int64_t incr(std::string_view key);
+    std::int64_t incrBy(std::string_view key, std::int32_t step);
+
+    // Hashes.
+    Hash hgetAll(std::string_view key) const;
+    IntHash hgetAllInt(std::string_view key) const;
+    Hash hset(std::string_view key, const std::string& field, const std::string& value);
+    Hash hmset(std::string_view key, const Hash& entries);
+    Hash hmset(std::string_view key, const IntHash& entries);
+    std::int64_t hincrBy(std::string_view key, const std::string& field, std::int64_t step);
+    IntHash hmincrBy(std::string_view key, const IntHash& steps);
+    IntHash hmresetBy(std::string_view key, const IntHash& fields);
+
+    // The file name of a key: every ":" becomes "_".
+    static std::string encodeKey(std::string_view key);
+    // The file of a key; throws RedisError for a key that would leave the store's folder.
+    std::filesystem::path fileOf(std::string_view key) const;
+
+    // The hash file format, for the store and its tests.
+    static Hash ParseHash(std::string_view text);
+    static std::string FormatHash(const Hash& hash);
+
+private:
+    std::optional<std::string> readFile(const std::filesystem::path& file) const;
+    void writeFile(const std::filesystem::path& file, std::string_view text) const;
+
+    std::filesystem::path rootPath_;
+};
+
+}  // namespace Brask::Utility

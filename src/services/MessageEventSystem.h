@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide bus on which screens, the gameplay controller and the tutorial overlay
+// announce that something happened, by name ("onGameplayStart", "onPage:2"). Every handler
+// hears every broadcast, in registration order, and decides by the name whether it cares.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Mahjong {
+
+class MessageEventSystem {
+public:
+    class IMessageEventHandler {
+    public:
+        virtual ~IMessageEventHandler() = default;
+        virtual void handle(const std::string& message) = 0;
+    };
+
+    // Appends the handler (a handler may be registered more than once); none is ignored.
+    static void Register(IMessageEventHandler* handler);
+    // Removes the first occurrence; nothing when absent.
+    static void UnRegister(IMessageEventHandler* handler);
+    // Calls every handler synchronously, in order. A handler registered during the
+    // broadcast is called in it too; one removed during it is not called any more, and the
+    // handlers after it are still called.
+    static void Broadcast(const std::string& name);
+
+    static std::size_t HandlerCount();
+    // Forgets every handler (for tests).
+    static void ResetInstance();
+
+private:
+    MessageEventSystem() = default;
+    static MessageEventSystem& Instance();
+
+    std::vector<IMessageEventHandler*> _eventHandlers;
+    // Positions of the broadcasts running now (a handler may broadcast in turn).
+    std::vector<std::size_t*> running_;
+};
+
+}  // namespace Mahjong
