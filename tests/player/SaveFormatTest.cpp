@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player/SaveFormat.h"
+#include "utils/RandomUtils.h"
+
+using namespace Mahjong;
+namespace SF = Mahjong::SaveFormat;
+
+namespace {
+
+// A profile in which every field differs from a new profile.
+Profile busyProfile() {
+    Profile p;
+    p.Gold = 123456;
+    p.Heart = 2;
+    p.MaxHeart = 7;
+    p._lifeChangeTimeStamp = DateTime::FromCivil(2026, 3, 4, 5, 6, 7) + TimeSpan::FromTicks(1234567);
+    p.InfiniteHeartEndTime = DateTime::MaxValue();
+    p.Inventory = ItemBundle{{ItemType::Bee, 4}, {ItemType::Light, 0}, {ItemType::Hint, -3}, {ItemType::Time, 99}};
+    p.currentChallenges = std::vector<DailyChallengeItem>{{ChallengeType::RescueBear, 0, 3, 10, false},
+                                                          {ChallengeType::CollectStars, 1, 12, 12, true},
+                                                          {ChallengeType::PackSuitcase, 2, 0, 2, false}};
+    p.lastTimeChallenge = DateTime::FromCivil(2026, 3, 4);
+    p.unlockSpin = true;
+    p.claimSpin = true;
+    p.lastTimeSpin = DateTime::FromCivil(2026, 3, 3);
+    p.dailyRewardStartDay = DateTime::FromCivil(2026, 3, 1);
+    p.claimedRewardArray = {true, false, true, true, false, false, true};
+    p.level1SelectTutorialDone = true;
+    p.level13IngameItemTimeTutorialDone = true;
+    p.tutorialFreeItemBombDone = true;
+    p.tutorialDailyChallengeDone = true;
+    p.tutorialUnlockMapDone = true;
+    p.showRateAppLevelAt25 = true;
+    return p;
+}
+
+Progress busyProgress() {
+    Progress p;
+    p.currentMapID = 2;
+    p.currentPlayingLevel = 131;
+    p.collectedStarsEachLevel = IntMap{{5, 3}, {1, 2}, {130, 0}, {2, 1}};
+    p.unlockedLevelsEachCity = IntMap{{0, 60}, {2, 11}, {1, 60}, {3, 0}};
+    p.unlockedBoostItem = {true, false, true, true};
+    p.unlockedIngameItem = {true, true, false, true, false};
+    return p;
+}
+
+}  // namespace
+
+TEST(SaveFormat, ProfileRoundTripKeepsEveryField) {
+    const Profile original = busyProfile();
+    std::string error;
+    const auto back = SF::DecodeProfile(SF::Encode(original), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, original);
+    EXPECT_EQ(back->_lifeChangeTimeStamp.ticks, original._lifeChangeTimeStamp.ticks);
+    // The inventory keeps its own order, not the value order.
+    ASSERT_EQ(back->Inventory.Count(), 4u);
+    EXPECT_EQ(back->Inventory.Entries()[0].first, ItemType::Bee);
+    EXPECT_EQ(back->Inventory.Entries()[2], (ItemBundle::Entry{ItemType::Hint, -3}));
+    EXPECT_EQ(back->claimedRewardArray, original.claimedRewardArray);
+}
+
+TEST(SaveFormat, NewRecordsRoundTripWithAbsentChallengeList) {
+    const Profile fresh;
+    const auto back = SF::DecodeProfile(SF::Encode(fresh));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->currentChallenges.has_value());
+    EXPECT_EQ(*back, fresh);
+    EXPECT_EQ(back->Inventory.Count(), static_cast<std::size_t>(ITEM_TYPE_COUNT));
+
+    // An empty list is not the same as no list.
+    Profile empty;
+    empty.currentChallenges.emplace();
+    const auto backEmpty = SF::DecodeProfile(SF::Encode(empty));
+    ASSERT_TRUE(backEmpty && backEmpty->currentChallenges);
+    EXPECT_TRUE(backEmpty->currentChallenges->empty());
+
+    const Progress progress;
+    EXPECT_EQ(SF::DecodeProgress(SF::Encode(progress)), progress);
+}
+
+TEST(SaveFormat, ProgressRoundTripKeepsMapOrder) {
+    const Progress original = busyProgress();
+    const auto back = SF::DecodeProgress(SF::Encode(original));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, original);
+    EXPECT_EQ(back->collectedStarsEachLevel.Entries().front(), (IntMap::Entry{5, 3}));
+}
+
+TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
+    const std::string bytes = SF::Encode(busyProgress());
+    const auto doc = nlohmann::ordered_json::from_bson(bytes);
+    EXPECT_EQ(doc["format"], "MahjongSave");
+    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["record"]["type"], "Progress");
+    std::vector<std::string> names;
+    for (const auto& [name, type] : doc["record"]["fields"].items()) names.push_back(name + ":" + type.get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"currentMapID:Int32", "currentPlayingLevel:Int32",
+                                               "collectedStarsEachLevel:Map<Int32,Int32>",
+                                               "unlockedLevelsEachCity:Map<Int32,Int32>",
+                                               "unlockedBoostItem:Array<Boolean>[4]", "unlockedIngameItem:Array<Boolean>[5]"}));
+    const auto profileDoc = nlohmann::ordered_json::from_bson(SF::Encode(busyProfile()));
+    EXPECT_EQ(profileDoc["record"]["fields"].begin().key(), "Gold");
+    EXPECT_EQ(profileDoc["record"]["fields"]["_lifeChangeTimeStamp"], "DateTime");
+    EXPECT_EQ(profileDoc["record"]["values"]["InfiniteHeartEndTime"], DateTime::MaxTicks);
+    EXPECT_EQ(profileDoc["record"]["fields"].size(), 26u);
+}
+
+TEST(SaveFormat, RefusesTheOtherRecordAndNamesIt) {
+    std::string error;
+    EXPECT_FALSE(SF::DecodeProfile(SF::Encode(Progress{}), &error));
+    EXPECT_NE(error.find("Progress"), std::string::npos) << error;
+    EXPECT_FALSE(SF::DecodeProgress(SF::Encode(Profile{}), &error));
+    EXPECT_NE(error.find("Profile"), std::string::npos) << error;
+}
+
+TEST(SaveFormat, RefusesEveryTruncation) {
+    const std::string bytes = SF::Encode(busyProfile());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::string error;
+        EXPECT_FALSE(SF::DecodeProfile(bytes.substr(0, n), &error)) << "length " << n;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(SF::DecodeProfile(bytes + std::string(1, '\0')));
+}
+
+TEST(SaveFormat, SingleByteDamageNeverCrashesAndMostIsRefused) {
+    const std::string bytes = SF::Encode(busyProfile());
+    int accepted = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+            std::string damaged = bytes;
+            damaged[i] = static_cast<char>(static_cast<unsigned char>(damaged[i]) ^ flip);
+            if (SF::DecodeProfile(damaged)) ++accepted;  // a changed value of the right kind is a valid save
+        }
+    }
+    EXPECT_LT(accepted, static_cast<int>(bytes.size()));
+}
+
+TEST(SaveFormat, RefusesRandomBytes) {
+    com::tarnwick::utils::Rng rng(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string junk(rng.Below(600), '\0');
+        for (char& c : junk) c = static_cast<char>(rng.Next());
+        if (junk.size() >= 4) {  // give some a plausible length header
+            const auto n = static_cast<std::uint32_t>(junk.size());
+            for (int b = 0; b < 4; ++b) junk[static_cast<std::size_t>(b)] = static_cast<char>(n >> (8 * b));
+        }
+        EXPECT_FALSE(SF::DecodeAny(junk));
+    }
+}
+
+// Hand-made documents with one field changed: each must be refused with a reason.
+TEST(SaveFormat, RefusesWrongKindsAndRanges) {
+    using ojson = nlohmann::ordered_json;
+    const ojson good = ojson::from_bson(SF::Encode(busyProfile()));
+    struct Case {
+        const char* what;
+        void (*damage)(ojson&);
+    };
+    const Case cases[] = {
+        {"text for Gold", [](ojson& d) { d["record"]["values"]["Gold"] = "1000"; }},
+        {"Gold beyond 32 bits", [](ojson& d) { d["record"]["values"]["Gold"] = std::int64_t{1} << 40; }},
+        {"float for Heart", [](ojson& d) { d["record"]["values"]["Heart"] = 5.5; }},
+        {"negative date-time", [](ojson& d) { d["record"]["values"]["lastTimeSpin"] = -1; }},
+        {"integer for a flag", [](ojson& d) { d["record"]["values"]["unlockSpin"] = 1; }},
+        {"six streak flags", [](ojson& d) { d["record"]["values"]["claimedRewardArray"]["items"].erase(0); }},
+        {"unknown item type", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][0]["key"] = 15; }},
+        {"item type twice", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][1]["key"] = 14; }},
+        {"unknown challenge", [](ojson& d) {
+             d["record"]["values"]["currentChallenges"]["items"][0]["values"]["challengeType"] = 9;
+         }},
+        {"missing field", [](ojson& d) { d["record"]["values"].erase("MaxHeart"); }},
+        {"extra field", [](ojson& d) { d["record"]["values"]["Cheat"] = true; }},
+        {"wrong field type name", [](ojson& d) { d["record"]["fields"]["Gold"] = "Int64"; }},
+        {"renamed field", [](ojson& d) {
+             d["record"]["values"].erase("showRateAppLevelAt25");
+             d["record"]["values"]["showRateApp"] = false;
+         }},
+        {"other version", [](ojson& d) { d["version"] = 2; }},
+        {"other format", [](ojson& d) { d["format"] = "SomethingElse"; }},
+        {"list for the inventory", [](ojson& d) { d["record"]["values"]["Inventory"] = ojson::array(); }},
+    };
+    ASSERT_TRUE(SF::DecodeProfile([&] {
+        const auto b = ojson::to_bson(good);
+        return std::string(b.begin(), b.end());
+    }()));
+    for (const auto& c : cases) {
+        ojson doc = good;
+        c.damage(doc);
+        const auto b = ojson::to_bson(doc);
+        std::string error;
+        EXPECT_FALSE(SF::DecodeProfile(std::string(b.begin(), b.end()), &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(SaveFormat, RefusesDeepNestingWithoutExhaustingTheStack) {
+    // 100000 nested documents {"": {"": ...}}: the reader must refuse them, not recurse.
+    const std::uint32_t depth = 100000;
+    std::string bytes;
+    const auto putLength = [&bytes](std::uint32_t len) {
+        for (int b = 0; b < 4; ++b) bytes += static_cast<char>(len >> (8 * b));
+    };
+    for (std::uint32_t i = 0; i < depth; ++i) {
+        putLength(5 + 7 * (depth - i));
+        bytes += '\x03';
+        bytes += '\0';
+    }
+    putLength(5);
+    bytes += '\0';
+    bytes += std::string(depth, '\0');
+    std::string error;
+    EXPECT_FALSE(SF::DecodeAny(bytes, &error));
+    EXPECT_NE(error.find("deep"), std::string::npos) << error;
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "player/FileUtils.h"
+#include "player/PlayerManager.h"
+#include "utils/FileIO.h"
+#include "utils/Log.h"
+
+using namespace Mahjong;
+using Mahjong::Testing::TempDir;
+
+namespace {
+
+class SavingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerManager::SetPersistentDataPath(dir.path());
+        PlayerManager::ResetInstance();
+    }
+    void TearDown() override {
+        PlayerManager::ResetInstance();
+        PlayerManager::SetPersistentDataPath({});
+    }
+    void write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(FileIO::WriteFileAtomic(dir / name, bytes)); }
+
+    ScopedFakeClock clock{DateTime::FromCivil(2026, 4, 1, 10)};
+    TempDir dir;
+};
+
+Profile profileWithGold(std::int32_t gold) {
+    Profile p;
+    p.Gold = gold;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(SavingTest, FirstStartHasDefaultsAndLogsNothingAboutLoading) {
+    LogCapture log;
+    auto& pm = PlayerManager::Instance();
+    EXPECT_EQ(pm.GetCurrentGold(), 1000);
+    EXPECT_EQ(pm.GetCurrentHeart(), 5);
+    EXPECT_EQ(pm.GetMaxHeart(), 5);
+    for (int i = 0; i < ITEM_TYPE_COUNT; ++i) EXPECT_EQ(pm.GetCurrentItemAmount(static_cast<ItemType>(i)), 0);
+    EXPECT_EQ(pm.GetCurrentMapId(), 0);
+    EXPECT_EQ(pm.GetCurrentUnlockedLevel(0), 1);
+    EXPECT_EQ(pm.GetLevelStars(1), 0);
+    EXPECT_EQ(pm.JustUnlockedMaps, -1);
+    EXPECT_EQ(pm.JustUnlockedLevels, -1);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(SavingTest, BothRecordsSurviveARestart) {
+    {
+        auto& pm = PlayerManager::Instance();
+        pm.GetProfile().Gold = 77;
+        pm.GetProfile().currentChallenges = std::vector<DailyChallengeItem>{{ChallengeType::MatchTile, 0, 4, 20, false}};
+        pm.GetProfile().claimedRewardArray[6] = true;
+        pm.GetProgress().SetStarsOfLevel(3, 2);
+        pm.GetProgress().currentMapID = 1;
+        EXPECT_TRUE(pm.Save());
+    }
+    const Profile savedProfile = PlayerManager::Instance().GetProfile();
+    const Progress savedProgress = PlayerManager::Instance().GetProgress();
+    PlayerManager::ResetInstance();
+    auto& again = PlayerManager::Instance();
+    EXPECT_EQ(again.GetProfile(), savedProfile);
+    EXPECT_EQ(again.GetProgress(), savedProgress);
+    EXPECT_TRUE(std::filesystem::exists(dir / "playerInfo"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "playerProgress"));
+}
+
+TEST_F(SavingTest, RandomBytesInTheProfileGiveANewProfileAndKeepTheProgress) {
+    Progress progress;
+    progress.currentMapID = 3;
+    ASSERT_TRUE(FileUtils::Save(dir / "playerProgress", progress));
+    const std::string junk("\x1b\x00\x00\x00\x02this is not a save at all", 30);
+    write("playerInfo", junk);
+    LogCapture log;
+    auto& pm = PlayerManager::Instance();
+    EXPECT_TRUE(log.Contains("Load Error")) << log.Text();
+    EXPECT_EQ(pm.GetProfile(), Profile{});
+    EXPECT_EQ(pm.GetCurrentMapId(), 3);
+    // The damaged file stays on disk until the next save of that record.
+    EXPECT_EQ(FileIO::ReadFile(dir / "playerInfo").value(), junk);
+}
+
+TEST_F(SavingTest, DamagedFileFallsBackToThePreviousGoodSave) {
+    const auto path = dir / "playerInfo";
+    ASSERT_TRUE(FileUtils::Save(path, profileWithGold(100)));
+    ASSERT_TRUE(FileUtils::Save(path, profileWithGold(200)));
+    EXPECT_EQ(FileUtils::Load<Profile>(FileUtils::BackupPath(path))->Gold, 100);
+
+    const std::string good = *FileIO::ReadFile(path);
+    write("playerInfo", good.substr(0, good.size() / 2));  // a truncated file
+    {
+        LogCapture log;
+        const auto loaded = FileUtils::Load<Profile>(path);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Gold, 100);
+        EXPECT_TRUE(log.Contains("Load Error")) << log.Text();
+        EXPECT_TRUE(log.Contains("backup")) << log.Text();
+    }
+    // Saving over the damaged file must not make the damaged file the backup.
+    ASSERT_TRUE(FileUtils::Save(path, profileWithGold(300)));
+    EXPECT_EQ(FileUtils::Load<Profile>(path)->Gold, 300);
+    EXPECT_EQ(FileUtils::Load<Profile>(FileUtils::BackupPath(path))->Gold, 100);
+
+    // The facade takes the same way.
+    write("playerInfo", "garbage");
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentGold(), 100);
+}
+
+TEST_F(SavingTest, BackupIsThePreviousVersionAndAnUnchangedSaveKeepsIt) {
+    const auto path = dir / "playerProgress";
+    Progress p;
+    for (int v : {1, 2, 3}) {
+        p.currentPlayingLevel = v;
+        ASSERT_TRUE(FileUtils::Save(path, p));
+    }
+    ASSERT_TRUE(FileUtils::Save(path, p));  // same content again
+    EXPECT_EQ(FileUtils::Load<Progress>(path)->currentPlayingLevel, 3);
+    EXPECT_EQ(FileUtils::Load<Progress>(FileUtils::BackupPath(path))->currentPlayingLevel, 2);
+}
+
+TEST_F(SavingTest, BothFilesDamagedGiveDefaultsWithLoadError) {
+    write("playerProgress", "bad");
+    write("playerProgress.bak", std::string(40, '\x01'));
+    LogCapture log;
+    EXPECT_EQ(PlayerManager::Instance().GetProgress(), Progress{});
+    EXPECT_TRUE(log.Contains("Load Error: " + (dir / "playerProgress").string()));
+    EXPECT_TRUE(log.Contains("Load Error: " + (dir / "playerProgress.bak").string()));
+}
+
+TEST_F(SavingTest, OtherRecordInTheFileIsALoadError) {
+    ASSERT_TRUE(FileUtils::Save(dir / "playerInfo", Progress{}));
+    LogCapture log;
+    EXPECT_FALSE(FileUtils::Load<Profile>(dir / "playerInfo"));
+    EXPECT_TRUE(log.Contains("Load Error")) << log.Text();
+}
+
+TEST_F(SavingTest, MissingMainFileWithABackupUsesTheBackup) {
+    ASSERT_TRUE(FileUtils::Save(dir / "playerInfo", profileWithGold(5)));
+    ASSERT_TRUE(FileUtils::Save(dir / "playerInfo", profileWithGold(6)));
+    std::filesystem::remove(dir / "playerInfo");
+    EXPECT_EQ(FileUtils::Load<Profile>(dir / "playerInfo")->Gold, 5);
+}
+
+TEST_F(SavingTest, FailedSaveIsLoggedAndChangesNothing) {
+    PlayerManager pm(dir / "no" / "such" / "folder");
+    pm.GetProfile().Gold = 4321;
+    const Profile before = pm.GetProfile();
+    const Progress progressBefore = pm.GetProgress();
+    LogCapture log;
+    EXPECT_FALSE(pm.SavePlayerInfo());
+    EXPECT_FALSE(pm.Save());
+    EXPECT_TRUE(log.Contains("error: Save failed")) << log.Text();
+    EXPECT_EQ(pm.GetProfile(), before);
+    EXPECT_EQ(pm.GetProgress(), progressBefore);
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+
+    PlayerManager noFolder{std::filesystem::path{}};
+    EXPECT_FALSE(noFolder.SavePlayerProgress());
+}
+
+TEST_F(SavingTest, CreationClearsTemporariesOfInterruptedSaves) {
+    write("playerInfo.tmp123-0", "half");
+    write("playerInfo.bak.tmp", "half");
+    write("playerProgress.tmp9-4", "half");
+    write("keep.me", "other");
+    PlayerManager::Instance();
+    EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.tmp123-0"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.bak.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "playerProgress.tmp9-4"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "keep.me"));
+}
+
+TEST_F(SavingTest, InventoryAndGoldRefuseWithoutChange) {
+    auto& pm = PlayerManager::Instance();
+    EXPECT_TRUE(pm.AddItemToProfile(ItemType::Hint, 1));
+    EXPECT_TRUE(pm.ConsumeItem(ItemType::Hint));
+    EXPECT_FALSE(pm.ConsumeItem(ItemType::Hint));
+    EXPECT_EQ(pm.GetCurrentItemAmount(ItemType::Hint), 0);
+
+    EXPECT_FALSE(pm.SpendGold(1001));
+    EXPECT_EQ(pm.GetCurrentGold(), 1000);
+    EXPECT_FALSE(pm.SpendGold(-50));
+    EXPECT_EQ(pm.GetCurrentGold(), 1000);
+    EXPECT_TRUE(pm.SpendGold(1000));
+    EXPECT_EQ(pm.GetCurrentGold(), 0);
+
+    Profile& p = pm.GetProfile();
+    for (int bad : {0, -3}) {
+        EXPECT_FALSE(p.AddItem(ItemType::Bomb, bad));
+        EXPECT_FALSE(p.AddGold(bad));
+    }
+    EXPECT_EQ(p.GetItemAmount(ItemType::Bomb), 0);
+    EXPECT_EQ(p.Gold, 0);
+    p.Inventory.Remove(ItemType::Bee);
+    EXPECT_FALSE(p.ConsumeItem(ItemType::Bee, 0));  // no entry at all
+    EXPECT_TRUE(p.AddItem(ItemType::Bee, 2));       // makes the entry again
+    EXPECT_EQ(p.GetItemAmount(ItemType::Bee), 2);
+    p.Gold = INT32_MAX - 1;
+    EXPECT_TRUE(p.AddGold(10));
+    EXPECT_EQ(p.Gold, INT32_MAX);  // no wrap-around to a negative purse
+}
+
+TEST_F(SavingTest, InitStartsTheHeartRoutineOnce) {
+    auto& pm = PlayerManager::Instance();
+    auto& hearts = pm.GetHeartSystem();
+    pm.GetProfile().Heart = 2;
+    pm.GetProfile().SetLifeChangeTimeStamp(Clock::Now() - TimeSpan::FromHours(1));
+    hearts.UpdateHeartEverySecond();  // the routine has not been started: nothing happens
+    EXPECT_EQ(pm.GetCurrentHeart(), 2);
+    EXPECT_FALSE(pm.FinishedInit());
+
+    pm.Init();  // starts the routine, whose first pass runs at once
+    EXPECT_TRUE(pm.FinishedInit());
+    EXPECT_EQ(pm.GetCurrentHeart(), 4);
+
+    pm.GetProfile().Heart = 1;
+    pm.GetProfile().SetLifeChangeTimeStamp(Clock::Now() - TimeSpan::FromHours(1));
+    pm.Init();  // no second start, so no extra pass
+    EXPECT_EQ(pm.GetCurrentHeart(), 1);
+    hearts.UpdateHeartEverySecond();
+    EXPECT_EQ(pm.GetCurrentHeart(), 3);
+}
