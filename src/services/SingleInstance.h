@@ -5,9 +5,9 @@
 // of Instance creates one. Tests replace it by creating their own, or drop it with
 // ResetInstance.
 
+#include <algorithm>
 #include <memory>
-
-#include "utils/Log.h"
+#include <vector>
 
 namespace Mahjong {
 
@@ -32,25 +32,25 @@ public:
 protected:
     // A second object takes over from the first (which stays usable but is no longer
     // reached through Instance); this is how a test installs its own.
-    SingleInstance() {
-        previous_ = live();
-        live() = static_cast<T*>(this);
-    }
+    // The base pointer is kept (not T*): while this constructor runs, the object is not a T yet.
+    SingleInstance() { objects().push_back(this); }
     ~SingleInstance() {
-        if (live() == static_cast<T*>(this)) live() = previous_;
+        auto& all = objects();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
     }
 
 private:
-    static T*& live() {
-        static T* object = nullptr;
-        return object;
+    // Every object of the class alive now, the newest last: when the newest goes, the one
+    // before it is reached again, whatever order they are destroyed in.
+    static std::vector<SingleInstance*>& objects() {
+        static std::vector<SingleInstance*> all;
+        return all;
     }
+    static T* live() { return objects().empty() ? nullptr : static_cast<T*>(objects().back()); }
     static std::unique_ptr<T>& owned() {
         static std::unique_ptr<T> object;
         return object;
     }
-
-    T* previous_ = nullptr;
 };
 
 }  // namespace Mahjong
