@@ -39,6 +39,8 @@ public:
         }
         entries_.emplace_back(key, value);
     }
+    // Adds an entry for a key known to be absent (the save reader has checked).
+    void Append(std::int32_t key, std::int32_t value) { entries_.emplace_back(key, value); }
     std::size_t Count() const { return entries_.size(); }
     const std::vector<Entry>& Entries() const { return entries_; }
     auto begin() const { return entries_.begin(); }

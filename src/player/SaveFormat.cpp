@@ -1,460 +1,423 @@
 #include "player/SaveFormat.h"
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <limits>
-#include <stdexcept>
-#include <vector>
+#include <unordered_set>
+
+#include "player/Bson.h"
 
 namespace Mahjong::SaveFormat {
 namespace {
 
 using ojson = nlohmann::ordered_json;
 
-// Every refusal is one of these, carrying the reason for the log.
-struct DecodeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void fail(const std::string& what) { throw DecodeError(what); }
-
-// ---- The BSON envelope is checked before nlohmann reads it: its reader recurses once per
-// nesting level and trusts declared lengths, so a crafted file could exhaust the stack.
-
-constexpr int kMaxDepth = 12;
-
-bool readInt32(std::string_view b, std::size_t pos, std::int32_t& out) {
-    if (pos + 4 > b.size()) return false;
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[pos + static_cast<std::size_t>(i)]);
-    std::memcpy(&out, &v, sizeof out);
-    return true;
-}
-
-std::string checkBsonShape(std::string_view b) {
-    if (b.size() > MAX_SAVE_BYTES) return "file too large (" + std::to_string(b.size()) + " bytes)";
-    std::int32_t len = 0;
-    if (!readInt32(b, 0, len) || len < 5 || static_cast<std::size_t>(len) != b.size())
-        return "not a save document (bad length)";
-    std::vector<std::size_t> ends{b.size()};  // end (exclusive) of each open document
-    std::size_t pos = 4;
-    while (!ends.empty()) {
-        const std::size_t end = ends.back();
-        if (pos >= end) return "truncated document";
-        const auto type = static_cast<unsigned char>(b[pos++]);
-        if (type == 0) {
-            if (pos != end) return "document ends early";
-            ends.pop_back();
-            continue;
-        }
-        const auto nameEnd = b.find('\0', pos);
-        if (nameEnd == std::string_view::npos || nameEnd >= end) return "truncated element name";
-        pos = nameEnd + 1;
-        std::size_t size = 0;
-        switch (type) {
-            case 0x01: case 0x11: case 0x12: size = 8; break;
-            case 0x10: size = 4; break;
-            case 0x08: size = 1; break;
-            case 0x0A: size = 0; break;
-            case 0x02: {
-                std::int32_t n = 0;
-                if (!readInt32(b, pos, n) || n < 1) return "bad text length";
-                size = 4 + static_cast<std::size_t>(n);
-                if (pos + size > end || b[pos + size - 1] != '\0') return "truncated text";
-                break;
-            }
-            case 0x03: case 0x04: {
-                std::int32_t n = 0;
-                if (!readInt32(b, pos, n) || n < 5 || pos + static_cast<std::size_t>(n) > end)
-                    return "bad nested document length";
-                if (static_cast<int>(ends.size()) >= kMaxDepth) return "nested too deeply";
-                ends.push_back(pos + static_cast<std::size_t>(n));
-                pos += 4;
-                continue;
-            }
-            default:
-                return "unexpected element kind " + std::to_string(type);
-        }
-        if (pos + size > end) return "truncated value";
-        pos += size;
-    }
-    return {};
-}
-
-// ---- Values.
-
-std::string kindOf(const ojson& j) {
-    switch (j.type()) {
-        case ojson::value_t::null: return "null";
-        case ojson::value_t::object: return "record";
-        case ojson::value_t::array: return "list";
-        case ojson::value_t::string: return "text";
-        case ojson::value_t::boolean: return "boolean";
-        case ojson::value_t::number_integer:
-        case ojson::value_t::number_unsigned: return "integer";
-        case ojson::value_t::number_float: return "number";
-        default: return "binary";
-    }
-}
-
-std::int64_t readInteger(const ojson& j, std::int64_t lo, std::int64_t hi, const std::string& where) {
-    std::int64_t v = 0;
-    if (j.is_number_integer() && !j.is_number_unsigned()) {
-        v = j.get<std::int64_t>();
-    } else if (j.is_number_unsigned() && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) {
-        v = static_cast<std::int64_t>(j.get<std::uint64_t>());
-    } else {
-        fail(where + ": expected an integer, found " + kindOf(j));
-    }
-    if (v < lo || v > hi) fail(where + ": " + std::to_string(v) + " is out of range");
-    return v;
-}
-
-std::int32_t readInt32(const ojson& j, const std::string& where) {
-    return static_cast<std::int32_t>(
-        readInteger(j, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), where));
-}
-
-DateTime readDateTime(const ojson& j, const std::string& where) {
-    return DateTime::FromTicks(readInteger(j, 0, DateTime::MaxTicks, where));
-}
-
-bool readBool(const ojson& j, const std::string& where) {
-    if (!j.is_boolean()) fail(where + ": expected a boolean, found " + kindOf(j));
-    return j.get<bool>();
-}
-
-// An object must hold exactly these keys, in this order.
-void expectKeys(const ojson& j, std::initializer_list<const char*> keys, const std::string& where) {
-    if (!j.is_object()) fail(where + ": expected a record, found " + kindOf(j));
-    if (j.size() != keys.size()) fail(where + ": expected " + std::to_string(keys.size()) + " entries, found " +
-                                      std::to_string(j.size()));
-    auto it = j.begin();
-    for (const char* key : keys) {
-        if (it.key() != key) fail(where + ": expected \"" + key + "\", found \"" + it.key() + "\"");
-        ++it;
-    }
-}
-
-const ojson& nestedRecord(const ojson& j, const char* typeName, const char* member, const std::string& where) {
-    expectKeys(j, {"type", member}, where);
-    if (!j["type"].is_string() || j["type"].get<std::string>() != typeName)
-        fail(where + ": expected a " + std::string(typeName) + " record");
-    const ojson& items = j[member];
-    if (!items.is_array()) fail(where + ": expected a list of " + member + ", found " + kindOf(items));
-    return items;
-}
-
-// ---- Nested records.
-
-constexpr const char* kItemMap = "Map<ItemType,Int32>";
-constexpr const char* kIntMap = "Map<Int32,Int32>";
-constexpr const char* kChallengeList = "List<DailyChallengeItem>";
-
-ojson encodeItemMap(const ItemBundle& map) {
-    ojson entries = ojson::array();
-    for (const auto& [type, count] : map) entries.push_back({{"key", static_cast<std::int32_t>(type)}, {"value", count}});
-    return {{"type", kItemMap}, {"entries", std::move(entries)}};
-}
-
-ItemBundle decodeItemMap(const ojson& j, const std::string& where) {
-    ItemBundle map;
-    const ojson& entries = nestedRecord(j, kItemMap, "entries", where);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string at = where + "[" + std::to_string(i) + "]";
-        expectKeys(entries[i], {"key", "value"}, at);
-        const auto key = readInt32(entries[i]["key"], at + ".key");
-        if (key < 0 || key >= ITEM_TYPE_COUNT) fail(at + ".key: unknown item type " + std::to_string(key));
-        const auto type = static_cast<ItemType>(key);
-        if (map.Contains(type)) fail(at + ".key: item type " + std::to_string(key) + " appears twice");
-        map.Set(type, readInt32(entries[i]["value"], at + ".value"));
-    }
-    return map;
-}
-
-ojson encodeIntMap(const IntMap& map) {
-    ojson entries = ojson::array();
-    for (const auto& [key, value] : map) entries.push_back({{"key", key}, {"value", value}});
-    return {{"type", kIntMap}, {"entries", std::move(entries)}};
-}
-
-IntMap decodeIntMap(const ojson& j, const std::string& where) {
-    IntMap map;
-    const ojson& entries = nestedRecord(j, kIntMap, "entries", where);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string at = where + "[" + std::to_string(i) + "]";
-        expectKeys(entries[i], {"key", "value"}, at);
-        const auto key = readInt32(entries[i]["key"], at + ".key");
-        if (map.Contains(key)) fail(at + ".key: " + std::to_string(key) + " appears twice");
-        map.Set(key, readInt32(entries[i]["value"], at + ".value"));
-    }
-    return map;
-}
+// The type names written into the field list of a record.
+constexpr std::string_view kInt32 = "Int32";
+constexpr std::string_view kDateTime = "DateTime";
+constexpr std::string_view kBoolean = "Boolean";
+constexpr std::string_view kChallengeType = "ChallengeType";
+constexpr std::string_view kItemMap = "Map<ItemType,Int32>";
+constexpr std::string_view kIntMap = "Map<Int32,Int32>";
+constexpr std::string_view kChallengeList = "List<DailyChallengeItem>";
 
 template <std::size_t N>
-const char* boolArrayName() {
+std::string_view boolArrayName() {
     static const std::string name = "Array<Boolean>[" + std::to_string(N) + "]";
-    return name.c_str();
+    return name;
 }
 
-template <std::size_t N>
-ojson encodeBools(const std::array<bool, N>& flags) {
-    ojson items = ojson::array();
-    for (bool f : flags) items.push_back(f);
-    return {{"type", boolArrayName<N>()}, {"items", std::move(items)}};
+// ---- The one list of each record's fields, in file order. A visitor gets each field by
+// name with a reference to it; the writers, the reader, the field-list check and the
+// support view are all visitors, so the four can never disagree on the order.
+
+template <typename C, typename V>
+void visitChallenge(C& c, V& v) {
+    v.challengeType("challengeType", c.challengeType);
+    v.int32("tier", c.tier);
+    v.int32("current", c.current);
+    v.int32("target", c.target);
+    v.boolean("claimed", c.claimed);
 }
 
-template <std::size_t N>
-std::array<bool, N> decodeBools(const ojson& j, const std::string& where) {
-    const ojson& items = nestedRecord(j, boolArrayName<N>(), "items", where);
-    if (items.size() != N) fail(where + ": expected " + std::to_string(N) + " flags, found " + std::to_string(items.size()));
-    std::array<bool, N> flags{};
-    for (std::size_t i = 0; i < N; ++i) flags[i] = readBool(items[i], where + "[" + std::to_string(i) + "]");
-    return flags;
+template <typename P, typename V>
+void visitProfile(P& p, V& v) {
+    v.int32("Gold", p.Gold);
+    v.int32("Heart", p.Heart);
+    v.int32("MaxHeart", p.MaxHeart);
+    v.dateTime("_lifeChangeTimeStamp", p._lifeChangeTimeStamp);
+    v.dateTime("InfiniteHeartEndTime", p.InfiniteHeartEndTime);
+    v.itemMap("Inventory", p.Inventory);
+    v.challengeList("currentChallenges", p.currentChallenges);
+    v.dateTime("lastTimeChallenge", p.lastTimeChallenge);
+    v.boolean("unlockSpin", p.unlockSpin);
+    v.boolean("claimSpin", p.claimSpin);
+    v.dateTime("lastTimeSpin", p.lastTimeSpin);
+    v.dateTime("dailyRewardStartDay", p.dailyRewardStartDay);
+    v.bools("claimedRewardArray", p.claimedRewardArray);
+    v.boolean("level1SelectTutorialDone", p.level1SelectTutorialDone);
+    v.boolean("level5InGameItemTutorialDone", p.level5InGameItemTutorialDone);
+    v.boolean("level13IngameItemTimeTutorialDone", p.level13IngameItemTimeTutorialDone);
+    v.boolean("level4WatchAdsTutorialDone", p.level4WatchAdsTutorialDone);
+    v.boolean("tutorialFreeItemShuffleDone", p.tutorialFreeItemShuffleDone);
+    v.boolean("tutorialFreeItemTimeDone", p.tutorialFreeItemTimeDone);
+    v.boolean("tutorialFreeItemBombDone", p.tutorialFreeItemBombDone);
+    v.boolean("tutorialSpinDone", p.tutorialSpinDone);
+    v.boolean("tutorialDailyChallengeDone", p.tutorialDailyChallengeDone);
+    v.boolean("tutorialFreeGoldVideoAdsDone", p.tutorialFreeGoldVideoAdsDone);
+    v.boolean("tutorialFreeHeartVideoAdsDone", p.tutorialFreeHeartVideoAdsDone);
+    v.boolean("tutorialUnlockMapDone", p.tutorialUnlockMapDone);
+    v.boolean("showRateAppLevelAt25", p.showRateAppLevelAt25);
 }
 
-// ---- Records: a table of fields, each with its type name and how it is written and read.
+template <typename P, typename V>
+void visitProgress(P& p, V& v) {
+    v.int32("currentMapID", p.currentMapID);
+    v.int32("currentPlayingLevel", p.currentPlayingLevel);
+    v.intMap("collectedStarsEachLevel", p.collectedStarsEachLevel);
+    v.intMap("unlockedLevelsEachCity", p.unlockedLevelsEachCity);
+    v.bools("unlockedBoostItem", p.unlockedBoostItem);
+    v.bools("unlockedIngameItem", p.unlockedIngameItem);
+}
 
 template <typename R>
-struct Field {
-    const char* name;
-    const char* type;
-    std::function<ojson(const R&)> encode;
-    std::function<void(const ojson&, R&, const std::string&)> decode;
-    std::function<ojson(const R&)> inspect;  // the support view; defaults to encode's value
+struct Traits;
+template <>
+struct Traits<Profile> {
+    static constexpr std::string_view name = "Profile";
+    template <typename P, typename V>
+    static void visit(P& p, V& v) { visitProfile(p, v); }
+};
+template <>
+struct Traits<Progress> {
+    static constexpr std::string_view name = "Progress";
+    template <typename P, typename V>
+    static void visit(P& p, V& v) { visitProgress(p, v); }
+};
+template <>
+struct Traits<DailyChallengeItem> {
+    static constexpr std::string_view name = "DailyChallengeItem";
+    template <typename P, typename V>
+    static void visit(P& p, V& v) { visitChallenge(p, v); }
+};
+
+// ---- Writing.
+
+// Writes the field list: each field's name with its type name.
+struct SchemaWriter {
+    Bson::Writer& w;
+    void int32(std::string_view n, const std::int32_t&) { w.Text(n, kInt32); }
+    void dateTime(std::string_view n, const DateTime&) { w.Text(n, kDateTime); }
+    void boolean(std::string_view n, const bool&) { w.Text(n, kBoolean); }
+    void challengeType(std::string_view n, const ChallengeType&) { w.Text(n, kChallengeType); }
+    void itemMap(std::string_view n, const ItemBundle&) { w.Text(n, kItemMap); }
+    void intMap(std::string_view n, const IntMap&) { w.Text(n, kIntMap); }
+    void challengeList(std::string_view n, const std::optional<std::vector<DailyChallengeItem>>&) { w.Text(n, kChallengeList); }
+    template <std::size_t N>
+    void bools(std::string_view n, const std::array<bool, N>&) { w.Text(n, boolArrayName<N>()); }
 };
 
 template <typename R>
-ojson encodeRecord(const char* typeName, const std::vector<Field<R>>& fields, const R& r) {
-    ojson schema = ojson::object();
-    ojson values = ojson::object();
-    for (const auto& f : fields) {
-        schema[f.name] = f.type;
-        values[f.name] = f.encode(r);
+void writeRecord(Bson::Writer& w, std::string_view name, const R& r);
+
+struct ValueWriter {
+    Bson::Writer& w;
+    void int32(std::string_view n, std::int32_t v) { w.Int32(n, v); }
+    void dateTime(std::string_view n, DateTime v) { w.Int64(n, v.ticks); }
+    void boolean(std::string_view n, bool v) { w.Boolean(n, v); }
+    void challengeType(std::string_view n, ChallengeType v) { w.Int32(n, static_cast<std::int32_t>(v)); }
+    template <typename Map>
+    void entries(std::string_view n, std::string_view type, const Map& map) {
+        w.BeginDocument(n);
+        w.Text("type", type);
+        w.BeginArray("entries");
+        for (const auto& [key, value] : map) {
+            w.BeginDocument(w.NextIndex());
+            w.Int32("key", static_cast<std::int32_t>(key));
+            w.Int32("value", value);
+            w.End();
+        }
+        w.End();
+        w.End();
     }
-    return {{"type", typeName}, {"fields", std::move(schema)}, {"values", std::move(values)}};
+    void itemMap(std::string_view n, const ItemBundle& m) { entries(n, kItemMap, m); }
+    void intMap(std::string_view n, const IntMap& m) { entries(n, kIntMap, m); }
+    void challengeList(std::string_view n, const std::optional<std::vector<DailyChallengeItem>>& list) {
+        if (!list) {
+            w.Null(n);
+            return;
+        }
+        w.BeginDocument(n);
+        w.Text("type", kChallengeList);
+        w.BeginArray("items");
+        for (const auto& c : *list) writeRecord(w, w.NextIndex(), c);
+        w.End();
+        w.End();
+    }
+    template <std::size_t N>
+    void bools(std::string_view n, const std::array<bool, N>& flags) {
+        w.BeginDocument(n);
+        w.Text("type", boolArrayName<N>());
+        w.BeginArray("items");
+        for (bool f : flags) w.Boolean(w.NextIndex(), f);
+        w.End();
+        w.End();
+    }
+};
+
+template <typename R>
+void writeRecord(Bson::Writer& w, std::string_view name, const R& r) {
+    w.BeginDocument(name);
+    w.Text("type", Traits<R>::name);
+    w.BeginDocument("fields");
+    SchemaWriter schema{w};
+    Traits<R>::visit(r, schema);
+    w.End();
+    w.BeginDocument("values");
+    ValueWriter values{w};
+    Traits<R>::visit(r, values);
+    w.End();
+    w.End();
 }
 
 template <typename R>
-R decodeRecord(const char* typeName, const std::vector<Field<R>>& fields, const ojson& j, const std::string& where) {
-    expectKeys(j, {"type", "fields", "values"}, where);
-    if (!j["type"].is_string()) fail(where + ": record type is not a name");
-    if (j["type"].get<std::string>() != typeName)
-        fail(where + ": holds a " + j["type"].get<std::string>() + " record, expected " + typeName);
-    const ojson& schema = j["fields"];
-    const ojson& values = j["values"];
-    if (!schema.is_object() || !values.is_object()) fail(where + ": fields and values must be records");
-    if (schema.size() != fields.size() || values.size() != fields.size())
-        fail(where + ": expected " + std::to_string(fields.size()) + " fields, found " + std::to_string(schema.size()));
-    R r{};
-    auto s = schema.begin();
-    auto v = values.begin();
-    for (const auto& f : fields) {
-        if (s.key() != f.name) fail(where + ": expected field " + f.name + ", found " + s.key());
-        if (!s->is_string() || s->get<std::string>() != f.type)
-            fail(where + ": field " + f.name + " should be of type " + f.type);
-        if (v.key() != f.name) fail(where + ": expected value of " + f.name + ", found " + v.key());
-        f.decode(*v, r, std::string(f.name));
-        ++s;
-        ++v;
+std::string encode(const R& r) {
+    Bson::Writer w;
+    w.Text("format", FORMAT_NAME);
+    w.Int32("version", FORMAT_VERSION);
+    writeRecord(w, "record", r);
+    return w.Finish();
+}
+
+// ---- Reading.
+
+// Checks the field list against the record's own, name by name and type by type.
+struct SchemaChecker {
+    Bson::Reader& r;
+    void expect(std::string_view n, std::string_view type) {
+        const std::string_view found = r.Text(n);
+        if (found != type)
+            r.fail("field \"" + std::string(n) + "\" is a " + std::string(found) + ", expected " + std::string(type));
     }
-    return r;
+    void int32(std::string_view n, std::int32_t&) { expect(n, kInt32); }
+    void dateTime(std::string_view n, DateTime&) { expect(n, kDateTime); }
+    void boolean(std::string_view n, bool&) { expect(n, kBoolean); }
+    void challengeType(std::string_view n, ChallengeType&) { expect(n, kChallengeType); }
+    void itemMap(std::string_view n, ItemBundle&) { expect(n, kItemMap); }
+    void intMap(std::string_view n, IntMap&) { expect(n, kIntMap); }
+    void challengeList(std::string_view n, std::optional<std::vector<DailyChallengeItem>>&) { expect(n, kChallengeList); }
+    template <std::size_t N>
+    void bools(std::string_view n, std::array<bool, N>&) { expect(n, boolArrayName<N>()); }
+};
+
+template <typename R>
+R readRecord(Bson::Reader& doc);
+
+void expectType(Bson::Reader& doc, std::string_view type) {
+    const std::string_view found = doc.Text("type");
+    if (found != type) doc.fail("holds a " + std::string(found) + " record, expected " + std::string(type));
+}
+
+struct ValueReader {
+    Bson::Reader& r;
+    void int32(std::string_view n, std::int32_t& v) { v = r.Int32(n); }
+    void dateTime(std::string_view n, DateTime& v) {
+        const std::int64_t ticks = r.Int64(n);
+        if (ticks < 0 || ticks > DateTime::MaxTicks) r.fail("\"" + std::string(n) + "\" is not a date-time: " + std::to_string(ticks));
+        v = DateTime::FromTicks(ticks);
+    }
+    void boolean(std::string_view n, bool& v) { v = r.Boolean(n); }
+    void challengeType(std::string_view n, ChallengeType& v) {
+        const std::int32_t raw = r.Int32(n);
+        if (raw < 0 || raw >= CHALLENGE_TYPE_COUNT) r.fail("unknown challenge type " + std::to_string(raw));
+        v = static_cast<ChallengeType>(raw);
+    }
+    // Calls add(key, value) for each entry, in order.
+    template <typename Add>
+    void entries(std::string_view n, std::string_view type, Add add) {
+        Bson::Reader map = r.Document(n);
+        expectType(map, type);
+        Bson::Reader list = map.Array("entries");
+        while (!list.AtEnd()) {
+            Bson::Reader entry = list.Document(list.NextIndex());
+            const std::int32_t key = entry.Int32("key");
+            const std::int32_t value = entry.Int32("value");
+            entry.Finish();
+            add(entry, key, value);
+        }
+        list.Finish();
+        map.Finish();
+    }
+    void itemMap(std::string_view n, ItemBundle& m) {
+        m.Clear();
+        entries(n, kItemMap, [&m](Bson::Reader& at, std::int32_t key, std::int32_t value) {
+            if (key < 0 || key >= ITEM_TYPE_COUNT) at.fail("unknown item type " + std::to_string(key));
+            const auto type = static_cast<ItemType>(key);
+            if (m.Contains(type)) at.fail("item type " + std::to_string(key) + " appears twice");
+            m.Set(type, value);
+        });
+    }
+    void intMap(std::string_view n, IntMap& m) {
+        m = IntMap{};
+        std::unordered_set<std::int32_t> seen;
+        entries(n, kIntMap, [&](Bson::Reader& at, std::int32_t key, std::int32_t value) {
+            if (!seen.insert(key).second) at.fail("key " + std::to_string(key) + " appears twice");
+            m.Append(key, value);
+        });
+    }
+    void challengeList(std::string_view n, std::optional<std::vector<DailyChallengeItem>>& list) {
+        if (r.PeekKind() == Bson::Kind::Null && r.PeekName() == n) {
+            r.Null(n);
+            list.reset();
+            return;
+        }
+        Bson::Reader doc = r.Document(n);
+        expectType(doc, kChallengeList);
+        Bson::Reader items = doc.Array("items");
+        list.emplace();
+        while (!items.AtEnd()) {
+            Bson::Reader item = items.Document(items.NextIndex());
+            list->push_back(readRecord<DailyChallengeItem>(item));
+        }
+        items.Finish();
+        doc.Finish();
+    }
+    template <std::size_t N>
+    void bools(std::string_view n, std::array<bool, N>& flags) {
+        Bson::Reader doc = r.Document(n);
+        expectType(doc, boolArrayName<N>());
+        Bson::Reader items = doc.Array("items");
+        for (std::size_t i = 0; i < N; ++i) {
+            if (items.AtEnd()) items.fail("expected " + std::to_string(N) + " flags, found " + std::to_string(i));
+            flags[i] = items.Boolean(items.NextIndex());
+        }
+        if (!items.AtEnd()) items.fail("more than " + std::to_string(N) + " flags");
+        items.Finish();
+        doc.Finish();
+    }
+};
+
+template <typename R>
+R readRecord(Bson::Reader& doc) {
+    expectType(doc, Traits<R>::name);
+    R record{};
+    {
+        Bson::Reader fields = doc.Document("fields");
+        SchemaChecker check{fields};
+        Traits<R>::visit(record, check);
+        fields.Finish();
+    }
+    Bson::Reader values = doc.Document("values");
+    ValueReader read{values};
+    Traits<R>::visit(record, read);
+    values.Finish();
+    doc.Finish();
+    return record;
+}
+
+// The header; gives the root's reader positioned at "record".
+void readHeader(Bson::Reader& root) {
+    if (root.Text("format") != FORMAT_NAME) root.fail("not a MahjongSave file");
+    const std::int32_t version = root.Int32("version");
+    if (version != FORMAT_VERSION) root.fail("unsupported version " + std::to_string(version));
 }
 
 template <typename R>
-ojson inspectRecord(const char* typeName, const std::vector<Field<R>>& fields, const R& r) {
-    ojson out = ojson::object();
-    for (const auto& f : fields) out[f.name] = f.inspect ? f.inspect(r) : f.encode(r);
-    return {{"type", typeName}, {"fields", std::move(out)}};
-}
-
-#define MAHJONG_INT_FIELD(R, name)                                                               \
-    Field<R> {                                                                                   \
-        #name, "Int32", [](const R& r) { return ojson(r.name); },                                \
-            [](const ojson& j, R& r, const std::string& w) { r.name = readInt32(j, w); }, nullptr \
-    }
-#define MAHJONG_BOOL_FIELD(R, name)                                                            \
-    Field<R> {                                                                                 \
-        #name, "Boolean", [](const R& r) { return ojson(r.name); },                            \
-            [](const ojson& j, R& r, const std::string& w) { r.name = readBool(j, w); }, nullptr \
-    }
-#define MAHJONG_DATE_FIELD(R, name)                                                                \
-    Field<R> {                                                                                     \
-        #name, "DateTime", [](const R& r) { return ojson(r.name.ticks); },                         \
-            [](const ojson& j, R& r, const std::string& w) { r.name = readDateTime(j, w); }, nullptr \
-    }
-
-const std::vector<Field<DailyChallengeItem>>& challengeFields() {
-    using C = DailyChallengeItem;
-    static const std::vector<Field<C>> fields = {
-        {"challengeType", "ChallengeType", [](const C& c) { return ojson(static_cast<std::int32_t>(c.challengeType)); },
-         [](const ojson& j, C& c, const std::string& w) {
-             const auto v = readInt32(j, w);
-             if (v < 0 || v >= CHALLENGE_TYPE_COUNT) fail(w + ": unknown challenge type " + std::to_string(v));
-             c.challengeType = static_cast<ChallengeType>(v);
-         },
-         [](const C& c) { return ojson(std::string(ChallengeTypeName(c.challengeType))); }},
-        MAHJONG_INT_FIELD(C, tier),
-        MAHJONG_INT_FIELD(C, current),
-        MAHJONG_INT_FIELD(C, target),
-        MAHJONG_BOOL_FIELD(C, claimed),
-    };
-    return fields;
-}
-
-ojson encodeChallenges(const std::optional<std::vector<DailyChallengeItem>>& list) {
-    if (!list) return nullptr;
-    ojson items = ojson::array();
-    for (const auto& c : *list) items.push_back(encodeRecord("DailyChallengeItem", challengeFields(), c));
-    return {{"type", kChallengeList}, {"items", std::move(items)}};
-}
-
-std::optional<std::vector<DailyChallengeItem>> decodeChallenges(const ojson& j, const std::string& where) {
-    if (j.is_null()) return std::nullopt;
-    const ojson& items = nestedRecord(j, kChallengeList, "items", where);
-    std::vector<DailyChallengeItem> list;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        list.push_back(decodeRecord("DailyChallengeItem", challengeFields(), items[i], where + "[" + std::to_string(i) + "]"));
-    return list;
-}
-
-const std::vector<Field<Profile>>& profileFields() {
-    using P = Profile;
-    static const std::vector<Field<P>> fields = {
-        MAHJONG_INT_FIELD(P, Gold),
-        MAHJONG_INT_FIELD(P, Heart),
-        MAHJONG_INT_FIELD(P, MaxHeart),
-        MAHJONG_DATE_FIELD(P, _lifeChangeTimeStamp),
-        MAHJONG_DATE_FIELD(P, InfiniteHeartEndTime),
-        {"Inventory", kItemMap, [](const P& p) { return encodeItemMap(p.Inventory); },
-         [](const ojson& j, P& p, const std::string& w) { p.Inventory = decodeItemMap(j, w); },
-         [](const P& p) {
-             ojson out = ojson::object();
-             for (const auto& [type, count] : p.Inventory) out[std::string(ItemTypeName(type))] = count;
-             return out;
-         }},
-        {"currentChallenges", kChallengeList, [](const P& p) { return encodeChallenges(p.currentChallenges); },
-         [](const ojson& j, P& p, const std::string& w) { p.currentChallenges = decodeChallenges(j, w); },
-         [](const P& p) {
-             if (!p.currentChallenges) return ojson(nullptr);
-             ojson out = ojson::array();
-             for (const auto& c : *p.currentChallenges) out.push_back(inspectRecord("DailyChallengeItem", challengeFields(), c)["fields"]);
-             return out;
-         }},
-        MAHJONG_DATE_FIELD(P, lastTimeChallenge),
-        MAHJONG_BOOL_FIELD(P, unlockSpin),
-        MAHJONG_BOOL_FIELD(P, claimSpin),
-        MAHJONG_DATE_FIELD(P, lastTimeSpin),
-        MAHJONG_DATE_FIELD(P, dailyRewardStartDay),
-        {"claimedRewardArray", boolArrayName<7>(), [](const P& p) { return encodeBools(p.claimedRewardArray); },
-         [](const ojson& j, P& p, const std::string& w) { p.claimedRewardArray = decodeBools<7>(j, w); },
-         [](const P& p) { return ojson(p.claimedRewardArray); }},
-        MAHJONG_BOOL_FIELD(P, level1SelectTutorialDone),
-        MAHJONG_BOOL_FIELD(P, level5InGameItemTutorialDone),
-        MAHJONG_BOOL_FIELD(P, level13IngameItemTimeTutorialDone),
-        MAHJONG_BOOL_FIELD(P, level4WatchAdsTutorialDone),
-        MAHJONG_BOOL_FIELD(P, tutorialFreeItemShuffleDone),
-        MAHJONG_BOOL_FIELD(P, tutorialFreeItemTimeDone),
-        MAHJONG_BOOL_FIELD(P, tutorialFreeItemBombDone),
-        MAHJONG_BOOL_FIELD(P, tutorialSpinDone),
-        MAHJONG_BOOL_FIELD(P, tutorialDailyChallengeDone),
-        MAHJONG_BOOL_FIELD(P, tutorialFreeGoldVideoAdsDone),
-        MAHJONG_BOOL_FIELD(P, tutorialFreeHeartVideoAdsDone),
-        MAHJONG_BOOL_FIELD(P, tutorialUnlockMapDone),
-        MAHJONG_BOOL_FIELD(P, showRateAppLevelAt25),
-    };
-    return fields;
-}
-
-ojson inspectIntMap(const IntMap& map) {
-    ojson out = ojson::object();
-    for (const auto& [key, value] : map) out[std::to_string(key)] = value;
-    return out;
-}
-
-const std::vector<Field<Progress>>& progressFields() {
-    using P = Progress;
-    static const std::vector<Field<P>> fields = {
-        MAHJONG_INT_FIELD(P, currentMapID),
-        MAHJONG_INT_FIELD(P, currentPlayingLevel),
-        {"collectedStarsEachLevel", kIntMap, [](const P& p) { return encodeIntMap(p.collectedStarsEachLevel); },
-         [](const ojson& j, P& p, const std::string& w) { p.collectedStarsEachLevel = decodeIntMap(j, w); },
-         [](const P& p) { return inspectIntMap(p.collectedStarsEachLevel); }},
-        {"unlockedLevelsEachCity", kIntMap, [](const P& p) { return encodeIntMap(p.unlockedLevelsEachCity); },
-         [](const ojson& j, P& p, const std::string& w) { p.unlockedLevelsEachCity = decodeIntMap(j, w); },
-         [](const P& p) { return inspectIntMap(p.unlockedLevelsEachCity); }},
-        {"unlockedBoostItem", boolArrayName<4>(), [](const P& p) { return encodeBools(p.unlockedBoostItem); },
-         [](const ojson& j, P& p, const std::string& w) { p.unlockedBoostItem = decodeBools<4>(j, w); },
-         [](const P& p) { return ojson(p.unlockedBoostItem); }},
-        {"unlockedIngameItem", boolArrayName<5>(), [](const P& p) { return encodeBools(p.unlockedIngameItem); },
-         [](const ojson& j, P& p, const std::string& w) { p.unlockedIngameItem = decodeBools<5>(j, w); },
-         [](const P& p) { return ojson(p.unlockedIngameItem); }},
-    };
-    return fields;
-}
-
-#undef MAHJONG_INT_FIELD
-#undef MAHJONG_BOOL_FIELD
-#undef MAHJONG_DATE_FIELD
-
-std::string toBytes(ojson record) {
-    const ojson doc = {{"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"record", std::move(record)}};
-    const auto bytes = ojson::to_bson(doc);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Reads the envelope and gives the root record.
-ojson readEnvelope(std::string_view bytes) {
-    if (const auto problem = checkBsonShape(bytes); !problem.empty()) fail(problem);
-    ojson doc = ojson::from_bson(bytes.begin(), bytes.end(), /*strict=*/true, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) fail("not a save document");
-    expectKeys(doc, {"format", "version", "record"}, "header");
-    if (!doc["format"].is_string() || doc["format"].get<std::string>() != FORMAT_NAME) fail("header: not a MahjongSave file");
-    const auto version = readInt32(doc["version"], "header.version");
-    if (version != FORMAT_VERSION) fail("header: unsupported version " + std::to_string(version));
-    return std::move(doc["record"]);
-}
-
-template <typename R>
-std::optional<R> guarded(std::string* error, const std::function<R()>& body) {
+std::optional<R> decode(std::string_view bytes, std::string* error) {
     try {
-        return body();
-    } catch (const DecodeError& e) {
+        if (bytes.size() > MAX_SAVE_BYTES) throw Bson::Error("file too large (" + std::to_string(bytes.size()) + " bytes)");
+        Bson::Reader root = Bson::Reader::Root(bytes, "save");
+        readHeader(root);
+        Bson::Reader record = root.Document("record");
+        R r = readRecord<R>(record);
+        root.Finish();
+        return r;
+    } catch (const Bson::Error& e) {
         if (error) *error = e.what();
-    } catch (const std::exception& e) {  // the JSON library's own refusals
-        if (error) *error = std::string("unreadable: ") + e.what();
     }
     return std::nullopt;
 }
 
-}  // namespace
+// ---- The support view.
 
-std::string Encode(const Profile& profile) { return toBytes(encodeRecord("Profile", profileFields(), profile)); }
-std::string Encode(const Progress& progress) { return toBytes(encodeRecord("Progress", progressFields(), progress)); }
+struct Inspector {
+    ojson& out;
+    void int32(std::string_view n, std::int32_t v) { out[std::string(n)] = v; }
+    void dateTime(std::string_view n, DateTime v) { out[std::string(n)] = v.ticks; }
+    void boolean(std::string_view n, bool v) { out[std::string(n)] = v; }
+    void challengeType(std::string_view n, ChallengeType v) { out[std::string(n)] = std::string(ChallengeTypeName(v)); }
+    void itemMap(std::string_view n, const ItemBundle& m) {
+        ojson o = ojson::object();
+        for (const auto& [type, count] : m) o[std::string(ItemTypeName(type))] = count;
+        out[std::string(n)] = std::move(o);
+    }
+    void intMap(std::string_view n, const IntMap& m) {
+        ojson o = ojson::object();
+        for (const auto& [key, value] : m) o[std::to_string(key)] = value;
+        out[std::string(n)] = std::move(o);
+    }
+    void challengeList(std::string_view n, const std::optional<std::vector<DailyChallengeItem>>& list) {
+        if (!list) {
+            out[std::string(n)] = nullptr;
+            return;
+        }
+        ojson a = ojson::array();
+        for (const auto& c : *list) {
+            ojson item = ojson::object();
+            Inspector inner{item};
+            visitChallenge(c, inner);
+            a.push_back(std::move(item));
+        }
+        out[std::string(n)] = std::move(a);
+    }
+    template <std::size_t N>
+    void bools(std::string_view n, const std::array<bool, N>& flags) { out[std::string(n)] = flags; }
+};
 
-std::optional<Profile> DecodeProfile(std::string_view bytes, std::string* error) {
-    return guarded<Profile>(error, [&] { return decodeRecord("Profile", profileFields(), readEnvelope(bytes), "Profile"); });
+template <typename R>
+ojson inspect(const R& r) {
+    ojson fields = ojson::object();
+    Inspector in{fields};
+    Traits<R>::visit(r, in);
+    return ojson{{"type", std::string(Traits<R>::name)}, {"fields", std::move(fields)}};
 }
 
+}  // namespace
+
+std::string Encode(const Profile& profile) { return encode(profile); }
+std::string Encode(const Progress& progress) { return encode(progress); }
+
+std::optional<Profile> DecodeProfile(std::string_view bytes, std::string* error) { return decode<Profile>(bytes, error); }
 std::optional<Progress> DecodeProgress(std::string_view bytes, std::string* error) {
-    return guarded<Progress>(error,
-                             [&] { return decodeRecord("Progress", progressFields(), readEnvelope(bytes), "Progress"); });
+    return decode<Progress>(bytes, error);
 }
 
 std::optional<AnyRecord> DecodeAny(std::string_view bytes, std::string* error) {
-    return guarded<AnyRecord>(error, [&]() -> AnyRecord {
-        const ojson record = readEnvelope(bytes);
-        const std::string type = record.is_object() && record.contains("type") && record["type"].is_string()
-                                     ? record["type"].get<std::string>()
-                                     : std::string();
-        if (type == "Profile") return decodeRecord("Profile", profileFields(), record, "Profile");
-        if (type == "Progress") return decodeRecord("Progress", progressFields(), record, "Progress");
-        fail("record: unknown record type \"" + type + "\"");
-    });
+    // The record's type is the first thing in it; read it, then read the record as that type.
+    std::string type;
+    try {
+        if (bytes.size() > MAX_SAVE_BYTES) throw Bson::Error("file too large");
+        Bson::Reader root = Bson::Reader::Root(bytes, "save");
+        readHeader(root);
+        Bson::Reader record = root.Document("record");
+        type = std::string(record.Text("type"));
+    } catch (const Bson::Error& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+    if (type == "Profile") {
+        if (auto p = decode<Profile>(bytes, error)) return AnyRecord{std::move(*p)};
+        return std::nullopt;
+    }
+    if (type == "Progress") {
+        if (auto p = decode<Progress>(bytes, error)) return AnyRecord{std::move(*p)};
+        return std::nullopt;
+    }
+    if (error) *error = "save.record: unknown record type \"" + type + "\"";
+    return std::nullopt;
 }
 
-ojson ToInspectJson(const Profile& profile) { return inspectRecord("Profile", profileFields(), profile); }
-ojson ToInspectJson(const Progress& progress) { return inspectRecord("Progress", progressFields(), progress); }
+ojson ToInspectJson(const Profile& profile) { return inspect(profile); }
+ojson ToInspectJson(const Progress& progress) { return inspect(progress); }
 
 }  // namespace Mahjong::SaveFormat

@@ -1,0 +1,43 @@
+// Any bytes in a save file: loading gives a record or nothing, never a crash; and a record
+// that was read writes back to bytes that read as the same record.
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "FuzzDir.h"
+#include "player/FileUtils.h"
+#include "player/SaveFormat.h"
+#include "utils/Log.h"
+
+using namespace Mahjong;
+
+namespace {
+
+template <typename T>
+void checkRoundTrip(const std::optional<T>& record) {
+    if (!record) return;
+    const auto again = SaveFormat::Decode<T>(SaveFormat::Encode(*record));
+    if (!again || !(*again == *record)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        Log::SetSink([](LogLevel, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    const auto path = Fuzz::ScratchDir() / "save";
+    std::error_code ec;
+    std::filesystem::remove(FileUtils::BackupPath(path), ec);
+    Fuzz::PutFile(path, data, size);
+    checkRoundTrip(FileUtils::Load<Profile>(path));
+    checkRoundTrip(FileUtils::Load<Progress>(path));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (const auto any = SaveFormat::DecodeAny(bytes)) {
+        (void)std::visit([](const auto& r) { return SaveFormat::ToInspectJson(r).dump(); }, *any);
+    }
+    return 0;
+}
