@@ -11,9 +11,11 @@
 //                 "values": { "Gold": 1000, ..., "Inventory": { "type": "Map<ItemType,Int32>",
 //                             "entries": [ { "key": 0, "value": 0 }, ... ] }, ... } } }
 //
-// Reading is strict: any byte string that is not exactly such a document for the expected
-// record (wrong type, missing or extra field, value of another kind or out of range,
-// trailing bytes) is refused with a reason, never half-read.
+// Integers are BSON int32, date-times BSON int64, flags BSON booleans. Reading is strict and
+// walks the bytes in place (player/Bson.h): any byte string that is not exactly such a
+// document for the expected record (wrong record, missing or extra field, a value of another
+// kind or out of range, a length that overruns, trailing bytes) is refused with the path to
+// the first bad element, never half-read.
 
 #include <cstdint>
 #include <optional>
