@@ -21,21 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RedisError&) {
     }
 
+    static const auto file = Mahjong::Fuzz::ScratchFile("kv");
     static RedisClient store = [] {
         RedisClient s;
-        s.initDB(Mahjong::Fuzz::ScratchDir());
+        s.initDB(file.parent_path());
         return s;
     }();
-    Mahjong::Fuzz::PutFile(store.fileOf("key"), data, size);
-    (void)store.get("key");
+    const std::string key = file.filename().string();
+    Mahjong::Fuzz::PutFile(store.fileOf(key), data, size);
+    (void)store.get(key);
     try {
-        (void)store.hgetAll("key");
+        (void)store.hgetAll(key);
     } catch (const RedisError&) {
     }
     try {
-        (void)store.hgetAllInt("key");
+        (void)store.hgetAllInt(key);
     } catch (const RedisError&) {
     }
+    Mahjong::Fuzz::RemoveFile(file);
     // The input as a key: refused or kept inside the store's folder.
     try {
         const auto file = store.fileOf(text);

@@ -29,12 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    const auto path = Fuzz::ScratchDir() / "save";
-    std::error_code ec;
-    std::filesystem::remove(FileUtils::BackupPath(path), ec);
+    static const auto path = Fuzz::ScratchFile("save");
     Fuzz::PutFile(path, data, size);
     checkRoundTrip(FileUtils::Load<Profile>(path));
     checkRoundTrip(FileUtils::Load<Progress>(path));
+    Fuzz::RemoveFile(path);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (const auto any = SaveFormat::DecodeAny(bytes)) {
         (void)std::visit([](const auto& r) { return SaveFormat::ToInspectJson(r).dump(); }, *any);

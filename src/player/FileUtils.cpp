@@ -54,7 +54,7 @@ void FileUtils::RemoveStaleTemporaries(const std::filesystem::path& path) {
     std::filesystem::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0 || name == backupTmp) std::filesystem::remove(it->path(), ec);
+        if (name.rfind(prefix, 0) == 0 || name.rfind(backupTmp, 0) == 0) std::filesystem::remove(it->path(), ec);
     }
 }
 

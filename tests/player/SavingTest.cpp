@@ -166,11 +166,15 @@ TEST_F(SavingTest, FailedSaveIsLoggedAndChangesNothing) {
 TEST_F(SavingTest, CreationClearsTemporariesOfInterruptedSaves) {
     write("playerInfo.tmp123-0", "half");
     write("playerInfo.bak.tmp", "half");
+    write("playerInfo.bak.tmp77-1", "half");
+    write("playerInfo.bak", "an old backup");
     write("playerProgress.tmp9-4", "half");
     write("keep.me", "other");
     PlayerManager::Instance();
     EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.tmp123-0"));
     EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.bak.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.bak.tmp77-1"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "playerInfo.bak"));  // a backup is not a leftover
     EXPECT_FALSE(std::filesystem::exists(dir / "playerProgress.tmp9-4"));
     EXPECT_TRUE(std::filesystem::exists(dir / "keep.me"));
 }
