@@ -218,3 +218,59 @@ TEST(SaveFormat, RefusesDeepNestingWithoutExhaustingTheStack) {
     EXPECT_FALSE(SF::DecodeAny(bytes, &error));
     EXPECT_FALSE(error.empty());
 }
+
+// Each flag is written under its own name: setting one member shows exactly that name set,
+// and reads back into that member only.
+TEST(SaveFormat, EveryFlagIsStoredUnderItsOwnName) {
+    struct Flag {
+        const char* name;
+        bool Profile::*member;
+    };
+    const Flag flags[] = {
+        {"unlockSpin", &Profile::unlockSpin},
+        {"claimSpin", &Profile::claimSpin},
+        {"level1SelectTutorialDone", &Profile::level1SelectTutorialDone},
+        {"level5InGameItemTutorialDone", &Profile::level5InGameItemTutorialDone},
+        {"level13IngameItemTimeTutorialDone", &Profile::level13IngameItemTimeTutorialDone},
+        {"level4WatchAdsTutorialDone", &Profile::level4WatchAdsTutorialDone},
+        {"tutorialFreeItemShuffleDone", &Profile::tutorialFreeItemShuffleDone},
+        {"tutorialFreeItemTimeDone", &Profile::tutorialFreeItemTimeDone},
+        {"tutorialFreeItemBombDone", &Profile::tutorialFreeItemBombDone},
+        {"tutorialSpinDone", &Profile::tutorialSpinDone},
+        {"tutorialDailyChallengeDone", &Profile::tutorialDailyChallengeDone},
+        {"tutorialFreeGoldVideoAdsDone", &Profile::tutorialFreeGoldVideoAdsDone},
+        {"tutorialFreeHeartVideoAdsDone", &Profile::tutorialFreeHeartVideoAdsDone},
+        {"tutorialUnlockMapDone", &Profile::tutorialUnlockMapDone},
+        {"showRateAppLevelAt25", &Profile::showRateAppLevelAt25},
+    };
+    for (const auto& flag : flags) {
+        Profile p;
+        p.*flag.member = true;
+        const std::string bytes = SF::Encode(p);
+        const auto doc = nlohmann::ordered_json::from_bson(bytes);
+        for (const auto& [name, value] : doc["record"]["values"].items()) {
+            if (value.is_boolean()) {
+                EXPECT_EQ(value.get<bool>(), name == flag.name) << flag.name << " / " << name;
+            }
+        }
+        const auto back = SF::DecodeProfile(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, p) << flag.name;
+    }
+    // The date-times likewise.
+    struct Date {
+        const char* name;
+        DateTime Profile::*member;
+    };
+    const Date dates[] = {{"_lifeChangeTimeStamp", &Profile::_lifeChangeTimeStamp},
+                          {"InfiniteHeartEndTime", &Profile::InfiniteHeartEndTime},
+                          {"lastTimeChallenge", &Profile::lastTimeChallenge},
+                          {"lastTimeSpin", &Profile::lastTimeSpin},
+                          {"dailyRewardStartDay", &Profile::dailyRewardStartDay}};
+    for (const auto& date : dates) {
+        Profile p;
+        p.*date.member = DateTime::FromTicks(987654321);
+        const auto doc = nlohmann::ordered_json::from_bson(SF::Encode(p));
+        for (const auto& d : dates) EXPECT_EQ(doc["record"]["values"][d.name], d.name == std::string(date.name) ? 987654321 : 0);
+    }
+}
