@@ -10,6 +10,7 @@
 
 #include "player/FileUtils.h"
 #include "player/SaveFormat.h"
+#include "utils/FileIO.h"
 #include "utils/Log.h"
 
 using namespace Mahjong;
@@ -82,5 +83,22 @@ void BM_EncodeDecodeProgress(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SaveFormat::DecodeProgress(SaveFormat::Encode(p)));
 }
 BENCHMARK(BM_EncodeDecodeProgress)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The floor under the two above: one atomic replace of a file of the profile's size
+// (temporary file, flush, rename, folder flush), without the format or the backup.
+void BM_AtomicWriteAlone(benchmark::State& state) {
+    Folder folder;
+    std::string bytes = SaveFormat::Encode(playedProfile());
+    const auto file = folder.path / "plain";
+    for (auto _ : state) {
+        bytes[bytes.size() / 2] ^= 1;
+        if (!FileIO::WriteFileAtomic(file, bytes)) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_AtomicWriteAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
