@@ -88,11 +88,6 @@ DateTime Clock::Now() {
     return clock->Now();
 }
 
-const IClock& Clock::Current() {
-    std::lock_guard lock(clockMutex());
-    return *installed();
-}
-
 std::shared_ptr<const IClock> Clock::Install(std::shared_ptr<const IClock> clock) {
     std::lock_guard lock(clockMutex());
     auto previous = installed();

@@ -120,7 +120,6 @@ private:
 class Clock {
 public:
     static DateTime Now();
-    static const IClock& Current();
     // Installs a clock (nullptr restores the system clock) and returns the previous one.
     static std::shared_ptr<const IClock> Install(std::shared_ptr<const IClock> clock);
 };
