@@ -18,7 +18,7 @@ struct ToolRun {
     std::string out, err;
 };
 
-class MahjongTool : public ::testing::Test {
+class MahjongToolCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
@@ -63,14 +63,14 @@ const char* kLevel =
 
 }  // namespace
 
-TEST_F(MahjongTool, InfoReportsCountsAndGoalsInOrder) {
+TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
     const auto info = Json(Tool({"info", File("l.json", kLevel)}));
     EXPECT_EQ(info.dump(),
               R"({"tiles":7,"countNormal":3,"countBears":1,"countGold":3,"countCloth":0,"countLuggage":1,)"
               R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]]})");
 }
 
-TEST_F(MahjongTool, FreeListsAndOneTile) {
+TEST_F(MahjongToolCommands, FreeListsAndOneTile) {
     const std::string file = File("l.json", kLevel);
     EXPECT_EQ(Json(Tool({"free", file})).dump(), R"({"free":[10506,10,210,1010,2020],"blocked":[406,606]})");
     EXPECT_EQ(Json(Tool({"free", file, "--id", "406"})).dump(),
@@ -84,7 +84,7 @@ TEST_F(MahjongTool, FreeListsAndOneTile) {
     ExpectBadInput(Tool({"free", file, "--colour", "2"}), {"unknown option --colour"});
 }
 
-TEST_F(MahjongTool, PairAsksTheMatchRule) {
+TEST_F(MahjongToolCommands, PairAsksTheMatchRule) {
     const std::string file = File("l.json", kLevel);
     EXPECT_EQ(Json(Tool({"pair", file, "406", "606"})).dump(), R"({"match":true})");
     EXPECT_EQ(Json(Tool({"pair", file, "10", "1010"})).dump(), R"({"match":true})") << "golden tiles";
@@ -93,7 +93,7 @@ TEST_F(MahjongTool, PairAsksTheMatchRule) {
     ExpectBadInput(Tool({"pair", file, "406"}), {"missing argument", "usage"});
 }
 
-TEST_F(MahjongTool, DealIsRepeatableWithASeedAndKeepsTheLevel) {
+TEST_F(MahjongToolCommands, DealIsRepeatableWithASeedAndKeepsTheLevel) {
     const std::string file = File("l.json", kLevel);
     const ToolRun first = Tool({"deal", file, "--level", "3", "--seed", "77"});
     const auto dealt = Json(first);
@@ -117,7 +117,7 @@ TEST_F(MahjongTool, DealIsRepeatableWithASeedAndKeepsTheLevel) {
     ExpectBadInput(Tool({"deal", file, "--level", "3", "--seed", "-1"}), {"--seed"});
 }
 
-TEST_F(MahjongTool, ShuffleKeepsTheValuesOnTheBoard) {
+TEST_F(MahjongToolCommands, ShuffleKeepsTheValuesOnTheBoard) {
     const std::string file =
         File("s.json", R"({"datas":[[0,0,0,1,3,0],[0,4,0,1,3,0],[0,8,0,1,9,0],[0,12,0,1,9,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":[]})");
     const auto shuffled = Json(Tool({"shuffle", file, "--seed", "4"}));
@@ -127,14 +127,14 @@ TEST_F(MahjongTool, ShuffleKeepsTheValuesOnTheBoard) {
     EXPECT_EQ(values, (std::vector<int>{3, 3, 9, 9}));
 }
 
-TEST_F(MahjongTool, RoundtripIsCharacterExact) {
+TEST_F(MahjongToolCommands, RoundtripIsCharacterExact) {
     const std::string text = R"({"datas":[[0,4,6,1,0],[0,6,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":null})";
     const ToolRun run = Tool({"roundtrip", File("r.json", text)});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, text + "\n");
 }
 
-TEST_F(MahjongTool, DamagedFilesGiveOneLineNamingFileAndProblem) {
+TEST_F(MahjongToolCommands, DamagedFilesGiveOneLineNamingFileAndProblem) {
     const std::string notJson = File("broken.json", R"({"datas":[[0,4,6)");
     const std::string noDatas = File("nodatas.json", R"({"time_limit":5})");
     const std::string shortRecord = File("short.json", R"({"datas":[[0,4,6,1]]})");
@@ -150,7 +150,7 @@ TEST_F(MahjongTool, DamagedFilesGiveOneLineNamingFileAndProblem) {
     ExpectBadInput(Tool({"pair", shortRecord, "406", "606"}), {"short.json"});
 }
 
-TEST_F(MahjongTool, ValidateListsEveryProblemOfEveryFile) {
+TEST_F(MahjongToolCommands, ValidateListsEveryProblemOfEveryFile) {
     const std::string good = File("good.json", R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,0,7,0,0],[0,0,4,8,0,0]]})");
     const std::string bad = File("bad.json",
                                  R"({"datas":[[0,0,0,1,0,0],[0,1,1,1,0,0],[0,4,0,9,0,0],[0,6,0,10,0,0],)"
@@ -187,7 +187,7 @@ TEST_F(MahjongTool, ValidateListsEveryProblemOfEveryFile) {
     ExpectBadInput(Tool({"validate"}), {"no level files"});
 }
 
-TEST_F(MahjongTool, HelpAndUnknownCommands) {
+TEST_F(MahjongToolCommands, HelpAndUnknownCommands) {
     const ToolRun help = Tool({"--help"});
     EXPECT_EQ(help.code, 0);
     for (const auto& c : ::MahjongTool::CommandTable()) EXPECT_NE(help.out.find(std::string(c.name) + " "), std::string::npos);
