@@ -102,6 +102,11 @@ TEST_F(MahjongToolCommands, DealIsRepeatableWithASeedAndKeepsTheLevel) {
     EXPECT_EQ(dealt["is_hard_level"], true);
     EXPECT_EQ(dealt["time_limit"], 90);
     EXPECT_EQ(dealt["tutorial_tile_ids"], nlohmann::ordered_json::array({406}));
+    // The records keep the file's order; only values (and wraps below value 47) change.
+    const auto original = nlohmann::ordered_json::parse(kLevel)["datas"];
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(dealt["datas"][i][k], original[i][k]) << i;
+    }
     std::map<int, int> valueOf;
     for (const auto& r : dealt["datas"]) {
         EXPECT_EQ(r.size(), 6u);

@@ -25,8 +25,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!level) return FileError(level.error().Message(), err);
     if (seed) com::tarnwick::utils::SeedAllGenerators(*seed);
     auto& board = level->parsedBoardData;
+    const auto fileOrder = board.tilesList();
     board.AssignValuesToTiles(*levelNumber, false);
-    out << LevelWithBoardRecords(*level, board) << "\n";
+    out << LevelWithTileRecords(*level, fileOrder) << "\n";
     return EXIT_OK;
 }
 

@@ -11,6 +11,7 @@ using Mahjong::Gameplay::Data::BoardData;
 using Mahjong::Gameplay::Data::LevelData;
 using Mahjong::Gameplay::Data::ReadError;
 using Mahjong::Gameplay::Data::ReadResult;
+using Mahjong::Gameplay::Data::TilePtr;
 
 std::optional<std::string> Arguments::Option(std::string_view name) const {
     for (const auto& [key, value] : options) {
@@ -87,9 +88,11 @@ bool ExpectPositional(std::string_view command, const Arguments& args, std::size
     return false;
 }
 
-std::string LevelWithBoardRecords(const LevelData& level, const BoardData& board) {
+std::string LevelWithTileRecords(const LevelData& level, const std::vector<TilePtr>& tiles) {
     LevelData written;
-    written.rawDataTileList = board.ToRawData();
+    written.rawDataTileList.emplace();
+    written.rawDataTileList->reserve(tiles.size());
+    for (const auto& tile : tiles) written.rawDataTileList->push_back(tile->ToRawData());
     written.isHardLevel = level.isHardLevel;
     written.timeCondition = level.timeCondition;
     written.tutorialTileIds = level.tutorialTileIds;

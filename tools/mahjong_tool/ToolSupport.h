@@ -48,8 +48,10 @@ Mahjong::Gameplay::Data::ReadResult<Mahjong::Gameplay::Data::LevelData> ReadLeve
 // Checks the number of positional words; writes the usage error when wrong.
 bool ExpectPositional(std::string_view command, const Arguments& args, std::size_t count, std::ostream& err);
 
-// The level written back with the records of its (dealt) board.
-std::string LevelWithBoardRecords(const Mahjong::Gameplay::Data::LevelData& level,
-                                  const Mahjong::Gameplay::Data::BoardData& board);
+// The level written back with records regenerated from its tiles, listed in the order
+// given (the board order before a deal, so that a dealt file differs from the original
+// only in its values and wraps).
+std::string LevelWithTileRecords(const Mahjong::Gameplay::Data::LevelData& level,
+                                 const std::vector<Mahjong::Gameplay::Data::TilePtr>& tiles);
 
 }  // namespace MahjongTool
