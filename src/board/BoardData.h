@@ -50,6 +50,7 @@ public:
     // Makes a tile from a raw record and adds it; null when it overlaps or when the record
     // has fewer than five elements.
     TilePtr AddTile(std::span<const int> rawData);
+    TilePtr AddTile(const RawTileRecord& rawData) { return AddTile(std::span<const int>(rawData)); }
     // Adds an existing tile object; null (and nothing changes) when any of its cells is
     // covered already or its ID is taken.
     TilePtr addTile(TilePtr tileData);
