@@ -1,5 +1,6 @@
 #include "utils/RandomUtils.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace com::tarnwick::utils {
@@ -62,6 +63,15 @@ int RandomUtils::randomFromTo(int min, int max) {
     if (max <= min) return min;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(min + static_cast<std::int64_t>(Generator().Below(span)));
+}
+
+std::vector<int> RandomUtils::getRandomNormalTileValue(int amount) {
+    constexpr int kOrdinaryValues = 37;
+    std::vector<int> values(kOrdinaryValues);
+    for (int i = 0; i < kOrdinaryValues; ++i) values[static_cast<std::size_t>(i)] = i + 1;
+    ListExtension::Shuffle(values);
+    values.resize(static_cast<std::size_t>(std::clamp(amount, 0, kOrdinaryValues)));
+    return values;
 }
 
 void RandomUtils::SetSeed(std::uint64_t seed) { Generator().Seed(seed); }

@@ -27,6 +27,9 @@ class RandomUtils {
 public:
     // A uniform integer n with min <= n < max; min when the range is empty.
     static int randomFromTo(int min, int max);
+    // The ordinary tile values 1..37 in an order from the list shuffle; the first
+    // `amount` of them (all 37 at most, none for 0 or less).
+    static std::vector<int> getRandomNormalTileValue(int amount);
 
     static void SetSeed(std::uint64_t seed);
     static void SeedFromClock();

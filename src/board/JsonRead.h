@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers shared by the level and map readers: strict reads of JSON members that
+// say what is wrong instead of throwing. Internal to the board library.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Mahjong::Gameplay::Data::JsonRead {
+
+using Json = nlohmann::ordered_json;  // keeps members in file order
+
+// Parses text into a JSON value; on failure returns nullopt and the reason.
+inline std::optional<Json> Parse(std::string_view text, std::string& problem) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without
+        // the library's tag.
+        std::string what = e.what();
+        if (const auto tagEnd = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) {
+            what.erase(0, tagEnd + 2);
+        }
+        problem = "not JSON: " + what;
+        return std::nullopt;
+    }
+}
+
+// A 32-bit signed integer, or nullopt for anything else (floats, strings, big numbers).
+inline std::optional<std::int32_t> Int32(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        return static_cast<std::int32_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(v);
+    }
+    return std::nullopt;
+}
+
+// The member of an object, or null when it is absent or null (both leave the field as
+// constructed).
+inline const Json* Member(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+inline std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+}  // namespace Mahjong::Gameplay::Data::JsonRead
