@@ -1,0 +1,2 @@
+#include "Audio.h"
+namespace assetgen { void generateAudio(const std::filesystem::path&) {} }

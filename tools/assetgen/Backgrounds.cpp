@@ -1,0 +1,2 @@
+#include "Backgrounds.h"
+namespace assetgen { void generateBackgrounds(const std::filesystem::path&) {} }

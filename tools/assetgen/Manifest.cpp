@@ -1,0 +1,2 @@
+#include "Manifest.h"
+namespace assetgen { void writeManifest(const std::filesystem::path&) {} }

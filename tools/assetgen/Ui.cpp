@@ -1,0 +1,2 @@
+#include "Ui.h"
+namespace assetgen { void generateUi(const std::filesystem::path&, const std::filesystem::path&) {} }
