@@ -1,10 +1,13 @@
-// The backgrounds of the ten maps and of the gameplay screen of each map.
+// The backgrounds of the main menu, of the ten maps and of the gameplay screen
+// of each map, and the scene-change curtain.
 #pragma once
+
+#include "Ui.h"
 
 #include <filesystem>
 
 namespace assetgen {
 constexpr int kMapCount = 10;
-// Writes data/Backgrounds/MapBg{0..9}.png and data/Backgrounds/IngameBg{0..9}.png.
-void generateBackgrounds(const std::filesystem::path& dataDir);
+// Writes data/Backgrounds/*.png; returns small thumbnails for the contact sheet.
+NamedPictures generateBackgrounds(const std::filesystem::path& dataDir);
 }  // namespace assetgen

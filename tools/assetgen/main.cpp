@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 static void usage() {
     std::cout << "usage: mahjong-assetgen [--out DATA_DIR] [--docs DOCS_DIR] [--fonts FONT_DIR] [--cjk FONT_FILE]\n"
-                 "                        [all|tiles|ui|backgrounds|audio]\n"
+                 "                        [all|tiles|ui|audio]   (ui includes the backgrounds)\n"
                  "Draws the tiles, icons and backgrounds and synthesises the sounds of the game.\n"
                  "Defaults: --out <source>/data --docs <source>/docs --fonts <source>/data/fonts\n";
 }
@@ -72,8 +72,12 @@ int main(int argc, char** argv) {
             assetgen::generateTiles(out, tiles);
             assetgen::generateTileSheet(docs, tiles);
         }
-        if (all || what == "ui") assetgen::generateUi(out, docs);
-        if (all || what == "backgrounds") assetgen::generateBackgrounds(out);
+        if (all || what == "ui" || what == "backgrounds") {
+            // The UI contact sheet shows the backgrounds too, so both are drawn together.
+            auto ui = assetgen::generateUi(out);
+            auto bgs = assetgen::generateBackgrounds(out);
+            assetgen::generateUiSheet(docs, ui, bgs);
+        }
         if (all || what == "audio") assetgen::generateAudio(out / "Audio");
         if (all) assetgen::writeManifest(out);
         if (all || what != "audio") assetgen::releaseFonts();
