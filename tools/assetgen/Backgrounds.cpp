@@ -151,8 +151,13 @@ CanvasPtr mapBackground(int m) {
     circle(cr, sx, sy, 56);
     setColor(cr, t.night ? hex(0xfff6d0) : hex(0xfff8e0, 0.95));
     cairo_fill(cr);
-    for (int i = 0; i < 5; ++i)
-        cloud(cr, rng.range(-60, 640), rng.range(80, 520), rng.range(50, 90), t.night ? hex(0xffffff, 0.12) : hex(0xffffff, 0.75));
+    for (int i = 0; i < 5; ++i) {
+        // drawn one after the other: argument evaluation order is not fixed across compilers
+        double cx = rng.range(-60, 640);
+        double cy = rng.range(80, 520);
+        double cs = rng.range(50, 90);
+        cloud(cr, cx, cy, cs, t.night ? hex(0xffffff, 0.12) : hex(0xffffff, 0.75));
+    }
     // layered hills: far to near, with mist between
     ridge(cr, rng, 560, 90, t.far, shade(t.far, 0.9));
     cairo_rectangle(cr, 0, 420, kW, 400);

@@ -348,8 +348,10 @@ void drawBamboo(cairo_t* cr, int n) {
 const char* kNumerals[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
 void drawCharacter(cairo_t* cr, int n) {
-    text(cr, Font::Cjk, 60, kCX, 68, kNumerals[n - 1], kNavy);
-    text(cr, Font::Cjk, 64, kCX, 131, "萬", kRed);
+    // The numeral is drawn large and emboldened (stroked in its own colour): at
+    // phone size it is what tells the character tiles apart, with the corner index.
+    text(cr, Font::Cjk, 68, kCX, 68, kNumerals[n - 1], kNavy, Align::Center, &kNavy, 3.2);
+    text(cr, Font::Cjk, 56, kCX, 134, "萬", kRed);
 }
 
 void drawWind(cairo_t* cr, int i) {
