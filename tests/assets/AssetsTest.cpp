@@ -281,11 +281,7 @@ TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForHalfAMinute) {
         EXPECT_EQ(w.bits, 16);
         EXPECT_TRUE(w.rate == 22050 || w.rate == 44100);
         int peak = 0;
-        double sum = 0;
-        for (int16_t s : w.samples) {
-            peak = std::max(peak, std::abs(int(s)));
-            sum += double(s) * s;
-        }
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
         // headroom kept: nothing clips
         EXPECT_LT(peak, 32000);
         EXPECT_GT(peak, 8000) << "too quiet";

@@ -126,14 +126,18 @@ void glyphArrow(cairo_t* cr, double cx, double cy, double s, bool right) {
     outlinedStroke(cr, s * 0.11);
 }
 void glyphRetry(cairo_t* cr, double cx, double cy, double s) {
+    // a circular arrow, clockwise, its head at the upper right
+    const double r = s * 0.22, a0 = -M_PI * 0.25, a1 = M_PI * 1.45;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, s * 0.24, -M_PI * 0.35, M_PI * 1.35);
+    cairo_arc(cr, cx, cy, r, a0 + 0.35, a1);
     outlinedStroke(cr, s * 0.1);
-    double a = -M_PI * 0.35;
-    double ex = cx + s * 0.24 * std::cos(a), ey = cy + s * 0.24 * std::sin(a);
-    cairo_move_to(cr, ex - s * 0.16, ey - s * 0.1);
-    cairo_line_to(cr, ex + s * 0.06, ey - s * 0.02);
-    cairo_line_to(cr, ex - s * 0.02, ey + s * 0.2);
+    double ex = cx + r * std::cos(a0), ey = cy + r * std::sin(a0);
+    double tx = -std::sin(a0), ty = std::cos(a0);  // direction of travel at the head
+    double nx = std::cos(a0), ny = std::sin(a0);
+    double L = s * 0.16, W = s * 0.13;
+    cairo_move_to(cr, ex + tx * L, ey + ty * L);
+    cairo_line_to(cr, ex - tx * L * 0.4 + nx * W, ey - ty * L * 0.4 + ny * W);
+    cairo_line_to(cr, ex - tx * L * 0.4 - nx * W, ey - ty * L * 0.4 - ny * W);
     cairo_close_path(cr);
     outlinedFill(cr);
 }
