@@ -156,10 +156,15 @@ TEST(TileFaces, AtlasHoldsFacesOneToSixtySixOnTheBoardGeometry) {
 }
 
 TEST(Atlases, SpritesLieInsideTheirPictureWithoutOverlapping) {
-    for (const char* path : {"Gameplay/TileFront", "Gameplay/Tiles", "UI/Icons", "UI/Widgets", "UI/SpinWheel"}) {
-        SCOPED_TRACE(path);
-        json a = readJson(kData / (std::string(path) + ".atlas.json"));
-        Png img(kData / fs::path(path).parent_path() / a["image"].get<std::string>());
+    std::vector<fs::path> atlases;
+    for (const auto& e : fs::recursive_directory_iterator(kData))
+        if (e.path().string().size() > 11 && e.path().string().ends_with(".atlas.json")) atlases.push_back(e.path());
+    std::sort(atlases.begin(), atlases.end());
+    ASSERT_GE(atlases.size(), 7u);
+    for (const auto& file : atlases) {
+        SCOPED_TRACE(file.string());
+        json a = readJson(file);
+        Png img(file.parent_path() / a["image"].get<std::string>());
         ASSERT_TRUE(img.ok());
         EXPECT_GT(a["pixelsPerUnit"].get<int>(), 0);
         std::set<std::string> names;

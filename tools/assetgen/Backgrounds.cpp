@@ -244,6 +244,40 @@ CanvasPtr curtain() {
     return c;
 }
 
+CanvasPtr mapCard(const Canvas& bg) {
+    auto cv = std::make_unique<Canvas>(248, 158);
+    cairo_t* cr = cv->cr();
+    roundRect(cr, 4, 8, 240, 146, 22);
+    setColor(cr, hex(0x000000, 0.25));
+    cairo_fill(cr);
+    cairo_save(cr);
+    roundRect(cr, 4, 4, 240, 146, 22);
+    cairo_clip(cr);
+    // the middle band of the map's background, where its hills are
+    double sc = 240.0 / bg.width();
+    cairo_translate(cr, 4, 4 - 520 * sc);
+    cairo_scale(cr, sc, sc);
+    cairo_set_source_surface(cr, bg.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    roundRect(cr, 4, 4, 240, 146, 22);
+    setColor(cr, hex(0xfff6e2));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0x3a2614));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return cv;
+}
+
+CanvasPtr thumbOf(const Canvas& src, int width) {
+    int h = src.height() * width / src.width();
+    auto t = std::make_unique<Canvas>(width, h);
+    t->blit(src, 0, 0, width, h);
+    return t;
+}
+
 CanvasPtr thumb(const Canvas& src) {
     auto t = std::make_unique<Canvas>(90, 160);
     t->blit(src, 0, 0, 90, 160);
@@ -262,11 +296,19 @@ NamedPictures generateBackgrounds(const std::filesystem::path& dataDir) {
     auto cur = curtain();
     cur->writePng(dir / "Curtain.png");
     thumbs.emplace_back("Curtain", thumb(*cur));
+    std::vector<SpriteDef> cards;
     for (int m = 0; m < kMapCount; ++m) {
         auto bg = mapBackground(m);
         bg->writePng(dir / ("MapBg" + std::to_string(m) + ".png"));
         thumbs.emplace_back("MapBg" + std::to_string(m), thumb(*bg));
+        SpriteDef d;
+        d.name = "map" + std::to_string(m);
+        d.image = mapCard(*bg);
+        cards.push_back(std::move(d));
     }
+    // the rows of the map selection screen show these
+    auto atlas = writeAtlas(dataDir / "UI", "MapThumbs", cards, 1024);
+    thumbs.emplace_back("MapThumbs", thumbOf(*atlas.image, 300));
     for (int m = 0; m < kMapCount; ++m) {
         auto bg = ingameBackground(m);
         bg->writePng(dir / ("IngameBg" + std::to_string(m) + ".png"));

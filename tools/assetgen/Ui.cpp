@@ -450,14 +450,14 @@ CanvasPtr nineButton(const Rgba& base) {
     return c;
 }
 
-CanvasPtr popupFrame() {
+CanvasPtr popupFrame(bool hard = false) {
     auto c = canvas(240, 240);
     cairo_t* cr = c->cr();
     roundRect(cr, 4, 8, 232, 228, 40);
     setColor(cr, hex(0x000000, 0.25));
     cairo_fill(cr);
     roundRect(cr, 4, 4, 232, 226, 40);
-    fillVertical(cr, 4, hex(0x3fb08c), 230, hex(0x1f6f56));
+    fillVertical(cr, 4, hard ? hex(0xe0584a) : hex(0x3fb08c), 230, hard ? hex(0x8a1f18) : hex(0x1f6f56));
     strokeKeep(cr, kOutline, 3);
     cairo_new_path(cr);
     roundRect(cr, 10, 9, 220, 40, 24);
@@ -465,7 +465,7 @@ CanvasPtr popupFrame() {
     cairo_new_path(cr);
     roundRect(cr, 22, 22, 196, 196, 26);
     fillVertical(cr, 22, hex(0xfffaf0), 218, hex(0xf3e3c2));
-    strokeKeep(cr, hex(0x1a5a44), 3);
+    strokeKeep(cr, hard ? hex(0x6a1410) : hex(0x1a5a44), 3);
     cairo_new_path(cr);
     // corner studs
     for (double x : {14.0, 226.0})
@@ -765,11 +765,91 @@ CanvasPtr appIcon() {
     return c;
 }
 
-struct UiSprite {
-    std::string name;
-    CanvasPtr image;
-    int border[4] = {0, 0, 0, 0};
-};
+// ---- particles and effect pieces for the animations
+
+CanvasPtr glowDot(int size, const Rgba& c) {
+    auto cv = canvas(size, size);
+    circle(cv->cr(), size / 2.0, size / 2.0, size / 2.0);
+    Rgba edge = c;
+    edge.a = 0;
+    fillRadial(cv->cr(), size / 2.0, size / 2.0, size / 2.0, c, edge);
+    cairo_new_path(cv->cr());
+    return cv;
+}
+
+CanvasPtr burstRing() {
+    auto cv = canvas(256, 256);
+    cairo_t* cr = cv->cr();
+    for (int i = 0; i < 10; ++i) {
+        circle(cr, 128, 128, 110 - i * 1.5);
+        setColor(cr, hex(0xfff2b0, 0.06 + i * 0.04));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    circle(cr, 128, 128, 112);
+    setColor(cr, hex(0xffffff, 0.9));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    return cv;
+}
+
+CanvasPtr explosion() {
+    auto cv = canvas(256, 256);
+    cairo_t* cr = cv->cr();
+    star(cr, 128, 128, 124, 60, 12, 0.1);
+    fillRadial(cr, 128, 128, 124, hex(0xfff6c0), hex(0xff6a1a, 0.9));
+    cairo_new_path(cr);
+    star(cr, 128, 128, 80, 40, 10, 0.3);
+    fillRadial(cr, 128, 128, 80, hex(0xffffff), hex(0xffd040));
+    cairo_new_path(cr);
+    return cv;
+}
+
+CanvasPtr smokePuff() {
+    auto cv = canvas(128, 128);
+    cairo_t* cr = cv->cr();
+    const double pts[5][3] = {{64, 70, 34}, {40, 60, 24}, {88, 60, 24}, {52, 40, 22}, {78, 42, 22}};
+    for (const auto& p : pts) {
+        circle(cr, p[0], p[1], p[2]);
+        fillRadial(cr, p[0] - 6, p[1] - 6, p[2], hex(0xf4f0ea, 0.95), hex(0xb8b0a6, 0.8));
+        cairo_new_path(cr);
+    }
+    return cv;
+}
+
+CanvasPtr confetti(const Rgba& c, int shape) {
+    auto cv = canvas(32, 32);
+    cairo_t* cr = cv->cr();
+    if (shape == 0) {
+        roundRect(cr, 6, 11, 20, 10, 2);
+    } else if (shape == 1) {
+        circle(cr, 16, 16, 9);
+    } else {
+        star(cr, 16, 16, 13, 6, 5);
+    }
+    setColor(cr, c);
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, shade(c, 0.6), 1.2);
+    cairo_new_path(cr);
+    return cv;
+}
+
+CanvasPtr lightBeam() {
+    auto cv = canvas(128, 512);
+    cairo_t* cr = cv->cr();
+    cairo_move_to(cr, 44, 512);
+    cairo_line_to(cr, 0, 0);
+    cairo_line_to(cr, 128, 0);
+    cairo_line_to(cr, 84, 512);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 512, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.97, 0.8, 0.8);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.97, 0.8, 0.0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    return cv;
+}
 
 void addSprite(std::vector<SpriteDef>& list, NamedPictures& sheet, const std::string& name, CanvasPtr img,
                int l = 0, int t = 0, int r = 0, int b = 0) {
@@ -907,6 +987,7 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     addSprite(w, sheet, "toggleTrackOff", toggleTrack(false), 32, 0, 32, 0);
     addSprite(w, sheet, "toggleKnob", toggleKnob());
     addSprite(w, sheet, "popupFrame", popupFrame(), 70, 70, 70, 70);
+    addSprite(w, sheet, "popupFrameHard", popupFrame(true), 70, 70, 70, 70);
     addSprite(w, sheet, "panel", innerPanel(), 40, 40, 40, 40);
     addSprite(w, sheet, "titleRibbon", titleRibbon(), 80, 0, 80, 0);
     addSprite(w, sheet, "toastPanel", toastPanel(), 38, 38, 38, 38);
@@ -930,6 +1011,26 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     addSprite(wheel, sheet, "spinWheel", spinWheel());
     addSprite(wheel, sheet, "spinPointer", spinPointer());
     writeAtlas(dataDir / "UI", "SpinWheel", wheel, 1024);
+
+    std::vector<SpriteDef> fx;
+    addSprite(fx, sheet, "sparkle", icon(64, [](cairo_t* cr, double x, double y, double sz) {
+        sym::sparkle(cr, x, y, sz, hex(0xffffff));
+    }));
+    addSprite(fx, sheet, "sparkleGold", icon(64, [](cairo_t* cr, double x, double y, double sz) {
+        sym::sparkle(cr, x, y, sz, hex(0xffd24a));
+    }));
+    addSprite(fx, sheet, "starParticle", icon(64, [](cairo_t* cr, double x, double y, double sz) { sym::goldStar(cr, x, y, sz); }));
+    addSprite(fx, sheet, "glowWhite", glowDot(128, hex(0xffffff, 0.9)));
+    addSprite(fx, sheet, "glowGold", glowDot(128, hex(0xffd24a, 0.9)));
+    addSprite(fx, sheet, "glowBlue", glowDot(128, hex(0x6ac8ff, 0.9)));
+    addSprite(fx, sheet, "burstRing", burstRing());
+    addSprite(fx, sheet, "explosion", explosion());
+    addSprite(fx, sheet, "smokePuff", smokePuff());
+    addSprite(fx, sheet, "lightBeam", lightBeam());
+    const Rgba confettiColours[6] = {hex(0xe0453a), hex(0xffd24a), hex(0x3bb54a), hex(0x2f8fe0), hex(0x8a5ad0), hex(0xff8ac0)};
+    for (int i = 0; i < 6; ++i)
+        addSprite(fx, sheet, "confetti" + std::to_string(i), confetti(confettiColours[i], i % 3));
+    writeAtlas(dataDir / "UI", "Effects", fx, 1024);
 
     auto ai = appIcon();
     ai->writePng(dataDir / "UI" / "AppIcon.png");
