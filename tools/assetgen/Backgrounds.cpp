@@ -44,17 +44,55 @@ const Theme kThemes[kMapCount] = {
     {"Golden Palace", hex(0xffc870), hex(0xfff4d0), hex(0xe0b070), hex(0xc08a3a), hex(0x7a4a1a), hex(0xffd24a), 2, false},
 };
 
-void ridge(cairo_t* cr, Lcg& rng, double baseY, double amp, const Rgba& top, const Rgba& bottom) {
-    double p1 = rng.range(0, 6.28), p2 = rng.range(0, 6.28), f1 = rng.range(0.006, 0.012), f2 = rng.range(0.015, 0.03);
+// A hill line: y at each x from two sines with seeded phases.
+struct Ridge {
+    double baseY, amp, p1, p2, f1, f2;
+    double y(double x) const { return baseY - amp * (0.6 * std::sin(x * f1 + p1) + 0.4 * std::sin(x * f2 + p2)); }
+};
+
+Ridge ridge(cairo_t* cr, Lcg& rng, double baseY, double amp, const Rgba& top, const Rgba& bottom) {
+    Ridge r{baseY, amp, 0, 0, 0, 0};
+    r.p1 = rng.range(0, 6.28);
+    r.p2 = rng.range(0, 6.28);
+    r.f1 = rng.range(0.006, 0.012);
+    r.f2 = rng.range(0.015, 0.03);
     cairo_move_to(cr, 0, kH);
-    for (int x = 0; x <= kW; x += 8) {
-        double y = baseY - amp * (0.6 * std::sin(x * f1 + p1) + 0.4 * std::sin(x * f2 + p2));
-        cairo_line_to(cr, x, y);
-    }
+    for (int x = 0; x <= kW; x += 8) cairo_line_to(cr, x, r.y(x));
     cairo_line_to(cr, kW, kH);
     cairo_close_path(cr);
     fillVertical(cr, baseY - amp, top, kH, bottom);
     cairo_new_path(cr);
+    return r;
+}
+
+// A round-crowned tree standing on a hill.
+void tree(cairo_t* cr, double x, double groundY, double s, const Rgba& leaves) {
+    cairo_rectangle(cr, x - s * 0.06, groundY - s * 0.5, s * 0.12, s * 0.5);
+    setColor(cr, shade(leaves, 0.55));
+    cairo_fill(cr);
+    circle(cr, x, groundY - s * 0.7, s * 0.36);
+    circle(cr, x - s * 0.22, groundY - s * 0.5, s * 0.26);
+    circle(cr, x + s * 0.22, groundY - s * 0.5, s * 0.26);
+    fillVertical(cr, groundY - s * 1.06, shade(leaves, 1.2), groundY - s * 0.25, shade(leaves, 0.85));
+    cairo_new_path(cr);
+}
+
+// A pagoda silhouette for the far hills.
+void pagoda(cairo_t* cr, double x, double groundY, double s, const Rgba& c) {
+    for (int k = 0; k < 4; ++k) {
+        double w = s * (1.0 - k * 0.2), y = groundY - k * s * 0.42;
+        cairo_rectangle(cr, x - w * 0.32, y - s * 0.36, w * 0.64, s * 0.36);
+        cairo_move_to(cr, x - w * 0.62, y - s * 0.3);
+        cairo_curve_to(cr, x - w * 0.4, y - s * 0.4, x - w * 0.2, y - s * 0.5, x, y - s * 0.56);
+        cairo_curve_to(cr, x + w * 0.2, y - s * 0.5, x + w * 0.4, y - s * 0.4, x + w * 0.62, y - s * 0.3);
+        cairo_close_path(cr);
+    }
+    setColor(cr, c);
+    cairo_fill(cr);
+    cairo_move_to(cr, x, groundY - 4 * s * 0.42 - s * 0.1);
+    cairo_line_to(cr, x, groundY - 4 * s * 0.42 - s * 0.5);
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_stroke(cr);
 }
 
 void cloud(cairo_t* cr, double x, double y, double s, const Rgba& c) {
@@ -67,9 +105,9 @@ void cloud(cairo_t* cr, double x, double y, double s, const Rgba& c) {
     cairo_fill(cr);
 }
 
-void motif(cairo_t* cr, Lcg& rng, const Theme& t, double alpha, int count) {
+void motif(cairo_t* cr, Lcg& rng, const Theme& t, double alpha, int count, double yMax = kH) {
     for (int i = 0; i < count; ++i) {
-        double x = rng.range(0, kW), y = rng.range(0, kH), s = rng.range(10, 26), rot = rng.range(0, 6.28);
+        double x = rng.range(0, kW), y = rng.range(0, yMax), s = rng.range(10, 26), rot = rng.range(0, 6.28);
         Rgba c = t.accent;
         c.a = alpha;
         switch (t.motif) {
@@ -158,15 +196,28 @@ CanvasPtr mapBackground(int m) {
         double cs = rng.range(50, 90);
         cloud(cr, cx, cy, cs, t.night ? hex(0xffffff, 0.12) : hex(0xffffff, 0.75));
     }
-    // layered hills: far to near, with mist between
-    ridge(cr, rng, 560, 90, t.far, shade(t.far, 0.9));
+    // the map's motif drifts in the sky
+    motif(cr, rng, t, t.night ? 0.8 : 0.6, 26, 560);
+    // layered hills: far to near, with mist between, a pagoda far off and trees
+    Ridge far = ridge(cr, rng, 560, 90, t.far, shade(t.far, 0.9));
+    double px = rng.range(120, 600);
+    pagoda(cr, px, far.y(px) + 10, 46, shade(t.far, 0.78));
     cairo_rectangle(cr, 0, 420, kW, 400);
     fillVertical(cr, 420, hex(0xffffff, 0), 820, hex(0xffffff, t.night ? 0.05 : 0.25));
     cairo_new_path(cr);
-    ridge(cr, rng, 760, 70, t.mid, shade(t.mid, 0.85));
-    ridge(cr, rng, 980, 60, shade(t.near, 1.15), t.near);
+    Ridge mid = ridge(cr, rng, 760, 70, t.mid, shade(t.mid, 0.85));
+    for (int i = 0; i < 5; ++i) {
+        double tx = rng.range(20, 700);
+        double ts = rng.range(36, 56);
+        tree(cr, tx, mid.y(tx) + 14, ts, shade(t.mid, 0.8));
+    }
+    Ridge nearHill = ridge(cr, rng, 980, 60, shade(t.near, 1.15), t.near);
+    for (int i = 0; i < 4; ++i) {
+        double tx = rng.range(20, 700);
+        double ts = rng.range(60, 90);
+        tree(cr, tx, nearHill.y(tx) + 18, ts, shade(t.near, 0.85));
+    }
     ridge(cr, rng, 1160, 50, shade(t.near, 0.9), shade(t.near, 0.7));
-    motif(cr, rng, t, 0.35, 40);
     // soft vignette so the level buttons stand out
     cairo_rectangle(cr, 0, 0, kW, kH);
     fillRadial(cr, kW / 2.0, kH / 2.0, kH * 0.75, hex(0x000000, 0), hex(0x000000, 0.25));
