@@ -349,9 +349,10 @@ Buffer ingameTune() {
     Buffer b(loopLen + at(4), 0.0);
     const Chord prog[6] = {{50, 53, 57}, {46, 50, 53}, {48, 52, 55}, {45, 48, 52}, {46, 50, 53}, {48, 52, 55}};  // Dm Bb C Am Bb C
     uint32_t seed = 900;
-    const int bellTune[12][4] = {{9, -1, 7, -1}, {5, -1, -1, -1}, {4, -1, 7, -1}, {4, -1, -1, -1},
-                                 {2, 5, 4, 2}, {0, -1, -1, -1}, {9, -1, 12, -1}, {11, -1, 9, -1},
-                                 {7, -1, 5, -1}, {4, -1, 2, -1}, {5, -1, 4, 2}, {2, -1, -1, -1}};
+    // semitones above D5, all in D minor, chord tones on the strong beats; -1 holds
+    const int bellTune[12][4] = {{7, -1, 5, -1},  {3, -1, -1, -1}, {2, -1, 5, -1},  {7, -1, -1, -1},
+                                 {8, 7, 5, 3},    {2, -1, -1, -1}, {12, -1, 10, -1}, {8, -1, 5, -1},
+                                 {10, -1, 14, -1}, {14, 12, 10, 7}, {5, -1, 3, 2},   {2, -1, -1, -1}};
     for (int bar = 0; bar < bars; ++bar) {
         const Chord& c = prog[bar % 6];
         double t0 = bar * 4 * beat;

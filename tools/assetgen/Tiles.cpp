@@ -197,7 +197,7 @@ void drawDots(cairo_t* cr, int n) {
 // ---- bamboo
 
 void stick(cairo_t* cr, double x, double y, double len, const Rgba& c, double rot = 0) {
-    double w = 13;
+    double w = 15;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, rot);
