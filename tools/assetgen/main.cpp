@@ -10,6 +10,9 @@
 #include "Tiles.h"
 #include "Ui.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -31,7 +34,21 @@ static void usage() {
                  "Defaults: --out <source>/data --docs <source>/docs --fonts <source>/data/fonts\n";
 }
 
+// The same bytes on every x86-64 machine: pixman and the maths library pick
+// SIMD and FMA code paths by processor at load time, and those may round the
+// last bit differently. The generator therefore runs itself once more with the
+// plain code paths chosen, before any drawing library starts.
+static void pinCodePaths(char** argv) {
+    if (std::getenv("MAHJONG_ASSETGEN_PINNED")) return;
+    setenv("MAHJONG_ASSETGEN_PINNED", "1", 1);
+    setenv("PIXMAN_DISABLE", "mmx sse2 ssse3 avx2 vmx arm-simd arm-neon arm-iwmmxt mips-dspr2", 1);
+    setenv("GLIBC_TUNABLES", "glibc.cpu.hwcaps=-AVX512F,-AVX2,-FMA,-FMA4,-AVX", 1);
+    execv("/proc/self/exe", argv);
+    // no re-run possible: carry on with whatever paths were chosen
+}
+
 int main(int argc, char** argv) {
+    pinCodePaths(argv);
     fs::path out = fs::path(ASSETGEN_SOURCE_DIR) / "data";
     fs::path docs = fs::path(ASSETGEN_SOURCE_DIR) / "docs";
     fs::path fonts = fs::path(ASSETGEN_SOURCE_DIR) / "data" / "fonts";
