@@ -110,8 +110,8 @@ const double kCY = 99;
 // Number plus suit letter in the upper-left corner.
 void cornerIndex(cairo_t* cr, const std::string& num, const std::string& letter, const Rgba& c) {
     Rgba halo = hex(0xfffdf6, 0.9);
-    double w = text(cr, Font::Bold, 27, 10, 20, num, c, Align::Left, &halo, 3);
-    if (!letter.empty()) text(cr, Font::Bold, 17, 10 + w + 2, 24, letter, c, Align::Left, &halo, 3);
+    double w = text(cr, Font::Bold, 31, 9, 21, num, c, Align::Left, &halo, 3);
+    if (!letter.empty()) text(cr, Font::Bold, 19, 9 + w + 2, 26, letter, c, Align::Left, &halo, 3);
 }
 
 enum class Badge { Diamond, Circle, Hexagon, Square };
