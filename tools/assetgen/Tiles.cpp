@@ -997,11 +997,13 @@ const Rgba kRibbon = hex(0xb8246a);
 
 // The band rectangle of one side of a wrapped tile face (face at origin).
 void bandRect(Side s, double fw, double fh, double& x, double& y, double& w, double& h) {
-    const double t = 17, m = 5;
+    // The left and top bands stop short of the corner index so that a wrapped
+    // tile still shows what it is.
+    const double t = 17, m = 5, indexH = 40, indexW = 52;
     switch (s) {
-        case Side::Left: x = m, y = 2, w = t, h = fh - 4; break;
+        case Side::Left: x = m, y = indexH, w = t, h = fh - 2 - indexH; break;
         case Side::Right: x = fw - m - t, y = 2, w = t, h = fh - 4; break;
-        case Side::Top: x = 2, y = m, w = fw - 4, h = t; break;
+        case Side::Top: x = indexW, y = m, w = fw - 2 - indexW, h = t; break;
         case Side::Bottom: x = 2, y = fh - m - t, w = fw - 4, h = t; break;
     }
 }
@@ -1353,12 +1355,29 @@ void drawBoardPreview(const TileOutputs& t, Canvas& sheet, double ox, double oy)
         double da = (cw * a.x + cw) + (ch * a.y + ch), db = (cw * b.x + cw) + (ch * b.y + ch);
         return da < db;  // further right or down is drawn later, in front
     });
+    auto special = [&](const std::string& name) -> const Canvas* {
+        for (const auto& [n, img] : t.specials)
+            if (n == name) return img.get();
+        return nullptr;
+    };
     for (const auto& bt : tiles) {
         double px = cw * bt.x + cw - kDepthX * bt.layer;
         double py = ch * bt.y + ch - kDepthY * bt.layer;
-        sheet.blit(*t.faces[bt.value], ox + (px - kTileW / 2.0) * scale + 40, oy + (py - kTileH / 2.0) * scale + 30,
-                   kTileW * scale, kTileH * scale);
+        double x = ox + (px - kTileW / 2.0) * scale + 40, y = oy + (py - kTileH / 2.0) * scale + 30;
+        sheet.blit(*t.faces[bt.value], x, y, kTileW * scale, kTileH * scale);
     }
+    // beside it: a wrapped tile with its left side still closed, and a
+    // double-wrapped one that is fully open
+    double x = ox + 9 * cw * scale + 80, y = oy + 30;
+    const char* wrapped[] = {"wrapCloseLeft", "wrapOpenRight", "wrapLock"};
+    sheet.blit(*t.faces[23], x, y, kTileW * scale, kTileH * scale);
+    for (const char* n : wrapped)
+        if (const Canvas* c = special(n)) sheet.blit(*c, x, y, kTileW * scale, kTileH * scale);
+    x += kTileW * scale + 20;
+    const char* open[] = {"wrapOpenLeft", "wrapOpenRight", "wrapOpenTop", "wrapOpenBottom"};
+    sheet.blit(*t.faces[41], x, y, kTileW * scale, kTileH * scale);
+    for (const char* n : open)
+        if (const Canvas* c = special(n)) sheet.blit(*c, x, y, kTileW * scale, kTileH * scale);
 }
 }  // namespace
 
