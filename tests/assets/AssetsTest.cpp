@@ -133,6 +133,11 @@ TEST(SpriteStore, EveryNamedSpriteAndBackgroundResolves) {
     ASSERT_TRUE(m["IngameBg"].is_array());
     EXPECT_EQ(m["IngameBg"].size(), 10u);
     for (const auto& ref : m["IngameBg"]) EXPECT_TRUE(resolves(ref.get<std::string>(), &why)) << why;
+    // one picture per item type, Light 0 to Bee 14
+    ASSERT_TRUE(m["ItemSprites"].is_array());
+    EXPECT_EQ(m["ItemSprites"].size(), 15u);
+    for (const auto& ref : m["ItemSprites"]) EXPECT_TRUE(resolves(ref.get<std::string>(), &why)) << why;
+    for (const auto& ref : m["MapBg"]) EXPECT_TRUE(resolves(ref.get<std::string>(), &why)) << why;
     EXPECT_EQ(m["faces"], "Gameplay/TileFront");
 }
 

@@ -55,10 +55,22 @@ const std::vector<std::pair<std::string, std::string>> kNamed = {
     {"heartAddSprite", "UI/Icons:heartAddSprite"},
     {"heartMaxSprite", "UI/Icons:heartMaxSprite"},
     {"heartInfiniteSprite", "UI/Icons:heartInfiniteSprite"},
+    // daily reward popup: claimed-day mark and highlight
+    {"claimSprite", "UI/Icons:checkMark"},
+    {"lightImage", "UI/Effects:glowGold"},
     {"MenuBg", "Backgrounds/MenuBg:MenuBg"},
     {"Curtain", "Backgrounds/Curtain:Curtain"},
     {"AppIcon", "UI/AppIcon:AppIcon"},
 };
+
+// One picture per item type, indexed by the type's value (Light 0 .. Bee 14):
+// the spin wheel's prize labels and the reward views pick from it.
+const char* kItemSprites[] = {
+    "UI/Icons:itemHighlightSprite", "UI/Icons:itemHintSprite",  "UI/Icons:itemBombSprite",
+    "UI/Icons:itemShuffleSprite",   "UI/Icons:itemTimeSprite",  "Gameplay/Tiles:starTileSprite",
+    "Gameplay/Tiles:bombTileSprite", "Gameplay/Tiles:timeTileSprite", "Gameplay/Tiles:hintTileSprite",
+    "UI/Icons:GoldSprite",          "UI/Icons:heartRefillSprite", "UI/Icons:heartAddSprite",
+    "UI/Icons:heartMaxSprite",      "UI/Icons:heartInfiniteSprite", "Gameplay/TileFront:46"};
 
 std::string list(const std::string& stem) {
     std::ostringstream o;
@@ -75,7 +87,14 @@ void writeManifest(const std::filesystem::path& dataDir) {
     o << "{\n\"faces\":\"Gameplay/TileFront\",\n";
     for (const auto& [name, ref] : kNamed) o << "\"" << name << "\":\"" << ref << "\",\n";
     o << "\"IngameBg\":" << list("IngameBg") << ",\n";
-    o << "\"MapBg\":" << list("MapBg") << "\n}\n";
+    o << "\"MapBg\":" << list("MapBg") << ",\n";
+    o << "\"ItemSprites\":[";
+    bool first = true;
+    for (const char* ref : kItemSprites) {
+        o << (first ? "" : ",") << "\"" << ref << "\"";
+        first = false;
+    }
+    o << "]\n}\n";
     ensureDir(dataDir / "Gameplay");
     writeTextFile(dataDir / "Gameplay" / "SpriteStore.json", o.str());
 }
