@@ -39,7 +39,9 @@ void ensureSize(Buffer& b, size_t n) {
 
 // Plucked string (Karplus-Strong), the zither voice of the tunes.
 void pluck(Buffer& out, size_t at, double hz, double dur, double gain, uint32_t seed, double bright = 0.5) {
-    int period = std::max(2, int(std::lround(kRate / hz)));
+    // the two-point average in the loop delays by half a sample: take it off the
+    // period so the string stays in tune with the bells and the flute
+    int period = std::max(2, int(std::lround(kRate / hz - 0.5)));
     std::vector<double> ring(period);
     Noise n(seed);
     // a softened noise burst as the pluck
