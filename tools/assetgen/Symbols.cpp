@@ -511,34 +511,41 @@ void pointerHand(cairo_t* cr, double cx, double cy, double s) {
     cairo_restore(cr);
 }
 
-void giftBox(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon) {
+void giftBox(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon, int parts) {
     double w = s * 0.78, h = s * 0.5, top = cy - s * 0.08;
-    roundRect(cr, cx - w / 2, top, w, h, s * 0.04);
-    fillVertical(cr, top, shade(box, 1.15), top + h, shade(box, 0.75));
-    strokeKeep(cr, shade(box, 0.4), s * 0.03);
-    cairo_new_path(cr);
-    roundRect(cr, cx - w * 0.56, top - s * 0.16, w * 1.12, s * 0.18, s * 0.04);
-    fillVertical(cr, top - s * 0.16, shade(box, 1.3), top + s * 0.02, shade(box, 0.9));
-    strokeKeep(cr, shade(box, 0.4), s * 0.03);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, cx - s * 0.07, top - s * 0.16, s * 0.14, h + s * 0.16);
-    fillVertical(cr, top, shade(ribbon, 1.2), top + h, shade(ribbon, 0.85));
-    strokeKeep(cr, shade(ribbon, 0.5), s * 0.02);
-    cairo_new_path(cr);
-    // bow
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_move_to(cr, cx, top - s * 0.16);
-        cairo_curve_to(cr, cx + side * s * 0.1, top - s * 0.4, cx + side * s * 0.32, top - s * 0.36, cx + side * s * 0.2,
-                       top - s * 0.2);
-        cairo_close_path(cr);
+    if (parts & 1) {  // the box and its ribbon
+        roundRect(cr, cx - w / 2, top, w, h, s * 0.04);
+        fillVertical(cr, top, shade(box, 1.15), top + h, shade(box, 0.75));
+        strokeKeep(cr, shade(box, 0.4), s * 0.03);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, cx - s * 0.07, top, s * 0.14, h);
+        fillVertical(cr, top, shade(ribbon, 1.2), top + h, shade(ribbon, 0.85));
+        strokeKeep(cr, shade(ribbon, 0.5), s * 0.02);
+        cairo_new_path(cr);
     }
-    setColor(cr, ribbon);
-    cairo_fill_preserve(cr);
-    strokeKeep(cr, shade(ribbon, 0.5), s * 0.025);
-    cairo_new_path(cr);
-    circle(cr, cx, top - s * 0.17, s * 0.06);
-    setColor(cr, shade(ribbon, 0.8));
-    cairo_fill(cr);
+    if (parts & 2) {  // the lid with the bow
+        roundRect(cr, cx - w * 0.56, top - s * 0.16, w * 1.12, s * 0.18, s * 0.04);
+        fillVertical(cr, top - s * 0.16, shade(box, 1.3), top + s * 0.02, shade(box, 0.9));
+        strokeKeep(cr, shade(box, 0.4), s * 0.03);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, cx - s * 0.07, top - s * 0.16, s * 0.14, s * 0.18);
+        fillVertical(cr, top - s * 0.16, shade(ribbon, 1.2), top + s * 0.02, shade(ribbon, 0.9));
+        strokeKeep(cr, shade(ribbon, 0.5), s * 0.02);
+        cairo_new_path(cr);
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, cx, top - s * 0.16);
+            cairo_curve_to(cr, cx + side * s * 0.1, top - s * 0.4, cx + side * s * 0.32, top - s * 0.36,
+                           cx + side * s * 0.2, top - s * 0.2);
+            cairo_close_path(cr);
+        }
+        setColor(cr, ribbon);
+        cairo_fill_preserve(cr);
+        strokeKeep(cr, shade(ribbon, 0.5), s * 0.025);
+        cairo_new_path(cr);
+        circle(cr, cx, top - s * 0.17, s * 0.06);
+        setColor(cr, shade(ribbon, 0.8));
+        cairo_fill(cr);
+    }
 }
 
 void gear(cairo_t* cr, double cx, double cy, double s, const Rgba& c) {

@@ -21,7 +21,8 @@ void shuffleArrows(cairo_t* cr, double cx, double cy, double s, const Rgba& c);
 void magnifier(cairo_t* cr, double cx, double cy, double s);
 void padlock(cairo_t* cr, double cx, double cy, double s, const Rgba& body);
 void pointerHand(cairo_t* cr, double cx, double cy, double s);
-void giftBox(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon);
+// parts: 1 the box, 2 the lid with its bow, 3 both; drawn apart they line up for the opening animation.
+void giftBox(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon, int parts = 3);
 void gear(cairo_t* cr, double cx, double cy, double s, const Rgba& c);
 void speaker(cairo_t* cr, double cx, double cy, double s, const Rgba& c, bool on);
 void musicNote(cairo_t* cr, double cx, double cy, double s, const Rgba& c);

@@ -916,6 +916,13 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     I("giftBox", [](cairo_t* cr, double x, double y, double s) {
         sym::giftBox(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a));
     });
+    // the same box in two pieces for the opening animation (same size and pivot)
+    I("giftBoxBase", [](cairo_t* cr, double x, double y, double s) {
+        sym::giftBox(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a), 1);
+    });
+    I("giftBoxLid", [](cairo_t* cr, double x, double y, double s) {
+        sym::giftBox(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a), 2);
+    });
     I("lockIcon", [](cairo_t* cr, double x, double y, double s) { sym::padlock(cr, x, y, s * 0.9, hex(0xf0b020)); });
     I("hardMark", hardMark);
     I("checkMark", [](cairo_t* cr, double x, double y, double s) {
