@@ -728,9 +728,23 @@ void extraShape(cairo_t* cr, int k) {
             heart(cr, cx, cy, 86);
             finish(hex(0xff8a8a), hex(0xc8102e));
             break;
-        case 1:
-            star(cr, cx, cy + 3, 46, 20, 5);
-            finish(hex(0xfff2a0), hex(0xe89a10));
+        case 1:  // a pennant on its pole (not a star: the star is the combo tile)
+            cairo_move_to(cr, cx - 24, cy - 40);
+            cairo_curve_to(cr, cx, cy - 50, cx + 16, cy - 26, cx + 44, cy - 32);
+            cairo_curve_to(cr, cx + 30, cy - 14, cx + 34, cy - 2, cx + 40, cy + 6);
+            cairo_curve_to(cr, cx + 14, cy + 10, cx, cy - 12, cx - 24, cy - 4);
+            cairo_close_path(cr);
+            finish(hex(0xff9a7a), hex(0xd0301a));
+            roundRect(cr, cx - 32, cy - 46, 8, 94, 4);
+            setColor(cr, hex(0x8a5a2b));
+            cairo_fill_preserve(cr);
+            strokeKeep(cr, ink, 2);
+            cairo_new_path(cr);
+            circle(cr, cx - 28, cy - 48, 6);
+            setColor(cr, hex(0xf2b516));
+            cairo_fill_preserve(cr);
+            strokeKeep(cr, ink, 1.5);
+            cairo_new_path(cr);
             break;
         case 2:  // gem
             cairo_move_to(cr, cx - 40, cy - 14);
@@ -861,7 +875,7 @@ void extraShape(cairo_t* cr, int k) {
             cairo_line_to(cr, cx + 46, cy + 22);
             cairo_close_path(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            finish(hex(0xffc880), hex(0xe8620a));
+            finish(hex(0x9af0e0), hex(0x13907e));
             circle(cr, cx - 24, cy - 6, 4);
             setColor(cr, ink);
             cairo_fill(cr);
@@ -880,7 +894,7 @@ void extraShape(cairo_t* cr, int k) {
                 cairo_restore(cr);
             }
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            finish(hex(0xffb8f0), hex(0xb020a0));
+            finish(hex(0xb8e4ff), hex(0x1f6fd0));
             roundRect(cr, cx - 4, cy - 34, 8, 66, 4);
             setColor(cr, ink);
             cairo_fill(cr);
