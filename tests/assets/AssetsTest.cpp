@@ -1,0 +1,350 @@
+// Checks the game's shipped art and sound: the generator reproduces the committed
+// files exactly, the sprite store's names resolve, the faces 1..66 exist and can
+// be told apart at phone size, and the sounds are what the sound controller plays.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kRoot = MAHJONG_SOURCE_DIR;
+const fs::path kData = kRoot / "data";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+}
+
+json readJson(const fs::path& p) { return json::parse(readFile(p)); }
+
+// The folders the generator owns inside data/.
+const char* kGeneratedDirs[] = {"Gameplay", "UI", "Backgrounds", "Audio"};
+
+std::set<std::string> listFiles(const fs::path& root) {
+    std::set<std::string> out;
+    if (!fs::exists(root)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) out.insert(fs::relative(e.path(), root).generic_string());
+    return out;
+}
+
+struct Png {
+    int w = 0, h = 0;
+    cairo_surface_t* s = nullptr;
+    explicit Png(const fs::path& p) {
+        s = cairo_image_surface_create_from_png(p.string().c_str());
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            w = cairo_image_surface_get_width(s);
+            h = cairo_image_surface_get_height(s);
+        }
+    }
+    ~Png() { cairo_surface_destroy(s); }
+    bool ok() const { return w > 0; }
+};
+
+// Resolves "<path>:<name>" against data/: an atlas with that sprite, or a single
+// picture named after its file.
+bool resolves(const std::string& ref, std::string* why) {
+    auto colon = ref.rfind(':');
+    if (colon == std::string::npos) {
+        *why = "no ':' in " + ref;
+        return false;
+    }
+    std::string path = ref.substr(0, colon), name = ref.substr(colon + 1);
+    fs::path atlas = kData / (path + ".atlas.json");
+    if (fs::exists(atlas)) {
+        json a = readJson(atlas);
+        for (const auto& s : a["sprites"])
+            if (s["name"] == name) return true;
+        *why = "atlas " + path + " has no sprite " + name;
+        return false;
+    }
+    fs::path single = kData / (path + ".png");
+    if (fs::exists(single) && fs::path(path).filename().string() == name) return true;
+    *why = "neither " + atlas.generic_string() + " nor a picture " + single.generic_string() + " named " + name;
+    return false;
+}
+
+}  // namespace
+
+TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
+    fs::path tmp = fs::temp_directory_path() / ("mahjong-assetgen-test-" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    std::string cmd = std::string("\"") + ASSETGEN_EXE + "\" --out \"" + (tmp / "data").string() + "\" --docs \"" +
+                      (tmp / "docs").string() + "\" all";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* dir : kGeneratedDirs) {
+        auto made = listFiles(tmp / "data" / dir);
+        auto committed = listFiles(kData / dir);
+        EXPECT_FALSE(made.empty()) << dir;
+        EXPECT_EQ(made, committed) << "the files of data/" << dir << " differ from what the generator makes";
+        for (const auto& f : made)
+            EXPECT_TRUE(readFile(tmp / "data" / dir / f) == readFile(kData / dir / f))
+                << "data/" << dir << "/" << f << " is not what the generator makes: run mahjong-assetgen";
+    }
+    for (const char* sheet : {"tiles.png", "ui.png"})
+        EXPECT_TRUE(readFile(tmp / "docs" / sheet) == readFile(kRoot / "docs" / sheet)) << "docs/" << sheet;
+    fs::remove_all(tmp);
+}
+
+TEST(GeneratedAssets, GeneratorRejectsUnknownArguments) {
+    std::string cmd = std::string("\"") + ASSETGEN_EXE + "\" --bogus >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+}
+
+TEST(SpriteStore, EveryNamedSpriteAndBackgroundResolves) {
+    json m = readJson(kData / "Gameplay" / "SpriteStore.json");
+    // the names the sprite store hands out for tile kinds and item types
+    const char* required[] = {"emptyTile",         "bearTileSprite",      "BlockSprite",      "goldTileSprite",
+                              "clothTileSprite",   "bombTileSprite",      "timeTileSprite",   "hintTileSprite",
+                              "starTileSprite",    "itemHighlightSprite", "itemHintSprite",   "itemBombSprite",
+                              "itemShuffleSprite", "itemTimeSprite",      "GoldSprite",       "HeartSprite",
+                              "beeTileSprite"};
+    for (const char* name : required) EXPECT_TRUE(m.contains(name)) << name;
+    std::string why;
+    for (const auto& [key, value] : m.items()) {
+        if (value.is_string() && key != "faces") {
+            EXPECT_TRUE(resolves(value.get<std::string>(), &why)) << key << ": " << why;
+        }
+    }
+    ASSERT_TRUE(m["IngameBg"].is_array());
+    EXPECT_EQ(m["IngameBg"].size(), 10u);
+    for (const auto& ref : m["IngameBg"]) EXPECT_TRUE(resolves(ref.get<std::string>(), &why)) << why;
+    // one picture per item type, Light 0 to Bee 14
+    ASSERT_TRUE(m["ItemSprites"].is_array());
+    EXPECT_EQ(m["ItemSprites"].size(), 15u);
+    for (const auto& ref : m["ItemSprites"]) EXPECT_TRUE(resolves(ref.get<std::string>(), &why)) << why;
+    for (const auto& ref : m["MapBg"]) EXPECT_TRUE(resolves(ref.get<std::string>(), &why)) << why;
+    EXPECT_EQ(m["faces"], "Gameplay/TileFront");
+}
+
+TEST(TileFaces, AtlasHoldsFacesOneToSixtySixOnTheBoardGeometry) {
+    json a = readJson(kData / "Gameplay" / "TileFront.atlas.json");
+    Png img(kData / "Gameplay" / a["image"].get<std::string>());
+    ASSERT_TRUE(img.ok());
+    const auto& sprites = a["sprites"];
+    ASSERT_EQ(sprites.size(), 66u);
+    int w0 = sprites[0]["w"], h0 = sprites[0]["h"];
+    // the board overlaps neighbours by a tenth of the width and a fifteenth of the
+    // height, which the picture draws as the tile's thickness: keep both whole pixels
+    EXPECT_EQ(w0 % 10, 0);
+    EXPECT_EQ(h0 % 15, 0);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const auto& s = sprites[i];
+        EXPECT_EQ(s["name"], std::to_string(i + 1));
+        EXPECT_EQ(s["w"], w0);
+        EXPECT_EQ(s["h"], h0);
+    }
+}
+
+TEST(Atlases, SpritesLieInsideTheirPictureWithoutOverlapping) {
+    std::vector<fs::path> atlases;
+    for (const auto& e : fs::recursive_directory_iterator(kData))
+        if (e.path().string().size() > 11 && e.path().string().ends_with(".atlas.json")) atlases.push_back(e.path());
+    std::sort(atlases.begin(), atlases.end());
+    ASSERT_GE(atlases.size(), 7u);
+    for (const auto& file : atlases) {
+        SCOPED_TRACE(file.string());
+        json a = readJson(file);
+        Png img(file.parent_path() / a["image"].get<std::string>());
+        ASSERT_TRUE(img.ok());
+        EXPECT_GT(a["pixelsPerUnit"].get<int>(), 0);
+        std::set<std::string> names;
+        std::vector<std::array<int, 4>> rects;
+        for (const auto& s : a["sprites"]) {
+            std::string name = s["name"];
+            EXPECT_TRUE(names.insert(name).second) << "duplicate sprite " << name;
+            int x = s["x"], y = s["y"], w = s["w"], h = s["h"];
+            EXPECT_GE(x, 1);
+            EXPECT_GE(y, 1);
+            EXPECT_LE(x + w, img.w) << name;
+            EXPECT_LE(y + h, img.h) << name;
+            const auto& b = s["border"];
+            ASSERT_EQ(b.size(), 4u);
+            EXPECT_LE(b[0].get<int>() + b[2].get<int>(), w) << name;
+            EXPECT_LE(b[1].get<int>() + b[3].get<int>(), h) << name;
+            for (const auto& r : rects) {
+                bool apart = x >= r[0] + r[2] + 1 || r[0] >= x + w + 1 || y >= r[1] + r[3] + 1 || r[1] >= y + h + 1;
+                EXPECT_TRUE(apart) << name << " touches another sprite";
+            }
+            rects.push_back({x, y, w, h});
+        }
+    }
+}
+
+// Faces shrunk to 48 px wide, in grey: two faces must differ clearly even so
+// (the suits are told apart by shape, not only by colour).
+TEST(TileFaces, EveryTwoFacesDifferInGreyAtFortyEightPixels) {
+    json a = readJson(kData / "Gameplay" / "TileFront.atlas.json");
+    Png img(kData / "Gameplay" / a["image"].get<std::string>());
+    ASSERT_TRUE(img.ok());
+    const int W = 48;
+    std::vector<std::vector<double>> grey;
+    int H = 0;
+    for (const auto& s : a["sprites"]) {
+        int sw = s["w"], sh = s["h"];
+        H = W * sh / sw;
+        cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+        cairo_t* cr = cairo_create(small);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, double(W) / sw, double(H) / sh);
+        cairo_set_source_surface(cr, img.s, -s["x"].get<int>(), -s["y"].get<int>());
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_rectangle(cr, 0, 0, sw, sh);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(small);
+        const unsigned char* d = cairo_image_surface_get_data(small);
+        int stride = cairo_image_surface_get_stride(small);
+        std::vector<double> g;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                uint32_t p = *reinterpret_cast<const uint32_t*>(d + y * stride + x * 4);
+                g.push_back(0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255));
+            }
+        grey.push_back(std::move(g));
+        cairo_surface_destroy(small);
+    }
+    double closest = 1e9;
+    std::string pair;
+    for (size_t i = 0; i < grey.size(); ++i)
+        for (size_t j = i + 1; j < grey.size(); ++j) {
+            double sum = 0;
+            for (size_t k = 0; k < grey[i].size(); ++k) sum += std::fabs(grey[i][k] - grey[j][k]);
+            double mean = sum / grey[i].size();
+            if (mean < closest) {
+                closest = mean;
+                pair = std::to_string(i + 1) + " and " + std::to_string(j + 1);
+            }
+        }
+    // Mean grey difference per pixel, out of 255. A coarse guard against copies and
+    // near-copies; the closest pair today (two character tiles) is near 5.9.
+    EXPECT_GT(closest, 4.5) << "faces " << pair << " are nearly alike at 48 px";
+}
+
+namespace {
+struct Wav {
+    int rate = 0, channels = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+Wav readWav(const fs::path& p) {
+    Wav w;
+    std::string d = readFile(p);
+    if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return w;
+    size_t pos = 12;
+    while (pos + 8 <= d.size()) {
+        std::string id = d.substr(pos, 4);
+        uint32_t len;
+        std::memcpy(&len, d.data() + pos + 4, 4);
+        if (id == "fmt ") {
+            uint16_t ch, bits;
+            uint32_t rate;
+            std::memcpy(&ch, d.data() + pos + 10, 2);
+            std::memcpy(&rate, d.data() + pos + 12, 4);
+            std::memcpy(&bits, d.data() + pos + 22, 2);
+            w.channels = ch;
+            w.rate = int(rate);
+            w.bits = bits;
+        } else if (id == "data") {
+            w.samples.resize(len / 2);
+            std::memcpy(w.samples.data(), d.data() + pos + 8, w.samples.size() * 2);
+        }
+        pos += 8 + len;
+    }
+    return w;
+}
+}  // namespace
+
+TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForHalfAMinute) {
+    const char* clips[] = {"bgMusicHome",      "bgMusicIngame",  "buttonClick",    "celebrateTune",  "loseTune",
+                           "freebearSound",    "selectTileSound", "tileCollideSound", "starsSound",    "starsSoundMap",
+                           "lightItemSound",   "bombItemSound",  "boostItemSound", "shuffleSound",   "hintSound"};
+    for (const char* clip : clips) {
+        SCOPED_TRACE(clip);
+        Wav w = readWav(kData / "Audio" / (std::string(clip) + ".wav"));
+        ASSERT_FALSE(w.samples.empty());
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.bits, 16);
+        EXPECT_TRUE(w.rate == 22050 || w.rate == 44100);
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        // headroom kept: nothing clips
+        EXPECT_LT(peak, 32000);
+        EXPECT_GT(peak, 8000) << "too quiet";
+        bool music = std::string(clip).rfind("bgMusic", 0) == 0;
+        double seconds = double(w.samples.size()) / w.rate;
+        if (music) {
+            EXPECT_GE(seconds, 30.0);
+            // seamless: the last sample leads into the first without a jump
+            EXPECT_LT(std::abs(int(w.samples.back()) - int(w.samples.front())), 2000);
+        } else {
+            EXPECT_LT(seconds, 4.0);
+        }
+    }
+}
+
+TEST(Sounds, EffectsShareOneLoudness) {
+    std::vector<double> levels;
+    for (const auto& e : fs::directory_iterator(kData / "Audio")) {
+        std::string name = e.path().stem().string();
+        if (name.rfind("bgMusic", 0) == 0) continue;
+        Wav w = readWav(e.path());
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        double sum = 0;
+        size_t n = 0;
+        for (int16_t s : w.samples)
+            if (std::abs(int(s)) > peak / 50) {
+                sum += double(s) * s;
+                ++n;
+            }
+        levels.push_back(10 * std::log10(sum / n / (32768.0 * 32768.0)));
+    }
+    ASSERT_EQ(levels.size(), 13u);
+    auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(*hi - *lo, 2.0) << "effect loudness spreads from " << *lo << " to " << *hi << " dB";
+}
+
+TEST(Budget, ShippedPicturesAndSoundsStayUnderFortyMegabytes) {
+    uintmax_t total = 0;
+    for (const char* dir : kGeneratedDirs)
+        for (const auto& e : fs::recursive_directory_iterator(kData / dir))
+            if (e.is_regular_file()) total += e.file_size();
+    for (const auto& e : fs::directory_iterator(kData / "fonts"))
+        if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LT(total, 40u * 1024 * 1024);
+}
+
+TEST(Fonts, TextFacesAreBundledAndCredited) {
+    EXPECT_TRUE(fs::exists(kData / "fonts" / "DejaVuSans.ttf"));
+    EXPECT_TRUE(fs::exists(kData / "fonts" / "DejaVuSans-Bold.ttf"));
+    // copied from the font package when the build is configured
+    EXPECT_TRUE(fs::exists(kData / "fonts" / "wqy-microhei.ttc"));
+    std::string credits = readFile(kData / "CREDITS");
+    for (const char* s : {"DejaVu", "WenQuanYi Micro Hei", "AR PL UKai", "Apache"})
+        EXPECT_NE(credits.find(s), std::string::npos) << s;
+}

@@ -1,0 +1,9 @@
+// The game's music and sound effects, synthesised (additive and FM voices with
+// envelopes), normalised to one loudness and written as 16-bit mono WAV.
+#pragma once
+
+#include <filesystem>
+
+namespace assetgen {
+void generateAudio(const std::filesystem::path& audioDir);
+}  // namespace assetgen
