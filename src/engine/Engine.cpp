@@ -214,7 +214,7 @@ void Engine::HandleEvents() {
 void Engine::Update(double dt) {
     unscaled_delta_ = static_cast<float>(dt);
     delta_ = static_cast<float>(dt * time_scale_);
-    game_time_ += static_cast<double>(delta_);
+    game_time_ += dt * static_cast<double>(time_scale_);
     real_time_ += dt;
     ++frame_;
 

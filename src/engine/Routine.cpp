@@ -99,7 +99,7 @@ void Routines::Tick(double gameTime, double realTime, std::uint64_t frame) {
     for (std::size_t i = 0; i < count; ++i) {
         auto s = states_[i];
         if (s->stopped) continue;
-        if (s->hasOwner && !s->owner.Alive()) {
+        if (s->hasOwner && (!s->owner.Alive() || s->owner->IsDestroyed())) {
             s->stopped = true;
             continue;
         }

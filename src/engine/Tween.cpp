@@ -51,7 +51,7 @@ TweenPtr MakeNodeTween(Node* n, float duration, std::function<T(Node*)> get, std
 
 class CallbackTween final : public Tween {
 public:
-    explicit CallbackTween(std::function<void()> fn) : Tween(0) { OnComplete(std::move(fn)); }
+    explicit CallbackTween(std::function<void()> fn) : Tween(0) { on_complete_ = std::move(fn); }
 };
 
 }  // namespace
