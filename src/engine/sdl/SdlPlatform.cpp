@@ -74,8 +74,7 @@ private:
 
 class SdlRenderer final : public RenderBackend {
 public:
-    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, AliveToken alive)
-        : window_(window), renderer_(renderer), alive_(std::move(alive)) {
+    SdlRenderer(SDL_Renderer* renderer, AliveToken alive) : renderer_(renderer), alive_(std::move(alive)) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0) name_ = info.name;
     }
@@ -220,7 +219,6 @@ private:
         return std::make_shared<SdlTexture>(t, s->w, s->h, alive_);
     }
 
-    SDL_Window* window_;
     SDL_Renderer* renderer_;
     AliveToken alive_;
     std::string name_ = "unknown";
@@ -300,7 +298,7 @@ public:
         ttf_started_ = true;
         wake_event_ = SDL_RegisterEvents(1);
         alive_ = std::make_shared<bool>(true);
-        backend_ = std::make_unique<SdlRenderer>(window_, renderer_, alive_);
+        backend_ = std::make_unique<SdlRenderer>(renderer_, alive_);
         return true;
     }
 
