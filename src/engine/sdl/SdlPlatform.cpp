@@ -99,9 +99,12 @@ public:
 
     std::shared_ptr<Texture> CreateTexture(int w, int h, const std::vector<std::uint32_t>& rgba) override {
         if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        // ARGB8888 is the software renderer's own surface format: blits stay on its fast path.
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = (rgba[i] >> 8) | (rgba[i] << 24);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) return nullptr;
-        SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
         return std::make_shared<SdlTexture>(t, w, h, alive_);
     }
 
@@ -211,12 +214,21 @@ public:
 
 private:
     std::shared_ptr<Texture> FromSurface(SDL_Surface* s, std::string* error) {
+        // Pictures and text become ARGB8888, the format the software renderer blits fastest
+        // (about ten times faster than from RGBA8888) and native to the OpenGL one.
+        SDL_Surface* converted = nullptr;
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (converted) s = converted;
+        }
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        const int w = s->w, h = s->h;
+        if (converted) SDL_FreeSurface(converted);
         if (!t) {
             if (error) *error = SDL_GetError();
             return nullptr;
         }
-        return std::make_shared<SdlTexture>(t, s->w, s->h, alive_);
+        return std::make_shared<SdlTexture>(t, w, h, alive_);
     }
 
     SDL_Renderer* renderer_;
