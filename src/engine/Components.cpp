@@ -69,7 +69,11 @@ void Label::Draw(DrawContext& ctx, const Affine& world, Color tint) const {
     const int px = static_cast<int>(std::lround(size_ * scale));
     if (px < 1) return;
     const int wrap = wrap_ > 0 ? static_cast<int>(std::lround(wrap_ * scale)) : 0;
-    if (!cache_ || cache_text_ != text_ || cache_px_ != px || cache_wrap_ != wrap || cache_font_ != font_) {
+    // A label being scaled (a popup growing in) keeps its raster while it is sharp enough:
+    // drawn smaller than rasterised, down to half, it is only redrawn when it settles.
+    // (A wrapped label is redrawn at every size: its line breaks depend on it.)
+    const bool sharpEnough = cache_px_ >= px && px * 2 >= cache_px_ && (wrap_ == 0 || cache_px_ == px);
+    if (!cache_ || cache_text_ != text_ || !sharpEnough || cache_font_ != font_) {
         cache_.reset();
         auto font = Resources::Instance().LoadFont(font_, px);
         if (!font) return;
@@ -80,7 +84,8 @@ void Label::Draw(DrawContext& ctx, const Affine& world, Color tint) const {
         cache_font_ = font_;
     }
     if (!cache_) return;
-    const float w = float(cache_->Width()) / scale, h = float(cache_->Height()) / scale;
+    const float rasterScale = float(cache_px_) / size_;  // raster pixels per local unit
+    const float w = float(cache_->Width()) / rasterScale, h = float(cache_->Height()) / rasterScale;
     float pivotX = pivot_.x;
     if (align_ == Align::Left) pivotX = 0;
     if (align_ == Align::Right) pivotX = 1;

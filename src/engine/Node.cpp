@@ -305,8 +305,10 @@ bool World::NeedsFrames() const {
 }
 
 void World::CallOnDestroy(Node* node) {
-    for (auto& c : node->children_) CallOnDestroy(c.get());
-    for (auto& b : node->behaviours_) {
+    // By index: an OnDestroy may add children or behaviours to the dying node.
+    for (std::size_t i = 0; i < node->children_.size(); ++i) CallOnDestroy(node->children_[i].get());
+    for (std::size_t i = 0; i < node->behaviours_.size(); ++i) {
+        Behaviour* b = node->behaviours_[i].get();
         if (b->destroyed_) continue;
         b->destroyed_ = true;
         b->OnDestroy();

@@ -71,3 +71,24 @@ TEST_F(SettingsTest, ASaveThatCannotBeWrittenSaysSo) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(SettingsTest, ClosingTheWindowEndsTheLoopCleanlyAndKeepsChangedSettings) {
+    game().GetSettings().SetInt("MuteMusic", 1);  // changed, not saved by the game
+    engine::InputEvent close;
+    close.type = engine::InputEvent::Type::Quit;
+    game().InjectEvent(close);
+    engine::RunOptions run;
+    run.maxFrames = 1000;
+    EXPECT_EQ(game().Run(run), 0);
+    EXPECT_TRUE(game().GetInput().QuitRequested());
+    EXPECT_EQ(game().FrameCount(), 1u);
+    StopEngine();
+    StartEngine();
+    EXPECT_EQ(game().GetSettings().GetInt("MuteMusic"), 1);
+}
+
+}  // namespace
+}  // namespace enginetest
