@@ -125,6 +125,7 @@ private:
 // sortOrder, then of hierarchy.
 class Canvas : public Behaviour {
 public:
+    Canvas() { MarkCanvas(); }
     int sortOrder = 0;
 };
 

@@ -30,14 +30,19 @@ float DrawContext::LocalPixelScale(const Affine& m) const { return std::sqrt(m.c
 void DrawContext::DrawQuad(Texture* texture, const Rect& src, const Rect& local, const Affine& m, Color tint,
                            bool flipX, bool flipY) {
     if (tint.a <= 0.001f) return;
-    float sx = std::sqrt(m.a * m.a + m.b * m.b);
-    const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    // Unrotated transforms (nearly every sprite) skip the square roots and the angle.
+    const bool axisAligned = m.b == 0 && m.c == 0;
+    float sx = axisAligned ? std::fabs(m.a) : std::sqrt(m.a * m.a + m.b * m.b);
+    const float sy = axisAligned ? std::fabs(m.d) : std::sqrt(m.c * m.c + m.d * m.d);
     if (sx <= 1e-9f || sy <= 1e-9f) return;
     if (m.Det() < 0) {  // a mirrored transform: draw flipped
         sx = -sx;
         flipX = !flipX;
     }
-    const float angle = std::atan2(m.b, m.a) * 180.f / kPi + (sx < 0 ? 180.f : 0.f);
+    float angle = 0;
+    if (!axisAligned) angle = std::atan2(m.b, m.a) * 180.f / kPi;
+    else if (m.a < 0) angle = 180;
+    if (sx < 0) angle += 180;
     const float ax = std::fabs(sx);
     const Vec2 o = ToOutput({m.tx, m.ty});
     // The rectangle in output pixels before rotation, rotated about the node's origin.
@@ -304,7 +309,7 @@ int Engine::Run(const RunOptions& options) {
 
 void Engine::CollectWorld(Node* node, Color parent) {
     if (!node->ActiveSelf()) return;
-    if (auto* canvas = node->Get<Canvas>(); canvas && canvas->Enabled()) {
+    if (auto* canvas = static_cast<Canvas*>(node->EnabledCanvas())) {
         canvases_.push_back({node, canvas->sortOrder, canvases_.size(), parent});
         return;
     }
@@ -332,11 +337,17 @@ void Engine::Draw() {
     Screen::Fit(r.OutputSize());
     const Rect vp = Screen::Viewport();
     Camera* cam = Camera::Main();
-    r.Begin(config_.letterbox);
+    const Color background = cam ? cam->background : Color::Black();
     const RectI clip{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
                      static_cast<int>(std::lround(vp.w)), static_cast<int>(std::lround(vp.h))};
-    r.SetClip(&clip);
-    r.FillRect(vp, cam ? cam->background : Color::Black());
+    const RectI out = r.OutputSize();
+    const bool letterboxed = clip.x > 0 || clip.y > 0 || clip.w < out.w || clip.h < out.h;
+    // Without bars the clear is the background: no second full-screen fill, no clip.
+    r.Begin(letterboxed ? config_.letterbox : background);
+    if (letterboxed) {
+        r.SetClip(&clip);
+        r.FillRect(vp, background);
+    }
 
     draw_items_.clear();
     canvases_.clear();
@@ -356,7 +367,7 @@ void Engine::Draw() {
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasItem& a, const CanvasItem& b) { return a.sortOrder < b.sortOrder; });
     for (const CanvasItem& c : canvases_) DrawCanvas(c.node, c.color);
-    r.SetClip(nullptr);
+    if (letterboxed) r.SetClip(nullptr);
 }
 
 bool Engine::SaveScreenshot(const std::filesystem::path& file) {
@@ -386,7 +397,7 @@ void CollectCanvasHits(Node* node, Vec2 p, Node*& front) {
 
 void CollectWorldHits(Node* node, Vec2 p, std::vector<Node*>& out) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
-    if (auto* canvas = node->Get<Canvas>(); canvas && canvas->Enabled()) return;
+    if (node->EnabledCanvas()) return;
     for (auto& b : node->Behaviours())
         if (b->IsCollider() && b->Enabled() && static_cast<const BoxCollider*>(b.get())->Contains(p)) {
             out.push_back(node);
@@ -397,7 +408,7 @@ void CollectWorldHits(Node* node, Vec2 p, std::vector<Node*>& out) {
 
 void FindCanvases(Node* node, std::vector<std::pair<Node*, int>>& out) {
     if (!node->ActiveSelf()) return;
-    if (auto* canvas = node->Get<Canvas>(); canvas && canvas->Enabled()) {
+    if (auto* canvas = static_cast<Canvas*>(node->EnabledCanvas())) {
         out.push_back({node, canvas->sortOrder});
         return;
     }

@@ -83,15 +83,19 @@ private:
     bool destroyed_ = false;
     bool isDrawable_ = false;
     bool isCollider_ = false;
+    bool isCanvas_ = false;
     std::uint64_t serial_ = 0;
 
 protected:
+    // Kinds the engine looks for on every frame, without a dynamic_cast per behaviour.
     void MarkDrawable() { isDrawable_ = true; }
     void MarkCollider() { isCollider_ = true; }
+    void MarkCanvas() { isCanvas_ = true; }
 
 public:
     bool IsDrawable() const { return isDrawable_; }
     bool IsCollider() const { return isCollider_; }
+    bool IsCanvas() const { return isCanvas_; }
 };
 
 class Node {
@@ -184,6 +188,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    // The enabled canvas behaviour of this node, if any (a screen-space root).
+    Behaviour* EnabledCanvas() const {
+        for (auto& b : behaviours_)
+            if (b->isCanvas_ && b->enabled_ && !b->destroyed_) return b.get();
+        return nullptr;
+    }
     void RemoveBehaviour(Behaviour* b);  // deferred like Destroy
 
     // Deferred destruction of this node and its subtree at the end of the frame.
