@@ -37,6 +37,13 @@ bool SafePath(std::string_view path) {
         if (part == "..") return false;
     return true;
 }
+// A number of a sane size for pixels and fractions (keeps huge values from overflowing).
+std::optional<float> Number(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= 1e7)) return std::nullopt;
+    return static_cast<float>(d);
+}
 }  // namespace
 
 std::optional<AtlasDescription> ParseAtlas(std::string_view text, std::string* error) {
@@ -53,9 +60,9 @@ std::optional<AtlasDescription> ParseAtlas(std::string_view text, std::string* e
     if (out.image.find("..") != std::string::npos || out.image.front() == '/')
         return fail("\"image\" must be a file beside the atlas");
     if (j.contains("pixelsPerUnit")) {
-        if (!j["pixelsPerUnit"].is_number() || !(j["pixelsPerUnit"].get<double>() > 0))
-            return fail("\"pixelsPerUnit\" must be a positive number");
-        out.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+        const auto ppu = Number(j["pixelsPerUnit"]);
+        if (!ppu || !(*ppu > 0)) return fail("\"pixelsPerUnit\" must be a positive number");
+        out.pixelsPerUnit = *ppu;
     }
     if (!j.contains("sprites") || !j["sprites"].is_array()) return fail("\"sprites\" must be an array");
     std::set<std::string> names;
@@ -67,21 +74,32 @@ std::optional<AtlasDescription> ParseAtlas(std::string_view text, std::string* e
         if (!s.contains("name") || !s["name"].is_string()) return fail(where + " has no \"name\"");
         sp.name = s["name"].get<std::string>();
         if (!names.insert(sp.name).second) return fail("sprite \"" + sp.name + "\" appears twice");
-        for (const char* key : {"x", "y", "w", "h"})
-            if (!s.contains(key) || !s[key].is_number()) return fail("sprite \"" + sp.name + "\" has no number \"" + key + "\"");
-        sp.rect = {s["x"].get<float>(), s["y"].get<float>(), s["w"].get<float>(), s["h"].get<float>()};
+        float r[4];
+        const char* keys[4] = {"x", "y", "w", "h"};
+        for (int k = 0; k < 4; ++k) {
+            const auto v = s.contains(keys[k]) ? Number(s[keys[k]]) : std::nullopt;
+            if (!v) return fail("sprite \"" + sp.name + "\" has no number \"" + keys[k] + "\"");
+            r[k] = *v;
+        }
+        sp.rect = {r[0], r[1], r[2], r[3]};
         if (sp.rect.x < 0 || sp.rect.y < 0 || !(sp.rect.w > 0) || !(sp.rect.h > 0))
             return fail("sprite \"" + sp.name + "\" has a negative or empty rectangle");
-        for (const char* key : {"pivotX", "pivotY"})
-            if (s.contains(key) && !s[key].is_number()) return fail("sprite \"" + sp.name + "\": \"" + key + "\" must be a number");
-        sp.pivot = {s.value("pivotX", 0.5f), s.value("pivotY", 0.5f)};
+        float pivot[2] = {0.5f, 0.5f};
+        const char* pivotKeys[2] = {"pivotX", "pivotY"};
+        for (int k = 0; k < 2; ++k) {
+            if (!s.contains(pivotKeys[k])) continue;
+            const auto v = Number(s[pivotKeys[k]]);
+            if (!v) return fail("sprite \"" + sp.name + "\": \"" + pivotKeys[k] + "\" must be a number");
+            pivot[k] = *v;
+        }
+        sp.pivot = {pivot[0], pivot[1]};
         if (s.contains("border")) {
             const auto& b = s["border"];
             if (!b.is_array() || b.size() != 4) return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers");
             for (std::size_t i = 0; i < 4; ++i) {
-                if (!b[i].is_number() || b[i].get<float>() < 0)
-                    return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers of zero or more");
-                sp.border[i] = b[i].get<float>();
+                const auto v = Number(b[i]);
+                if (!v || *v < 0) return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers of zero or more");
+                sp.border[i] = *v;
             }
             if (sp.border[0] + sp.border[2] > sp.rect.w || sp.border[1] + sp.border[3] > sp.rect.h)
                 return fail("sprite \"" + sp.name + "\": \"border\" is wider than the sprite");

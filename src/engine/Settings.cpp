@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include <cassert>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -40,28 +41,41 @@ void Settings::Reload() {
         Mahjong::Log::Error("settings " + file_.string() + ": " + error);
         return;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    std::string problems;
+    if (!ReadText(*text, &problems))
+        Mahjong::Log::Error("settings " + file_.string() + ": " + problems + "; starting from the defaults");
+    else if (!problems.empty())
+        Mahjong::Log::Error("settings " + file_.string() + ": " + problems);
+}
+
+bool Settings::ReadText(std::string_view text, std::string* error) {
+    values_.clear();
+    dirty_ = false;
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Mahjong::Log::Error("settings " + file_.string() + ": not a JSON object; starting from the defaults");
-        return;
+        if (error) *error = "not a JSON object";
+        return false;
     }
+    std::string problems;
     for (auto& [key, entry] : j.items()) {
         if (!entry.is_object() || entry.size() != 1) {
-            Mahjong::Log::Error("settings " + file_.string() + ": \"" + key + "\" is not a typed value; ignored");
+            problems += (problems.empty() ? "" : "; ") + ("\"" + key + "\" is not a typed value; ignored");
             continue;
         }
         const std::string type = entry.begin().key();
         const nlohmann::json& v = entry.begin().value();
         if (type == "int" && v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
             v.get<long long>() <= std::numeric_limits<int>::max())
-            values_[key] = v.get<int>();
-        else if (type == "float" && v.is_number())
-            values_[key] = v.get<float>();
+            values_[key] = static_cast<int>(v.get<long long>());
+        else if (type == "float" && v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
+            values_[key] = static_cast<float>(v.get<double>());
         else if (type == "string" && v.is_string())
             values_[key] = v.get<std::string>();
         else
-            Mahjong::Log::Error("settings " + file_.string() + ": \"" + key + "\" has a bad value; ignored");
+            problems += (problems.empty() ? "" : "; ") + ("\"" + key + "\" has a bad value; ignored");
     }
+    if (error) *error = problems;
+    return true;
 }
 
 int Settings::GetInt(std::string_view key, int fallback) const {

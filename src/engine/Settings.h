@@ -36,6 +36,9 @@ public:
     bool Dirty() const { return dirty_; }
     // Reads the file again, dropping unsaved changes.
     void Reload();
+    // Replaces every value with those of a settings file's text; false (values cleared,
+    // the reason in *error) when it is not one. Bad entries are skipped and reported.
+    bool ReadText(std::string_view text, std::string* error);
     const std::filesystem::path& File() const { return file_; }
 
 private:
