@@ -74,7 +74,7 @@ std::unique_ptr<engine::Engine> MakeEngine(bool software, bool headless) {
     return std::make_unique<engine::Engine>(std::move(platform), ec);
 }
 
-void BuildBoard(engine::Engine& game) {
+void BuildBoard(engine::Engine& game, float tileScale = 1) {
     using namespace engine;
     Node* camNode = Node::Create("cam");
     auto* cam = camNode->AddBehaviour<Camera>();
@@ -84,6 +84,7 @@ void BuildBoard(engine::Engine& game) {
     sprite->rect = {0, 0, float(kTileW), float(kTileH)};
     sprite->pixelsPerUnit = kPixelsPerUnit;
     Node* board = Node::Create("board");
+    board->SetLocalScale({tileScale, tileScale, 1});
     for (const Place& p : Layout()) {
         Node* tile = Node::Create("tile", board);
         tile->SetLocalPosition({p.x, p.y, p.z});
@@ -92,7 +93,7 @@ void BuildBoard(engine::Engine& game) {
     }
 }
 
-void EngineFrame(benchmark::State& state, bool software) {
+void EngineFrame(benchmark::State& state, bool software, float tileScale = 1) {
     if (!software && !HaveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run for the OpenGL renderer");
         return;
@@ -103,7 +104,7 @@ void EngineFrame(benchmark::State& state, bool software) {
         state.SkipWithError("cannot start SDL");
         return;
     }
-    BuildBoard(*game);
+    BuildBoard(*game, tileScale);
     game->Step();
     for (auto _ : state) game->Step();  // update, depth sort, draw, present
     state.SetLabel(game->GetPlatform().Renderer().Name());
@@ -155,6 +156,9 @@ void BM_BareSdlFrame_Software(benchmark::State& s) { BareSdlFrame(s, true); }
 void BM_EngineFrame_OpenGL(benchmark::State& s) { EngineFrame(s, false); }
 void BM_BareSdlFrame_OpenGL(benchmark::State& s) { BareSdlFrame(s, false); }
 BENCHMARK(BM_EngineFrame_Software)->Unit(benchmark::kMicrosecond);
+// The board fitted to the camera: tiles drawn at 85% of their picture's size.
+void BM_EngineFrame_Software_ScaledTiles(benchmark::State& s) { EngineFrame(s, true, 0.85f); }
+BENCHMARK(BM_EngineFrame_Software_ScaledTiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame_Software)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame_OpenGL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame_OpenGL)->Unit(benchmark::kMicrosecond);

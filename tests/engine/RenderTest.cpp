@@ -128,3 +128,69 @@ TEST_F(RenderTest, RotatedAndScaledSpritesCoverWhereTheirTransformSays) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(RenderTest, ALabelDrawsItsTextCentredOnItsNode) {
+    auto* cam = engine::Node::Create("cam")->AddBehaviour<engine::Camera>();
+    cam->SetOrthographicSize(5);
+    cam->background = engine::Color::Black();
+    engine::Node* n = engine::Node::Create("label");
+    n->SetLocalPosition({1, 1, 0});
+    auto* label = n->AddBehaviour<engine::Label>("MMMM", "", 1.0f);  // a line one unit high
+    label->SetColor(engine::Color::Hex(0xffffff));
+    Frame();
+    // Lit pixels inside the text's box around (1, 1), none far from it.
+    auto litIn = [&](engine::Vec2 a, engine::Vec2 b) {
+        const engine::Vec2 p = engine::Screen::ScreenToOutput(cam->WorldToScreenPoint({a.x, a.y, 0}));
+        const engine::Vec2 q = engine::Screen::ScreenToOutput(cam->WorldToScreenPoint({b.x, b.y, 0}));
+        int lit = 0;
+        for (int y = int(std::min(p.y, q.y)); y < int(std::max(p.y, q.y)); ++y)
+            for (int x = int(std::min(p.x, q.x)); x < int(std::max(p.x, q.x)); ++x)
+                if (At(x, y).r > 128) ++lit;
+        return lit;
+    };
+    EXPECT_GT(litIn({0.0f, 0.6f}, {2.0f, 1.4f}), 50);
+    EXPECT_EQ(litIn({-2.5f, -4}, {-0.5f, -1}), 0);
+    EXPECT_EQ(litIn({1.0f, 2.0f}, {2.5f, 4}), 0);
+    label->SetText("");
+    Frame();
+    EXPECT_EQ(litIn({0.0f, 0.6f}, {2.0f, 1.4f}), 0);
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(RenderTest, ASteadilyScaledSpriteLooksTheSameFromItsPrescaledCopy) {
+    auto* cam = engine::Node::Create("cam")->AddBehaviour<engine::Camera>();
+    cam->SetOrthographicSize(5);
+    cam->background = engine::Color::Black();
+    // Left half red, right half blue, drawn about twelve times its size.
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = game().GetPlatform().Renderer().CreateTexture(
+        4, 2, {0xff0000ffu, 0xff0000ffu, 0x0000ffffu, 0x0000ffffu, 0xff0000ffu, 0xff0000ffu, 0x0000ffffu, 0x0000ffffu});
+    sprite->rect = {0, 0, 4, 2};
+    sprite->pixelsPerUnit = 2;
+    engine::Node* n = engine::Node::Create("two colours");
+    n->AddBehaviour<engine::SpriteRenderer>(sprite);
+    std::vector<Rgb> left, right;
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 5) n->SetColor({1, 1, 1, 0.5f});  // a tint on the copy too
+        Frame();
+        left.push_back(AtWorld(cam, {-0.6f, 0}));
+        right.push_back(AtWorld(cam, {0.6f, 0}));
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        ExpectColour(left[frame], {255, 0, 0}, "left");
+        ExpectColour(right[frame], {0, 0, 255}, "right");
+    }
+    ExpectColour(left[5], {128, 0, 0}, "half alpha left");
+    ExpectColour(right[5], {0, 0, 128}, "half alpha right");
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -8,7 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <map>
+#include <set>
+#include <tuple>
 #include <thread>
 
 #include "utils/Log.h"
@@ -23,38 +27,119 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f,
 // themselves only while it is alive.
 using AliveToken = std::shared_ptr<bool>;
 
+// One SDL texture with the tint it was last drawn with: colour and alpha modulation
+// change only when a tint does, so untinted sprites keep the software renderer's fast path.
+struct ModulatedTexture {
+    SDL_Texture* tex = nullptr;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    void Modulate(Uint8 nr, Uint8 ng, Uint8 nb, Uint8 na) {
+        if (nr != r || ng != g || nb != b) {
+            SDL_SetTextureColorMod(tex, nr, ng, nb);
+            r = nr;
+            g = ng;
+            b = nb;
+        }
+        if (na != a) {
+            SDL_SetTextureAlphaMod(tex, na);
+            a = na;
+        }
+    }
+};
+
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive) : tex(t), w_(w), h_(h), alive_(std::move(alive)) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // source: the pixels, kept by the software renderer to make pre-scaled copies.
+    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive, SDL_Surface* source)
+        : w_(w), h_(h), alive_(std::move(alive)), source_(source) {
+        main.tex = t;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     ~SdlTexture() override {
-        if (*alive_) SDL_DestroyTexture(tex);
+        if (*alive_) {
+            SDL_DestroyTexture(main.tex);
+            for (auto& [key, copy] : scaled_)
+                if (copy.texture.tex) SDL_DestroyTexture(copy.texture.tex);
+        }
+        if (source_) SDL_FreeSurface(source_);
     }
     int Width() const override { return w_; }
     int Height() const override { return h_; }
 
-    // Colour and alpha modulation change only when a tint does, so untinted sprites keep
-    // the software renderer's fast path.
-    void Modulate(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-        if (r != mr_ || g != mg_ || b != mb_) {
-            SDL_SetTextureColorMod(tex, r, g, b);
-            mr_ = r;
-            mg_ = g;
-            mb_ = b;
+    ModulatedTexture main;
+
+    // The software renderer scales every pixel of every draw (several times slower than a
+    // straight copy). A part of this texture drawn at the same other size for a few frames
+    // in a row (a board fitted to the screen) gets a copy scaled once; sizes that change
+    // every frame (a scaling tween) are drawn directly.
+    ModulatedTexture* Scaled(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h, std::uint64_t frame) {
+        if (!source_ || w <= 0 || h <= 0 || static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
+        const Key key{src.x, src.y, src.w, src.h, w, h};
+        auto it = scaled_.find(key);
+        if (it == scaled_.end()) {
+            if (scaled_.size() >= kMaxCopies) DropUnused(frame, 0);
+            it = scaled_.emplace(key, Copy{}).first;
         }
-        if (a != ma_) {
-            SDL_SetTextureAlphaMod(tex, a);
-            ma_ = a;
+        Copy& c = it->second;
+        if (c.texture.tex) {
+            c.lastFrame = frame;
+            return &c.texture;
+        }
+        if (c.lastFrame + 1 == frame) ++c.streak;
+        else if (c.lastFrame != frame) c.streak = 1;
+        c.lastFrame = frame;
+        if (c.streak < kSteadyFrames) return nullptr;
+        if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) DropUnused(frame, 0);
+        if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+        SDL_Rect from = src;
+        if (SDL_SoftStretchLinear(source_, &from, out, nullptr) == 0) {
+            c.texture.tex = SDL_CreateTextureFromSurface(renderer, out);
+            if (c.texture.tex) {
+                SDL_SetTextureBlendMode(c.texture.tex, SDL_BLENDMODE_BLEND);
+                c.pixels = static_cast<long>(w) * h;
+                pixels_ += c.pixels;
+            }
+        }
+        SDL_FreeSurface(out);
+        return c.texture.tex ? &c.texture : nullptr;
+    }
+
+    // Frees copies not drawn for a while.
+    void DropUnused(std::uint64_t frame, std::uint64_t keepFrames) {
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->second.lastFrame + keepFrames < frame) {
+                if (it->second.texture.tex) SDL_DestroyTexture(it->second.texture.tex);
+                pixels_ -= it->second.pixels;
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 
-    SDL_Texture* tex;
-
 private:
+    static constexpr std::size_t kMaxCopies = 64;
+    static constexpr long kMaxCopyPixels = 2048L * 2048L;  // 16 MB of copies per texture
+    static constexpr int kSteadyFrames = 3;
+    struct Key {
+        int x, y, w, h, dw, dh;
+        bool operator<(const Key& o) const {
+            return std::tie(x, y, w, h, dw, dh) < std::tie(o.x, o.y, o.w, o.h, o.dw, o.dh);
+        }
+    };
+    struct Copy {
+        ModulatedTexture texture;
+        std::uint64_t lastFrame = 0;
+        int streak = 0;
+        long pixels = 0;
+    };
+    long pixels_ = 0;
     int w_, h_;
     AliveToken alive_;
-    Uint8 mr_ = 255, mg_ = 255, mb_ = 255, ma_ = 255;
+    SDL_Surface* source_;
+    std::map<Key, Copy> scaled_;
 };
 
 class SdlFont final : public Font {
@@ -76,7 +161,10 @@ class SdlRenderer final : public RenderBackend {
 public:
     SdlRenderer(SDL_Renderer* renderer, AliveToken alive) : renderer_(renderer), alive_(std::move(alive)) {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) name_ = info.name;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            name_ = info.name;
+            software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        }
     }
     std::string Name() const override { return name_; }
 
@@ -105,7 +193,19 @@ public:
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) return nullptr;
         SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-        return std::make_shared<SdlTexture>(t, w, h, alive_);
+        SDL_Surface* source = nullptr;
+        if (software_) {
+            source = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (source) {
+                SDL_LockSurface(source);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(static_cast<Uint8*>(source->pixels) + y * source->pitch,
+                                argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                                static_cast<std::size_t>(w) * 4);
+                SDL_UnlockSurface(source);
+            }
+        }
+        return std::make_shared<SdlTexture>(t, w, h, alive_, source);
     }
 
     std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, int px, std::string* error) override {
@@ -130,6 +230,7 @@ public:
     }
 
     void Begin(Color clear) override {
+        ++frame_;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -156,17 +257,27 @@ public:
     void Draw(Texture& texture, const Rect& src, const Rect& dst, float degrees, Vec2 center, bool flipX, bool flipY,
               Color tint) override {
         auto& t = static_cast<SdlTexture&>(texture);
-        t.Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
         const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
                          static_cast<int>(src.h)};
         const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
         if (degrees == 0 && !flipX && !flipY) {
-            SDL_RenderCopyF(renderer_, t.tex, &s, &d);
+            const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+            if (software_ && (w != s.w || h != s.h)) {
+                if (ModulatedTexture* copy = t.Scaled(renderer_, s, w, h, frame_)) {
+                    copy->Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+                    const SDL_Rect whole{0, 0, w, h};
+                    SDL_RenderCopyF(renderer_, copy->tex, &whole, &d);
+                    return;
+                }
+            }
+            t.main.Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+            SDL_RenderCopyF(renderer_, t.main.tex, &s, &d);
             return;
         }
+        t.main.Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
         const SDL_FPoint c{center.x, center.y};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, t.tex, &s, &d, degrees, &c, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, t.main.tex, &s, &d, degrees, &c, static_cast<SDL_RendererFlip>(flip));
     }
 
     bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h) override {
@@ -223,17 +334,22 @@ private:
         }
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
         const int w = s->w, h = s->h;
+        SDL_Surface* source = nullptr;
+        if (t && software_) source = converted ? std::exchange(converted, nullptr) : SDL_DuplicateSurface(s);
         if (converted) SDL_FreeSurface(converted);
         if (!t) {
             if (error) *error = SDL_GetError();
+            if (source) SDL_FreeSurface(source);
             return nullptr;
         }
-        return std::make_shared<SdlTexture>(t, w, h, alive_);
+        return std::make_shared<SdlTexture>(t, w, h, alive_, source);
     }
 
     SDL_Renderer* renderer_;
     AliveToken alive_;
     std::string name_ = "unknown";
+    bool software_ = false;
+    std::uint64_t frame_ = 0;
 };
 
 Key MapKey(SDL_Keycode k) {
