@@ -251,7 +251,7 @@ void Engine::StepFrames(int frames) {
 }
 
 bool Engine::Idle() const {
-    return !tweens_.Busy() && !world_.NeedsFrames() && !routines_.NeedsEveryFrame() && !dispatcher_.HasPending() &&
+    return !tweens_.Busy(time_scale_ > 0) && !world_.NeedsFrames() && !routines_.NeedsEveryFrame() && !dispatcher_.HasPending() &&
            !scenes_->Busy() && injected_.empty();
 }
 
@@ -340,8 +340,9 @@ void Engine::Draw() {
     const Color background = cam ? cam->background : Color::Black();
     const RectI clip{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
                      static_cast<int>(std::lround(vp.w)), static_cast<int>(std::lround(vp.h))};
-    const RectI out = r.OutputSize();
-    const bool letterboxed = clip.x > 0 || clip.y > 0 || clip.w < out.w || clip.h < out.h;
+    // Bars thinner than two pixels (a window a pixel off the design's shape) would only
+    // draw a dark seam: the background fills them instead.
+    const bool letterboxed = vp.x >= 2 || vp.y >= 2;
     // Without bars the clear is the background: no second full-screen fill, no clip.
     r.Begin(letterboxed ? config_.letterbox : background);
     if (letterboxed) {

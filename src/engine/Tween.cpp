@@ -416,10 +416,10 @@ void TweenManager::KillAll(bool complete) {
     if (!complete) tweens_.clear();
 }
 
-int TweenManager::ActiveCount() const {
+int TweenManager::ActiveCount(bool gameTimeRuns) const {
     int n = 0;
     for (auto& t : tweens_)
-        if (!t->nested_ && t->IsActive() && !t->paused_) ++n;
+        if (!t->nested_ && t->IsActive() && !t->paused_ && (gameTimeRuns || t->unscaled_)) ++n;
     return n;
 }
 

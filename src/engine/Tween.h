@@ -172,9 +172,10 @@ public:
     // Tweens (and sequences) whose target is node; returns how many.
     int Kill(Node* target, bool complete = false);
     void KillAll(bool complete = false);
-    // Tweens that will move something on the next frames.
-    int ActiveCount() const;
-    bool Busy() const { return ActiveCount() > 0; }
+    // Tweens that will move something on the next frames (with game time stopped, only
+    // those on real time).
+    int ActiveCount(bool gameTimeRuns = true) const;
+    bool Busy(bool gameTimeRuns = true) const { return ActiveCount(gameTimeRuns) > 0; }
 
 private:
     std::vector<TweenPtr> tweens_;

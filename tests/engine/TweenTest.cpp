@@ -67,7 +67,12 @@ TEST_F(TweenTest, DelayLoopsTimeScaleAndColour) {
     game().Step();  // game time advances 0.125
     EXPECT_NEAR(n->Alpha(), 0.75f, 1e-4);
     EXPECT_NEAR(y->LocalPosition().y, 0.75f, 1e-4);  // on its way back
+    game().SetTimeScale(0);  // paused: nothing moves, and the loop may sleep
+    game().Step();
+    EXPECT_NEAR(n->Alpha(), 0.75f, 1e-4);
+    EXPECT_TRUE(game().Idle());
     game().SetTimeScale(1);
+    EXPECT_FALSE(game().Idle());
     game().StepFrames(4);
     EXPECT_FLOAT_EQ(n->Alpha(), 0);
     EXPECT_FLOAT_EQ(y->LocalPosition().y, 0);  // a yoyo of two loops ends where it began

@@ -393,7 +393,7 @@ public:
         if (w <= 0 || h <= 0) {
             SDL_Rect usable{0, 0, 540, 960};
             if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 1000};
-            h = std::max(480, static_cast<int>(usable.h * 0.9));
+            h = std::max(480, static_cast<int>(usable.h * 0.9)) / 16 * 16;  // exactly 9:16
             w = h * 9 / 16;
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
