@@ -73,15 +73,19 @@ void Label::Draw(DrawContext& ctx, const Affine& world, Color tint) const {
     // drawn smaller than rasterised, down to half, it is only redrawn when it settles.
     // (A wrapped label is redrawn at every size: its line breaks depend on it.)
     const bool sharpEnough = cache_px_ >= px && px * 2 >= cache_px_ && (wrap_ == 0 || cache_px_ == px);
-    if (!cache_ || cache_text_ != text_ || !sharpEnough || cache_font_ != font_) {
+    if (!cache_ || cache_text_ != text_ || !sharpEnough || cache_font_ != font_ || cache_align_ != align_) {
         cache_.reset();
         auto font = Resources::Instance().LoadFont(font_, px);
         if (!font) return;
-        cache_ = ctx.Backend().RenderText(*font, text_, wrap);
+        const TextAlign lines = align_ == Align::Left ? TextAlign::Left
+                                : align_ == Align::Right ? TextAlign::Right
+                                                         : TextAlign::Center;
+        cache_ = ctx.Backend().RenderText(*font, text_, wrap, lines);
         cache_text_ = text_;
         cache_px_ = px;
         cache_wrap_ = wrap;
         cache_font_ = font_;
+        cache_align_ = align_;
     }
     if (!cache_) return;
     const float rasterScale = float(cache_px_) / size_;  // raster pixels per local unit
@@ -118,6 +122,18 @@ Camera* Camera::Main() {
     for (Camera* c : w->Cameras())
         if (c->IsActiveAndEnabled()) return c;
     return nullptr;
+}
+
+std::shared_ptr<Tween> Camera::SizeTo(float size, float duration) {
+    Camera* self = this;
+    NodeRef node = GetNode()->Ref();
+    auto t = Tween::To([self, node] { return node ? self->OrthographicSize() : 0.f; },
+                       [self, node](float v) {
+                           if (node) self->SetOrthographicSize(v);
+                       },
+                       size, duration);
+    t->SetTarget(GetNode());
+    return t;
 }
 
 float Camera::UnitsPerPoint() const { return 2 * size_ / Screen::DesignHeight(); }

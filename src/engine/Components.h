@@ -17,6 +17,7 @@
 namespace engine {
 
 class DrawContext;
+class Tween;
 
 class Drawable : public Behaviour {
 public:
@@ -102,6 +103,7 @@ private:
     mutable std::string cache_text_;
     mutable int cache_px_ = 0, cache_wrap_ = 0;
     mutable std::string cache_font_;
+    mutable Align cache_align_ = Align::Center;
 };
 
 // A rectangle (size and offset in local units) that the point hit test finds.
@@ -135,6 +137,9 @@ public:
     float OrthographicSize() const { return size_; }
     void SetOrthographicSize(float s) { size_ = s > 0.0001f ? s : 0.0001f; }
     Color background = Color::Hex(0x202830);
+
+    // Zooms to a size over a time (a tween whose target is the camera's node).
+    std::shared_ptr<Tween> SizeTo(float size, float duration);
 
     // Screen points (see Input.h) <-> world points on this camera's view.
     Vec3 ScreenToWorldPoint(Vec2 screen) const;

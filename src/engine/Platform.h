@@ -30,6 +30,9 @@ public:
     virtual int LineHeight() const = 0;
 };
 
+// How the lines of a text block line up with each other.
+enum class TextAlign { Left, Center, Right };
+
 // Keys the game reacts to; everything else arrives as text input.
 enum class Key { Unknown, Back, Return, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End };
 
@@ -76,7 +79,8 @@ public:
     virtual std::shared_ptr<Texture> CreateTexture(int w, int h, const std::vector<std::uint32_t>& rgba) = 0;
     virtual std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, int pixelSize, std::string* error) = 0;
     // White text on transparent, lines broken at "\n" and, when wrapWidth > 0, at that width.
-    virtual std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth) = 0;
+    virtual std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth,
+                                                TextAlign align = TextAlign::Center) = 0;
 
     // One frame.
     virtual void Begin(Color clear) = 0;

@@ -39,7 +39,9 @@ TEST_F(HitTestTest, CameraConvertsBetweenScreenAndWorld) {
     EXPECT_NEAR(again.x, 4.5f, 1e-4);
     EXPECT_NEAR(again.y, -1.25f, 1e-4);
     // A tween of the camera's size zooms the conversion with it.
-    cam->SetOrthographicSize(10);
+    cam->SizeTo(10, 0.5f)->SetEase(Ease::Linear);
+    game().StepFrames(3);  // start, then 0.5 s in steps of 0.25
+    EXPECT_NEAR(cam->OrthographicSize(), 10, 1e-4);
     EXPECT_NEAR(cam->ScreenToWorldPoint({540, 1920}).y, 13, 1e-4);
 }
 

@@ -218,9 +218,13 @@ public:
         return std::make_shared<SdlFont>(f, px, alive_);
     }
 
-    std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth) override {
+    std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth, TextAlign align) override {
         const std::string text(utf8);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(static_cast<SdlFont&>(font).font, text.c_str(),
+        TTF_Font* f = static_cast<SdlFont&>(font).font;
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(),
                                                         SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(0, wrapWidth)));
         if (!s) return nullptr;
