@@ -102,8 +102,6 @@ float Tween::TotalDuration() const {
     return delay_ + duration_ * static_cast<float>(loops_);
 }
 
-void Tween::Register() { TweenManager::Instance().Add(shared_from_this()); }
-
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;
     if (complete) Complete();

@@ -101,7 +101,6 @@ protected:
     explicit Tween(float duration);
     virtual void Begin() {}
     virtual void Apply(float /*eased*/) {}
-    void Register();
     bool TargetGone() const { return has_target_ && !target_.Alive(); }
     void FireComplete();
 
@@ -127,6 +126,8 @@ protected:
     friend class TweenManager;
 };
 
+// A sequence plays its timeline once (SetLoops is for single tweens; a pulsing effect is a
+// tween with LoopType::Yoyo and -1 loops).
 class Sequence : public Tween {
 public:
     static SequencePtr Create();
