@@ -25,7 +25,7 @@ SceneManager::SceneManager(World& world, Dispatcher& dispatcher) : world_(world)
 
 SceneManager::~SceneManager() {
     for (auto& w : workers_)
-        if (w.joinable()) w.join();
+        if (w.thread.joinable()) w.thread.join();
     *alive_ = false;
     if (g_scenes == this) g_scenes = nullptr;
 }
@@ -63,6 +63,15 @@ void SceneManager::Finish(SceneLoadPtr load) {
 }
 
 void SceneManager::ApplyPending() {
+    // Threads whose preparation is over are joined, so a long session keeps none.
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (*it->finished) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     while (!queue_.empty()) {
         auto req = queue_.front();
         auto it = scenes_.find(req->load->name_);
@@ -87,7 +96,8 @@ void SceneManager::ApplyPending() {
                 std::weak_ptr<Request> weak = req;
                 auto prepare = def.prepare;
                 Dispatcher* dispatcher = &dispatcher_;
-                workers_.emplace_back([prepare, weak, dispatcher] {
+                auto finished = std::make_shared<std::atomic<bool>>(false);
+                std::thread worker([prepare, weak, dispatcher, finished] {
                     try {
                         prepare();
                     } catch (const std::exception& e) {
@@ -96,7 +106,9 @@ void SceneManager::ApplyPending() {
                     dispatcher->Post([weak] {
                         if (auto r = weak.lock()) r->prepared = true;
                     });
+                    *finished = true;
                 });
+                workers_.push_back({std::move(worker), finished});
                 return;
             }
         }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <atomic>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -81,7 +82,11 @@ private:
     std::deque<std::shared_ptr<Request>> queue_;
     std::string active_;
     bool building_ = false;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Worker> workers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
