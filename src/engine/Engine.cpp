@@ -122,6 +122,15 @@ void Engine::InjectPointer(PointerEvent::Phase phase, Vec2 screenPoint, int poin
     injected_.push_back(e);
 }
 
+bool Engine::InjectTapAtWorld(Vec2 worldPoint, int pointerId) {
+    Camera* cam = Camera::Main();
+    if (!cam) return false;
+    const Vec2 screen = cam->WorldToScreenPoint({worldPoint.x, worldPoint.y, 0});
+    InjectPointer(PointerEvent::Phase::Down, screen, pointerId);
+    InjectPointer(PointerEvent::Phase::Up, screen, pointerId);
+    return true;
+}
+
 void Engine::InjectBack() {
     InputEvent e;
     e.type = InputEvent::Type::BackReleased;

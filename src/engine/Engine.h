@@ -117,6 +117,8 @@ public:
     void InjectEvent(const InputEvent& e) { injected_.push_back(e); }
     void InjectPointer(PointerEvent::Phase phase, Vec2 screenPoint, int pointerId = 0, int button = 0);
     void InjectBack();
+    // A press and release at a world point seen through the main camera (false without one).
+    bool InjectTapAtWorld(Vec2 worldPoint, int pointerId = 0);
 
 private:
     struct DrawItem {

@@ -149,6 +149,11 @@ TEST_F(HitTestTest, ScreenSpaceTakesThePointerBeforeTheWorldAndPressesBubbleUp) 
     game().Step();
     EXPECT_EQ(buttonInput->downs.size(), 1u);
     EXPECT_EQ(boardInput->downs.size(), 1u);
+
+    ASSERT_TRUE(game().InjectTapAtWorld({0.2f, -0.3f}));  // on the tile, below the button
+    game().Step();
+    EXPECT_EQ(boardInput->downs.size(), 2u);
+    EXPECT_EQ(boardInput->ups, 2);
 }
 
 TEST_F(HitTestTest, TheBackKeyIsReportedOncePerFrame) {
