@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/Guard.h"
 #include "utils/Log.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ int Dispatcher::RunPending() {
         calls.swap(queue_);
     }
     for (auto& c : calls) {
-        if (c) c();
+        if (c) Guarded("a posted call", nullptr, c);
     }
     return static_cast<int>(calls.size());
 }

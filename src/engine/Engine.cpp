@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/Guard.h"
 #include "utils/Log.h"
 
 namespace engine {
@@ -142,11 +143,13 @@ void Engine::Deliver(PointerEvent& e) {
         for (auto& b : n->Behaviours()) {
             if (!b->IsActiveAndEnabled()) continue;
             bool took = false;
-            switch (e.phase) {
-                case PointerEvent::Phase::Down: took = b->OnPointerDown(e); break;
-                case PointerEvent::Phase::Up: took = b->OnPointerUp(e); break;
-                case PointerEvent::Phase::Move: took = b->OnPointerMove(e); break;
-            }
+            Guarded("the pointer handler", &n->Name(), [&] {
+                switch (e.phase) {
+                    case PointerEvent::Phase::Down: took = b->OnPointerDown(e); break;
+                    case PointerEvent::Phase::Up: took = b->OnPointerUp(e); break;
+                    case PointerEvent::Phase::Move: took = b->OnPointerMove(e); break;
+                }
+            });
             if (took) return true;
         }
         return false;
@@ -237,7 +240,7 @@ void Engine::Update(double dt) {
     HandleEvents();
     if (input_.BackReleased() && back_handler_) {
         auto handler = back_handler_;  // it may replace itself
-        handler();
+        Guarded("the back key handler", nullptr, handler);
     }
     world_.RunStarts();  // behaviours made by input handlers start before their first Update
     world_.RunUpdates(delta_);

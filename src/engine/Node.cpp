@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/Guard.h"
 #include "engine/Routine.h"
 #include "utils/Log.h"
 
@@ -281,7 +282,8 @@ void World::RunStarts() {
                 continue;
             }
             b->started_ = true;
-            b->Start();  // destruction is deferred, so later entries of the batch stay valid
+            // Destruction is deferred, so later entries of the batch stay valid.
+            Guarded("Start", &b->node_->Name(), [b] { b->Start(); });
         }
     }
     pending_start_ = std::move(waiting);
@@ -292,7 +294,7 @@ void World::RunUpdates(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (!b || !b->started_ || !b->wantsUpdate_ || !b->IsActiveAndEnabled()) continue;
-        b->Update(dt);
+        Guarded("Update", &b->node_->Name(), [b, dt] { b->Update(dt); });
     }
 }
 
@@ -311,7 +313,7 @@ void World::CallOnDestroy(Node* node) {
         Behaviour* b = node->behaviours_[i].get();
         if (b->destroyed_) continue;
         b->destroyed_ = true;
-        b->OnDestroy();
+        Guarded("OnDestroy", &node->name_, [b] { b->OnDestroy(); });
     }
 }
 
@@ -339,7 +341,7 @@ void World::FlushDestroyed() {
         removes.swap(pending_remove_);
         for (Behaviour* b : removes) {
             if (std::find(behaviours_.begin(), behaviours_.end(), b) == behaviours_.end()) continue;
-            b->OnDestroy();
+            Guarded("OnDestroy", &b->node_->name_, [b] { b->OnDestroy(); });
             Node* n = b->node_;
             Unregister(b);
             auto& list = n->behaviours_;

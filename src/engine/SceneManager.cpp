@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/Dispatcher.h"
+#include "engine/Guard.h"
 #include "engine/Node.h"
 #include "utils/Log.h"
 
@@ -116,7 +117,7 @@ void SceneManager::ApplyPending() {
         building_ = true;
         world_.DestroyScene();
         active_ = req->load->name_;
-        def.build();
+        Guarded("building the scene", &active_, def.build);
         building_ = false;
         auto load = req->load;
         dispatcher_.Post([this, load, alive = alive_] {

@@ -1,5 +1,7 @@
 #include "engine/Tween.h"
 
+#include "engine/Guard.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -385,7 +387,8 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
             t->killed_ = true;  // its node is gone: stop quietly
             continue;
         }
-        t->Advance(t->unscaled_ ? unscaledDt : scaledDt);
+        // A callback that throws stops its tween (and the rest of its sequence).
+        if (!Guarded("a tween", nullptr, [&] { t->Advance(t->unscaled_ ? unscaledDt : scaledDt); })) t->killed_ = true;
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const TweenPtr& t) { return t->nested_ || !t->IsActive(); }),

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,38 @@ TEST_F(SceneGraphTest, OnlyBehavioursWithWorkKeepTheLoopAwake) {
     r->SetWantsUpdate(false);
     EXPECT_TRUE(game().Idle());
     g_log = nullptr;
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+class Faulty : public engine::Behaviour {
+public:
+    void Update(float) override { throw std::runtime_error("broken behaviour"); }
+};
+class Counting : public engine::Behaviour {
+public:
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(SceneGraphTest, AThrowingCallbackIsLoggedAndTheGameGoesOn) {
+    Mahjong::LogCapture capture;
+    engine::Node::Create("bad")->AddBehaviour<Faulty>();
+    auto* good = engine::Node::Create("good")->AddBehaviour<Counting>();
+    engine::Node* moved = engine::Node::Create("moved");
+    auto tween = engine::Tween::MoveX(moved, 1, 0.5f)->OnComplete([] { throw std::runtime_error("bad callback"); });
+    engine::Dispatcher::Instance().Post([] { throw std::runtime_error("bad post"); });
+    game().StepFrames(4);
+    EXPECT_EQ(good->updates, 4);
+    EXPECT_TRUE(capture.Contains("Update of \"bad\" failed: broken behaviour"));
+    EXPECT_TRUE(capture.Contains("bad callback"));
+    EXPECT_TRUE(capture.Contains("a posted call failed: bad post"));
+    EXPECT_FALSE(tween->IsActive());
+    EXPECT_FLOAT_EQ(moved->WorldPosition().x, 1);
 }
 
 }  // namespace
