@@ -299,6 +299,7 @@ Sequence& Sequence::Insert(float at, TweenPtr t) {
     return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {
+    last_start_ = end_;  // a Join after an interval starts with the interval
     end_ += std::max(0.f, seconds);
     duration_ = std::max(duration_, end_);
     return *this;

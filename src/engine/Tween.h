@@ -132,8 +132,8 @@ class Sequence : public Tween {
 public:
     static SequencePtr Create();
 
-    // Placing: Append after everything so far; Join beside the last placed item (same
-    // start); Insert at a time from the sequence's start.
+    // Placing: Append after everything so far; Join beside the last placed item or
+    // interval (same start); Insert at a time from the sequence's start.
     Sequence& Append(TweenPtr t);
     Sequence& Join(TweenPtr t);
     Sequence& Insert(float at, TweenPtr t);

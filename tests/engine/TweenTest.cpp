@@ -134,8 +134,12 @@ TEST_F(TweenTest, NestedSequencesKeepTheirOrder) {
     outer->Append(inner);
     outer->JoinCallback([&] { log.push_back("beside inner"); });
     outer->AppendCallback([&] { log.push_back("outer end"); });
+    outer->AppendInterval(0.3f);
+    outer->JoinCallback([&] { log.push_back("with the last interval"); });  // at 0.5, not 0.8
+    outer->AppendCallback([&] { log.push_back("after it"); });
     for (int i = 0; i < 20; ++i) game().Step();
-    const std::vector<std::string> expected = {"outer start", "inner start", "beside inner", "inner end", "outer end"};
+    const std::vector<std::string> expected = {"outer start", "inner start",           "beside inner", "inner end",
+                                               "outer end",   "with the last interval", "after it"};
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(inner->IsActive());
 }
