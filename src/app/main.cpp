@@ -50,13 +50,21 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (!o.dataDir.empty() && !fs::is_directory(o.dataDir, ec)) {
-        std::cerr << "mahjong: the data folder '" << o.dataDir << "' does not exist\n";
+        std::cerr << "mahjong: the data folder '" << o.dataDir << "' does not exist or is not a folder\n";
         return 2;
     }
     if (!o.saveDir.empty()) {
         fs::create_directories(o.saveDir, ec);
         if (!fs::is_directory(o.saveDir, ec)) {
             std::cerr << "mahjong: cannot use '" << o.saveDir << "' as the save folder\n";
+            return 2;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        const fs::path folder = fs::path(o.screenshot).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            std::cerr << "mahjong: cannot write the screenshot: the folder '" << folder.string()
+                      << "' does not exist\n";
             return 2;
         }
     }
