@@ -95,6 +95,7 @@ void Routines::Tick(double gameTime, double realTime, std::uint64_t frame) {
     real_time_ = realTime;
     frame_ = frame;
     constexpr double kTimeEpsilon = 1e-6;
+    ticking_ = true;
     const std::size_t count = states_.size();  // routines started now wait for their first wait
     for (std::size_t i = 0; i < count; ++i) {
         auto s = states_[i];
@@ -121,6 +122,7 @@ void Routines::Tick(double gameTime, double realTime, std::uint64_t frame) {
         }
         if (due) Resume(*s);
     }
+    ticking_ = false;
     states_.erase(std::remove_if(states_.begin(), states_.end(),
                                  [](const auto& s) {
                                      auto h = s->root.GetHandle();
@@ -131,6 +133,7 @@ void Routines::Tick(double gameTime, double realTime, std::uint64_t frame) {
 
 void Routines::StopAll() {
     for (auto& s : states_) s->stopped = true;
+    if (ticking_) return;  // a routine stopped everything: Tick drops them when it is done
     states_.erase(std::remove_if(states_.begin(), states_.end(), [](const auto& s) { return !s->running; }),
                   states_.end());
 }

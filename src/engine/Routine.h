@@ -195,6 +195,7 @@ public:
 private:
     void Resume(detail::RoutineState& s);
     std::vector<std::shared_ptr<detail::RoutineState>> states_;
+    bool ticking_ = false;  // while set, stopped routines are only marked (Tick drops them)
     double game_time_ = 0, real_time_ = 0;
     std::uint64_t frame_ = 0;
 };

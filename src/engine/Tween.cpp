@@ -380,6 +380,7 @@ void TweenManager::Add(TweenPtr t) { tweens_.push_back(std::move(t)); }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
     // Tweens made by callbacks during this pass start next frame.
+    updating_ = true;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenPtr t = tweens_[i];
@@ -391,6 +392,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
         // A callback that throws stops its tween (and the rest of its sequence).
         if (!Guarded("a tween", nullptr, [&] { t->Advance(t->unscaled_ ? unscaledDt : scaledDt); })) t->killed_ = true;
     }
+    updating_ = false;
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const TweenPtr& t) { return t->nested_ || !t->IsActive(); }),
                   tweens_.end());
@@ -415,7 +417,7 @@ void TweenManager::KillAll(bool complete) {
         TweenPtr t = tweens_[i];
         if (!t->nested_) t->Kill(complete);
     }
-    if (!complete) tweens_.clear();
+    if (!complete && !updating_) tweens_.clear();
 }
 
 int TweenManager::ActiveCount(bool gameTimeRuns) const {

@@ -180,6 +180,7 @@ public:
 
 private:
     std::vector<TweenPtr> tweens_;
+    bool updating_ = false;  // while set, killed tweens stay listed until Update drops them
 };
 
 // Short forms for the tweens of a target.

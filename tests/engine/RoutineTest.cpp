@@ -166,3 +166,31 @@ TEST_F(RoutineTest, AnIdleLoopWakesForAPostedCall) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+engine::Routine StopsEverything(int& after) {
+    co_await engine::NextFrame();
+    engine::Routines::Instance().StopAll();
+    engine::TweenManager::Instance().KillAll();
+    ++after;
+    co_await engine::NextFrame();
+    ++after;  // never reached: it was stopped too
+}
+
+TEST_F(RoutineTest, ARoutineMayStopEveryRoutineAndTweenFromInsideOne) {
+    int after = 0, others = 0;
+    engine::Routines::Instance().Start(StopsEverything(after));  // first: the others come after it
+    for (int i = 0; i < 3; ++i) engine::Routines::Instance().Start(Counter(others));
+    engine::Node* n = engine::Node::Create("n");
+    auto tween = engine::Tween::MoveX(n, 1, 1.0f);
+    engine::Tween::MoveY(n, 1, 1.0f)->OnUpdate([] { engine::TweenManager::Instance().KillAll(); });
+    game().StepFrames(4);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engine::Routines::Instance().Count(), 0u);
+    EXPECT_FALSE(tween->IsActive());
+}
+
+}  // namespace
+}  // namespace enginetest
