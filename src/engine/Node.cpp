@@ -267,7 +267,17 @@ void World::Unregister(Behaviour* b) {
         if (p == b) p = nullptr;
 }
 
+namespace {
+struct SteppingScope {
+    explicit SteppingScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~SteppingScope() { flag_ = was_; }
+    bool& flag_;
+    bool was_;
+};
+}  // namespace
+
 void World::RunStarts() {
+    SteppingScope scope(stepping_);
     // Starts may create behaviours whose own Start then runs in the same pass: each runs
     // after the code that created it has returned. Inactive ones wait until activated.
     std::vector<Behaviour*> waiting;
@@ -290,6 +300,7 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(float dt) {
+    SteppingScope scope(stepping_);
     const std::size_t count = behaviours_.size();  // behaviours made during Update wait a frame
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
@@ -331,6 +342,9 @@ void World::DestroyNow(Node* node) {
 }
 
 void World::FlushDestroyed() {
+    // Asked for from inside a Start or an Update (a scene cleared by game code): the lists
+    // being walked must stay whole, so the nodes go at the end of the frame as usual.
+    if (stepping_) return;
     // OnDestroy may request more destruction; keep going until nothing is pending.
     while (!pending_destroy_.empty() || !pending_remove_.empty()) {
         std::vector<NodeRef> nodes;
@@ -364,6 +378,10 @@ void World::DestroyScene() {
 }
 
 void World::DestroyAll() {
+    if (stepping_) {
+        for (auto& r : roots_) r->Destroy();
+        return;
+    }
     while (!roots_.empty()) {
         for (auto& r : roots_) r->Destroy();
         FlushDestroyed();

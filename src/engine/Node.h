@@ -283,6 +283,7 @@ private:
     std::vector<Camera*> cameras_;
     std::uint64_t next_serial_ = 1;
     bool compact_ = false;
+    bool stepping_ = false;  // inside RunStarts or RunUpdates: destruction waits for the frame's end
 };
 
 }  // namespace engine
