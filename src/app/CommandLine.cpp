@@ -1,0 +1,144 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Mahjong::App {
+
+namespace {
+
+bool ParseCount(const std::string& s, long long& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool ParseSeed(const std::string& s, std::uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inline_value;
+        if (flag.rfind("--", 0) == 0) {
+            if (auto eq = flag.find('='); eq != std::string::npos) {
+                inline_value = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+            }
+        }
+        auto value = [&](std::string& out) -> bool {
+            if (inline_value) {
+                out = *inline_value;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                r.error = "option " + flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto no_value = [&]() -> bool {
+            if (inline_value) {
+                r.error = "option " + flag + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            if (!no_value()) return r;
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!no_value()) return r;
+            o.help = true;
+        } else if (flag == "--version") {
+            if (!no_value()) return r;
+            o.version = true;
+        } else if (flag == "--frames") {
+            if (!value(v)) return r;
+            if (!ParseCount(v, o.frames) || o.frames < 1) {
+                r.error = "--frames needs a whole number of frames of 1 or more, not '" + v + "'";
+                return r;
+            }
+        } else if (flag == "--seconds") {
+            if (!value(v)) return r;
+            if (!ParseSeconds(v, o.seconds) || !(o.seconds > 0)) {
+                r.error = "--seconds needs a number of seconds above 0, not '" + v + "'";
+                return r;
+            }
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+            o.screenshot = v;
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) return r;
+            if (!ParseSeed(v, seed)) {
+                r.error = "--seed needs a whole number of 0 or more, not '" + v + "'";
+                return r;
+            }
+            o.seed = seed;
+        } else if (flag == "--save-dir") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--save-dir needs a folder";
+                return r;
+            }
+            o.saveDir = v;
+        } else if (flag == "--data") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--data needs a folder";
+                return r;
+            }
+            o.dataDir = v;
+        } else {
+            r.error = "unknown option '" + args[i] + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string Usage() {
+    return "Usage: mahjong [options]\n"
+           "\n"
+           "A Mahjong solitaire puzzle game.\n"
+           "\n"
+           "Options:\n"
+           "  --headless         no window and no sound device; frames advance by a fixed\n"
+           "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
+           "                     game time unless --frames or --seconds is given)\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds (game time when headless)\n"
+           "  --screenshot FILE  write the last frame as a PNG picture\n"
+           "  --seed S           deal and draw rewards from a fixed seed\n"
+           "  --save-dir DIR     keep saves and settings in DIR instead of the user's folder\n"
+           "  --data DIR         read the game's data from DIR\n"
+           "  --help             show this help\n"
+           "  --version          show the version\n";
+}
+
+}  // namespace Mahjong::App

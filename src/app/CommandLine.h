@@ -1,0 +1,34 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Mahjong::App {
+
+struct Options {
+    bool headless = false;
+    long long frames = -1;   // stop after this many frames
+    double seconds = -1;     // stop after this many seconds
+    std::string screenshot;  // PNG of the last frame
+    std::optional<std::uint64_t> seed;
+    std::string saveDir;
+    std::string dataDir;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// Accepts "--flag value" and "--flag=value".
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+std::string Usage();
+
+}  // namespace Mahjong::App

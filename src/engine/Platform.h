@@ -1,0 +1,120 @@
+#pragma once
+// What the engine needs from the machine: a clock, an event queue that can be waited
+// on, a renderer, text rasterising, the persistent folder. The SDL layer implements it;
+// nothing here names SDL, so the game's headers stay free of it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// A picture loaded on the renderer.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+// A font face at one pixel size.
+class Font {
+public:
+    virtual ~Font() = default;
+    virtual int PixelSize() const = 0;
+    virtual int LineHeight() const = 0;
+};
+
+// How the lines of a text block line up with each other.
+enum class TextAlign { Left, Center, Right };
+
+// Keys the game reacts to; everything else arrives as text input.
+enum class Key { Unknown, Back, Return, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End };
+
+struct InputEvent {
+    enum class Type {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        BackReleased,  // Escape or the phone's back key
+        KeyDown,
+        TextInput,
+        Quit,  // window closed
+        Resized,
+    };
+    Type type = Type::PointerMove;
+    int pointerId = 0;  // 0 for the mouse, 1 + finger index for touches
+    int button = 0;     // 0 left or touch, 1 right
+    Vec2 position{};    // renderer output pixels, origin top-left
+    Key key = Key::Unknown;
+    std::string text;
+};
+
+struct PlatformConfig {
+    std::string title = "Game";
+    std::string organisation = "game";
+    std::string application = "game";
+    int windowWidth = 540;  // in window points; 0 picks a size from the display
+    int windowHeight = 960;
+    bool headless = false;          // dummy video and audio drivers, software renderer
+    bool softwareRenderer = false;  // also without headless
+    bool vsync = false;
+    std::filesystem::path saveDir;  // empty: the platform's preference folder
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual std::string Name() const = 0;
+    // The size of the drawing surface in pixels (larger than the window on high-DPI).
+    virtual RectI OutputSize() const = 0;
+
+    virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string* error) = 0;
+    // Pixels as 0xRRGGBBAA, rows from the top.
+    virtual std::shared_ptr<Texture> CreateTexture(int w, int h, const std::vector<std::uint32_t>& rgba) = 0;
+    virtual std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, int pixelSize, std::string* error) = 0;
+    // White text on transparent, lines broken at "\n" and, when wrapWidth > 0, at that width.
+    virtual std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth,
+                                                TextAlign align = TextAlign::Center) = 0;
+
+    // One frame.
+    virtual void Begin(Color clear) = 0;
+    virtual void SetClip(const RectI* clip) = 0;  // null: no clip
+    virtual void FillRect(const Rect& r, Color c) = 0;
+    // src in texture pixels; dst in output pixels before rotation; rotation clockwise in
+    // degrees about center (relative to dst's top-left).
+    virtual void Draw(Texture& t, const Rect& src, const Rect& dst, float degrees, Vec2 center, bool flipX,
+                      bool flipY, Color tint) = 0;
+    // The frame drawn so far, as 0xRRGGBBAA rows from the top; before Present.
+    virtual bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h) = 0;
+    virtual bool SavePng(const std::filesystem::path& file, std::string* error) = 0;
+    virtual void Present() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual RenderBackend& Renderer() = 0;
+    // Seconds on a monotonic clock.
+    virtual double Now() const = 0;
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Sleeps until an event arrives, Wake is called or the timeout passes (negative:
+    // no timeout).
+    virtual void WaitForEvents(double timeoutSeconds) = 0;
+    virtual void Sleep(double seconds) = 0;
+    // Thread-safe: ends a WaitForEvents.
+    virtual void Wake() = 0;
+    virtual std::filesystem::path PersistentDataPath() const = 0;
+    // The folder of the executable.
+    virtual std::filesystem::path BasePath() const = 0;
+    virtual void StartTextInput() = 0;
+    virtual void StopTextInput() = 0;
+    virtual bool Headless() const = 0;
+};
+
+}  // namespace engine

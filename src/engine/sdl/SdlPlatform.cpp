@@ -1,0 +1,626 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <map>
+#include <set>
+#include <tuple>
+#include <thread>
+
+#include "utils/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Textures and fonts may outlive the renderer (a sprite kept by a test); they free
+// themselves only while it is alive.
+using AliveToken = std::shared_ptr<bool>;
+
+// One SDL texture with the tint it was last drawn with: colour and alpha modulation
+// change only when a tint does, so untinted sprites keep the software renderer's fast path.
+struct ModulatedTexture {
+    SDL_Texture* tex = nullptr;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    void Modulate(Uint8 nr, Uint8 ng, Uint8 nb, Uint8 na) {
+        if (nr != r || ng != g || nb != b) {
+            SDL_SetTextureColorMod(tex, nr, ng, nb);
+            r = nr;
+            g = ng;
+            b = nb;
+        }
+        if (na != a) {
+            SDL_SetTextureAlphaMod(tex, na);
+            a = na;
+        }
+    }
+};
+
+class SdlTexture final : public Texture {
+public:
+    // source: the pixels, kept by the software renderer to make pre-scaled copies.
+    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive, SDL_Surface* source)
+        : w_(w), h_(h), alive_(std::move(alive)), source_(source) {
+        main.tex = t;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    ~SdlTexture() override {
+        if (*alive_) {
+            SDL_DestroyTexture(main.tex);
+            for (auto& [key, copy] : scaled_)
+                if (copy.texture.tex) SDL_DestroyTexture(copy.texture.tex);
+        }
+        if (source_) SDL_FreeSurface(source_);
+    }
+    int Width() const override { return w_; }
+    int Height() const override { return h_; }
+
+    ModulatedTexture main;
+
+    // The software renderer scales every pixel of every draw (several times slower than a
+    // straight copy). A part of this texture drawn at the same other size for a few frames
+    // in a row (a board fitted to the screen) gets a copy scaled once; sizes that change
+    // every frame (a scaling tween) are drawn directly.
+    ModulatedTexture* Scaled(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h, std::uint64_t frame) {
+        if (!source_ || w <= 0 || h <= 0 || static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
+        const Key key{src.x, src.y, src.w, src.h, w, h};
+        auto it = scaled_.find(key);
+        if (it == scaled_.end()) {
+            if (scaled_.size() >= kMaxCopies) DropUnused(frame, 0);
+            it = scaled_.emplace(key, Copy{}).first;
+        }
+        Copy& c = it->second;
+        if (c.texture.tex) {
+            c.lastFrame = frame;
+            return &c.texture;
+        }
+        if (c.lastFrame + 1 == frame) ++c.streak;
+        else if (c.lastFrame != frame) c.streak = 1;
+        c.lastFrame = frame;
+        if (c.streak < kSteadyFrames) return nullptr;
+        if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) DropUnused(frame, 0);
+        if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+        SDL_Rect from = src;
+        if (SDL_SoftStretchLinear(source_, &from, out, nullptr) == 0) {
+            c.texture.tex = SDL_CreateTextureFromSurface(renderer, out);
+            if (c.texture.tex) {
+                SDL_SetTextureBlendMode(c.texture.tex, SDL_BLENDMODE_BLEND);
+                c.pixels = static_cast<long>(w) * h;
+                pixels_ += c.pixels;
+            }
+        }
+        SDL_FreeSurface(out);
+        return c.texture.tex ? &c.texture : nullptr;
+    }
+
+    // Frees copies not drawn for a while.
+    void DropUnused(std::uint64_t frame, std::uint64_t keepFrames) {
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->second.lastFrame + keepFrames < frame) {
+                if (it->second.texture.tex) SDL_DestroyTexture(it->second.texture.tex);
+                pixels_ -= it->second.pixels;
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxCopies = 64;
+    static constexpr long kMaxCopyPixels = 2048L * 2048L;  // 16 MB of copies per texture
+    static constexpr int kSteadyFrames = 3;
+    struct Key {
+        int x, y, w, h, dw, dh;
+        bool operator<(const Key& o) const {
+            return std::tie(x, y, w, h, dw, dh) < std::tie(o.x, o.y, o.w, o.h, o.dw, o.dh);
+        }
+    };
+    struct Copy {
+        ModulatedTexture texture;
+        std::uint64_t lastFrame = 0;
+        int streak = 0;
+        long pixels = 0;
+    };
+    long pixels_ = 0;
+    int w_, h_;
+    AliveToken alive_;
+    SDL_Surface* source_;
+    std::map<Key, Copy> scaled_;
+};
+
+class SdlFont final : public Font {
+public:
+    SdlFont(TTF_Font* f, int px, AliveToken alive) : font(f), px_(px), alive_(std::move(alive)) {}
+    ~SdlFont() override {
+        if (*alive_) TTF_CloseFont(font);
+    }
+    int PixelSize() const override { return px_; }
+    int LineHeight() const override { return TTF_FontLineSkip(font); }
+    TTF_Font* font;
+
+private:
+    int px_;
+    AliveToken alive_;
+};
+
+class SdlRenderer final : public RenderBackend {
+public:
+    SdlRenderer(SDL_Renderer* renderer, AliveToken alive) : renderer_(renderer), alive_(std::move(alive)) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            name_ = info.name;
+            software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        }
+    }
+    std::string Name() const override { return name_; }
+
+    RectI OutputSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {0, 0, w, h};
+    }
+
+    std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string* error) override {
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        if (!s) {
+            if (error) *error = IMG_GetError();
+            return nullptr;
+        }
+        auto t = FromSurface(s, error);
+        SDL_FreeSurface(s);
+        return t;
+    }
+
+    std::shared_ptr<Texture> CreateTexture(int w, int h, const std::vector<std::uint32_t>& rgba) override {
+        if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return nullptr;
+        // ARGB8888 is the software renderer's own surface format: blits stay on its fast path.
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = (rgba[i] >> 8) | (rgba[i] << 24);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+        SDL_Surface* source = nullptr;
+        if (software_) {
+            source = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (source) {
+                SDL_LockSurface(source);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(static_cast<Uint8*>(source->pixels) + y * source->pitch,
+                                argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                                static_cast<std::size_t>(w) * 4);
+                SDL_UnlockSurface(source);
+            }
+        }
+        return std::make_shared<SdlTexture>(t, w, h, alive_, source);
+    }
+
+    std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, int px, std::string* error) override {
+        TTF_Font* f = TTF_OpenFont(file.string().c_str(), px);
+        if (!f) {
+            if (error) *error = TTF_GetError();
+            return nullptr;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        return std::make_shared<SdlFont>(f, px, alive_);
+    }
+
+    std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth, TextAlign align) override {
+        const std::string text(utf8);
+        TTF_Font* f = static_cast<SdlFont&>(font).font;
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(),
+                                                        SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(0, wrapWidth)));
+        if (!s) return nullptr;
+        auto t = FromSurface(s, nullptr);
+        SDL_FreeSurface(s);
+        return t;
+    }
+
+    void Begin(Color clear) override {
+        ++frame_;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    }
+
+    void SetClip(const RectI* clip) override {
+        if (!clip) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        }
+        const SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+
+    void FillRect(const Rect& r, Color c) override {
+        const Uint8 a = ToByte(c.a);
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
+        const SDL_FRect fr{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRectF(renderer_, &fr);
+    }
+
+    void Draw(Texture& texture, const Rect& src, const Rect& dst, float degrees, Vec2 center, bool flipX, bool flipY,
+              Color tint) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
+                         static_cast<int>(src.h)};
+        const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+        if (degrees == 0 && !flipX && !flipY) {
+            const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+            if (software_ && (w != s.w || h != s.h)) {
+                if (ModulatedTexture* copy = t.Scaled(renderer_, s, w, h, frame_)) {
+                    copy->Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+                    const SDL_Rect whole{0, 0, w, h};
+                    SDL_RenderCopyF(renderer_, copy->tex, &whole, &d);
+                    return;
+                }
+            }
+            t.main.Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+            SDL_RenderCopyF(renderer_, t.main.tex, &s, &d);
+            return;
+        }
+        t.main.Modulate(ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+        const SDL_FPoint c{center.x, center.y};
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, t.main.tex, &s, &d, degrees, &c, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h) override {
+        const RectI out = OutputSize();
+        w = out.w;
+        h = out.h;
+        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
+    }
+
+    bool SavePng(const std::filesystem::path& file, std::string* error) override {
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        if (!ReadPixels(px, w, h)) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (!s) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        // Written beside the target and renamed, so a reader never sees half a picture.
+        std::filesystem::path temp = file;
+        temp += ".part";
+        const bool ok = IMG_SavePNG(s, temp.string().c_str()) == 0;
+        SDL_FreeSurface(s);
+        std::error_code ec;
+        if (!ok) {
+            if (error) *error = IMG_GetError();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+        std::filesystem::rename(temp, file, ec);
+        if (ec) {
+            if (error) *error = ec.message();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+        return true;
+    }
+
+    void Present() override { SDL_RenderPresent(renderer_); }
+
+private:
+    std::shared_ptr<Texture> FromSurface(SDL_Surface* s, std::string* error) {
+        // Pictures and text become ARGB8888, the format the software renderer blits fastest
+        // (about ten times faster than from RGBA8888) and native to the OpenGL one.
+        SDL_Surface* converted = nullptr;
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (converted) s = converted;
+        }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        const int w = s->w, h = s->h;
+        SDL_Surface* source = nullptr;
+        if (t && software_) source = converted ? std::exchange(converted, nullptr) : SDL_DuplicateSurface(s);
+        if (converted) SDL_FreeSurface(converted);
+        if (!t) {
+            if (error) *error = SDL_GetError();
+            if (source) SDL_FreeSurface(source);
+            return nullptr;
+        }
+        return std::make_shared<SdlTexture>(t, w, h, alive_, source);
+    }
+
+    SDL_Renderer* renderer_;
+    AliveToken alive_;
+    std::string name_ = "unknown";
+    bool software_ = false;
+    std::uint64_t frame_ = 0;
+};
+
+Key MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        default: return Key::Unknown;
+    }
+}
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform(const PlatformConfig& config) : config_(config) {}
+
+    bool Init(std::string* error) {
+        if (config_.headless) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        // Touches are touches and the mouse is the mouse: no synthesised doubles.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            if (error) *error = std::string("SDL_Init: ") + SDL_GetError();
+            return false;
+        }
+        sdl_started_ = true;
+        int w = config_.windowWidth, h = config_.windowHeight;
+        if (w <= 0 || h <= 0) {
+            SDL_Rect usable{0, 0, 540, 960};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 1000};
+            h = std::max(480, static_cast<int>(usable.h * 0.9)) / 16 * 16;  // exactly 9:16
+            w = h * 9 / 16;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        const bool software = config_.headless || config_.softwareRenderer;
+        if (!software) {
+            Uint32 rf = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            renderer_ = SDL_CreateRenderer(window_, -1, rf);
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            if (error) *error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+            return false;
+        }
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            if (error) *error = std::string("IMG_Init: ") + IMG_GetError();
+            return false;
+        }
+        img_started_ = true;
+        if (TTF_Init() != 0) {
+            if (error) *error = std::string("TTF_Init: ") + TTF_GetError();
+            return false;
+        }
+        ttf_started_ = true;
+        wake_event_ = SDL_RegisterEvents(1);
+        alive_ = std::make_shared<bool>(true);
+        backend_ = std::make_unique<SdlRenderer>(renderer_, alive_);
+        return true;
+    }
+
+    ~SdlPlatform() override {
+        if (alive_) *alive_ = false;
+        backend_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (ttf_started_) TTF_Quit();
+        if (img_started_) IMG_Quit();
+        if (sdl_started_) SDL_Quit();
+    }
+
+    RenderBackend& Renderer() override { return *backend_; }
+
+    double Now() const override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void PollEvents(std::vector<InputEvent>& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e, out);
+    }
+
+    void WaitForEvents(double timeout) override {
+        if (timeout < 0) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        const int ms = static_cast<int>(std::ceil(timeout * 1000.0));
+        if (ms <= 0) return;
+        SDL_WaitEventTimeout(nullptr, ms);
+    }
+
+    void Sleep(double seconds) override {
+        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+
+    void Wake() override {
+        if (wake_event_ == static_cast<Uint32>(-1)) return;
+        SDL_Event e{};
+        e.type = wake_event_;
+        SDL_PushEvent(&e);  // thread-safe
+    }
+
+    std::filesystem::path PersistentDataPath() const override {
+        std::error_code ec;
+        if (!config_.saveDir.empty()) {
+            std::filesystem::create_directories(config_.saveDir, ec);
+            return config_.saveDir;
+        }
+        char* p = SDL_GetPrefPath(config_.organisation.c_str(), config_.application.c_str());
+        std::filesystem::path out = p ? std::filesystem::path(p) : std::filesystem::current_path(ec);
+        if (p) SDL_free(p);
+        return out;
+    }
+
+    std::filesystem::path BasePath() const override {
+        char* p = SDL_GetBasePath();
+        std::filesystem::path out = p ? std::filesystem::path(p) : std::filesystem::path(".");
+        if (p) SDL_free(p);
+        return out;
+    }
+
+    void StartTextInput() override { SDL_StartTextInput(); }
+    void StopTextInput() override { SDL_StopTextInput(); }
+    bool Headless() const override { return config_.headless; }
+
+private:
+    // Window points to output pixels (they differ on high-DPI screens).
+    Vec2 ToOutput(int x, int y) const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        return {float(x) * float(ow) / float(std::max(1, ww)), float(y) * float(oh) / float(std::max(1, wh))};
+    }
+
+    int FingerSlot(SDL_FingerID id, bool release) {
+        auto it = fingers_.find(id);
+        int slot;
+        if (it != fingers_.end()) {
+            slot = it->second;
+        } else {
+            slot = 1;
+            auto taken = [this](int candidate) {
+                for (auto& entry : fingers_)
+                    if (entry.second == candidate) return true;
+                return false;
+            };
+            while (taken(slot)) ++slot;
+            fingers_[id] = slot;
+        }
+        if (release) fingers_.erase(id);
+        return slot;
+    }
+
+    void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+        InputEvent ev;
+        switch (e.type) {
+            case SDL_QUIT:
+                ev.type = InputEvent::Type::Quit;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    ev.type = InputEvent::Type::Quit;
+                    out.push_back(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    ev.type = InputEvent::Type::Resized;
+                    out.push_back(ev);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+                ev.pointerId = 0;
+                ev.button = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+                ev.position = ToOutput(e.button.x, e.button.y);
+                out.push_back(ev);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                ev.type = InputEvent::Type::PointerMove;
+                ev.position = ToOutput(e.motion.x, e.motion.y);
+                out.push_back(ev);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                ev.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                          : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                   : InputEvent::Type::PointerMove;
+                ev.pointerId = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+                int ow = 1, oh = 1;
+                SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+                ev.position = {e.tfinger.x * float(ow), e.tfinger.y * float(oh)};
+                out.push_back(ev);
+                break;
+            }
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    ev.type = InputEvent::Type::BackReleased;
+                    out.push_back(ev);
+                }
+                break;
+            case SDL_KEYDOWN: {
+                const Key k = MapKey(e.key.keysym.sym);
+                if (k == Key::Unknown) break;
+                ev.type = InputEvent::Type::KeyDown;
+                ev.key = k;
+                out.push_back(ev);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                ev.type = InputEvent::Type::TextInput;
+                ev.text = e.text.text;
+                out.push_back(ev);
+                break;
+            default: break;
+        }
+    }
+
+    PlatformConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> backend_;
+    AliveToken alive_;
+    Uint32 wake_event_ = static_cast<Uint32>(-1);
+    bool sdl_started_ = false, img_started_ = false, ttf_started_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::string* error) {
+    auto p = std::make_unique<SdlPlatform>(config);
+    if (!p->Init(error)) return nullptr;
+    return p;
+}
+
+void RouteLogToSdl() {
+    Mahjong::Log::SetSink([](Mahjong::LogLevel level, std::string_view line) {
+        const std::string text(line);
+        if (level == Mahjong::LogLevel::Error)
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
+        else
+            SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
+    });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using Mahjong::App::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryFlagInBothForms) {
+    auto r = ParseCommandLine({"--headless", "--frames", "60", "--seconds=2.5", "--screenshot", "out.png", "--seed=42",
+                               "--save-dir", "saves", "--data=here/data"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 60);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.screenshot, "out.png");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.saveDir, "saves");
+    EXPECT_EQ(r.options.dataDir, "here/data");
+    EXPECT_FALSE(r.options.help);
+    EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+    EXPECT_TRUE(ParseCommandLine({}).ok());
+}
+
+TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"level3"}, "unknown option 'level3'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "whole number of frames"},
+        {{"--frames", "-5"}, "whole number of frames"},
+        {{"--frames", "12x"}, "not '12x'"},
+        {{"--seconds", "nan"}, "--seconds needs a number"},
+        {{"--seconds", "0"}, "above 0"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+        {{"--screenshot="}, "needs a file name"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--save-dir"}, "needs a value"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace

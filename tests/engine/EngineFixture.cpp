@@ -1,0 +1,48 @@
+#include "EngineFixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "engine/sdl/SdlPlatform.h"
+
+namespace enginetest {
+
+void EngineTest::SetUp() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(rd()) + std::to_string(rd()));
+    data_ = dir_ / "data";
+    save_ = dir_ / "save";
+    std::filesystem::create_directories(data_);
+    std::filesystem::create_directories(save_);
+    StartEngine();
+}
+
+void EngineTest::TearDown() {
+    game_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void EngineTest::StartEngine(double step, int width, int height) {
+    game_.reset();
+    engine::PlatformConfig pc;
+    pc.headless = true;
+    pc.windowWidth = width;
+    pc.windowHeight = height;
+    pc.saveDir = save_;
+    std::string error;
+    auto platform = engine::sdl::CreatePlatform(pc, &error);
+    ASSERT_TRUE(platform) << error;
+    engine::EngineConfig ec;
+    ec.dataRoot = data_;
+    ec.fixedStep = step;
+    game_ = std::make_unique<engine::Engine>(std::move(platform), ec);
+}
+
+void EngineTest::WriteFile(const std::filesystem::path& relative, const std::string& text) {
+    const auto path = data_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace enginetest

@@ -1,0 +1,29 @@
+#pragma once
+// A headless engine with a fixed frame step, a small window (a quarter of the design
+// resolution), and its own data and save folders.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "utils/Log.h"
+
+namespace enginetest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Makes the engine (again, for restarts) with the given fixed step.
+    void StartEngine(double step = 0.25, int width = 270, int height = 480);
+    void StopEngine() { game_.reset(); }
+    void WriteFile(const std::filesystem::path& relative, const std::string& text);
+
+    engine::Engine& game() { return *game_; }
+    std::filesystem::path dir_, data_, save_;
+    std::unique_ptr<engine::Engine> game_;
+};
+
+}  // namespace enginetest

@@ -1,0 +1,139 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+class ResourcesTest : public EngineTest {
+protected:
+    // Paints a picture of coloured cells (output pixels) through the renderer and saves
+    // it as data/<file>: the test's own atlas picture.
+    void PaintPicture(const std::string& file, const std::vector<std::pair<RectI, Color>>& cells) {
+        Node* canvas = Node::Create("painter");
+        canvas->AddBehaviour<Canvas>();
+        const float k = 1 / Screen::Scale();  // design pixels per output pixel
+        for (auto& [r, c] : cells) {
+            Node* n = Node::Create("cell", canvas);
+            n->SetLocalPosition({(float(r.x) + float(r.w) / 2 - 135) * k, (240 - (float(r.y) + float(r.h) / 2)) * k, 0});
+            auto* sr = n->AddBehaviour<SpriteRenderer>();
+            sr->SetSize({float(r.w) * k, float(r.h) * k});
+            sr->SetColor(c);
+        }
+        game().Step();
+        std::filesystem::create_directories((data_ / file).parent_path());
+        ASSERT_TRUE(game().SaveScreenshot(data_ / file));
+        canvas->Destroy();
+        game().Step();
+    }
+};
+
+TEST_F(ResourcesTest, AnAtlasGivesItsSpritesInOrderAndByName) {
+    PaintPicture("Tiles/TileFront.png", {{{0, 0, 60, 80}, Color::Hex(0xff0000)},
+                                         {{60, 0, 60, 80}, Color::Hex(0x00ff00)},
+                                         {{0, 80, 120, 40}, Color::Hex(0x0000ff)}});
+    WriteFile("Tiles/TileFront.atlas.json", R"({"image":"TileFront.png","pixelsPerUnit":40,"sprites":[
+        {"name":"1","x":0,"y":0,"w":60,"h":80},
+        {"name":"2","x":60,"y":0,"w":60,"h":80,"pivotX":0,"pivotY":1},
+        {"name":"panel","x":0,"y":80,"w":120,"h":40,"border":[10,5,10,5]}]})");
+    auto all = game().GetResources().LoadAll("Tiles/TileFront");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->name, "1");
+    EXPECT_EQ(all[1]->name, "2");
+    EXPECT_EQ(all[2]->name, "panel");
+    EXPECT_FLOAT_EQ(all[0]->Size().x, 1.5f);  // 60 px at 40 px per unit
+    EXPECT_FLOAT_EQ(all[0]->Size().y, 2.0f);
+    EXPECT_EQ(all[0]->pivot, (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(all[1]->pivot, (Vec2{0, 1}));
+    EXPECT_EQ(all[2]->border[1], 5);
+    EXPECT_EQ(game().GetResources().Load("Tiles/TileFront", "2"), all[1]);
+    EXPECT_EQ(game().GetResources().Load("Tiles/TileFront", "3"), nullptr);
+
+    // Drawn: sprite "2" hangs from its pivot at the top-left.
+    auto* cam = Node::Create("cam")->AddBehaviour<Camera>();
+    cam->SetOrthographicSize(5);
+    cam->background = Color::Black();
+    Node* n = Node::Create("two");
+    n->AddBehaviour<SpriteRenderer>(all[1]);
+    game().Step();
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(game().ReadPixels(px, w, h));
+    auto at = [&](Vec2 world) {
+        const Vec2 o = Screen::ScreenToOutput(cam->WorldToScreenPoint({world.x, world.y, 0}));
+        return px[static_cast<std::size_t>(int(o.y) * w + int(o.x))] >> 8;
+    };
+    EXPECT_EQ(at({0.7f, -1.0f}), 0x00ff00u);  // inside: right of and below the pivot
+    EXPECT_EQ(at({-0.3f, -1.0f}), 0x000000u);
+    EXPECT_EQ(at({0.7f, 0.3f}), 0x000000u);
+}
+
+TEST_F(ResourcesTest, ASinglePictureIsOneSpriteNamedAfterItsFile) {
+    PaintPicture("Icons/Heart.png", {{{0, 0, 10, 10}, Color::Hex(0xff0000)}});
+    auto s = game().GetResources().Load("Icons/Heart");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->name, "Heart");
+    EXPECT_EQ(game().GetResources().Load("Icons/Heart", "Heart"), s);
+    EXPECT_FLOAT_EQ(s->Size().x, 2.7f);  // the whole 270 px picture at 100 px per unit
+}
+
+struct BadAtlas {
+    const char* json;
+    const char* problem;
+};
+
+TEST_F(ResourcesTest, ADamagedAtlasNamesItsFileAndGivesNoSprites) {
+    PaintPicture("Bad/Pic.png", {{{0, 0, 10, 10}, Color::White()}});
+    const BadAtlas cases[] = {
+        {"{not json", "not a JSON object"},
+        {R"({"sprites":[]})", "\"image\""},
+        {R"({"image":"Missing.png","sprites":[]})", "cannot load its picture"},
+        {R"({"image":"Pic.png","pixelsPerUnit":0,"sprites":[]})", "pixelsPerUnit"},
+        {R"({"image":"Pic.png","sprites":[{"name":"a","x":250,"y":0,"w":60,"h":10}]})", "outside its picture"},
+        {R"({"image":"Pic.png","sprites":[{"name":"a","x":0,"y":0,"w":-5,"h":10}]})", "negative or empty"},
+        {R"({"image":"Pic.png","sprites":[{"name":"a","x":0,"y":0,"w":10,"h":10},{"name":"a","x":0,"y":0,"w":5,"h":5}]})",
+         "appears twice"},
+        {R"({"image":"Pic.png","sprites":[{"name":"a","x":0,"y":0,"w":10,"h":10,"border":[6,0,6,0]}]})",
+         "wider than the sprite"},
+        {R"({"image":"../Pic.png","sprites":[]})", "beside the atlas"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const std::string path = "Bad/Case" + std::to_string(i++);
+        WriteFile(path + ".atlas.json", c.json);
+        Mahjong::LogCapture capture;
+        EXPECT_TRUE(game().GetResources().LoadAll(path).empty()) << c.json;
+        EXPECT_TRUE(capture.Contains(path + ".atlas.json")) << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.problem)) << capture.Text();
+    }
+}
+
+TEST_F(ResourcesTest, TextResourcesByPathWithoutExtension) {
+    WriteFile("Data/LevelData/level12.json", R"({"level":12})");
+    WriteFile("Data/notes.txt", "plain");
+    auto& res = game().GetResources();
+    EXPECT_EQ(res.LoadText("Data/LevelData/level12"), std::optional<std::string>(R"({"level":12})"));
+    EXPECT_EQ(res.LoadText("Data/notes"), std::optional<std::string>("plain"));
+    Mahjong::LogCapture capture;
+    EXPECT_FALSE(res.LoadText("Data/LevelData/level13").has_value());
+    EXPECT_TRUE(capture.Contains("Data/LevelData/level13"));
+    EXPECT_FALSE(res.LoadText("../save/settings").has_value());  // never outside the data folder
+    EXPECT_TRUE(capture.Contains("leaves the data folder"));
+}
+
+TEST_F(ResourcesTest, FontsAndAudioClipsAreFoundByPath) {
+    auto& res = game().GetResources();
+    auto font = res.LoadFont("", 24);  // the default face
+    ASSERT_TRUE(font) << "no default font on this machine";
+    EXPECT_EQ(font->PixelSize(), 24);
+    EXPECT_EQ(res.LoadFont("", 24), font);  // cached
+    WriteFile("Sounds/click.ogg", "not really audio");
+    EXPECT_EQ(res.AudioClipPath("Sounds/click"), data_ / "Sounds/click.ogg");
+    EXPECT_TRUE(res.AudioClipPath("Sounds/none").empty());
+}
+
+}  // namespace
+}  // namespace enginetest

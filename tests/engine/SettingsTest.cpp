@@ -1,0 +1,94 @@
+#include <fstream>
+
+#include "EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+class SettingsTest : public EngineTest {};
+
+TEST_F(SettingsTest, SavedValuesSurviveARestartWithTheirTypes) {
+    Settings& s = game().GetSettings();
+    EXPECT_EQ(s.GetInt("Mute", 7), 7);  // defaults when absent
+    EXPECT_FALSE(s.HasKey("Mute"));
+    s.SetInt("Mute", 1);
+    s.SetFloat("MusicVolume", 0.25f);
+    s.SetFloat("SoundVolume", 1.0f);  // a whole float stays a float
+    s.SetString("Name", "Ann \"the\" player");
+    s.SetInt("Gone", 3);
+    s.DeleteKey("Gone");
+    ASSERT_TRUE(s.Save());
+    s.SetInt("Unsaved", 5);  // changed after the save and never written
+
+    StopEngine();
+    StartEngine();
+    Settings& t = game().GetSettings();
+    EXPECT_EQ(t.GetInt("Mute"), 1);
+    EXPECT_FLOAT_EQ(t.GetFloat("MusicVolume"), 0.25f);
+    EXPECT_TRUE(t.HasKey("SoundVolume"));
+    EXPECT_FLOAT_EQ(t.GetFloat("SoundVolume", 9), 1.0f);
+    EXPECT_EQ(t.GetInt("SoundVolume", 9), 9);  // stored as a float: not an int
+    EXPECT_EQ(t.GetString("Name"), "Ann \"the\" player");
+    EXPECT_FALSE(t.HasKey("Gone"));
+    EXPECT_FALSE(t.HasKey("Unsaved"));
+    EXPECT_EQ(t.File(), save_ / "settings.json");
+}
+
+TEST_F(SettingsTest, ADamagedFileIsLoggedReadAsEmptyAndKeptUntilTheNextSave) {
+    StopEngine();
+    {
+        std::ofstream(save_ / "settings.json") << "{\"Mute\": {\"int\": 1}, \"MusicVolume\": {\"float\": \"loud\"}";
+    }
+    Mahjong::LogCapture capture;
+    StartEngine();
+    EXPECT_TRUE(capture.Contains("settings.json"));
+    EXPECT_FALSE(game().GetSettings().HasKey("Mute"));
+    // Bad entries in a readable file are skipped one by one.
+    StopEngine();
+    {
+        std::ofstream(save_ / "settings.json") << "{\"Mute\": {\"int\": 1}, \"MusicVolume\": {\"float\": \"loud\"}}";
+    }
+    StartEngine();
+    EXPECT_EQ(game().GetSettings().GetInt("Mute"), 1);
+    EXPECT_FALSE(game().GetSettings().HasKey("MusicVolume"));
+    EXPECT_TRUE(capture.Contains("\"MusicVolume\" has a bad value"));
+}
+
+TEST_F(SettingsTest, ASaveThatCannotBeWrittenSaysSo) {
+    StopEngine();
+    // The save folder is a file: nothing can be written inside it.
+    save_ = dir_ / "not-a-folder";
+    { std::ofstream(save_) << "x"; }
+    Mahjong::LogCapture capture;
+    engine::Settings s(save_);
+    s.SetInt("Mute", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.Dirty());
+    EXPECT_TRUE(capture.Contains("cannot save"));
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(SettingsTest, ClosingTheWindowEndsTheLoopCleanlyAndKeepsChangedSettings) {
+    game().GetSettings().SetInt("MuteMusic", 1);  // changed, not saved by the game
+    engine::InputEvent close;
+    close.type = engine::InputEvent::Type::Quit;
+    game().InjectEvent(close);
+    engine::RunOptions run;
+    run.maxFrames = 1000;
+    EXPECT_EQ(game().Run(run), 0);
+    EXPECT_TRUE(game().GetInput().QuitRequested());
+    EXPECT_EQ(game().FrameCount(), 1u);
+    StopEngine();
+    StartEngine();
+    EXPECT_EQ(game().GetSettings().GetInt("MuteMusic"), 1);
+}
+
+}  // namespace
+}  // namespace enginetest
