@@ -66,14 +66,17 @@ TEST(CrashSave, KilledMidSaveLeavesTheLastOrThePreviousRecord) {
             saveForever(dir, from, fds[1]);
         }
         ::close(fds[1]);
+        // Most rounds wait for the child's first whole save, so that the kill lands somewhere
+        // in the saves that follow even on a busy machine; every fourth kills it at once.
+        std::int32_t reported = -1;
+        std::int32_t v = 0;
+        if (round % 4 != 0 && ::read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
         ::usleep(static_cast<useconds_t>(rng.Below(5000)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself with " << WEXITSTATUS(status);
 
-        std::int32_t reported = -1;
-        std::int32_t v = 0;
         while (::read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
         ::close(fds[0]);
 
