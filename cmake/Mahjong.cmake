@@ -59,3 +59,14 @@ function(mahjong_fuzz name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   mahjong_warnings(${name})
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt: each area of the
+# game keeps its tests, benchmarks, fuzz targets or tool in a folder of its own.
+function(mahjong_add_subfolders)
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
