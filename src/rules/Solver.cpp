@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "utils/RandomUtils.h"
+
 namespace Mahjong::Gameplay {
 
 using Data::WrappedType;
@@ -177,6 +179,12 @@ public:
             }
             required_[i] = seen;
         }
+        dependents_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < n; ++j) {
+                if (required_[i].test(j)) dependents_[j].set(i);
+            }
+        }
     }
 
     SolveResult Run(const GoalCounters& counters, AttemptStatus status) {
@@ -188,11 +196,32 @@ public:
             result.verdict = SolveVerdict::Winnable;
         } else if (status == AttemptStatus::NoMoreMoves) {
             result.verdict = SolveVerdict::Unwinnable;
-        } else if (dfs(root)) {
-            result.verdict = SolveVerdict::Winnable;
-            result.moves = line_;
         } else {
-            result.verdict = aborted_ ? SolveVerdict::Unknown : SolveVerdict::Unwinnable;
+            // Restarts with a growing node cap and shuffled ties: a search that went wrong
+            // early is cut short instead of combing a lost region to the end. Positions
+            // proven lost stay known across restarts; the last round runs to the budget.
+            std::uint64_t cap = 4000;
+            for (int round = 0;; ++round) {
+                noise_ = round == 0 ? 0 : 3 + round;
+                rng_.Seed(static_cast<std::uint64_t>(round) * 7919u + 17u);
+                capNodes_ = nodes_ + cap;
+                roundAborted_ = false;
+                line_.clear();
+                if (dfs(root)) {
+                    result.verdict = SolveVerdict::Winnable;
+                    result.moves = line_;
+                    break;
+                }
+                if (!roundAborted_) {
+                    result.verdict = SolveVerdict::Unwinnable;
+                    break;
+                }
+                if (aborted_) {
+                    result.verdict = SolveVerdict::Unknown;
+                    break;
+                }
+                cap *= 2;
+            }
         }
         result.nodes = nodes_;
         return result;
@@ -365,14 +394,16 @@ private:
                                            c_.tiles[static_cast<std::size_t>(m.tile2)].id);
     }
 
+    // aborted_: the whole budget is spent; roundAborted_: this round's cap (or the budget).
     bool outOfBudget() {
-        if (aborted_) return true;
+        if (roundAborted_) return true;
         if (nodes_ >= options_.maxNodes) aborted_ = true;
         if (options_.maxSeconds > 0 && (nodes_ & 255) == 0) {
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
             if (spent.count() > options_.maxSeconds) aborted_ = true;
         }
-        return aborted_;
+        if (aborted_ || nodes_ >= capNodes_) roundAborted_ = true;
+        return roundAborted_;
     }
 
     // Builds the moves to try from position s, best first; a single forced move when one
@@ -394,13 +425,7 @@ private:
         for (const auto i : free) {
             if (c_.tiles[i].matchClass != kNoClass) groupOf(c_.tiles[i].matchClass).free.push_back(i);
         }
-        for (const auto& g : classes_) {
-            const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
-            if (needed && !c_.bombTiles && g.remaining.size() == 2) {
-                const auto a = g.remaining[0], b = g.remaining[1];
-                if (required_[a].test(b) || required_[b].test(a)) return false;
-            }
-        }
+        if (!c_.bombTiles && lockedGroups(s.present)) return false;
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
         // not safe.
@@ -422,8 +447,11 @@ private:
                 for (std::size_t y = x + 1; y < g.free.size(); ++y) {
                     const CTile& a = c_.tiles[g.free[x]];
                     const CTile& b = c_.tiles[g.free[y]];
-                    int score = 4 * (a.blocks + b.blocks) + a.layer + b.layer;
+                    int score = 8 * (popcount(dependents_[g.free[x]], s.present) +
+                                     popcount(dependents_[g.free[y]], s.present)) +
+                                4 * (a.blocks + b.blocks) + a.layer + b.layer;
                     if (g.remaining.size() == 2) score += 8;
+                    if (noise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(noise_) * 4));
                     children.push_back({Move::Pair(g.free[x], g.free[y]), score});
                 }
             }
@@ -431,6 +459,70 @@ private:
         std::stable_sort(children.begin(), children.end(),
                          [](const Child& x, const Child& y) { return x.score > y.score; });
         return true;
+    }
+
+    static int popcount(const B& a, const B& p) {
+        int n = 0;
+        for (std::size_t k = 0; k < W; ++k) n += std::popcount(a.w[k] & p.w[k]);
+        return n;
+    }
+
+    // Two tiles can be taken together only if neither must leave before the other is free.
+    bool compatible(std::uint16_t a, std::uint16_t b) const { return !required_[a].test(b) && !required_[b].test(a); }
+
+    // Whether some group that must be cleared can never be: (without bomb tiles, what lies
+    // on a tile stays until it is taken, so the fixed "must leave first" relation holds)
+    //  - its remaining tiles (two or four) cannot be split into pairs of tiles that could
+    //    be free together;
+    //  - groups down to their last pair wait on each other in a ring.
+    bool lockedGroups(const B& p) const {
+        std::array<int, 64> lastPairs{};
+        int pairCount = 0;
+        for (std::size_t gi = 0; gi < classes_.size(); ++gi) {
+            const Group& g = classes_[gi];
+            const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
+            if (!needed) continue;
+            const auto& r = g.remaining;
+            if (r.size() == 2) {
+                if (!compatible(r[0], r[1])) return true;
+                if (pairCount < 64) lastPairs[static_cast<std::size_t>(pairCount++)] = static_cast<int>(gi);
+            } else if (r.size() == 4) {
+                const bool split = (compatible(r[0], r[1]) && compatible(r[2], r[3])) ||
+                                   (compatible(r[0], r[2]) && compatible(r[1], r[3])) ||
+                                   (compatible(r[0], r[3]) && compatible(r[1], r[2]));
+                if (!split) return true;
+            }
+        }
+        if (pairCount < 2) return false;
+        // Pair u waits on pair v when a tile of u needs a tile of v gone first.
+        std::array<std::uint64_t, 64> waits{};
+        for (int u = 0; u < pairCount; ++u) {
+            const Group& gu = classes_[static_cast<std::size_t>(lastPairs[static_cast<std::size_t>(u)])];
+            for (int v = 0; v < pairCount; ++v) {
+                if (u == v) continue;
+                const Group& gv = classes_[static_cast<std::size_t>(lastPairs[static_cast<std::size_t>(v)])];
+                for (const auto a : gu.remaining) {
+                    if (required_[a].test(gv.remaining[0]) || required_[a].test(gv.remaining[1])) {
+                        waits[static_cast<std::size_t>(u)] |= std::uint64_t{1} << v;
+                    }
+                }
+            }
+        }
+        // A ring exists unless repeatedly dropping pairs that wait on nobody empties the set.
+        std::uint64_t alive = pairCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << pairCount) - 1;
+        bool changed = true;
+        while (changed && alive) {
+            changed = false;
+            for (int u = 0; u < pairCount; ++u) {
+                const std::uint64_t bit = std::uint64_t{1} << u;
+                if ((alive & bit) && (waits[static_cast<std::size_t>(u)] & alive) == 0) {
+                    alive &= ~bit;
+                    changed = true;
+                }
+            }
+        }
+        (void)p;
+        return alive != 0;
     }
 
     struct Group {
@@ -458,10 +550,10 @@ private:
                 line_.push_back(toIds(child.move));
                 if (outcome == Outcome::Won || dfs(next)) return true;
                 line_.pop_back();
-                if (aborted_) return false;
+                if (roundAborted_) return false;
             }
         }
-        if (!aborted_) lost_.insert(s.present);
+        if (!roundAborted_) lost_.insert(s.present);
         return false;
     }
 
@@ -469,6 +561,11 @@ private:
     const SolverOptions& options_;
     std::chrono::steady_clock::time_point start_;
     std::vector<B> required_;
+    std::vector<B> dependents_;  // the tiles that need this one gone first
+    com::tarnwick::utils::Rng rng_;
+    int noise_ = 0;
+    std::uint64_t capNodes_ = 0;
+    bool roundAborted_ = false;
     std::unordered_set<B, BitsHash<W>> lost_;
     std::vector<Move> line_;
     std::vector<std::uint16_t> scratchFree_;
