@@ -474,38 +474,43 @@ private:
     // on a tile stays until it is taken, so the fixed "must leave first" relation holds)
     //  - its remaining tiles (two or four) cannot be split into pairs of tiles that could
     //    be free together;
-    //  - groups down to their last pair wait on each other in a ring.
+    //  - pairs whose tiles are fixed wait on each other in a ring.
     bool lockedGroups(const B& p) const {
-        std::array<int, 64> lastPairs{};
+        // The pairs whose tiles are fixed: the last two of a group, or the only split of
+        // four.
+        std::array<std::array<std::uint16_t, 2>, 64> pairs{};
         int pairCount = 0;
-        for (std::size_t gi = 0; gi < classes_.size(); ++gi) {
-            const Group& g = classes_[gi];
+        const auto fix = [&](std::uint16_t a, std::uint16_t b) {
+            if (pairCount < 64) pairs[static_cast<std::size_t>(pairCount++)] = {a, b};
+        };
+        for (const Group& g : classes_) {
             const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
             if (!needed) continue;
             const auto& r = g.remaining;
             if (r.size() == 2) {
                 if (!compatible(r[0], r[1])) return true;
-                if (pairCount < 64) lastPairs[static_cast<std::size_t>(pairCount++)] = static_cast<int>(gi);
+                fix(r[0], r[1]);
             } else if (r.size() == 4) {
-                const bool split = (compatible(r[0], r[1]) && compatible(r[2], r[3])) ||
-                                   (compatible(r[0], r[2]) && compatible(r[1], r[3])) ||
-                                   (compatible(r[0], r[3]) && compatible(r[1], r[2]));
-                if (!split) return true;
+                const bool s1 = compatible(r[0], r[1]) && compatible(r[2], r[3]);
+                const bool s2 = compatible(r[0], r[2]) && compatible(r[1], r[3]);
+                const bool s3 = compatible(r[0], r[3]) && compatible(r[1], r[2]);
+                if (!s1 && !s2 && !s3) return true;
+                if (s1 + s2 + s3 == 1) {
+                    if (s1) fix(r[0], r[1]), fix(r[2], r[3]);
+                    if (s2) fix(r[0], r[2]), fix(r[1], r[3]);
+                    if (s3) fix(r[0], r[3]), fix(r[1], r[2]);
+                }
             }
         }
         if (pairCount < 2) return false;
         // Pair u waits on pair v when a tile of u needs a tile of v gone first.
         std::array<std::uint64_t, 64> waits{};
         for (int u = 0; u < pairCount; ++u) {
-            const Group& gu = classes_[static_cast<std::size_t>(lastPairs[static_cast<std::size_t>(u)])];
+            const auto& pu = pairs[static_cast<std::size_t>(u)];
+            const B need = orBits(required_[pu[0]], required_[pu[1]]);
             for (int v = 0; v < pairCount; ++v) {
-                if (u == v) continue;
-                const Group& gv = classes_[static_cast<std::size_t>(lastPairs[static_cast<std::size_t>(v)])];
-                for (const auto a : gu.remaining) {
-                    if (required_[a].test(gv.remaining[0]) || required_[a].test(gv.remaining[1])) {
-                        waits[static_cast<std::size_t>(u)] |= std::uint64_t{1} << v;
-                    }
-                }
+                const auto& pv = pairs[static_cast<std::size_t>(v)];
+                if (u != v && (need.test(pv[0]) || need.test(pv[1]))) waits[static_cast<std::size_t>(u)] |= std::uint64_t{1} << v;
             }
         }
         // A ring exists unless repeatedly dropping pairs that wait on nobody empties the set.
@@ -525,6 +530,12 @@ private:
         return alive != 0;
     }
 
+    static B orBits(const B& a, const B& b) {
+        B r;
+        for (std::size_t k = 0; k < W; ++k) r.w[k] = a.w[k] | b.w[k];
+        return r;
+    }
+
     struct Group {
         int key;
         std::vector<std::uint16_t> remaining, free;
@@ -537,18 +548,62 @@ private:
         return classes_.back();
     }
 
+    // How many free tiles have a free partner: the moves a position leaves open.
+    int mobility(const std::vector<std::uint16_t>& free) const {
+        std::array<int, 64> keys{};
+        std::array<int, 64> counts{};
+        int groups = 0, items = 0;
+        for (const auto i : free) {
+            const CTile& t = c_.tiles[i];
+            if (Data::IsItemTileType(t.type)) ++items;
+            if (t.matchClass == kNoClass) continue;
+            int g = 0;
+            while (g < groups && keys[static_cast<std::size_t>(g)] != t.matchClass) ++g;
+            if (g == groups) {
+                if (groups == 64) continue;
+                keys[static_cast<std::size_t>(groups++)] = t.matchClass;
+            }
+            ++counts[static_cast<std::size_t>(g)];
+        }
+        int open = items;
+        for (int g = 0; g < groups; ++g) {
+            if (counts[static_cast<std::size_t>(g)] >= 2) open += counts[static_cast<std::size_t>(g)];
+        }
+        return open;
+    }
+
     bool dfs(const State& s) {
         ++nodes_;
         if (outOfBudget()) return false;
         if (lost_.count(s.present)) return false;
         std::vector<Child> children;
         if (expand(s, children)) {
-            for (const Child& child : children) {
+            // One move of look-ahead: play every candidate, drop the dead ones, and try
+            // first those that leave the most moves open.
+            struct Next {
+                State state;
+                Outcome outcome;
+                int score;
+                std::size_t child;
+            };
+            std::vector<Next> nexts;
+            nexts.reserve(children.size());
+            for (std::size_t k = 0; k < children.size(); ++k) {
                 State next = s;
-                const Outcome outcome = play(next, child.move);
+                const Outcome outcome = play(next, children[k].move);
                 if (outcome == Outcome::Dead) continue;
-                line_.push_back(toIds(child.move));
-                if (outcome == Outcome::Won || dfs(next)) return true;
+                if (outcome == Outcome::Won) {
+                    line_.push_back(toIds(children[k].move));
+                    return true;
+                }
+                if (lost_.count(next.present)) continue;
+                const int score = children.size() == 1 ? 0 : 64 * mobility(scratchFree_) + children[k].score;
+                nexts.push_back({next, outcome, score, k});
+            }
+            std::stable_sort(nexts.begin(), nexts.end(), [](const Next& x, const Next& y) { return x.score > y.score; });
+            for (const Next& n : nexts) {
+                line_.push_back(toIds(children[n.child].move));
+                if (dfs(n.state)) return true;
                 line_.pop_back();
                 if (roundAborted_) return false;
             }
