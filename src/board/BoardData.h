@@ -50,6 +50,7 @@ public:
     // Makes a tile from a raw record and adds it; null when it overlaps or when the record
     // has fewer than five elements.
     TilePtr AddTile(std::span<const int> rawData);
+    TilePtr AddTile(const RawTileRecord& rawData) { return AddTile(std::span<const int>(rawData)); }
     // Adds an existing tile object; null (and nothing changes) when any of its cells is
     // covered already or its ID is taken.
     TilePtr addTile(TilePtr tileData);
@@ -77,9 +78,10 @@ public:
     std::vector<std::pair<TileType, int>> getTotalTileByType() const;
     std::vector<TilePtr> getTilesByLayer(int layerIndex) const;
 
-    // Every tile in the order it was added; this is also the enumeration order of the
-    // ID dictionary, which every board-wide walk below follows.
+    // Every tile in the order it was added. This is the board order: every board-wide
+    // walk here (free lists, pair search, deal, records) follows it.
     const std::vector<TilePtr>& tilesList() const { return tilesList_; }
+    // Every tile by ID, for lookups; its own iteration order is not the board order.
     const std::unordered_map<int, TilePtr>& tilesDict() const { return tilesDict_; }
     const OccupancyIndex& occupiedCells() const { return occupiedCells_; }
     std::size_t TileCount() const { return tilesList_.size(); }

@@ -19,7 +19,13 @@ inline std::optional<Json> Parse(std::string_view text, std::string& problem) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
-        problem = std::string("not JSON (") + e.what() + ")";
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without
+        // the library's tag.
+        std::string what = e.what();
+        if (const auto tagEnd = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) {
+            what.erase(0, tagEnd + 2);
+        }
+        problem = "not JSON: " + what;
         return std::nullopt;
     }
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "board/TileData.h"
@@ -20,6 +21,25 @@ public:
     static constexpr int GRID_WIDTH = 24;
     static constexpr int GRID_HEIGHT = 24;
     static constexpr int GRID_LAYERS = 10;
+
+    OccupancyIndex() = default;
+    OccupancyIndex(const OccupancyIndex&) = default;
+    OccupancyIndex& operator=(const OccupancyIndex&) = default;
+    // A moved-from index is empty.
+    OccupancyIndex(OccupancyIndex&& other) noexcept
+        : grid_(std::move(other.grid_)), sparse_(std::move(other.sparse_)), count_(std::exchange(other.count_, 0)) {
+        other.Clear();
+    }
+    OccupancyIndex& operator=(OccupancyIndex&& other) noexcept {
+        if (this != &other) {
+            grid_ = std::move(other.grid_);
+            sparse_ = std::move(other.sparse_);
+            count_ = std::exchange(other.count_, 0);
+            other.Clear();
+        }
+        return *this;
+    }
+    ~OccupancyIndex() = default;
 
     // The tile covering the cell with this key, or null.
     const TileData* Find(std::int32_t key) const {

@@ -44,6 +44,7 @@ struct TileData {
     // record shorter than five elements is not a tile (BoardData::AddTile refuses it),
     // and here its missing elements read as 0.
     explicit TileData(std::span<const int> rawData);
+    explicit TileData(const RawTileRecord& rawData) : TileData(std::span<const int>(rawData)) {}
 
     // The six-element record, in file order.
     RawTileRecord ToRawData() const;

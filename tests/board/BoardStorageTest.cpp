@@ -204,3 +204,15 @@ TEST(BoardData, KeysThatCollideOutsideTheGridCountAsOneCell) {
     EXPECT_FALSE(board.AddTile(0, 0, 99, TileType::normal, 0));
     EXPECT_TRUE(board.AddTile(0, 0, 97, TileType::normal, 0));
 }
+
+TEST(BoardData, MovedFromBoardIsEmptyAndReusable) {
+    BoardData board = MakeBoard({N(0, 0, 0), N(0, 2, 0)});
+    BoardData moved = std::move(board);
+    EXPECT_EQ(moved.TileCount(), 2u);
+    EXPECT_EQ(moved.occupiedCells().Size(), 8u);
+    EXPECT_TRUE(moved.GetTileAt(0, 3, 1));
+    // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from board must be usable again
+    EXPECT_EQ(board.occupiedCells().Size(), 0u);
+    EXPECT_TRUE(board.AddTile({0, 0, 0, 1, 0, 0}));
+    EXPECT_FALSE(board.checkTileIsFreeLite(200));
+}

@@ -69,24 +69,41 @@ TEST(Deal, EarlyLevelsDealOnlyOrdinarySymbols) {
 }
 
 TEST(Deal, FortyPairsCycleThroughAllThirtySevenSymbols) {
-    // 80 tiles come off as 40 pairs: 37 different symbols, the first three twice.
-    SeedAllGenerators(11);
-    BoardData board;
-    for (int c = 0; c < 10; ++c) {
-        for (int r = 0; r < 8; ++r) board.AddTile(0, 2 * c, 2 * r, TileType::normal, 0);
+    // Six rows of twelve on layer 0, their ends covered by six tiles on layer 1, two of
+    // those covered on layer 2: 80 tiles. The first batch is the six tiles on top, so the
+    // first three pairs are dealt there; pairs 38 to 40 repeat them.
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        SeedAllGenerators(seed);
+        BoardData board;
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 12; ++c) ASSERT_TRUE(board.AddTile(0, 2 * c, 2 * r, TileType::normal, 0));
+        }
+        for (int x : {0, 22}) {
+            for (int y : {1, 5, 9}) ASSERT_TRUE(board.AddTile(1, x, y, TileType::normal, 0));
+            ASSERT_TRUE(board.AddTile(2, x, 1, TileType::normal, 0));
+        }
+        ASSERT_EQ(board.TileCount(), 80u);
+        const std::vector<int> firstBatch = {20001, 22201, 10005, 10009, 12205, 12209};
+        for (int id : firstBatch) ASSERT_TRUE(board.checkTileIsFreeLite(id));
+        ASSERT_EQ(board.getFreeTiles(false).size(), firstBatch.size());
+
+        board.AssignValuesToTiles(1, false);
+        const auto counts = CountValues(board);
+        ASSERT_EQ(counts.size(), 37u) << "all 37 symbols";
+        std::set<int> repeated;
+        for (const auto& [value, count] : counts) {
+            EXPECT_GE(value, 1);
+            EXPECT_LE(value, 37);
+            ASSERT_TRUE(count == 2 || count == 4) << value;
+            if (count == 4) repeated.insert(value);
+        }
+        std::set<int> onTop;
+        for (int id : firstBatch) onTop.insert(board.GetTile(id)->value);
+        EXPECT_EQ(repeated, onTop) << "the symbols of the first three pairs come round again";
     }
-    board.AssignValuesToTiles(1, false);
-    const auto counts = CountValues(board);
-    ASSERT_EQ(counts.size(), 37u);
-    int fours = 0;
-    for (const auto& [value, count] : counts) {
-        EXPECT_TRUE(count == 2 || count == 4) << value;
-        if (count == 4) ++fours;
-    }
-    EXPECT_EQ(fours, 3);
 }
 
-TEST(Deal, EveryValueGroupIsEvenAndDealtPairsMatchOnAPyramid) {
+TEST(Deal, EveryValueGroupIsEvenOnAPyramid) {
     for (int level : {7, 20, 28, 29, 120}) {
         for (std::uint64_t seed = 1; seed <= 10; ++seed) {
             SeedAllGenerators(seed);

@@ -1,0 +1,202 @@
+// mahjong-tool's commands run in-process on small level files: the JSON they print, their
+// exit codes, and the one-line errors for bad input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Commands.h"
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+
+class MahjongToolCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mahjong_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string File(const std::string& name, const std::string& text) {
+        const auto path = dir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    static ToolRun Tool(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        const int code = ::MahjongTool::RunTool(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+    // A successful run: exit 0, one line of JSON, nothing on stderr.
+    static nlohmann::ordered_json Json(const ToolRun& run) {
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        return nlohmann::ordered_json::parse(run.out);
+    }
+    // Bad input: exit 2, nothing on stdout, one line on stderr holding each part.
+    static void ExpectBadInput(const ToolRun& run, std::initializer_list<std::string> parts) {
+        EXPECT_EQ(run.code, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        for (const auto& p : parts) EXPECT_NE(run.err.find(p), std::string::npos) << run.err << " lacks " << p;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Two normal tiles under a bear, three golden tiles and a lone normal tile; timed.
+const char* kLevel =
+    R"({"datas":[[0,4,6,1,0,0],[0,6,6,1,0,0],[1,5,6,2,0,0],[0,0,10,6,3,0],[0,2,10,6,3,0],[0,10,10,6,0,0],[0,20,20,1,50,1]],)"
+    R"("is_hard_level":true,"time_limit":90,"tutorial_tile_ids":[406]})";
+
+}  // namespace
+
+TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
+    const auto info = Json(Tool({"info", File("l.json", kLevel)}));
+    EXPECT_EQ(info.dump(),
+              R"({"tiles":7,"countNormal":3,"countBears":1,"countGold":3,"countCloth":0,"countLuggage":1,)"
+              R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]]})");
+}
+
+TEST_F(MahjongToolCommands, FreeListsAndOneTile) {
+    const std::string file = File("l.json", kLevel);
+    EXPECT_EQ(Json(Tool({"free", file})).dump(), R"({"free":[10506,10,210,1010,2020],"blocked":[406,606]})");
+    EXPECT_EQ(Json(Tool({"free", file, "--id", "406"})).dump(),
+              R"({"id":406,"free":false,"collided":[606,10506],)"
+              R"("open":{"left":true,"right":false,"top":true,"bottom":true,"above":false}})");
+    EXPECT_EQ(Json(Tool({"free", "--id", "2020", file})).dump(),
+              R"({"id":2020,"free":true,"collided":[],"open":{"left":true,"right":true,"top":true,"bottom":true,"above":true}})");
+    ExpectBadInput(Tool({"free", file, "--id", "407"}), {file, "no tile with ID 407"});
+    ExpectBadInput(Tool({"free", file, "--id", "x"}), {"--id"});
+    ExpectBadInput(Tool({"free", file, "--id"}), {"needs a value"});
+    ExpectBadInput(Tool({"free", file, "--colour", "2"}), {"unknown option --colour"});
+}
+
+TEST_F(MahjongToolCommands, PairAsksTheMatchRule) {
+    const std::string file = File("l.json", kLevel);
+    EXPECT_EQ(Json(Tool({"pair", file, "406", "606"})).dump(), R"({"match":true})");
+    EXPECT_EQ(Json(Tool({"pair", file, "10", "1010"})).dump(), R"({"match":true})") << "golden tiles";
+    EXPECT_EQ(Json(Tool({"pair", file, "406", "2020"})).dump(), R"({"match":false})");
+    ExpectBadInput(Tool({"pair", file, "406", "9"}), {"no tile with ID 9"});
+    ExpectBadInput(Tool({"pair", file, "406"}), {"missing argument", "usage"});
+}
+
+TEST_F(MahjongToolCommands, DealIsRepeatableWithASeedAndKeepsTheLevel) {
+    const std::string file = File("l.json", kLevel);
+    const ToolRun first = Tool({"deal", file, "--level", "3", "--seed", "77"});
+    const auto dealt = Json(first);
+    EXPECT_EQ(first.out, Tool({"deal", file, "--seed", "77", "--level", "3"}).out);
+    ASSERT_EQ(dealt["datas"].size(), 7u);
+    EXPECT_EQ(dealt["is_hard_level"], true);
+    EXPECT_EQ(dealt["time_limit"], 90);
+    EXPECT_EQ(dealt["tutorial_tile_ids"], nlohmann::ordered_json::array({406}));
+    // The records keep the file's order; only values (and wraps below value 47) change.
+    const auto original = nlohmann::ordered_json::parse(kLevel)["datas"];
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(dealt["datas"][i][k], original[i][k]) << i;
+    }
+    std::map<int, int> valueOf;
+    for (const auto& r : dealt["datas"]) {
+        EXPECT_EQ(r.size(), 6u);
+        valueOf[r[0].get<int>() * 10000 + r[1].get<int>() * 100 + r[2].get<int>()] = r[4].get<int>();
+    }
+    EXPECT_EQ(valueOf[406], valueOf[606]);
+    EXPECT_GE(valueOf[406], 1);
+    EXPECT_LE(valueOf[406], 37);
+    EXPECT_EQ(valueOf[2020], 50) << "preset";
+    EXPECT_EQ(valueOf[10], 3) << "golden tiles keep their values";
+
+    ExpectBadInput(Tool({"deal", file}), {"--level N is required"});
+    ExpectBadInput(Tool({"deal", file, "--level", "3", "--seed", "-1"}), {"--seed"});
+}
+
+TEST_F(MahjongToolCommands, ShuffleKeepsTheValuesOnTheBoard) {
+    const std::string file =
+        File("s.json", R"({"datas":[[0,0,0,1,3,0],[0,4,0,1,3,0],[0,8,0,1,9,0],[0,12,0,1,9,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":[]})");
+    const auto shuffled = Json(Tool({"shuffle", file, "--seed", "4"}));
+    std::vector<int> values;
+    for (const auto& r : shuffled["datas"]) values.push_back(r[4].get<int>());
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{3, 3, 9, 9}));
+}
+
+TEST_F(MahjongToolCommands, RoundtripIsCharacterExact) {
+    const std::string text = R"({"datas":[[0,4,6,1,0],[0,6,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":null})";
+    const ToolRun run = Tool({"roundtrip", File("r.json", text)});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, text + "\n");
+}
+
+TEST_F(MahjongToolCommands, DamagedFilesGiveOneLineNamingFileAndProblem) {
+    const std::string notJson = File("broken.json", R"({"datas":[[0,4,6)");
+    const std::string noDatas = File("nodatas.json", R"({"time_limit":5})");
+    const std::string shortRecord = File("short.json", R"({"datas":[[0,4,6,1]]})");
+    const std::string floatValue = File("float.json", R"({"datas":[[0,4,6,1,0.5,0]]})");
+    for (const char* command : {"info", "free", "roundtrip", "shuffle"}) {
+        ExpectBadInput(Tool({command, notJson}), {"broken.json", "not JSON"});
+        ExpectBadInput(Tool({command, noDatas}), {"nodatas.json", "no \"datas\""});
+        ExpectBadInput(Tool({command, shortRecord}), {"short.json", "record 0 has 4 elements"});
+        ExpectBadInput(Tool({command, floatValue}), {"float.json", "record 0 element 4"});
+        ExpectBadInput(Tool({command, (dir_ / "missing.json").string()}), {"missing.json", "cannot be read"});
+    }
+    ExpectBadInput(Tool({"deal", noDatas, "--level", "1"}), {"nodatas.json"});
+    ExpectBadInput(Tool({"pair", shortRecord, "406", "606"}), {"short.json"});
+}
+
+TEST_F(MahjongToolCommands, ValidateListsEveryProblemOfEveryFile) {
+    const std::string good = File("good.json", R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,0,7,0,0],[0,0,4,8,0,0]]})");
+    const std::string bad = File("bad.json",
+                                 R"({"datas":[[0,0,0,1,0,0],[0,1,1,1,0,0],[0,4,0,9,0,0],[0,6,0,10,0,0],)"
+                                 R"([0,8,0,6,0,0],[0,10,0,7,0,0],[0,12,0,13,0,0]]})");
+    const std::string broken = File("broken.json", "[1,2");
+
+    const ToolRun valid = Tool({"validate", good});
+    EXPECT_EQ(valid.code, 0);
+    EXPECT_EQ(nlohmann::ordered_json::parse(valid.out).dump(),
+              R"({"files":[{"file":")" + good + R"(","ok":true,"errors":[]}]})");
+
+    const ToolRun run = Tool({"validate", good, bad, broken});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.empty());
+    const auto files = nlohmann::ordered_json::parse(run.out)["files"];
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0]["ok"], true);
+    EXPECT_EQ(files[1]["ok"], false);
+    const std::vector<std::string> errors = files[1]["errors"];
+    const std::vector<std::string> expected = {
+        "record 1 [0,1,1,1,0,0] overlaps tile 0",
+        "record 6 [0,12,0,13,0,0] has an unknown tile type 13",
+        "Total Item tiles must be less than total normal tiles (2 item tiles, 1 normal tiles)",
+        "Total NORMAL tiles amount must be even (1)",
+        "Total GOLD tiles amount must be even (1)",
+        "honey tiles (1) but no honey bag to pack them into",
+    };
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(files[2]["file"], broken);
+    EXPECT_EQ(files[2]["ok"], false);
+    ASSERT_EQ(files[2]["errors"].size(), 1u);
+    EXPECT_EQ(files[2]["errors"][0].get<std::string>().rfind("not JSON", 0), 0u);
+
+    ExpectBadInput(Tool({"validate"}), {"no level files"});
+}
+
+TEST_F(MahjongToolCommands, HelpAndUnknownCommands) {
+    const ToolRun help = Tool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const auto& c : ::MahjongTool::CommandTable()) EXPECT_NE(help.out.find(std::string(c.name) + " "), std::string::npos);
+    EXPECT_EQ(Tool({"deal", "--help"}).code, 0);
+    ExpectBadInput(Tool({}), {"no command"});
+    ExpectBadInput(Tool({"solve-everything"}), {"unknown command"});
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the built mahjong-tool on small level files: exit codes and the shape of stdout and
+# stderr as CI and the designers' scripts rely on them.
+set -u
+tool="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect CODE STDOUT_LINES STDERR_LINES ARGS...
+expect() {
+  local code="$1" outLines="$2" errLines="$3"
+  shift 3
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$code" ] || fail "$* exited $got, wanted $code"
+  [ "$(wc -l <"$work/out")" -eq "$outLines" ] || fail "$*: stdout has $(wc -l <"$work/out") lines, wanted $outLines"
+  [ "$(wc -l <"$work/err")" -eq "$errLines" ] || fail "$*: stderr has $(wc -l <"$work/err") lines, wanted $errLines"
+}
+
+printf '%s' '{"datas":[[0,4,6,1,0,0],[0,6,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":[]}' >"$work/two.json"
+printf '%s' '{"datas":[[0,4,6,1]]}' >"$work/short.json"
+printf '%s' '{"datas":[[0,4,6,1,0,0]]}' >"$work/odd.json"
+
+expect 0 1 0 info "$work/two.json"
+expect 0 1 0 free "$work/two.json"
+expect 0 1 0 free "$work/two.json" --id 406
+expect 0 1 0 pair "$work/two.json" 406 606
+expect 0 1 0 deal "$work/two.json" --level 1 --seed 3
+expect 0 1 0 shuffle "$work/two.json"
+expect 0 1 0 roundtrip "$work/two.json"
+expect 0 1 0 validate "$work/two.json"
+expect 1 1 0 validate "$work/two.json" "$work/odd.json" "$work/short.json"
+expect 2 0 1 info "$work/short.json"
+expect 2 0 1 info "$work/absent.json"
+expect 2 0 1 deal "$work/two.json"
+expect 2 0 1 validate
+expect 2 0 1 nonsense
+"$tool" --help >/dev/null || fail "--help failed"
+
+[ "$("$tool" roundtrip "$work/two.json")" = "$(cat "$work/two.json")" ] || fail "roundtrip changed the text"
+[ "$("$tool" deal "$work/two.json" --level 9 --seed 12)" = "$("$tool" deal "$work/two.json" --level 9 --seed 12)" ] ||
+  fail "the same seed dealt differently"
+grep -q 'short.json' <("$tool" info "$work/short.json" 2>&1) || fail "the error does not name the file"
+
+[ "$failures" -eq 0 ] && echo "mahjong-tool: all command-line checks passed"
+exit "$failures"

@@ -1,0 +1,36 @@
+// mahjong-tool validate FILE...: checks level files as the editor and the game need them:
+// the file reads, no tile record overlaps another, every record names a known kind, no
+// more item tiles than normal tiles, an even number of normal and of golden tiles, and a
+// honey bag wherever there are honey tiles. Exit 0 when every file is valid, 1 when any
+// is not, 2 only for wrong arguments.
+
+#include "Commands.h"
+#include "ToolSupport.h"
+#include "board/LevelValidation.h"
+
+namespace MahjongTool::ValidateCommand {
+
+using Mahjong::Gameplay::Data::ValidateLevel;
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto parsed = ParseArguments("validate", args, {}, err);
+    if (!parsed) return EXIT_BAD_INPUT;
+    if (parsed->positional.empty()) return ArgumentError("validate", "no level files given", err);
+
+    Json files = Json::array();
+    bool allValid = true;
+    for (const auto& file : parsed->positional) {
+        const auto level = ReadLevelFile(file);
+        const std::vector<std::string> errors = level ? ValidateLevel(*level) : std::vector<std::string>{level.error().problem};
+        allValid = allValid && errors.empty();
+        Json entry;
+        entry["file"] = file;
+        entry["ok"] = errors.empty();
+        entry["errors"] = errors;
+        files.push_back(std::move(entry));
+    }
+    out << Json{{"files", std::move(files)}}.dump() << "\n";
+    return allValid ? EXIT_OK : EXIT_INVALID;
+}
+
+}  // namespace MahjongTool::ValidateCommand
