@@ -179,6 +179,14 @@ public:
             }
             required_[i] = seen;
         }
+        masks_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const CTile& t = c_.tiles[i];
+            const std::vector<std::uint16_t>* sides[5] = {&t.above, &t.left, &t.right, &t.top, &t.bottom};
+            for (int k = 0; k < 5; ++k) {
+                for (const auto j : *sides[k]) masks_[i][static_cast<std::size_t>(k)].set(j);
+            }
+        }
         dependents_.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = 0; j < n; ++j) {
@@ -200,9 +208,10 @@ public:
             // Restarts with a growing node cap and shuffled ties: a search that went wrong
             // early is cut short instead of combing a lost region to the end. Positions
             // proven lost stay known across restarts; the last round runs to the budget.
-            std::uint64_t cap = 4000;
+            std::uint64_t cap = 2000;
             for (int round = 0;; ++round) {
-                noise_ = round == 0 ? 0 : 3 + round;
+                noise_ = round <= 1 ? 0 : 3 + round;
+                lookAhead_ = round > 0;
                 rng_.Seed(static_cast<std::uint64_t>(round) * 7919u + 17u);
                 capNodes_ = nodes_ + cap;
                 roundAborted_ = false;
@@ -231,17 +240,13 @@ private:
     bool isFree(std::size_t i, const B& p) const {
         const CTile& t = c_.tiles[i];
         if (t.type == TileType::block) return false;
-        const auto empty = [&](const std::vector<std::uint16_t>& side) {
-            for (const auto j : side) {
-                if (p.test(j)) return false;
-            }
-            return true;
-        };
-        if (!empty(t.above)) return false;
+        const auto& m = masks_[i];
+        if (m[0].intersects(p)) return false;
         switch (t.wrap) {
-            case WrappedType::Wrapped: return empty(t.left) && empty(t.right);
-            case WrappedType::DoubleWrapped: return empty(t.left) && empty(t.right) && empty(t.top) && empty(t.bottom);
-            default: return empty(t.left) || empty(t.right);
+            case WrappedType::Wrapped: return !m[1].intersects(p) && !m[2].intersects(p);
+            case WrappedType::DoubleWrapped:
+                return !m[1].intersects(p) && !m[2].intersects(p) && !m[3].intersects(p) && !m[4].intersects(p);
+            default: return !m[1].intersects(p) || !m[2].intersects(p);
         }
     }
 
@@ -417,7 +422,11 @@ private:
             itemOnBoard = s.present.test(i) && Data::IsItemTileType(c_.tiles[i].type);
         }
         // Remaining and free tiles of each matching group.
-        classes_.clear();
+        for (std::size_t g = 0; g < groupCount_; ++g) {
+            classes_[g].remaining.clear();
+            classes_[g].free.clear();
+        }
+        groupCount_ = 0;
         for (std::size_t i = 0; i < c_.tiles.size(); ++i) {
             if (!s.present.test(i) || c_.tiles[i].matchClass == kNoClass) continue;
             groupOf(c_.tiles[i].matchClass).remaining.push_back(static_cast<std::uint16_t>(i));
@@ -429,7 +438,8 @@ private:
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
         // not safe.
-        for (const auto& g : classes_) {
+        for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+            const Group& g = classes_[gi];
             if (itemOnBoard) break;
             if (g.free.size() >= 2 && g.free.size() == g.remaining.size() && g.free.size() % 2 == 0) {
                 children.push_back({Move::Pair(g.free[0], g.free[1]), 0});
@@ -442,7 +452,8 @@ private:
                 children.push_back({Move::ItemTile(i), c_.tiles[i].type == TileType::bomb ? 100000 : 200000});
             }
         }
-        for (const auto& g : classes_) {
+        for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+            const Group& g = classes_[gi];
             for (std::size_t x = 0; x < g.free.size(); ++x) {
                 for (std::size_t y = x + 1; y < g.free.size(); ++y) {
                     const CTile& a = c_.tiles[g.free[x]];
@@ -483,7 +494,8 @@ private:
         const auto fix = [&](std::uint16_t a, std::uint16_t b) {
             if (pairCount < 64) pairs[static_cast<std::size_t>(pairCount++)] = {a, b};
         };
-        for (const Group& g : classes_) {
+        for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+            const Group& g = classes_[gi];
             const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
             if (!needed) continue;
             const auto& r = g.remaining;
@@ -541,11 +553,14 @@ private:
         std::vector<std::uint16_t> remaining, free;
     };
     Group& groupOf(int key) {
-        for (auto& g : classes_) {
+        for (std::size_t k = 0; k < groupCount_; ++k) {
+            Group& g = classes_[k];
             if (g.key == key) return g;
         }
-        classes_.push_back({key, {}, {}});
-        return classes_.back();
+        if (groupCount_ == classes_.size()) classes_.push_back({key, {}, {}});
+        Group& g = classes_[groupCount_++];
+        g.key = key;
+        return g;
     }
 
     // How many free tiles have a free partner: the moves a position leaves open.
@@ -577,9 +592,20 @@ private:
         if (outOfBudget()) return false;
         if (lost_.count(s.present)) return false;
         std::vector<Child> children;
-        if (expand(s, children)) {
-            // One move of look-ahead: play every candidate, drop the dead ones, and try
-            // first those that leave the most moves open.
+        if (expand(s, children) && !lookAhead_) {
+            // The first round dives on the plain order, which is enough for most deals.
+            for (const Child& child : children) {
+                State next = s;
+                const Outcome outcome = play(next, child.move);
+                if (outcome == Outcome::Dead) continue;
+                line_.push_back(toIds(child.move));
+                if (outcome == Outcome::Won || dfs(next)) return true;
+                line_.pop_back();
+                if (roundAborted_) return false;
+            }
+        } else if (!children.empty()) {
+            // Later rounds look one move ahead: play every candidate, drop the dead ones,
+            // and try first those that leave the most moves open.
             struct Next {
                 State state;
                 Outcome outcome;
@@ -617,14 +643,17 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::vector<B> required_;
     std::vector<B> dependents_;  // the tiles that need this one gone first
+    std::vector<std::array<B, 5>> masks_;  // the tiles above, left, right, top and bottom
     com::tarnwick::utils::Rng rng_;
     int noise_ = 0;
+    bool lookAhead_ = false;
     std::uint64_t capNodes_ = 0;
     bool roundAborted_ = false;
     std::unordered_set<B, BitsHash<W>> lost_;
     std::vector<Move> line_;
     std::vector<std::uint16_t> scratchFree_;
-    std::vector<Group> classes_;
+    std::vector<Group> classes_;  // the first groupCount_ are in use
+    std::size_t groupCount_ = 0;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
 };
