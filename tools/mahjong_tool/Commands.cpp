@@ -17,6 +17,7 @@ const std::vector<Command>& CommandTable() {
         {"shuffle", "FILE [--seed S]", "the level with the values on its board re-dealt", &ShuffleCommand::Run},
         {"roundtrip", "FILE", "the level written back as the game writes it", &RoundtripCommand::Run},
         {"validate", "FILE...", "checks levels; exit 0 when all are valid, 1 when any is not", &ValidateCommand::Run},
+        {"solve", "FILE --level N [--seeds K] [--seed S] [--budget-ms B] [--moves]", "deals K times and asks the solver whether each deal can be won; --moves: the winning line of one deal", &SolveCommand::Run},
         {"save", "FILE", "the record held in a player's save file, field by field", &Mahjong::RunSaveCommand},
     };
     return table;
