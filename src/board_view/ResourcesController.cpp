@@ -52,6 +52,7 @@ void ResourcesController::Reset() {
     s.store.reset();
     s.resources = nullptr;
     s.root.clear();
+    ResourcesHelper::SetFaceSpriteCount(ResourcesHelper::DEFAULT_FACE_SPRITE_COUNT);
 }
 
 ResourcesController::ResourcesController(engine::Resources& resources) : resources_(resources) {
