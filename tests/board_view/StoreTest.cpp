@@ -28,6 +28,28 @@ TEST_F(StoreTest, LoadsEveryFaceByValueAndLogsTheCount) {
     EXPECT_EQ(&ResourcesController::Instance(), &store);  // one store while the engine stays
 }
 
+TEST_F(StoreTest, ANewEngineGetsANewStore) {
+    ResourcesController::Instance();
+    {
+        Mahjong::LogCapture log;
+        ResourcesController::Instance();
+        EXPECT_FALSE(log.Contains("total normal sprite")) << "one store while the engine lives";
+    }
+    // An engine going away takes its nodes with it, even one that survives scene changes;
+    // a later engine may sit at the same address, and still gets a store of its own.
+    game().GetWorld().DestroyAll();
+    {
+        Mahjong::LogCapture log;
+        ResourcesController::Instance();
+        EXPECT_TRUE(log.Contains("total normal sprite: 66"));
+    }
+    const engine::SpritePtr before = ResourcesController::Instance().NormalSprites.at(1);
+    StartEngine(kStep);
+    game().GetResources().SetRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
+    EXPECT_NE(ResourcesController::Instance().NormalSprites.at(1), before)
+        << "sprites of the old renderer are not drawn by the new one";
+}
+
 TEST_F(StoreTest, TileSpritesByKindAndValue) {
     auto& store = ResourcesController::Instance();
     struct Case {
