@@ -76,7 +76,7 @@ Scene BuildScene(const Data::BoardData& board) {
     return s;
 }
 
-void FrameWithPairInFlight(benchmark::State& state, bool software) {
+void FrameWithPairInFlight(benchmark::State& state, bool software, bool darkened = false) {
     if (!software && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run for the OpenGL renderer");
         return;
@@ -88,7 +88,9 @@ void FrameWithPairInFlight(benchmark::State& state, bool software) {
     }
     const Data::BoardData board = MakeBoard();
     Scene s = BuildScene(board);
-    game->Step();
+    // The highlight booster: every tile but a few darkened.
+    if (darkened) s.view->HighlighFreeTiles({s.view->tilesList[0]->ID, s.view->tilesList[1]->ID});
+    for (int i = 0; i < 60; ++i) game->Step();
     std::size_t next = 0;
     int frame = 0;
     for (auto _ : state) {
@@ -107,7 +109,9 @@ void FrameWithPairInFlight(benchmark::State& state, bool software) {
 
 void BM_BoardFrame_Software(benchmark::State& state) { FrameWithPairInFlight(state, true); }
 void BM_BoardFrame_OpenGL(benchmark::State& state) { FrameWithPairInFlight(state, false); }
+void BM_BoardFrame_Darkened_Software(benchmark::State& state) { FrameWithPairInFlight(state, true, true); }
 BENCHMARK(BM_BoardFrame_Software)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrame_Darkened_Software)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFrame_OpenGL)->Unit(benchmark::kMicrosecond);
 
 // Filling the view from the board and drawing its first frame.
