@@ -159,6 +159,8 @@ void AnimationController::PlayMatchTileAnimation(Tile* tile1, Tile* tile2, int a
     }
     tile1->PlayVisualUnSelect();
     tile2->PlayVisualUnSelect();
+    tile1->StopMotion();
+    tile2->StopMotion();
     Node* n1 = tile1->GetNode();
     Node* n2 = tile2->GetNode();
     if (n1->WorldPosition().x >= n2->WorldPosition().x) {
@@ -224,6 +226,7 @@ engine::SequencePtr AnimationController::PlayFreeTileAnimation(Tile* bearTile, s
         });
         return seq;
     }
+    bearTile->StopMotion();
     Node* n = bearTile->GetNode();
     seq->Append(Tween::MoveZ(n, topLayertransform->WorldPosition().z, FREE_TILE_SECONDS));
     seq->Join(Tween::Scale(n, FREE_TILE_SCALE, FREE_TILE_SECONDS));
@@ -239,6 +242,7 @@ engine::SequencePtr AnimationController::PlayCollectClothAnimation(Tile* cloth, 
                                                                    std::function<void()> onComplete) {
     if (!cloth || !luggage) return PlayFreeTileAnimation(cloth, std::move(onComplete));
     auto seq = engine::Sequence::Create();
+    cloth->StopMotion();
     Node* n = cloth->GetNode();
     const Vec3 bag = luggage->GetNode()->WorldPosition();
     seq->Append(Tween::Move(n, {bag.x, bag.y, topLayertransform->WorldPosition().z}, FREE_TILE_SECONDS));
