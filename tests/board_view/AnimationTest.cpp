@@ -323,13 +323,21 @@ TEST_F(AnimationTest, ACanvasOrbIsSeenThroughTheCamera) {
 TEST_F(AnimationTest, SequencesOfAControllerThatIsGoneDoNothing) {
     ShowRow(4);
     SettleViews();
-    bool done = false;
-    anim_->PlayAnimationShuffle(view_->tilesList, nullptr, [&] { done = true; });
-    anim_->PlayMatchTileAnimation(view_->tilesList[0], view_->tilesList[1], 10, 1, nullptr);
+    bool shuffled = false, matched = false, added = false, freed = false;
+    Tile* bear = view_->tilesList[2];
+    anim_->PlayAnimationShuffle(view_->tilesList, nullptr, [&] { shuffled = true; });
+    anim_->PlayMatchTileAnimation(view_->tilesList[0], view_->tilesList[1], 10, 1, [&] { matched = true; });
+    anim_->PlayAnimationAddTime([&] { added = true; });
+    auto turn = engine::Sequence::Create();
+    turn->Append(anim_->PlayFreeMultipleBearClothAnimation({bear}, 25, nullptr, [&] { freed = true; }, 0.5f));
     anim_->GetNode()->Destroy();
     StepSeconds(3);
-    EXPECT_FALSE(done) << "the routine stopped with the controller";
+    EXPECT_FALSE(shuffled) << "the routine stopped with the controller";
+    EXPECT_FALSE(matched);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(freed);
     EXPECT_EQ(host_->Count("collide"), 0);
+    EXPECT_EQ(host_->Count("score"), 0);
 }
 
 }  // namespace

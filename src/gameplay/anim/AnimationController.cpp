@@ -184,7 +184,8 @@ void AnimationController::PlayMatchTileAnimation(Tile* tile1, Tile* tile2, int a
     seq->AppendCallback([this, self, v1, v2, mid, addScore, onComplete] {
         if (Tile* t = v1.get()) t->RemoveVisually(0);
         if (Tile* t = v2.get()) t->RemoveVisually(0);
-        if (self) ShowScore(addScore, mid);
+        if (!self) return;  // the scene is gone
+        ShowScore(addScore, mid);
         if (onComplete) onComplete();
     });
 }
@@ -212,17 +213,18 @@ engine::SequencePtr AnimationController::PlayFreeMultipleBearClothAnimation(cons
         seq->Insert(float(a) * delayEach,
                     luggage ? PlayCollectClothAnimation(view, luggage, done) : PlayFreeTileAnimation(view, done));
     }
-    seq->OnComplete([onComplete] {
-        if (onComplete) onComplete();
+    seq->OnComplete([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     return seq;
 }
 
 engine::SequencePtr AnimationController::PlayFreeTileAnimation(Tile* bearTile, std::function<void()> onComplete) {
     auto seq = engine::Sequence::Create();
+    NodeRef self = GetNode()->Ref();
     if (!bearTile) {
-        seq->AppendCallback([onComplete] {
-            if (onComplete) onComplete();
+        seq->AppendCallback([self, onComplete] {
+            if (self && onComplete) onComplete();
         });
         return seq;
     }
@@ -231,9 +233,9 @@ engine::SequencePtr AnimationController::PlayFreeTileAnimation(Tile* bearTile, s
     seq->Append(Tween::MoveZ(n, topLayertransform->WorldPosition().z, FREE_TILE_SECONDS));
     seq->Join(Tween::Scale(n, FREE_TILE_SCALE, FREE_TILE_SECONDS));
     ViewRef ref(bearTile);
-    seq->AppendCallback([ref, onComplete] {
+    seq->AppendCallback([self, ref, onComplete] {
         if (Tile* t = ref.get()) t->RemoveVisually(0);
-        if (onComplete) onComplete();
+        if (self && onComplete) onComplete();
     });
     return seq;
 }
@@ -242,15 +244,16 @@ engine::SequencePtr AnimationController::PlayCollectClothAnimation(Tile* cloth, 
                                                                    std::function<void()> onComplete) {
     if (!cloth || !luggage) return PlayFreeTileAnimation(cloth, std::move(onComplete));
     auto seq = engine::Sequence::Create();
+    NodeRef self = GetNode()->Ref();
     cloth->StopMotion();
     Node* n = cloth->GetNode();
     const Vec3 bag = luggage->GetNode()->WorldPosition();
     seq->Append(Tween::Move(n, {bag.x, bag.y, topLayertransform->WorldPosition().z}, FREE_TILE_SECONDS));
     seq->Join(Tween::Scale(n, FREE_TILE_SCALE, FREE_TILE_SECONDS));
     ViewRef ref(cloth);
-    seq->AppendCallback([ref, onComplete] {
+    seq->AppendCallback([self, ref, onComplete] {
         if (Tile* t = ref.get()) t->RemoveVisually(0);
-        if (onComplete) onComplete();
+        if (self && onComplete) onComplete();
     });
     return seq;
 }
@@ -279,8 +282,8 @@ engine::SequencePtr AnimationController::PlayFreeMultipleTileAnimation(const std
         if (self) PlayEffectWin();
     });
     seq->AppendInterval(WIN_WAIT_SECONDS);
-    seq->OnComplete([onComplete] {
-        if (onComplete) onComplete();
+    seq->OnComplete([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     seq->SetTarget(GetNode());
     return seq;
@@ -347,8 +350,8 @@ void AnimationController::PlayAnimationReplaceTile(const std::vector<Data::TileD
         });
         seq->AppendInterval(REPLACE_TILE_WAIT);
     }
-    seq->AppendCallback([onComplete] {
-        if (onComplete) onComplete();
+    seq->AppendCallback([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     seq->SetTarget(GetNode());
 }
@@ -365,8 +368,8 @@ void AnimationController::PlayAnimationAddTime(std::function<void()> onComplete)
         if (self) ShowText("+1 min");
     });
     seq->AppendInterval(ADD_TIME_WAIT);
-    seq->AppendCallback([onComplete] {
-        if (onComplete) onComplete();
+    seq->AppendCallback([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     seq->SetTarget(GetNode());
 }
