@@ -35,23 +35,13 @@ void GiftBox::Build(float height) {
     brt->SetSize({height, height});
     brt->SetPivot({0.5f, 0});
     brt->SetAnchoredPosition({0, -height / 2});
+    // The two pictures line up when drawn over each other.
     Node* b = ui::CreateNode("Base", body);
-    auto* bbrt = ui::RectTransform::On(b);
-    const float baseH = base && base->rect.w > 0 ? height * 0.8f * base->rect.h / base->rect.w : height * 0.55f;
-    bbrt->SetAnchors({0.5f, 0}, {0.5f, 0});
-    bbrt->SetPivot({0.5f, 0});
-    bbrt->SetSize({height * 0.8f, baseH});
-    bbrt->SetAnchoredPosition({0, 0});
+    ui::RectTransform::On(b)->Stretch();
     ui::AddImage(b, base)->preserveAspect = true;
     Node* l = ui::CreateNode("Lid", body);
-    auto* lrt = ui::RectTransform::On(l);
-    const float lidH = lid && lid->rect.w > 0 ? height * 0.9f * lid->rect.h / lid->rect.w : height * 0.3f;
-    lrt->SetAnchors({0.5f, 0}, {0.5f, 0});
-    lrt->SetPivot({0.5f, 0});
-    lrt->SetSize({height * 0.9f, lidH});
-    lrt->SetAnchoredPosition({0, baseH - lidH * 0.18f});
+    ui::RectTransform::On(l)->Stretch();
     ui::AddImage(l, lid)->preserveAspect = true;
-    const float lidY = l->LocalPosition().y;
 
     Clip idle("Closed");
     idle.Add({"Body", Property::ScaleY, 0, 0.6f, 1, 1.04f, Ease::InOutSine, false})
@@ -76,8 +66,8 @@ void GiftBox::Build(float height) {
     open.Rotate("Body", 0, 0.05f, 0, 0)
         .Add({"Body", Property::ScaleY, 0, 0.12f, 1, 0.85f, Ease::OutQuad, false})
         .Add({"Body", Property::ScaleY, 0.12f, 0.2f, 0.85f, 1.05f, Ease::OutBack, false})
-        .Add({"Body/Lid", Property::PositionY, 0.12f, 0.45f, lidY, lidY + height * 0.9f, Ease::OutCubic, false})
-        .Add({"Body/Lid", Property::PositionX, 0.12f, 0.45f, 0, height * 0.35f, Ease::OutQuad, false})
+        .Add({"Body/Lid", Property::PositionY, 0.12f, 0.45f, 0, height * 0.8f, Ease::OutCubic, true})
+        .Add({"Body/Lid", Property::PositionX, 0.12f, 0.45f, 0, height * 0.35f, Ease::OutQuad, true})
         .Rotate("Body/Lid", 0.12f, 0.45f, 0, -35, Ease::OutQuad)
         .Fade("Body/Lid", 0.35f, 0.3f, 1, 0)
         .Fade("Glow", 0.12f, 0.3f, 0, 1, Ease::OutQuad)

@@ -349,6 +349,17 @@ void Text::Layout(DrawContext& ctx, int px, int wrapPx) const {
         p.h = float(p.texture->Height());
         block_w_ = p.w;
         block_h_ = p.h;
+        // A wrapped raster is as wide as the wrap: the text's own width is measured.
+        content_w_ = 0;
+        std::size_t from = 0;
+        while (from <= text_.size()) {
+            const auto nl = text_.find('\n', from);
+            const std::string line = text_.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+            content_w_ = std::max(content_w_, float(r.MeasureText(*font, line)));
+            if (nl == std::string::npos) break;
+            from = nl + 1;
+        }
+        if (wrapPx > 0) content_w_ = std::min(content_w_, float(wrapPx));
         pieces_.push_back(std::move(p));
         return;
     }
@@ -431,13 +442,14 @@ void Text::Layout(DrawContext& ctx, int px, int wrapPx) const {
         y += lineH;
     }
     block_h_ = y;
+    content_w_ = block_w_;
 }
 
 Vec2 Text::PreferredSize() const {
     // Measured from the last layout (in raster pixels) scaled back to units.
     if (cache_px_ <= 0) return {0, size_};
     const float k = size_ / float(cache_px_);
-    return {block_w_ * k, block_h_ * k};
+    return {content_w_ * k, block_h_ * k};
 }
 
 void Text::Draw(DrawContext& ctx, const Affine& world, Color tint) const {
@@ -562,7 +574,6 @@ bool Button::OnPointerDown(PointerEvent& e) {
 }
 
 bool Button::OnPointerMove(PointerEvent& e) {
-    if (!pressed_) return true;
     if (auto* sv = ScrollViewAbove(GetNode())) {
         sv->OnPointerMove(e);
         if (sv->Dragging()) {
@@ -571,6 +582,7 @@ bool Button::OnPointerMove(PointerEvent& e) {
             return true;
         }
     }
+    if (!pressed_) return true;
     inside_ = ScreenPointOnNode(GetNode(), e.position);
     SetPressedLook(inside_);
     return true;

@@ -149,7 +149,7 @@ private:
     std::string atlas_ = "UI/Icons";
     bool grey_ = false;
     mutable std::vector<Piece> pieces_;
-    mutable float block_w_ = 0, block_h_ = 0;
+    mutable float block_w_ = 0, block_h_ = 0, content_w_ = 0;
     mutable std::string cache_key_;
     mutable int cache_px_ = 0;
 };
