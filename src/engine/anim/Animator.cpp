@@ -81,7 +81,7 @@ PlaybackPtr Animator::Play(std::string_view name) {
         p->playing_ = false;
         return p;
     }
-    return Start(*c);
+    return Begin(*c);
 }
 
 PlaybackPtr Animator::Play(std::uint32_t id) {
@@ -92,7 +92,7 @@ PlaybackPtr Animator::Play(std::uint32_t id) {
         p->playing_ = false;
         return p;
     }
-    return Start(*c);
+    return Begin(*c);
 }
 
 void Animator::Stop() {
@@ -129,7 +129,7 @@ void Write(Node* n, Property p, float v) {
 }
 }  // namespace
 
-PlaybackPtr Animator::Start(const Clip& clip) {
+PlaybackPtr Animator::Begin(const Clip& clip) {
     Stop();
     current_ = clip.Name();
     auto playback = std::make_shared<Playback>();

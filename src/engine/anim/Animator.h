@@ -126,7 +126,7 @@ private:
     };
     const Clip* Find(std::string_view name) const;
     const Clip* Find(std::uint32_t id) const;
-    PlaybackPtr Start(const Clip& clip);
+    PlaybackPtr Begin(const Clip& clip);
     const Rest& RestOf(const std::string& path, Node* n);
     std::vector<Clip> clips_;
     std::vector<Rest> rest_;
