@@ -59,14 +59,27 @@ TEST_P(AnchorTest, EdgesFollowTheScreenWhateverItsShape) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AnchorTest, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}));
 
-TEST_F(UiTest, ANewScreenShapeMovesAnchoredRectanglesOnRefresh) {
+TEST_F(UiTest, ATallerWindowGrowsTheScreenAndMovesAnchoredRectangles) {
     Node* bar = CreateNode("Bar", canvas_);
     RectTransform::On(bar)->SetAnchors({0, 1}, {1, 1});
     RectTransform::On(bar)->SetPivot({0.5f, 1});
     RectTransform::On(bar)->SetSizeDelta({0, 100});
     EXPECT_NEAR(RectTransform::On(bar)->WorldRect().y, 960 - 100, 0.01);
+    // A 9:19.5 phone: the design area grows to 1080 x 2340 and the bar follows the top.
+    Screen::SetFit(ScreenFit::ExpandHeight);
+    Screen::Fit({0, 0, 540, 1170});
+    EXPECT_NEAR(Screen::DesignHeight(), 2340, 0.01);
+    EXPECT_NEAR(Screen::Viewport().y, 0, 0.01);  // no bars
+    EXPECT_NEAR(RectTransform::On(bar)->WorldRect().y, 1170 - 100, 0.01);
+    // Wider than the design: bars at the sides, the design height stays.
+    Screen::Fit({0, 0, 1200, 1000});
+    EXPECT_NEAR(Screen::DesignHeight(), 1920, 0.01);
+    Screen::SetFit(ScreenFit::Letterbox);
+    Screen::Fit({0, 0, 540, 1170});
+    EXPECT_NEAR(Screen::DesignHeight(), 1920, 0.01);
+    EXPECT_NEAR(RectTransform::On(bar)->WorldRect().y, 960 - 100, 0.01);
+    // A new design resolution also moves it.
     Screen::SetDesignResolution(1080, 2400);
-    RectTransform::RefreshAll();
     EXPECT_NEAR(RectTransform::On(bar)->WorldRect().y, 1200 - 100, 0.01);
 }
 

@@ -10,6 +10,7 @@ void UiTest::SetUp() { Start(); }
 
 void UiTest::Start(float designW, float designH, int windowW, int windowH) {
     game_.reset();
+    engine::Screen::SetFit(engine::ScreenFit::Letterbox);
     if (save_.empty()) {
         std::random_device rd;
         save_ = std::filesystem::temp_directory_path() / ("ui_test_" + std::to_string(rd()) + std::to_string(rd()));
@@ -36,6 +37,7 @@ void UiTest::Start(float designW, float designH, int windowW, int windowH) {
 }
 
 void UiTest::TearDown() {
+    engine::Screen::SetFit(engine::ScreenFit::Letterbox);
     game_.reset();
     std::error_code ec;
     std::filesystem::remove_all(save_, ec);

@@ -19,6 +19,12 @@ RectTransform* RectTransform::On(Node* node) {
 }
 
 void RectTransform::Awake() {
+    static bool listening = false;
+    if (!listening) {
+        // A screen that changes shape places every screen layout again.
+        Screen::AddDesignChangedListener([] { RectTransform::RefreshAll(); });
+        listening = true;
+    }
     ApplyOwn();
     NotifyLayoutChanged(GetNode());
 }
