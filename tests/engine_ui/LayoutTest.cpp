@@ -57,7 +57,10 @@ TEST_P(AnchorTest, EdgesFollowTheScreenWhateverItsShape) {
     EXPECT_EQ(game().HitTest(ScreenOf(bar)), bar);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, AnchorTest, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}));
+INSTANTIATE_TEST_SUITE_P(Shapes, AnchorTest, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(int(info.param.w)) + "x" + std::to_string(int(info.param.h));
+                         });
 
 TEST_F(UiTest, ATallerWindowGrowsTheScreenAndMovesAnchoredRectangles) {
     Node* bar = CreateNode("Bar", canvas_);

@@ -191,6 +191,19 @@ TEST_F(NotificationTest, DamagedFileIsReadAsEmptyAndReported) {
     EXPECT_TRUE(log.Contains("notifications.json"));
 }
 
+TEST_F(NotificationTest, TimesOutOfRangeAreRefused) {
+    FileNotificationService n(dir_);
+    std::string error;
+    EXPECT_FALSE(n.ReadText(R"({"channels":[],"scheduled":[{"title":"t","fireTime":1e300}]})", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(n.ReadText(R"({"channels":[],"scheduled":[{"title":"t","fireTime":5,"repeatInterval":-3}]})", &error));
+    EXPECT_FALSE(n.ReadText(R"({"channels":[],"scheduled":[{"title":"t","fireTime":18446744073709551615}]})", &error));
+    EXPECT_TRUE(n.ReadText(R"({"channels":[{"id":"c"}],"scheduled":[{"title":"t","fireTime":5,"channel":"c"}]})", &error));
+    EXPECT_EQ(n.Scheduled().size(), 1u);
+    EXPECT_EQ(n.Schedule({"t", "x", -1, 0, "c"}), -1);
+    EXPECT_EQ(n.Schedule({"t", "x", 5, kLongestRepeat + 1, "c"}), -1);
+}
+
 TEST(NextFiringTest, PassedRepeatingNotificationsFireAtTheirNextRepeat) {
     LocalNotification daily{"t", "x", 6 * 3600, 86400, "c", 1};
     EXPECT_EQ(NextFiring(daily, 0), 6 * 3600);

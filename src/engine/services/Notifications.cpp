@@ -1,6 +1,7 @@
 #include "engine/services/Notifications.h"
 
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -16,6 +17,7 @@ using nlohmann::json;
 
 std::optional<std::int64_t> NextFiring(const LocalNotification& n, std::int64_t now) {
     if (n.fireTime >= now) return n.fireTime;
+    if (now > kLatestTime + kLongestRepeat || n.fireTime < 0 || n.repeatInterval > kLongestRepeat) return std::nullopt;
     if (n.repeatInterval <= 0) return std::nullopt;
     const std::int64_t periods = (now - n.fireTime + n.repeatInterval - 1) / n.repeatInterval;
     return n.fireTime + periods * n.repeatInterval;
@@ -48,26 +50,54 @@ void FileNotificationService::Load() {
         Mahjong::Log::Error("cannot read " + file_.string() + ": " + error);
         return;
     }
+    if (!ReadText(*text, &error))
+        Mahjong::Log::Error("damaged notification schedule " + file_.string() + " (read as empty): " + error);
+}
+
+namespace {
+std::int64_t TimeField(const json& j, const char* key, std::int64_t low, std::int64_t high, bool required) {
+    if (!j.contains(key)) {
+        if (required) throw std::runtime_error(std::string("no \"") + key + "\"");
+        return 0;
+    }
+    const json& v = j.at(key);
+    if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(high) ? high + 1
+                                                                                                  : v.get<std::int64_t>();
+    if (n < low || n > high) throw std::runtime_error(std::string("\"") + key + "\" out of range");
+    return n;
+}
+}  // namespace
+
+bool FileNotificationService::ReadText(std::string_view text, std::string* error) {
+    channels_.clear();
+    scheduled_.clear();
+    next_id_ = 1;
     try {
-        const json j = json::parse(*text);
-        for (const auto& c : j.at("channels"))
+        const json j = json::parse(text);
+        for (const auto& c : j.at("channels")) {
+            const int importance = static_cast<int>(TimeField(c, "importance", 0, 4, false));
             channels_.push_back({c.at("id").get<std::string>(), c.value("name", ""), c.value("description", ""),
-                                 static_cast<Importance>(std::clamp(c.value("importance", 3), 0, 4))});
+                                 static_cast<Importance>(importance)});
+        }
         for (const auto& n : j.at("scheduled")) {
             LocalNotification ln;
             ln.title = n.at("title").get<std::string>();
             ln.text = n.value("text", "");
-            ln.fireTime = n.at("fireTime").get<std::int64_t>();
-            ln.repeatInterval = n.value("repeatInterval", std::int64_t{0});
+            ln.fireTime = TimeField(n, "fireTime", 0, kLatestTime, true);
+            ln.repeatInterval = TimeField(n, "repeatInterval", 0, kLongestRepeat, false);
             ln.channelId = n.value("channel", "");
-            ln.id = n.value("id", 0);
+            ln.id = static_cast<int>(TimeField(n, "id", 0, 1000000000, false));
             next_id_ = std::max(next_id_, ln.id + 1);
             scheduled_.push_back(ln);
         }
+        return true;
     } catch (const std::exception& e) {
-        Mahjong::Log::Error("damaged notification schedule " + file_.string() + " (read as empty): " + e.what());
+        if (error) *error = e.what();
         channels_.clear();
         scheduled_.clear();
+        next_id_ = 1;
+        return false;
     }
 }
 
@@ -114,7 +144,8 @@ void FileNotificationService::RegisterChannel(const NotificationChannel& channel
 int FileNotificationService::Schedule(const LocalNotification& notification) {
     bool known = false;
     for (auto& c : channels_) known = known || c.id == notification.channelId;
-    if (!known || notification.title.empty() || notification.repeatInterval < 0) {
+    if (!known || notification.title.empty() || notification.repeatInterval < 0 ||
+        notification.repeatInterval > kLongestRepeat || notification.fireTime < 0 || notification.fireTime > kLatestTime) {
         Mahjong::Log::Error("notification \"" + notification.title + "\" refused: " +
                             (!known ? "unknown channel \"" + notification.channelId + "\"" : "no title or a bad repeat"));
         return -1;

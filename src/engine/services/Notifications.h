@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::services {
@@ -26,11 +27,14 @@ struct NotificationChannel {
 
 struct LocalNotification {
     std::string title, text;
-    std::int64_t fireTime = 0;        // seconds since 1970 (UTC)
-    std::int64_t repeatInterval = 0;  // seconds; 0: once
+    std::int64_t fireTime = 0;        // seconds since 1970 (UTC), up to kLatestTime
+    std::int64_t repeatInterval = 0;  // seconds; 0: once; up to kLongestRepeat
     std::string channelId;
     int id = 0;                       // given by Schedule
 };
+
+inline constexpr std::int64_t kLatestTime = 32503680000;        // the year 3000
+inline constexpr std::int64_t kLongestRepeat = 10LL * 366 * 86400;  // ten years
 
 // The next time a notification fires at or after now (a repeating one whose first time
 // has passed fires at its next repeat); nullopt when a one-off has passed.
@@ -60,6 +64,9 @@ public:
     std::vector<LocalNotification> Scheduled() const override { return scheduled_; }
     std::vector<NotificationChannel> Channels() const override { return channels_; }
     const std::filesystem::path& File() const { return file_; }
+    // Replaces channels and schedule with those of a schedule file's text; false (both
+    // emptied, the reason in *error) when it is not one.
+    bool ReadText(std::string_view text, std::string* error);
 
 private:
     void Load();
