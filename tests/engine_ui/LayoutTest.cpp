@@ -58,8 +58,8 @@ TEST_P(AnchorTest, EdgesFollowTheScreenWhateverItsShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AnchorTest, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(int(info.param.w)) + "x" + std::to_string(int(info.param.h));
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::to_string(int(shape.param.w)) + "x" + std::to_string(int(shape.param.h));
                          });
 
 TEST_F(UiTest, ATallerWindowGrowsTheScreenAndMovesAnchoredRectangles) {
