@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/Platform.h"
@@ -68,7 +69,11 @@ TEST_F(AdsTest, RewardedVideoGrantsOnlyWhenWatchedToTheEndOnTheMainThread) {
     EXPECT_EQ(rewards, 1);
 }
 
-TEST_F(AdsTest, OverlayBlocksTheGameBehindIt) {
+TEST_F(AdsTest, OverlayBlocksTheGameBehindItAndHoldsTheMusic) {
+    Audio audio(nullptr);
+    audio.Music().SetClip("Audio/bgMusicHome");
+    audio.Music().Play();
+    ASSERT_TRUE(audio.Music().IsPlaying());
     HouseAdService ads({1, 1, false});
     int clicks = 0;
     Node* b = CreateButton(canvas_, nullptr, "", [&clicks] { ++clicks; });
@@ -77,12 +82,14 @@ TEST_F(AdsTest, OverlayBlocksTheGameBehindIt) {
     int closed = 0;
     ads.onInterstitialClosed = [&closed] { ++closed; };
     ads.ShowInterstitial();
+    EXPECT_FALSE(audio.Music().IsPlaying());
     Frames(1);
     Tap(ScreenOf(b));
     EXPECT_EQ(clicks, 0);
     Watch(1.2f);
     TapClose(ads);
     EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(audio.Music().IsPlaying());
     EXPECT_FALSE(ads.IsInterstitialLoaded());
     Frames(1);
     Tap(ScreenOf(b));

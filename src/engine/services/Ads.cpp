@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Widgets.h"
 #include "utils/Log.h"
 
@@ -219,6 +220,10 @@ void HouseAdService::Present(bool video) {
     });
     overlay_ = root->Ref();
     close_ = close->Ref();
+    // The game's music waits while the advert plays, as it does behind an SDK's.
+    auto& music = Audio::Instance().Music();
+    paused_music_ = music.IsPlaying();
+    if (paused_music_) music.Pause();
 }
 
 void HouseAdService::CountdownDone(bool video) {
@@ -232,6 +237,8 @@ void HouseAdService::CountdownDone(bool video) {
 void HouseAdService::Closed(bool video, bool watched) {
     overlay_ = NodeRef();
     close_ = NodeRef();
+    if (paused_music_) Audio::Instance().Music().UnPause();
+    paused_music_ = false;
     if (reporter_.joinable()) reporter_.join();  // the reward is posted before the close is
     if (video) {
         Mahjong::Log::Info(watched ? "house video watched to the end" : "house video closed early: no reward");
