@@ -61,15 +61,18 @@ public:
     void Update(float) override {
         if (done_) return;
         left_ -= Engine::Instance().UnscaledDeltaTime();
-        if (label) {
-            const int s = left_ > 0 ? int(left_ + 0.999f) : 0;
-            label->SetText(video_ ? (s > 0 ? "Reward in " + std::to_string(s) : "Reward earned!")
-                                  : (s > 0 ? "Continue in " + std::to_string(s) : "Tap X to continue"));
-        }
+        Show();
         if (left_ <= 0) {
             done_ = true;
             SetWantsUpdate(false);
             service_->CountdownDone(video_);
+        }
+    }
+    void Show() {
+        if (label) {
+            const int s = left_ > 0 ? int(left_ + 0.999f) : 0;
+            label->SetText(video_ ? (s > 0 ? "Reward in " + std::to_string(s) : "Reward earned!")
+                                  : (s > 0 ? "Continue in " + std::to_string(s) : "Tap X to continue"));
         }
     }
     float left() const { return left_ > 0 ? left_ : 0; }
@@ -209,7 +212,7 @@ void HouseAdService::Present(bool video) {
     clrt->SetAnchoredPosition({400, 500});
     auto* overlay = root->AddBehaviour<HouseAdOverlay>(this, video, video ? config_.videoSeconds : config_.interstitialSeconds);
     overlay->label = ct;
-    overlay->Update(0);
+    overlay->Show();
     HouseAdService* self = this;
     NodeRef rootRef = root->Ref();
     close->Get<ui::Button>()->AddListener([self, rootRef, overlay, video] {
