@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kW = 1080, kH = 1920;
 constexpr Color kText = Color::Hex(0xfff6e0);
-constexpr Color kDim = Color::Hex(0x808080);
 
 SpritePtr Widget(const char* name) { return Resources::Instance().Load("UI/Widgets", name); }
 SpritePtr Icon(const char* name) { return Resources::Instance().Load("UI/Icons", name); }
