@@ -129,7 +129,7 @@ void ItemButton::HidePriceAndAmount() {
 
 void ItemButton::SetDisable() {
     interactable_ = false;
-    if (Button) Button->SetColor(Color{0.45f, 0.45f, 0.45f, 1});
+    if (Button) Button->SetColor(Color{0.45f, 0.45f, 0.45f, 0.6f});
     if (groupItemPrice) groupItemPrice->SetActive(false);
 }
 
@@ -395,7 +395,11 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     const float size = rect.size.x / rect.size.y > areaAspect ? rect.size.x / areaAspect : rect.size.y;
     const float ratio = gameplayArea.h / kH;
     const float half = size * 0.5f;
-    const float newSize = half + half * (1 - ratio);
+    // The area is `ratio` of the screen's height, so the camera's half-height is the
+    // board's half-height over that ratio: the whole board shows between the bars. (The
+    // rougher half + half x (1 - ratio) leaves a tall board's top and bottom rows under
+    // the bars, where the HUD takes their touches.)
+    const float newSize = half / ratio;
     // The area's centre lies off the screen's centre: shift the camera so that the
     // board's centre shows at the area's centre.
     const float areaCentre = gameplayArea.y + gameplayArea.h / 2;  // canvas units from the screen's centre
