@@ -467,7 +467,11 @@ std::optional<Made> MakeLevel(const Plan& plan, int attempts) {
             }
             if (best.Size() < 12) continue;
             Builder b(best, rng);
-            const Features& f = plan.features;
+            // A level whose mix keeps failing drops its preset pairs, then its walls and item
+            // tiles, rather than ship unwinnable.
+            Features f = plan.features;
+            if (attempt >= 40) f.wrappedPairs = f.doubleWrappedPairs = 0;
+            if (attempt >= 60) f.walls = f.bombTiles = f.hintTiles = f.timeTiles = f.starTiles = 0;
             for (int k = 0; k < f.biggerBears; ++k) b.replaceBlock(TileType::bigBear2, 3, 3, false);
             for (int k = 0; k < f.bigBears; ++k) b.replaceBlock(TileType::bigBear, 2, 2, false);
             b.mark(f.bears, TileType::smallBear, true, true);

@@ -71,7 +71,7 @@ struct Made {
 };
 
 // Tries layouts until one passes every check; none after `attempts` tries.
-std::optional<Made> MakeLevel(const Plan& plan, int attempts = 40);
+std::optional<Made> MakeLevel(const Plan& plan, int attempts = 80);
 
 // The checks alone, for a level file already made; `problems` tells why it fails.
 LevelStats MeasureLevel(int levelNumber, const Mahjong::Gameplay::Data::LevelData& level,
