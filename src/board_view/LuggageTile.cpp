@@ -47,8 +47,12 @@ void LuggageTile::EnsureJars(int count) {
 void LuggageTile::LayoutGrid(int max) {
     cell_ = max == 8 ? engine::Vec2{1, 1.53f} : engine::Vec2{1.3f, 2};
     columns_ = max >= 4 ? max / 2 : 4;
-    // A slot per honey tile of the level, centred on the shelf; the grid shrinks to fit.
-    const int cells = std::max(max, 0);
+    // A slot per honey tile of the level (and for every jar already shown), centred on the
+    // shelf; the grid shrinks to fit.
+    int shown = 0;
+    for (engine::Node* jar : jars)
+        if (jar->ActiveSelf()) ++shown;
+    const int cells = std::max({max, shown, 0});
     const int rows = cells == 0 ? 1 : (cells + columns_ - 1) / columns_;
     const int usedColumns = std::min(columns_, std::max(cells, 1));
     const float gridW = float(usedColumns) * cell_.x, gridH = float(rows) * cell_.y;
@@ -68,11 +72,8 @@ void LuggageTile::LayoutGrid(int max) {
 void LuggageTile::setCollectedCloth(int collected, int max) {
     if (!grid) return;
     EnsureJars(std::max(max, collected));
+    for (int i = 0; i < static_cast<int>(jars.size()) && i < collected; ++i) jars[static_cast<std::size_t>(i)]->SetActive(true);
     LayoutGrid(max);
-    for (int i = 0; i < static_cast<int>(jars.size()) && i < collected; ++i) {
-        slots_[static_cast<std::size_t>(i)]->SetActive(true);
-        jars[static_cast<std::size_t>(i)]->SetActive(true);
-    }
     if (collectedTileText) collectedTileText->SetText(std::to_string(collected) + "/" + std::to_string(max));
 }
 

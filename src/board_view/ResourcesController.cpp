@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/ResourcesHelper.h"
+#include "engine/Node.h"
 #include "engine/Resources.h"
 #include "utils/Log.h"
 
@@ -18,6 +19,10 @@ struct StoreSlot {
     std::unique_ptr<ResourcesController> store;
     engine::Resources* resources = nullptr;
     std::filesystem::path root;
+    // A node of the engine the store was made for: once it is gone, so is that engine (a
+    // new one may well sit at the same address).
+    engine::NodeRef sentinel;
+    bool hasSentinel = false;
 };
 
 StoreSlot& slot() {
@@ -38,11 +43,17 @@ std::optional<int> parseInt(std::string_view text) {
 ResourcesController& ResourcesController::Instance() {
     auto& s = slot();
     engine::Resources& resources = engine::Resources::Instance();
-    if (!s.store || s.resources != &resources || s.root != resources.Root()) {
+    if (!s.store || s.resources != &resources || s.root != resources.Root() || (s.hasSentinel && !s.sentinel)) {
         s.store.reset();  // the old store's sprites belong to the old renderer
         s.store = std::make_unique<ResourcesController>(resources);
         s.resources = &resources;
         s.root = resources.Root();
+        s.hasSentinel = engine::World::Current() != nullptr;
+        if (s.hasSentinel) {
+            engine::Node* node = engine::Node::Create("ResourcesController");
+            node->SurviveSceneChanges();
+            s.sentinel = node->Ref();
+        }
     }
     return *s.store;
 }
@@ -52,6 +63,10 @@ void ResourcesController::Reset() {
     s.store.reset();
     s.resources = nullptr;
     s.root.clear();
+    if (s.sentinel) s.sentinel->Destroy();
+    s.sentinel = {};
+    s.hasSentinel = false;
+    ResourcesHelper::SetFaceSpriteCount(ResourcesHelper::DEFAULT_FACE_SPRITE_COUNT);
 }
 
 ResourcesController::ResourcesController(engine::Resources& resources) : resources_(resources) {

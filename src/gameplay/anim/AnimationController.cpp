@@ -79,7 +79,9 @@ void AnimationController::Awake() {
         EffectStar->SetActive(false);
     }
     if (!EffectTime) {
-        Node* n = spriteNode("EffectTime", self, "UI/Effects", "glowBlue");
+        Node* n = Node::Create("EffectTime", self);
+        spriteNode("Glow", n, "UI/Effects", "glowBlue")->SetLocalScale({4, 4, 1});
+        spriteNode("Clock", n, "UI/Icons", "itemTimeSprite")->SetLocalScale({1.6f, 1.6f, 1});
         EffectTime = n->AddBehaviour<ItemEffect>();
         n->SetActive(false);
     }
@@ -349,8 +351,8 @@ void AnimationController::PlayAnimationReplaceTile(const std::vector<Data::TileD
 
 void AnimationController::PlayAnimationAddTime(std::function<void()> onComplete) {
     if (EffectTime) {
-        const Vec3 c = EffectCentre();
-        EffectTime->GetNode()->SetWorldPosition(c);
+        EffectTime->scale = EffectScale();
+        EffectTime->GetNode()->SetWorldPosition(EffectCentre());
         EffectTime->PlayEffect(nullptr);
     }
     auto seq = engine::Sequence::Create();
@@ -390,11 +392,9 @@ void AnimationController::playEffectLightFreeTiles(std::function<void()> onFinis
         if (onFinish) onFinish();
         return;
     }
-    const float s = EffectScale();
+    EffectLight->scale = EffectScale();
     EffectLight->GetNode()->SetWorldPosition(EffectCentre());
     EffectLight->PlayEffect(std::move(onFinish));
-    // The effect animates its own scale from 0.6; the camera's zoom sizes it.
-    EffectLight->GetNode()->SetLocalScale({0.6f * s, 0.6f * s, 1});
 }
 
 void AnimationController::PlayEffectStar(Node* tileTransform, Node* comboOrbTransform) {

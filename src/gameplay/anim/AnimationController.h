@@ -53,6 +53,8 @@ public:
     std::function<void()> onFinishEffect;
     AnimationHost* host = nullptr;
     float duration = DEFAULT_SECONDS;
+    // The size the effect is drawn at (the controller sets it from the camera's zoom).
+    float scale = 1;
 
     // Remembers onFinish, shows the object, plays its sound and its animation.
     void PlayEffect(std::function<void()> onFinish);
