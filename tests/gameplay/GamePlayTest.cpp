@@ -279,3 +279,47 @@ TEST_F(GameplayTest, LeavingWithoutAHomeScreenEndsWithTheSummary) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+
+// The whole board shows between the HUD's bars, where touches reach the tiles.
+TEST_F(GameplayTest, CameraFitShowsEveryTileBetweenTheBars) {
+    const int L = static_cast<int>(Data::TileType::luggage);
+    for (const auto& records : {std::vector<std::vector<int>>{{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}},
+                                // tall: 8 rows of tiles and the honey bag
+                                [L] {
+                                    std::vector<std::vector<int>> r;
+                                    for (int y = 0; y < 16; ++y) r.push_back({0, 6, 2 * y, 1, 1 + y / 2, 0});
+                                    r.push_back({0, 0, 0, L, 0, 0});
+                                    return r;
+                                }()}) {
+        StartLevel(LevelJson(records));
+        const engine::Rect area = ui().gameplayArea;
+        for (Tile* tile : view().tilesList) {
+            engine::Vec2 world;
+            ASSERT_TRUE(view().TileTouchPoint(tile->ID, world));
+            // Both corners of the face, not just its centre.
+            const engine::Vec2 half = tile->SpriteSize() * 0.5f;
+            for (const engine::Vec2 corner : {world - half, world + half}) {
+                const engine::Vec2 screen = engine::Camera::Main()->WorldToScreenPoint({corner.x, corner.y, 0});
+                const engine::Vec2 canvas{screen.x - 540, screen.y - 960};
+                EXPECT_TRUE(area.Contains(canvas)) << tile->ID << " at " << canvas.x << "," << canvas.y;
+            }
+            // And a touch there reaches the tile, not the HUD.
+            EXPECT_EQ(view().CheckForTouchAtWorld(world), tile);
+        }
+        game().GetWorld().DestroyScene();
+        game().Step();
+    }
+}
+
+TEST_F(GameplayTest, TouchingAStoneBlockShakesOnlyTheBlock) {
+    const int B = static_cast<int>(Data::TileType::block);
+    StartLevel(LevelJson({{0, 0, 0, B, 0, 0}, {0, 2, 0, 1, 1, 0}, {0, 8, 0, 1, 1, 0}}));
+    TapTile(0);
+    EXPECT_TRUE(view().GetTile(0)->isPlayingShake);
+    EXPECT_FALSE(view().GetTile(200)->isPlayingShake);
+    EXPECT_FALSE(gp().currentSelectedTile());
+}
+
+}  // namespace gameplaytest
