@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kW = 1080, kH = 1920;
 constexpr Color kText = Color::Hex(0xfff6e0);
+constexpr Color kBar = Color::Hex(0x2a3f52);
+constexpr Color kBarEdge = Color::Hex(0x1a2936);
 
 SpritePtr Widget(const char* name) { return Resources::Instance().Load("UI/Widgets", name); }
 SpritePtr Icon(const char* name) { return Resources::Instance().Load("UI/Icons", name); }
@@ -25,6 +27,15 @@ Node* SpriteNode(const char* name, Node* parent, SpritePtr sprite, Vec2 at, Vec2
     auto* r = n->AddBehaviour<SpriteRenderer>(std::move(sprite));
     if (size.x > 0) r->SetSize(size);
     if (sliced) r->SetDrawMode(SpriteRenderer::DrawMode::Sliced);
+    return n;
+}
+
+Node* SolidNode(const char* name, Node* parent, Vec2 at, Vec2 size, Color color) {
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({at.x, at.y, 0});
+    auto* r = n->AddBehaviour<SpriteRenderer>();
+    r->SetSize(size);
+    r->SetColor(color);
     return n;
 }
 
@@ -187,9 +198,10 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     ui->gameplayArea = {-kW / 2, bottom + BOTTOM_BAR_HEIGHT, kW, kH - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
 
     // Top bar.
-    Node* topBar = SpriteNode("TopBar", root, Widget("panel"), {0, top - TOP_BAR_HEIGHT / 2 + 10},
-                              {kW + 40, TOP_BAR_HEIGHT + 20}, true);
-    topBar->SetColor(Color{0.16f, 0.26f, 0.36f, 0.92f});
+    // The bars are plain opaque rectangles: a tinted, stretched panel picture would cost the
+    // software renderer more than the whole board.
+    Node* topBar = SolidNode("TopBar", root, {0, top - TOP_BAR_HEIGHT / 2}, {kW, TOP_BAR_HEIGHT}, kBar);
+    SolidNode("TopEdge", root, {0, top - TOP_BAR_HEIGHT - 3}, {kW, 6}, kBarEdge);
     topBar->AddBehaviour<BoxCollider>(Vec2{kW, TOP_BAR_HEIGHT});
     topBar->AddBehaviour<TouchBlocker>();
     const float row1 = top - 95, row2 = top - 215;
@@ -257,9 +269,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -4}, 64);
 
     // Bottom bar with the five item buttons.
-    Node* bottomBar = SpriteNode("BottomBar", root, Widget("panel"), {0, bottom + BOTTOM_BAR_HEIGHT / 2 - 10},
-                                 {kW + 40, BOTTOM_BAR_HEIGHT + 20}, true);
-    bottomBar->SetColor(Color{0.16f, 0.26f, 0.36f, 0.92f});
+    Node* bottomBar = SolidNode("BottomBar", root, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
+    SolidNode("BottomEdge", root, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
     bottomBar->AddBehaviour<BoxCollider>(Vec2{kW, BOTTOM_BAR_HEIGHT});
     bottomBar->AddBehaviour<TouchBlocker>();
     struct ItemSlot {
