@@ -8,6 +8,12 @@ namespace Mahjong::Gameplay {
 
 ComboSystem::~ComboSystem() { Dispose(); }
 
+bool ComboSystem::IsFilling() const {
+    for (const auto& fill : fills_)
+        if (fill->IsActive()) return true;
+    return false;
+}
+
 void ComboSystem::Reset() {
     for (auto& fill : fills_) fill->Kill();
     fills_.clear();

@@ -38,6 +38,8 @@ public:
     float DepletionRate() const { return _comboDepletionRate; }
     bool IsDepleting() const { return _isDepleting; }
     bool IsBoosting() const { return _isBoost; }
+    // A fill animation is running.
+    bool IsFilling() const;
 
     // Idle: not depleting, not boosting, meter 0, x1, rate 0.1. Running fill
     // animations are stopped so that they cannot refill a reset meter.

@@ -121,7 +121,7 @@ void GamePlay::Toast(const std::string& text) {
 
 void GamePlay::Init() {
     ++attemptSerial_;
-    gameplayState_ = GameplayState::Init;
+    SetState(GameplayState::Init);
     timeLimit.SetValue(0);
     totalNormalAndWrappedTiles.SetValue(0);
     totalBear.SetValue(0);
@@ -168,7 +168,7 @@ void GamePlay::Init() {
         auto self = weak.lock();
         if (!self || (*self)->attemptSerial_ != serial) return;
         GamePlay& g = **self;
-        g.gameplayState_ = GameplayState::WaitingUserInput;
+        g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
         MessageEventSystem::Broadcast("onGameplayStart");
         if (level == 1) {
@@ -269,17 +269,30 @@ void GamePlay::Update(float dt) {
     if (gameplayState_ != GameplayState::Pause && gameplayState_ != GameplayState::UsingItem) {
         comboSystem_.Update(dt);
     }
+    // Nothing to count down: let an idle game sleep until something wakes the controller.
+    SetWantsUpdate(NeedsFrames());
+}
+
+bool GamePlay::NeedsFrames() const {
+    const bool timer = gameplayState_ == GameplayState::WaitingUserInput && HasGoal(GameCondition::timeLimit) &&
+                       timeLimit.Value() > 0 && userTouchedTile_;
+    return timer || comboSystem_.IsDepleting() || comboSystem_.IsFilling();
+}
+
+void GamePlay::SetState(GameplayState state) {
+    gameplayState_ = state;
+    SetWantsUpdate(true);
 }
 
 void GamePlay::PauseGame() {
     if (gameplayState_ != GameplayState::WaitingUserInput) return;
-    gameplayState_ = GameplayState::Pause;
+    SetState(GameplayState::Pause);
     pendingPopup_ = PendingPopup::Pause;
     std::weak_ptr<GamePlay*> weak = self_;
     auto resume = [weak] {
         auto self = weak.lock();
         if (!self || (*self)->gameplayState_ != GameplayState::Pause) return;
-        (*self)->gameplayState_ = GameplayState::WaitingUserInput;
+        (*self)->SetState(GameplayState::WaitingUserInput);
         (*self)->pendingPopup_ = PendingPopup::None;
     };
     auto giveUp = [weak] {
@@ -366,6 +379,7 @@ void GamePlay::OnBoardViewPointerDown(const engine::PointerEvent& eventData) {
     Tile* touched = boardView->CheckForTouch(eventData);
     if (!touched) return;
     userTouchedTile_ = true;
+    SetWantsUpdate(true);
     const int id = touched->ID;
     const TouchCheck check = attempt_->CheckTouch(id);
     if (check.kind == TouchKind::NotOnBoard || check.kind == TouchKind::Blocked) {
@@ -411,6 +425,7 @@ void GamePlay::OnBoardViewPointerDown(const engine::PointerEvent& eventData) {
 }
 
 void GamePlay::OnTileMatched(int matchScore) {
+    SetWantsUpdate(true);
     if (!comboSystem_.IsBoosting()) comboSystem_.IncreaseMeterValue();
     score.SetValue(score.Value() + matchScore * static_cast<int>(comboSystem_.Multiplier()));
 }
@@ -451,7 +466,7 @@ void GamePlay::OnEndTurn() {
     sequence->SetTarget(GetNode());
 
     if (!result.freedBears.empty()) {
-        gameplayState_ = GameplayState::PlayingAnimation;
+        SetState(GameplayState::PlayingAnimation);
         std::vector<Tile*> views;
         for (const auto& bear : result.freedBears) {
             if (Tile* view = ViewOf(bear->ID)) views.push_back(view);
@@ -469,7 +484,7 @@ void GamePlay::OnEndTurn() {
         Player().fulfillingChallenge(ChallengeType::RescueBear, n);
     }
     if (HasGoal(GameCondition::luggage)) {
-        gameplayState_ = GameplayState::PlayingAnimation;
+        SetState(GameplayState::PlayingAnimation);
         if (!result.collectedCloth.empty()) {
             Tile* bag = boardView ? ViewOf(boardView->luggageTileID) : nullptr;
             std::vector<Tile*> views;
@@ -508,7 +523,7 @@ void GamePlay::OnEndTurn() {
 
 void GamePlay::OnEndTurnComplete(const EndTurnResult& result) {
     if (gameplayState_ == GameplayState::EndGame) return;
-    gameplayState_ = GameplayState::WaitingUserInput;
+    SetState(GameplayState::WaitingUserInput);
     if (AutoZoom() && gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, true);
     ShowFreeTiles();
     hintEffectRemainTurn.SetValue(std::max(hintEffectRemainTurn.Value() - 1, 0));
@@ -540,7 +555,7 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
     }
     if (Player().ConsumeItem(type)) {
         UpdatePriceAndItemAmount();
-        gameplayState_ = GameplayState::WaitingUserInput;
+        SetState(GameplayState::WaitingUserInput);
         return true;
     }
     const auto& items = ingameItemsType();
@@ -550,13 +565,13 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
             if (Player().SpendGold(Constant::GetIngameItemPrice(type, bought))) {
                 ++bought;
                 UpdatePriceAndItemAmount();
-                gameplayState_ = GameplayState::WaitingUserInput;
+                SetState(GameplayState::WaitingUserInput);
                 return true;
             }
         }
     }
     Toast("Not enough money");
-    gameplayState_ = GameplayState::WaitingUserInput;
+    SetState(GameplayState::WaitingUserInput);
     return false;
 }
 
@@ -649,7 +664,7 @@ void GamePlay::MatchMultipleTiles(int minPairs) {
         if (Tile* view = ViewOf(currentSelectedTile_->ID)) view->PlayVisualUnSelect();
         currentSelectedTile_.reset();
     }
-    gameplayState_ = GameplayState::UsingItem;
+    SetState(GameplayState::UsingItem);
     const auto pairs = attempt_->PairsForBomb(minPairs);
     auto sequence = engine::Sequence::Create();
     sequence->SetTarget(GetNode());
@@ -666,7 +681,7 @@ void GamePlay::MatchMultipleTiles(int minPairs) {
     sequence->AppendCallback([weak, serial] {
         auto self = weak.lock();
         if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->gameplayState_ = GameplayState::WaitingUserInput;
+        (*self)->SetState(GameplayState::WaitingUserInput);
         MessageEventSystem::Broadcast("onItemBombEffectFinished");
         (*self)->OnEndTurn();
     });
@@ -686,7 +701,7 @@ bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
 }
 
 void GamePlay::DoShuffle() {
-    gameplayState_ = GameplayState::UsingItem;
+    SetState(GameplayState::UsingItem);
     std::weak_ptr<GamePlay*> weak = self_;
     const std::uint64_t serial = attemptSerial_;
     auto shuffle = [weak, serial] {
@@ -696,7 +711,7 @@ void GamePlay::DoShuffle() {
     auto done = [weak, serial] {
         auto self = weak.lock();
         if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->gameplayState_ = GameplayState::WaitingUserInput;
+        (*self)->SetState(GameplayState::WaitingUserInput);
         MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
     };
     if (animationController && boardView) {
@@ -725,18 +740,19 @@ bool GamePlay::CheckConditionAndUseItemAddTime(bool isFree) {
 engine::Routine GamePlay::AddTimeRoutine(std::uint64_t serial) {
     co_await engine::WaitSeconds(1.0);
     if (attemptSerial_ != serial) co_return;
-    gameplayState_ = GameplayState::WaitingUserInput;
+    SetState(GameplayState::WaitingUserInput);
     timeLimit.SetValue(timeLimit.Value() + ADD_TIME_SECONDS);
 }
 
 void GamePlay::AddMoreTime() {
-    gameplayState_ = GameplayState::UsingItem;
+    SetState(GameplayState::UsingItem);
     if (animationController) animationController->PlayAnimationAddTime(nullptr);
     StartRoutine(AddTimeRoutine(attemptSerial_));
 }
 
 void GamePlay::BoostCombo(Node* tileTransform) {
     GameplayServices::Sound().PlayBoostSound();
+    SetWantsUpdate(true);
     comboSystem_.Boost();
     if (animationController && gameplayUI && tileTransform) {
         animationController->PlayEffectStar(tileTransform, gameplayUI->comboPresenter().comboOrb);
@@ -824,7 +840,7 @@ void GamePlay::processPreStartItems(std::function<void()> onComplete) {
 
 void GamePlay::ShowPopupItem(ItemType itemType, const std::string& text) {
     if (AutoZoom() && gameplayUI) gameplayUI->ZoomOutCamera();
-    gameplayState_ = GameplayState::WaitingUserUseItem;
+    SetState(GameplayState::WaitingUserUseItem);
     StartRoutine(OfferRoutine(itemType, text, attemptSerial_));
 }
 
@@ -878,7 +894,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
         ++count;
     }
     score.SetValue(score.Value() + DEFAULT_ENDGAME_SCORE_EACH_TILE * count);
-    gameplayState_ = GameplayState::EndGame;
+    SetState(GameplayState::EndGame);
     result_ = "win";
     playEndedAt_ = engine::Engine::Instance().Time();
     stars_ = CalculateStars(score.Value(), maxScore_);
@@ -912,7 +928,7 @@ void GamePlay::PlayEndGameLose() {
     if (gameplayUI) gameplayUI->CloseTutorial();
     GameplayServices::Sound().StopBg();
     GameplayServices::Sound().PlayLose();
-    gameplayState_ = GameplayState::EndGame;
+    SetState(GameplayState::EndGame);
     result_ = "lose";
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;

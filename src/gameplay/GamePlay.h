@@ -159,7 +159,9 @@ public:
 
     // Reading the level (HUD, demo, tests).
     GameplayState gameplayState() const { return gameplayState_; }
-    void SetGameplayState(GameplayState state) { gameplayState_ = state; }
+    void SetGameplayState(GameplayState state) { SetState(state); }
+    // Whether the per-frame step has work: the timer runs or the combo meter moves.
+    bool NeedsFrames() const;
     const std::vector<GameCondition>& gameConditions() const { return gameConditions_; }
     bool HasGoal(GameCondition goal) const;
     LevelAttempt* attempt() { return attempt_.get(); }
@@ -184,6 +186,7 @@ public:
     static const std::vector<ItemType>& ingameItemsType();
 
 private:
+    void SetState(GameplayState state);
     void ConnectUI();
     void getLevelDataInfo();
     void SyncCounters();

@@ -1,5 +1,7 @@
 #include "gameplay/GamePlayScene.h"
 
+#include <algorithm>
+
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
@@ -16,28 +18,21 @@ using namespace engine;
 
 namespace {
 
-// Keeps the background filling the camera's view, behind every tile layer.
+// Keeps the background filling the camera's view, behind every tile layer. It rides on
+// the camera's node; the HUD calls Fit whenever it changes the camera's size.
 class BackgroundFit : public Behaviour {
 public:
     Camera* cam = nullptr;
     SpriteRenderer* image = nullptr;
-    void Update(float) override {
+    void Fit() {
         if (!cam || !image) return;
         const float h = 2 * cam->OrthographicSize();
         const float w = h * Screen::DesignWidth() / Screen::DesignHeight();
-        const Vec3 c = cam->GetNode()->WorldPosition();
-        if (w != size_.x || h != size_.y) {
-            // The picture covers the view keeping its own proportions.
-            Vec2 pic = image->GetSprite() ? image->GetSprite()->Size() : Vec2{w, h};
-            const float scale = std::max(w / pic.x, h / pic.y);
-            image->SetSize({pic.x * scale, pic.y * scale});
-            size_ = {w, h};
-        }
-        GetNode()->SetLocalPosition({c.x, c.y, 50});
+        // The picture covers the view keeping its own proportions.
+        const Vec2 pic = image->GetSprite() ? image->GetSprite()->Size() : Vec2{w, h};
+        const float scale = std::max(w / pic.x, h / pic.y);
+        image->SetSize({pic.x * scale, pic.y * scale});
     }
-
-private:
-    Vec2 size_{0, 0};
 };
 
 // The animations' sounds, toast and floating labels, passed on to the scene's services.
@@ -77,17 +72,20 @@ void BuildGamePlayScene() {
     cam->SetOrthographicSize(9.6f);
     cam->background = Color::Hex(0x1d3b4f);
 
-    Node* bgNode = Node::Create("Background");
+    Node* bgNode = Node::Create("Background", camNode);
+    bgNode->SetLocalPosition({0, 0, 60});
     auto* bg = bgNode->AddBehaviour<SpriteRenderer>(ResourcesController::Instance().IngameBg.ClampedAt(0));
     auto* fit = bgNode->AddBehaviour<BackgroundFit>();
     fit->cam = cam;
     fit->image = bg;
+    fit->Fit();
 
     Node* boardNode = Node::Create("BoardView");
     auto* boardView = boardNode->AddBehaviour<BoardView>();
     boardView->playSelectSound = [] { GameplayServices::Sound().PlaySelectTile(); };
 
     GameplayUI* ui = GameplayUI::Create(cam);
+    ui->onCameraChanged = [fit] { fit->Fit(); };
     auto* scorePool = ui->effectLayer->AddBehaviour<ScorePool>();
 
     Node* controllerNode = Node::Create("GamePlay");

@@ -427,17 +427,20 @@ void GameplayUI::UpdateCameraPositionAndSize(const BoardView& board, bool withAn
         Tweens::Kill(camNode);
         camNode->SetLocalPosition(target);
         gameplayCamera->SetOrthographicSize(fit.z);
+        if (onCameraChanged) onCameraChanged();
         return;
     }
     if (std::fabs(gameplayCamera->OrthographicSize() - fit.z) <= CAMERA_FIT_THRESHOLD) return;
     Tweens::Kill(camNode);
     Tween::LocalMove(camNode, target, CAMERA_FIT_SECONDS)->SetTarget(camNode);
-    gameplayCamera->SizeTo(fit.z, CAMERA_FIT_SECONDS);
+    auto zoom = gameplayCamera->SizeTo(fit.z, CAMERA_FIT_SECONDS);
+    if (onCameraChanged) zoom->OnUpdate(onCameraChanged);
 }
 
 void GameplayUI::ZoomOutCamera() {
     if (!gameplayCamera) return;
-    gameplayCamera->SizeTo(gameplayCamera->OrthographicSize() + ZOOM_OUT_AMOUNT, ZOOM_OUT_SECONDS);
+    auto zoom = gameplayCamera->SizeTo(gameplayCamera->OrthographicSize() + ZOOM_OUT_AMOUNT, ZOOM_OUT_SECONDS);
+    if (onCameraChanged) zoom->OnUpdate(onCameraChanged);
 }
 
 ItemButton* GameplayUI::ButtonFor(ItemType type) const {
@@ -508,6 +511,7 @@ void GameplayUI::ShowToast(const std::string& text) {
     toast_->SetActive(true);
     toast_->SetAsLastSibling();
     toastLeft_ = 1.5f;
+    SetWantsUpdate(true);
 }
 
 void GameplayUI::Update(float dt) {
@@ -515,6 +519,7 @@ void GameplayUI::Update(float dt) {
         toastLeft_ -= dt;
         if (toastLeft_ <= 0 && toast_) toast_->SetActive(false);
     }
+    SetWantsUpdate(toastLeft_ > 0);
 }
 
 }  // namespace Mahjong::Gameplay

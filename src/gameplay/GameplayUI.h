@@ -120,6 +120,9 @@ public:
     engine::Node* layerPopup = nullptr;
     engine::Node* effectLayer = nullptr;  // floating labels go here
 
+    // Called whenever the HUD moves or zooms the camera (the background follows it).
+    std::function<void()> onCameraChanged;
+
     ComboPresenter& comboPresenter() { return *comboPresenter_; }
 
     void ConnectItemButtons(std::function<void()> light, std::function<void()> hint, std::function<void()> bomb,

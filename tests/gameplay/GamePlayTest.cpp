@@ -323,3 +323,35 @@ TEST_F(GameplayTest, TouchingAStoneBlockShakesOnlyTheBlock) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+
+// With no touch and nothing moving, the scene lets the loop sleep; a touch wakes it.
+TEST_F(GameplayTest, AnIdleLevelLetsTheLoopSleep) {
+    std::vector<std::vector<int>> records;
+    for (int i = 0; i < 6; ++i) records.push_back({0, 4 * i, 0, 1, 1 + i / 2, 0});
+    StartLevel(LevelJson(records, 300), 20);
+    EXPECT_TRUE(StepUntil([this] { return game().Idle(); }, 3));
+    TapTile(0);
+    TapTile(400);
+    EXPECT_FALSE(game().Idle());
+    // The timer runs from the first touch on, so the level keeps stepping while timed.
+    StepSeconds(12);
+    EXPECT_FALSE(game().Idle());
+    EXPECT_LT(gp().timeLimit.Value(), 290.f);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);  // the meter drained meanwhile
+}
+
+TEST_F(GameplayTest, AnUntimedLevelSleepsOnceTheMeterHasDrained) {
+    std::vector<std::vector<int>> records;
+    for (int i = 0; i < 6; ++i) records.push_back({0, 4 * i, 0, 1, 1 + i / 2, 0});
+    StartLevel(LevelJson(records));
+    TapTile(0);
+    TapTile(400);
+    EXPECT_GT(gp().comboSystem().MeterValue() + (gp().comboSystem().IsFilling() ? 1.f : 0.f), 0.f);
+    EXPECT_TRUE(StepUntil([this] { return game().Idle(); }, 8));
+    EXPECT_FLOAT_EQ(gp().comboSystem().MeterValue(), 0.f);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);
+}
+
+}  // namespace gameplaytest
