@@ -119,6 +119,8 @@ public:
     engine::Node* pauseButton = nullptr;
     engine::Node* layerPopup = nullptr;
     engine::Node* effectLayer = nullptr;  // floating labels go here
+    engine::Node* adsBox = nullptr;       // the free-highlight offer box, hidden at first
+    engine::Label* adsBoxPrice = nullptr;
 
     // Called whenever the HUD moves or zooms the camera (the background follows it).
     std::function<void()> onCameraChanged;
@@ -128,6 +130,9 @@ public:
     void ConnectItemButtons(std::function<void()> light, std::function<void()> hint, std::function<void()> bomb,
                             std::function<void()> shuffle, std::function<void()> addTime,
                             std::function<void()> pause);
+
+    // The offer box's video button and gold button.
+    void ConnectAdsBox(std::function<void()> watchVideo, std::function<void()> buyWithGold);
 
     void setMaxScore(float value);
     void OnScoreChange(int score);

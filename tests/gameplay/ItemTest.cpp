@@ -311,3 +311,23 @@ TEST_F(GameplayTest, AutoZoomRefitsTheCameraAfterATurnUnlessSwitchedOff) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+
+TEST_F(GameplayTest, TheOfferBoxBuysTheHighlightWithGold) {
+    Player().GetProfile().Gold = 500;
+    StartLevel(LevelJson(SpacedPairs(3)), 20);
+    TapItem(ItemType::Light);
+    ASSERT_TRUE(ui().adsBox->ActiveSelf());
+    const engine::Vec3 buy = ui().adsBox->Find("BuyButton")->WorldPosition();
+    TapCanvas({buy.x, buy.y});
+    EXPECT_TRUE(gp().usedLightItem());
+    EXPECT_EQ(Player().GetCurrentGold(), 400);
+    EXPECT_FALSE(ui().adsBox->ActiveSelf());
+    EXPECT_FALSE(ui().ItemHighLightFreeTilesBtn->Interactable());
+    // Once per attempt.
+    TapCanvas({buy.x, buy.y});
+    EXPECT_EQ(Player().GetCurrentGold(), 400);
+}
+
+}  // namespace gameplaytest
