@@ -189,10 +189,21 @@ void ComboPresenter::UpdateMultiplier(float multiplier) {
 
 // ---- the HUD ---------------------------------------------------------------------------
 
+namespace {
+GameplayUI* currentUI = nullptr;
+}  // namespace
+
+GameplayUI* GameplayUI::Current() { return currentUI; }
+
+void GameplayUI::OnDestroy() {
+    if (currentUI == this) currentUI = nullptr;
+}
+
 GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     Node* root = Node::Create("GameplayUI");
     root->AddBehaviour<Canvas>()->sortOrder = 0;
     auto* ui = root->AddBehaviour<GameplayUI>();
+    currentUI = ui;
     ui->gameplayCamera = gameplayCamera;
     const float top = kH / 2, bottom = -kH / 2;
     ui->gameplayArea = {-kW / 2, bottom + BOTTOM_BAR_HEIGHT, kW, kH - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
@@ -527,6 +538,47 @@ void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<voi
     }
     GameplayServices::Popups().ShowPauseMenu(std::move(OnGiveUp), std::move(OnResume));
 }
+
+void GameplayUI::ShowOverlay(const std::string& title, const std::string& text, std::vector<OverlayButton> buttons) {
+    HideOverlay();
+    overlay_ = Node::Create("MessageOverlay", GetNode());
+    auto* shade = overlay_->AddBehaviour<SpriteRenderer>();
+    shade->SetSize({kW, kH});
+    shade->SetColor(Color{0, 0, 0, 0.55f});
+    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+    overlay_->AddBehaviour<TouchBlocker>();
+    SpriteNode("Frame", overlay_, Widget("popupFrame"), {0, 40}, {860, 640}, true);
+    LabelNode("Title", overlay_, title, {0, 250}, 84, Color::Hex(0x5a3210));
+    Label* body = LabelNode("Text", overlay_, text, {0, 90}, 52, Color::Hex(0x3a2a1a));
+    body->SetWrapWidth(740);
+    const float gap = 330;
+    float x = -gap * (static_cast<float>(buttons.size()) - 1) / 2;
+    int i = 0;
+    for (auto& b : buttons) {
+        Node* n = SpriteNode("Button", overlay_, Widget(i == 0 ? "buttonGreen" : "buttonRed"), {x, -140}, {300, 120},
+                             true);
+        n->AddBehaviour<BoxCollider>(Vec2{300, 120});
+        auto* tap = n->AddBehaviour<TapButton>();
+        tap->onClick = [this, action = std::move(b.action)] {
+            HideOverlay();
+            if (action) action();
+        };
+        LabelNode("Label", n, b.label, {0, 4}, 52);
+        x += gap;
+        ++i;
+    }
+}
+
+void GameplayUI::HideOverlay() {
+    if (overlay_) {
+        // Hidden at once, destroyed at the end of the frame (a button may be calling).
+        overlay_->SetActive(false);
+        overlay_->Destroy();
+    }
+    overlay_ = nullptr;
+}
+
+bool GameplayUI::OverlayShown() const { return overlay_ && overlay_->ActiveSelf(); }
 
 bool GameplayUI::PauseOverlayShown() const { return pauseOverlay_ && pauseOverlay_->ActiveSelf(); }
 

@@ -165,6 +165,18 @@ public:
     bool PauseOverlayShown() const;
     // A one-line message over the board.
     void ShowToast(const std::string& text);
+    // A plain message panel with buttons over everything, standing in for the level's
+    // popups until they exist; each button hides the panel, then runs its action.
+    struct OverlayButton {
+        std::string label;
+        std::function<void()> action;
+    };
+    void ShowOverlay(const std::string& title, const std::string& text, std::vector<OverlayButton> buttons);
+    void HideOverlay();
+    bool OverlayShown() const;
+    // The HUD of the scene being played (null when none).
+    static GameplayUI* Current();
+    void OnDestroy() override;
     // The tutorial overlay's seams (the tutorials come later).
     void HideTutorialHand() {}
     void CloseTutorial() {}
@@ -179,6 +191,7 @@ private:
     float scoreBarWidth_ = 0;
     float barFill_ = 0;
     engine::Node* pauseOverlay_ = nullptr;
+    engine::Node* overlay_ = nullptr;
     engine::Node* toast_ = nullptr;
     engine::Label* toastText_ = nullptr;
     float toastLeft_ = 0;
