@@ -331,3 +331,44 @@ TEST_F(GameplayTest, TheOfferBoxBuysTheHighlightWithGold) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+
+TEST_F(GameplayTest, BeeBoosterOnFourPairsMakesEightBeeTiles) {
+    GamePlay::preStartItems = std::vector<ItemType>{ItemType::Bee};
+    StartLevel(LevelJson(SpacedPairs(4)), 40, false);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 20));
+    int bees = 0;
+    for (const auto& t : gp().attempt()->board().tilesList()) bees += t->value == GamePlay::BEE_TILE_VALUE;
+    EXPECT_EQ(bees, 8);
+    EXPECT_EQ(gp().totalNormalAndWrappedTiles.Value(), 0);
+    GamePlay::preStartItems.reset();
+}
+
+TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
+    std::vector<std::vector<int>> records = {{0, 0, 0, N, 1, 0}, {0, 4, 0, N, 1, 0}, {0, 8, 0, N, 2, 0},
+                                             {1, 8, 0, N, 3, 0}, {0, 12, 0, N, 3, 0}, {1, 12, 0, N, 2, 0}};
+    struct Popups : IGameplayPopups {
+        std::function<bool(bool)> use;
+        bool free = false;
+        void ShowItemOffer(ItemType, int, std::function<bool(bool)> u, std::function<void()>, bool f) override {
+            use = std::move(u);
+            free = f;
+        }
+    } popups;
+    GameplayServices::SetPopups(&popups);
+    Player().GetProfile().Gold = 0;
+    StartLevel(LevelJson(records), 20);
+    TapTile(Id(0, 0, 0));
+    TapTile(Id(0, 4, 0));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(popups.use); }, 5));
+    ASSERT_TRUE(popups.free);  // the first bomb offer of the player's life
+    EXPECT_TRUE(popups.use(true));
+    EXPECT_EQ(gp().lastToast(), "No more moves!");
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 10));
+    EXPECT_EQ(gp().Summary().result, "win");  // the bomb took both covered pairs
+    EXPECT_EQ(Player().GetCurrentGold(), 0);
+    GameplayServices::SetPopups(nullptr);
+}
+
+}  // namespace gameplaytest
