@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string saveDir;
     std::string dataDir;
+    std::optional<int> level;  // --level N: straight into level N
+    bool demo = false;         // --demo: the game plays the level itself
     bool help = false;
     bool version = false;
 };
