@@ -61,9 +61,9 @@ void AnimationController::Awake() {
         glow->SetLocalScale({6, 6, 1});
         Node* ring = spriteNode("Ring", EffectWin, "UI/Effects", "burstRing");
         ring->SetLocalScale({2, 2, 1});
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 40; ++i) {
             Node* c = spriteNode("Confetti", EffectWin, "UI/Effects", "confetti" + std::to_string(i % 6));
-            c->SetLocalScale({1.5f, 1.5f, 1});
+            c->SetLocalScale({2.5f, 2.5f, 1});
         }
         EffectWin->SetActive(false);
     }
