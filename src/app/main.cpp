@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameServices.h"
 #include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "engine/Engine.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
     Mahjong::Log::Info("renderer: " + game.GetPlatform().Renderer().Name());
+    Mahjong::App::GameServices services(o.headless);
 
     if (o.level) {
         std::string levelError;
