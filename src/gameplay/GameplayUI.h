@@ -160,9 +160,15 @@ public:
     bool PauseOverlayShown() const;
     // A one-line message over the board.
     void ShowToast(const std::string& text);
-    // The tutorial overlay's seams (the tutorials come later).
-    void HideTutorialHand() {}
-    void CloseTutorial() {}
+    // The tutorial overlay's seams (set by the level's tutorial).
+    void HideTutorialHand() {
+        if (onHideTutorialHand) onHideTutorialHand();
+    }
+    void CloseTutorial() {
+        if (onCloseTutorial) onCloseTutorial();
+    }
+    std::function<void()> onHideTutorialHand;
+    std::function<void()> onCloseTutorial;
 
     void Update(float dt) override;
 

@@ -131,12 +131,34 @@ private:
 bool TutorialPopup::IsShown() const { return GetNode()->ActiveSelf() && !hiding_; }
 
 void TutorialPopup::FitToText() {
-    // The bubble grows with the text: one to four lines at the message size.
+    // The bubble grows with the text. Until the text has been laid out once, its height is
+    // estimated from its length; the laid-out height corrects it on the next frame.
+    const Vec2 laid = tutorialText->PreferredSize();
+    float textHeight = laid.y;
+    if (laid.x <= 0) {
+        const float lineWidth = kBubbleWidth - 100;
+        const float charWidth = kTextSize * 0.56f;
+        int lines = 0;
+        std::size_t start = 0;
+        const std::string& t = tutorialText->GetText();
+        while (start <= t.size()) {
+            std::size_t end = t.find('\n', start);
+            if (end == std::string::npos) end = t.size();
+            lines += std::max(1, int(std::ceil(float(end - start) * charWidth / lineWidth)));
+            start = end + 1;
+        }
+        textHeight = float(lines) * kTextSize * 1.2f;
+    }
+    const float h = std::clamp(textHeight + 90, 170.f, 720.f);
     auto* rt = RectTransform::On(GetNode());
-    rt->SetSize({kBubbleWidth, 200});
-    const Vec2 wanted = tutorialText->PreferredSize();
-    const float h = std::clamp(wanted.y + 90, 170.f, 520.f);
-    rt->SetSize({kBubbleWidth, h});
+    if (std::fabs(rt->Size().y - h) > 1) rt->SetSize({kBubbleWidth, h});
+}
+
+void TutorialPopup::Update(float) {
+    if (GetNode()->ActiveSelf()) FitToText();
+    // Done once the text has been laid out at its place (or the box went away).
+    const bool laidOut = tutorialText->PreferredSize().x > 0 && fitted_++ > 1;
+    if (!GetNode()->ActiveSelf() || laidOut || fitted_ > 90) SetWantsUpdate(false);
 }
 
 void TutorialPopup::Show(const std::string& text, bool touchToClose) {
@@ -148,6 +170,8 @@ void TutorialPopup::Show(const std::string& text, bool touchToClose) {
     tutorialText->SetText(text);
     n->SetActive(true);
     FitToText();
+    fitted_ = 0;
+    SetWantsUpdate(true);
     Tweens::Kill(n);
     n->SetLocalScale({0, 0, 1});
     Tween::Scale(n, Vec3{1, 1, 1}, 1.0f)->SetEase(Ease::OutElastic)->SetUnscaled()->SetTarget(n);
@@ -234,6 +258,7 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     Node* box = Part("TutorialPopup", root);
     PlaceAt(box, {-kBubbleWidth / 2, -100, kBubbleWidth, 200});
     auto* popup = box->AddBehaviour<TutorialPopup>();
+    popup->SetWantsUpdate(false);
     popup->background = ui::AddImage(box, res.Load("UI/Widgets", "bubble"), ui::Image::Type::Sliced);
     Node* text = Part("tutorialText", box);
     RectTransform::On(text)->Stretch(50, 40, 50, 40);

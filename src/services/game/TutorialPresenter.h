@@ -54,9 +54,12 @@ public:
     bool IsHiding() const { return hiding_; }
     // A touch on hideTutButton.
     std::function<void()> onHideButton;
+    // Fits the bubble to the laid-out text in the first frames after a Show.
+    void Update(float deltaTime) override;
 
 private:
     void FitToText();
+    int fitted_ = 0;
     bool hiding_ = false;
     std::function<void()> hideDone_;
 };
