@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;
     std::optional<int> level;  // --level N: straight into level N
     bool demo = false;         // --demo: the game plays the level itself
+    std::string scene;  // a scene to start in instead of the first one
     bool help = false;
     bool version = false;
 };

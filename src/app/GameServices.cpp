@@ -1,11 +1,8 @@
 #include "app/GameServices.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/sdl/SdlAudio.h"
 #include "gameplay/GameplaySeams.h"
 #include "services/game/AdsManager.h"
 #include "services/game/SoundController.h"
-#include "utils/Log.h"
 
 namespace Mahjong::App {
 
@@ -50,14 +47,7 @@ struct GameServices::Seams {
     GameplayAds ads;
 };
 
-GameServices::GameServices(bool headless) {
-    std::unique_ptr<engine::AudioDevice> device;
-    if (!headless) {
-        std::string error;
-        device = engine::sdl::CreateAudioDevice(&error);
-        if (!device) Log::Info("no sound: " + error);
-    }
-    audio_ = std::make_unique<engine::Audio>(std::move(device));
+GameServices::GameServices() {
     sound_ = std::make_unique<SoundController>();
     ads_ = std::make_unique<AdsManager>();
     // The refusal toast goes where the screens show theirs.
@@ -73,7 +63,6 @@ GameServices::~GameServices() {
     AdsManager::SetToast(nullptr);
     ads_.reset();
     sound_.reset();
-    audio_.reset();
 }
 
 }  // namespace Mahjong::App

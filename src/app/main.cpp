@@ -12,7 +12,10 @@
 #include "app/GameServices.h"
 #include "app/LevelEntry.h"
 #include "app/StartScene.h"
+#include "app/WidgetGallery.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
@@ -106,7 +109,13 @@ int main(int argc, char** argv) {
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
     Mahjong::Log::Info("renderer: " + game.GetPlatform().Renderer().Name());
-    Mahjong::App::GameServices services(o.headless);
+
+    // Music and effects; without a sound device the game runs silent.
+    std::string audioError;
+    engine::Audio audio(engine::sdl::CreateAudioDevice(&audioError));
+    if (!audioError.empty()) Mahjong::Log::Info("no sound: " + audioError);
+    // Sound and adverts for the screens, plugged into the gameplay screen.
+    Mahjong::App::GameServices services;
 
     if (o.level) {
         std::string levelError;
@@ -116,7 +125,16 @@ int main(int argc, char** argv) {
         }
     } else {
         game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
-        game.Scenes().LoadScene("Start");
+        game.Scenes().Register("WidgetGallery", [] {
+            engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
+            Mahjong::App::BuildWidgetGallery();
+        });
+        const std::string first = o.scene.empty() ? "Start" : o.scene;
+        if (!game.Scenes().Has(first)) {
+            std::cerr << "mahjong: there is no scene '" << first << "'\n";
+            return 2;
+        }
+        game.Scenes().LoadScene(first);
     }
 
     engine::RunOptions run;

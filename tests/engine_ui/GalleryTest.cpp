@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "WidgetGallery.h"
+#include "app/WidgetGallery.h"
 #include "utils/Log.h"
 
 using namespace engine;
@@ -16,7 +16,7 @@ namespace {
 TEST_F(UiTest, WidgetGalleryDrawsEveryWidgetWithoutComplaint) {
     Start(1080, 1920, 540, 960);
     Mahjong::LogCapture log;
-    Node* gallery = BuildWidgetGallery();
+    Node* gallery = Mahjong::App::BuildWidgetGallery();
     game().StepFrames(8);
     EXPECT_TRUE(gallery->Find("Ribbon/Title"));
     EXPECT_FALSE(log.Contains("not found")) << log.Text();
@@ -30,7 +30,7 @@ TEST_F(UiTest, WidgetGalleryDrawsEveryWidgetWithoutComplaint) {
     if (const char* out = std::getenv("MAHJONG_WIDGETS_PNG")) {
         // At the design size, for the README.
         Start(1080, 1920, 1080, 1920);
-        BuildWidgetGallery();
+        Mahjong::App::BuildWidgetGallery();
         game().StepFrames(8);
         ASSERT_TRUE(game().SaveScreenshot(out));
     }

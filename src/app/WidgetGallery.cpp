@@ -1,4 +1,4 @@
-#include "WidgetGallery.h"
+#include "app/WidgetGallery.h"
 
 #include "engine/Engine.h"
 #include "engine/anim/GiftBox.h"
@@ -8,7 +8,7 @@
 using namespace engine;
 using namespace engine::ui;
 
-namespace uitest {
+namespace Mahjong::App {
 
 namespace {
 SpritePtr W(const char* name) { return Resources::Instance().Load("UI/Widgets", name); }
@@ -173,4 +173,4 @@ Node* BuildWidgetGallery() {
     return canvas;
 }
 
-}  // namespace uitest
+}  // namespace Mahjong::App
