@@ -113,6 +113,11 @@ void Tile::SetTouchable(bool on) {
     if (auto* c = GetNode()->Get<engine::BoxCollider>()) c->SetEnabled(on);
 }
 
+void Tile::StopMotion() {
+    engine::Tweens::Kill(GetNode());
+    isPlayingShake = false;
+}
+
 void Tile::KillFaceFades() {
     if (Node* face = FaceNode()) engine::Tweens::Kill(face);
 }

@@ -119,6 +119,8 @@ public:
     const std::string& LastState() const { return lastState_; }
     // The centre of the face in world space (where a finger would touch it).
     engine::Vec3 FaceWorldCenter() const;
+    // Stops what moves the whole view (a shake) where it stands, before a flight.
+    void StopMotion();
     // Taking the view off the board's touch: its collider stops answering.
     void SetTouchable(bool on);
 
