@@ -20,8 +20,9 @@ class GamePlay;
 
 class GameplayTutorial {
 public:
-    // Above the HUD, below the popups (which may open over a tutorial: pause, item offers).
-    static constexpr int kSortOrder = 50;
+    // The HUD's order: the overlay, made after the HUD, is drawn above it, and the popups,
+    // made when they open, above the overlay (pause or an item offer over a tutorial).
+    static constexpr int kSortOrder = 0;
 
     GameplayTutorial(GamePlay& game, TutorialPresenter& presenter);
     ~GameplayTutorial();

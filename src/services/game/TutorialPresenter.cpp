@@ -287,6 +287,12 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
 
 // ---- showing
 
+void TutorialPresenter::BringToFront() {
+    // Inside a screen's canvas the overlay is its last child; an overlay on a canvas of its
+    // own keeps its place among the roots (popups opened later stay above it).
+    if (GetNode()->Parent()) GetNode()->SetAsLastSibling();
+}
+
 void TutorialPresenter::FinishPendingClose() {
     // A close still shrinking its box away ends now (and is announced) before the next
     // step shows anything.
@@ -295,7 +301,7 @@ void TutorialPresenter::FinishPendingClose() {
 }
 
 TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std::optional<Element>& position) {
-    GetNode()->SetAsLastSibling();
+    BringToFront();
     FinishPendingClose();
     tutorialPopup->Show(message, false);
     Rect r{};
@@ -332,7 +338,7 @@ TutorialPresenter& TutorialPresenter::SetAllowClickAnywhereToClose(bool allow, b
 
 TutorialPresenter& TutorialPresenter::ShowSpotlight(const std::vector<Element>& targets, bool invisible) {
     if (targets.empty()) return *this;
-    GetNode()->SetAsLastSibling();
+    BringToFront();
     FinishPendingClose();
     blocker->SetActive(true);
     if (invisible) SetBlockerColor(_blockerInvisibleColor);
@@ -376,7 +382,7 @@ void TutorialPresenter::FitTo(Node* spotlight, Node* element) {
 
 TutorialPresenter& TutorialPresenter::ShowHand(const std::optional<Element>& target, float degrees) {
     if (!target || !target->Get()) return *this;
-    GetNode()->SetAsLastSibling();
+    BringToFront();
     FinishPendingClose();
     handTarget_ = *target;
     handRotation_ = degrees;

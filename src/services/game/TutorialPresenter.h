@@ -68,8 +68,9 @@ class TutorialPresenter : public engine::Behaviour, public ITutorialPresenter<en
 public:
     using Element = engine::NodeRef;
 
-    // Builds the overlay as the last child of parent (a screen's canvas), or on a canvas
-    // of its own drawn above the screen's (sortOrder) when parent is null. It starts hidden.
+    // Builds the overlay as the last child of parent (a screen's canvas), or, when parent
+    // is null, on a canvas of its own with that sortOrder (canvases of equal order are
+    // drawn, and touched, in the order they were made). It starts hidden.
     static TutorialPresenter* Create(engine::Node* parent = nullptr, int sortOrder = 500);
 
     // The parts.
@@ -135,6 +136,7 @@ private:
     void PlaceHand();
     void CloseFinished();
     void FinishPendingClose();
+    void BringToFront();
 
     std::vector<Spot> spots_;
     std::vector<engine::Rect> dimHoles_;  // the holes the dimming was cut for
