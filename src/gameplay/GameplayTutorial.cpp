@@ -197,6 +197,9 @@ void GameplayTutorial::BuildLevel1() {
 }
 
 void GameplayTutorial::BuildLevel5() {
+    // A designer's play-test from the level editor shows nothing of it and leaves the
+    // player's items alone.
+    if (GamePlay::toolTest) return;
     PlayerManager& player = PlayerManager::Instance();
     Profile& profile = player.GetProfile();
     if (profile.level5InGameItemTutorialDone) return;
@@ -262,6 +265,7 @@ void GameplayTutorial::BuildLevel6() {
 }
 
 void GameplayTutorial::BuildLevel13() {
+    if (GamePlay::toolTest) return;
     PlayerManager& player = PlayerManager::Instance();
     Profile& profile = player.GetProfile();
     if (profile.level13IngameItemTimeTutorialDone) return;

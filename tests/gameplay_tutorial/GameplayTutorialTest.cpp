@@ -178,6 +178,17 @@ TEST_F(TutorialLevelTest, Level5GivesItsItemsAndItsTutorialOncePerPlayer) {
     EXPECT_EQ(PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb), bombsNow);
 }
 
+TEST_F(TutorialLevelTest, APlayTestFromTheEditorLeavesThePlayersItemsAlone) {
+    GamePlay::toolTest = true;
+    const int bombs = PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb);
+    StartShipped(5);
+    StepSeconds(1);
+    EXPECT_FALSE(overlay().Active());
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb), bombs);
+    EXPECT_FALSE(PlayerManager::Instance().GetProfile().level5InGameItemTutorialDone);
+    GamePlay::toolTest = false;
+}
+
 TEST_F(TutorialLevelTest, Level6LocksTheItemsUntilTwoTurnsHaveEnded) {
     StartShipped(6);
     EXPECT_EQ(overlay().MessageText(), "These are the four season tiles! They can all be paired with each other.");
