@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameServices.h"
 #include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
     std::string audioError;
     engine::Audio audio(engine::sdl::CreateAudioDevice(&audioError));
     if (!audioError.empty()) Mahjong::Log::Info("no sound: " + audioError);
+    // Sound and adverts for the screens, plugged into the gameplay screen.
+    Mahjong::App::GameServices services;
 
     game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
     game.Scenes().Register("WidgetGallery", [] {

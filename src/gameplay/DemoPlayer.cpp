@@ -3,6 +3,7 @@
 #include "board_view/BoardView.h"
 #include "gameplay/GamePlay.h"
 #include "rules/Solver.h"
+#include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
 
 namespace Mahjong::Gameplay {
@@ -55,6 +56,34 @@ Move DemoPlayer::NextMove() {
     return Move{};
 }
 
+bool DemoPlayer::FollowTutorial() {
+    TutorialPresenter* t = game->tutPresenter;
+    if (!t || !t->BlockerActive() || game->gameplayState() == GameplayState::EndGame) return false;
+    auto tap = [](engine::Vec2 canvas) {
+        const engine::Vec2 screen{canvas.x + engine::Screen::DesignWidth() / 2,
+                                  canvas.y + engine::Screen::DesignHeight() / 2};
+        auto& e = engine::Engine::Instance();
+        e.InjectPointer(engine::PointerEvent::Phase::Down, screen);
+        e.InjectPointer(engine::PointerEvent::Phase::Up, screen);
+    };
+    if (t->_allowClickToClose) {
+        // A message that a touch closes: touch beside every spotlight.
+        for (engine::Vec2 p : {engine::Vec2{0, 0}, engine::Vec2{0, -400}, engine::Vec2{0, 400}}) {
+            bool inHole = false;
+            for (const engine::Rect& r : t->SpotlightRects()) inHole = inHole || r.Contains(p);
+            if (!inHole) {
+                tap(p);
+                return true;
+            }
+        }
+    }
+    if (t->HandShown() && game->gameplayState() == GameplayState::WaitingUserInput) {
+        tap(t->HandPoint());  // where the hand points: a tile or an item button
+        return true;
+    }
+    return false;
+}
+
 void DemoPlayer::Update(float dt) {
     clock_ += dt;
     for (std::size_t i = 0; i < later_.size();) {
@@ -65,6 +94,13 @@ void DemoPlayer::Update(float dt) {
         } else {
             ++i;
         }
+    }
+    // A tutorial on screen: do what it asks, as a player would (also while it pauses play).
+    if (game && game->gameplayState() != GameplayState::WaitingUserInput && wait_ > 0) wait_ -= dt;
+    if (game && wait_ <= 0 && FollowTutorial()) {
+        secondTap_ = -1;
+        wait_ = moveInterval;
+        return;
     }
     if (!game || game->gameplayState() != GameplayState::WaitingUserInput || !game->attempt()) {
         secondTap_ = -1;

@@ -46,6 +46,8 @@ public:
 
 private:
     bool Tap(int tileID);
+    // Touches what an open tutorial asks for; false when none asks for anything.
+    bool FollowTutorial();
     bool MoveIsLegal(const Move& move) const;
     Move NextMove();
     void Later(float seconds, std::function<void()> fn);

@@ -7,6 +7,7 @@
 #include "board_view/ResourcesController.h"
 #include "board_view/Tile.h"
 #include "gameplay/GameplaySeams.h"
+#include "gameplay/GameplayTutorial.h"
 #include "gameplay/anim/AnimationController.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
@@ -79,6 +80,7 @@ void GamePlay::OnDestroy() {
     registeredBack_ = false;
     uiSubscriptions_.clear();
     comboSystem_.Dispose();
+    tutorial_.reset();
 }
 
 void GamePlay::Start() {
@@ -164,6 +166,7 @@ void GamePlay::Init() {
     }
     refreshWrappedTiles();
     if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
+    initTutorial();
 
     const std::uint64_t serial = attemptSerial_;
     std::weak_ptr<GamePlay*> weak = self_;

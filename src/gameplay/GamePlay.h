@@ -23,9 +23,14 @@
 #include "utils/ItemType.h"
 #include "utils/Observable.h"
 
+namespace Mahjong {
+class TutorialPresenter;
+}
+
 namespace Mahjong::Gameplay {
 
 class BoardView;
+class GameplayTutorial;
 class Tile;
 class AnimationController;
 class GameplayUI;
@@ -93,6 +98,8 @@ public:
     BoardView* boardView = nullptr;
     AnimationController* animationController = nullptr;
     engine::Node* AdsBox = nullptr;
+    // The tutorial overlay (made by initTutorial when the scene has none).
+    TutorialPresenter* tutPresenter = nullptr;
 
     // Counters with change notification.
     ObservableFloat timeLimit;
@@ -117,6 +124,9 @@ public:
 
     // Set-up of a fresh attempt.
     void Init();
+    // The level's tutorial (GameplayTutorial.cpp), built by Init.
+    void initTutorial();
+    GameplayTutorial* tutorial() const { return tutorial_.get(); }
     void PauseGame();
     void OnBackBtn() override;
     virtual void Back();
@@ -198,6 +208,7 @@ private:
     Tile* ViewOf(int id) const;
 
     std::unique_ptr<LevelAttempt> attempt_;
+    std::unique_ptr<GameplayTutorial> tutorial_;
     std::vector<GameCondition> gameConditions_;
     GameplayState gameplayState_ = GameplayState::Init;
     Data::TilePtr currentSelectedTile_;

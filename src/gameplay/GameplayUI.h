@@ -177,9 +177,15 @@ public:
     // The HUD of the scene being played (null when none).
     static GameplayUI* Current();
     void OnDestroy() override;
-    // The tutorial overlay's seams (the tutorials come later).
-    void HideTutorialHand() {}
-    void CloseTutorial() {}
+    // The tutorial overlay's seams (set by the level's tutorial).
+    void HideTutorialHand() {
+        if (onHideTutorialHand) onHideTutorialHand();
+    }
+    void CloseTutorial() {
+        if (onCloseTutorial) onCloseTutorial();
+    }
+    std::function<void()> onHideTutorialHand;
+    std::function<void()> onCloseTutorial;
 
     void Update(float dt) override;
 

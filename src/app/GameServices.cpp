@@ -1,0 +1,68 @@
+#include "app/GameServices.h"
+
+#include "gameplay/GameplaySeams.h"
+#include "services/game/AdsManager.h"
+#include "services/game/SoundController.h"
+
+namespace Mahjong::App {
+
+namespace {
+
+// The gameplay screen's sounds, by the controller's shortcuts.
+class GameplaySound final : public Gameplay::ISoundController {
+public:
+    void StopBg() override { SoundController::Instance().StopBg(); }
+    void PlayIngameBgMusic() override { SoundController::PlayIngameBgMusic(); }
+    void PlaySelectTile() override { SoundController::PlaySelectTile(); }
+    void PlayHintSound() override { SoundController::PlayHintSound(); }
+    void PlayBombEffect() override { SoundController::PlayBombEffect(); }
+    void PlayBoostSound() override { SoundController::PlayBoostSound(); }
+    void PlayLose() override { SoundController::PlayLose(); }
+    void PlayClick() override { SoundController::PlayClick(); }
+    void PlayCollideTiles(int pitch) override { SoundController::PlayCollideTiles(pitch); }
+    void PlayFreeBear() override { SoundController::PlayFreeBear(); }
+    void PlayCelebrate() override { SoundController::PlayCelebrate(); }
+    void PlayShuffleSound() override { SoundController::PlayShuffleSound(); }
+    void PlayStarMap() override { SoundController::PlayStarMap(); }
+    void PlayHighlightSound() override { SoundController::PlayLightEffect(); }
+};
+
+// The gameplay screen's adverts.
+class GameplayAds final : public Gameplay::IAdsManager {
+public:
+    // The level's banner would sit over the item buttons of the bottom bar, which has no
+    // room for it yet; until it has, levels show none (hiding is still passed on).
+    void ShowBanner(bool show) override {
+        if (!show) AdsManager::Instance().ShowBanner(false);
+    }
+    void ShowVideoAds(std::function<void()> onComplete) override {
+        AdsManager::Instance().ShowVideoAds(std::move(onComplete));
+    }
+};
+
+}  // namespace
+
+struct GameServices::Seams {
+    GameplaySound sound;
+    GameplayAds ads;
+};
+
+GameServices::GameServices() {
+    sound_ = std::make_unique<SoundController>();
+    ads_ = std::make_unique<AdsManager>();
+    // The refusal toast goes where the screens show theirs.
+    AdsManager::SetToast([](const std::string& text) { Gameplay::GameplayServices::Toaster().ShowToast(text); });
+    seams_ = std::make_unique<Seams>();
+    Gameplay::GameplayServices::SetSound(&seams_->sound);
+    Gameplay::GameplayServices::SetAds(&seams_->ads);
+}
+
+GameServices::~GameServices() {
+    Gameplay::GameplayServices::SetSound(nullptr);
+    Gameplay::GameplayServices::SetAds(nullptr);
+    AdsManager::SetToast(nullptr);
+    ads_.reset();
+    sound_.reset();
+}
+
+}  // namespace Mahjong::App

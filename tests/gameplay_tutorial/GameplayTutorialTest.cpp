@@ -1,0 +1,306 @@
+// The tutorials of the shipped levels, played through pointer events as a player would.
+
+#include <algorithm>
+
+#include "board/ResourcesHelper.h"
+#include "board_view/BoardView.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GameplayTutorial.h"
+#include "gameplay/GameplayUI.h"
+#include "gameplay/GameplayFixture.h"
+#include "player/PlayerManager.h"
+#include "services/MessageEventSystem.h"
+#include "services/game/TutorialPresenter.h"
+
+namespace gameplaytest {
+namespace {
+
+using namespace Mahjong;
+using namespace Mahjong::Gameplay;
+
+class TutorialLevelTest : public GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        ResourcesHelper::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
+    }
+    void StartShipped(int n) {
+        auto text = ResourcesHelper::LoadTextResource(ResourcesHelper::LevelResourcePath(n));
+        ASSERT_TRUE(text.ok());
+        StartLevel(*text, n);
+        StepSeconds(0.1);
+        ASSERT_NE(gp().tutPresenter, nullptr);
+    }
+    // The scene again, as when the level is chosen once more.
+    void Replay(int n) {
+        game().GetWorld().DestroyScene();
+        game().Step();
+        StartShipped(n);
+    }
+    TutorialPresenter& overlay() { return *gp().tutPresenter; }
+    // The tile's rectangle on the canvas, through the camera.
+    static engine::Rect TileRect(Tile* tile) {
+        engine::Rect r{};
+        EXPECT_TRUE(TutorialPresenter::ElementRect(tile->GetNode(), r));
+        return r;
+    }
+    static void ExpectOn(engine::Rect spot, engine::Rect target) {
+        EXPECT_NEAR(spot.Center().x, target.Center().x, 1);
+        EXPECT_NEAR(spot.Center().y, target.Center().y, 1);
+        EXPECT_GE(spot.w, target.w);
+        EXPECT_GE(spot.h, target.h);
+    }
+    void PlayAnyPair() {
+        const auto [a, b] = FreePair();
+        ASSERT_GE(a, 0);
+        TapTile(a);
+        TapTile(b);
+        ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 5));
+    }
+    int TilesLeft() { return int(gp().attempt()->board().tilesList().size()); }
+};
+
+TEST_F(TutorialLevelTest, Level1LeadsThroughThePairThenExplainsFreeTilesHalfASecondAfterClosing) {
+    StartShipped(1);
+    const std::vector<int> ids = *GamePlay::levelData->tutorialTileIds;
+    ASSERT_EQ(ids.size(), 2u);
+    Tile* first = view().GetTile(ids[0]);
+    Tile* second = view().GetTile(ids[1]);
+    ASSERT_TRUE(first && second);
+
+    // Step 1: the message at the bottom, the first tile lit, the hand on it, the rest of
+    // the screen blocked but not dimmed.
+    EXPECT_TRUE(overlay().MessageShown());
+    EXPECT_EQ(overlay().MessageText(), GameplayTutorial::kLevel1Select);
+    EXPECT_LT(overlay().MessagePoint().y, -300);
+    ASSERT_EQ(overlay().SpotlightCount(), 1u);
+    ExpectOn(overlay().SpotlightRects()[0], TileRect(first));
+    EXPECT_TRUE(overlay().HandShown());
+    EXPECT_NEAR(overlay().HandPoint().x, TileRect(first).Center().x, 1);
+    EXPECT_NEAR(overlay().HandPoint().y, TileRect(first).Center().y, 1);
+    EXPECT_TRUE(overlay().BlockerActive());
+    EXPECT_EQ(overlay().BlockerColor().a, 0);
+
+    // Only the lit tile can be touched: any other touch lands on the blocker.
+    const auto screenOf = [](engine::Rect r) {
+        return engine::Vec2{r.Center().x + engine::Screen::DesignWidth() / 2,
+                            r.Center().y + engine::Screen::DesignHeight() / 2};
+    };
+    for (const auto& tile : gp().attempt()->board().tilesList()) {
+        if (tile->ID == ids[0] || !view().GetTile(tile->ID)) continue;
+        if (overlay().SpotlightRects()[0].Contains(TileRect(view().GetTile(tile->ID)).Center())) continue;  // below it
+        engine::Node* hit = game().HitTestScreenSpace(screenOf(TileRect(view().GetTile(tile->ID))));
+        EXPECT_EQ(hit, overlay().blocker) << tile->ID;
+    }
+    EXPECT_EQ(game().HitTestScreenSpace(screenOf(TileRect(first))), nullptr);
+    TapTile(ids[1]);
+    EXPECT_EQ(gp().currentSelectedTile(), nullptr);
+    EXPECT_EQ(gp().clickCounter.Value(), 0);
+
+    // The first tile: selected; step 2 moves the light and the hand to its partner.
+    TapTile(ids[0]);
+    ASSERT_NE(gp().currentSelectedTile(), nullptr);
+    EXPECT_EQ(gp().currentSelectedTile()->ID, ids[0]);
+    StepSeconds(0.05);
+    ASSERT_EQ(overlay().SpotlightCount(), 1u);
+    ExpectOn(overlay().SpotlightRects()[0], TileRect(second));
+    EXPECT_NEAR(overlay().HandPoint().x, TileRect(second).Center().x, 1);
+    EXPECT_TRUE(overlay().BlockerActive());
+    TapTile(ids[1]);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 5));
+    EXPECT_EQ(gp().stepCounter.Value(), 1);
+    EXPECT_EQ(view().GetTile(ids[0]), nullptr);
+    // "gameplayStep:1" changes nothing visible: the first message is still there.
+    EXPECT_TRUE(overlay().MessageShown());
+    EXPECT_EQ(overlay().MessageText(), GameplayTutorial::kLevel1Select);
+    EXPECT_FALSE(overlay().HandShown());
+
+    // The second pair closes the overlay; the explanation follows 0.5 s after the close.
+    PlayAnyPair();
+    EXPECT_EQ(gp().stepCounter.Value(), 2);
+    StepSeconds(0.25);  // the bubble has shrunk away: closed
+    EXPECT_FALSE(overlay().MessageShown());
+    StepSeconds(0.4);
+    EXPECT_FALSE(overlay().MessageShown());
+    StepSeconds(0.15);
+    ASSERT_TRUE(overlay().MessageShown());
+    EXPECT_EQ(overlay().MessageText(), GameplayTutorial::kLevel1Free);
+    EXPECT_GT(overlay().MessagePoint().y, 300);
+    // It stays, and the board goes on answering.
+    EXPECT_FALSE(overlay().BlockerActive());
+    PlayAnyPair();
+    EXPECT_EQ(gp().stepCounter.Value(), 3);
+    EXPECT_TRUE(overlay().MessageShown());
+    EXPECT_FALSE(gp().tutorial()->manager().hasTutorial());
+}
+
+TEST_F(TutorialLevelTest, Level5GivesItsItemsAndItsTutorialOncePerPlayer) {
+    PlayerManager& player = PlayerManager::Instance();
+    const int bombs = player.GetCurrentItemAmount(ItemType::Bomb);
+    const int hints = player.GetCurrentItemAmount(ItemType::Hint);
+    const int shuffles = player.GetCurrentItemAmount(ItemType::Shuffle);
+    StartShipped(5);
+    EXPECT_EQ(player.GetCurrentItemAmount(ItemType::Bomb), bombs + 1);
+    EXPECT_EQ(player.GetCurrentItemAmount(ItemType::Hint), hints + 1);
+    EXPECT_EQ(player.GetCurrentItemAmount(ItemType::Shuffle), shuffles + 1);
+    EXPECT_TRUE(player.GetProfile().level5InGameItemTutorialDone);
+
+    // The bomb button, lit, with the hand turned over onto it.
+    EXPECT_EQ(overlay().MessageText(), "Try this powerup! It removes 5 pairs.");
+    ASSERT_EQ(overlay().SpotlightCount(), 1u);
+    engine::Rect bombRect{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(ui().ItemBombBtn->Button, bombRect));
+    ExpectOn(overlay().SpotlightRects()[0], bombRect);
+    EXPECT_FLOAT_EQ(overlay().HandRotation(), 180);
+    EXPECT_NEAR(overlay().HandPoint().y, bombRect.Center().y, 1);
+
+    // Pressing it through the hole: the overlay closes, the bomb goes off, and its end
+    // points at the shuffle.
+    const int before = TilesLeft();
+    TapItem(ItemType::Bomb);
+    StepSeconds(0.3);
+    EXPECT_FALSE(overlay().MessageShown());
+    ASSERT_TRUE(StepUntil([this] { return overlay().MessageShown(); }, 10));
+    EXPECT_EQ(TilesLeft(), before - 10);
+    EXPECT_EQ(overlay().MessageText(), "This one shuffles the entire board!");
+    engine::Rect shuffleRect{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(ui().ItemShuffleBtn->Button, shuffleRect));
+    ExpectOn(overlay().SpotlightRects().at(0), shuffleRect);
+
+    // The gift and the flag were saved at set-up: a new run of the game sees them.
+    PlayerManager::ResetInstance();
+    EXPECT_TRUE(PlayerManager::Instance().GetProfile().level5InGameItemTutorialDone);
+    // Played again: no tutorial, no second gift.
+    const int bombsNow = PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb);
+    Replay(5);
+    StepSeconds(1);
+    EXPECT_FALSE(overlay().Active());
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb), bombsNow);
+}
+
+TEST_F(TutorialLevelTest, APlayTestFromTheEditorLeavesThePlayersItemsAlone) {
+    GamePlay::toolTest = true;
+    const int bombs = PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb);
+    StartShipped(5);
+    StepSeconds(1);
+    EXPECT_FALSE(overlay().Active());
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentItemAmount(ItemType::Bomb), bombs);
+    EXPECT_FALSE(PlayerManager::Instance().GetProfile().level5InGameItemTutorialDone);
+    GamePlay::toolTest = false;
+}
+
+TEST_F(TutorialLevelTest, Level6LocksTheItemsUntilTwoTurnsHaveEnded) {
+    StartShipped(6);
+    EXPECT_EQ(overlay().MessageText(), "These are the four season tiles! They can all be paired with each other.");
+    EXPECT_FALSE(overlay().BlockerActive());  // a message only: the board answers
+    EXPECT_TRUE(ui().ItemBombBtn->Locked());
+    EXPECT_TRUE(ui().ItemHintBtn->Locked());
+    EXPECT_TRUE(ui().ItemShuffleBtn->Locked());
+    EXPECT_FALSE(ui().ItemHighLightFreeTilesBtn->Interactable());
+    PlayerManager::Instance().AddItemToProfile(ItemType::Bomb, 1);
+    const int tiles = TilesLeft();
+    TapItem(ItemType::Bomb);
+    StepSeconds(1);
+    EXPECT_EQ(TilesLeft(), tiles);
+    PlayAnyPair();
+    EXPECT_EQ(overlay().MessageText(), "These are the four 'flower' tiles! They can all be paired with each other too!");
+    EXPECT_GT(overlay().MessagePoint().y, 300);
+    EXPECT_TRUE(ui().ItemBombBtn->Locked());
+    PlayAnyPair();
+    StepSeconds(0.3);
+    EXPECT_FALSE(ui().ItemBombBtn->Locked());
+    EXPECT_FALSE(ui().ItemHintBtn->Locked());
+    EXPECT_FALSE(ui().ItemShuffleBtn->Locked());
+    EXPECT_TRUE(ui().ItemHighLightFreeTilesBtn->Interactable());
+    EXPECT_FALSE(overlay().MessageShown());
+    const int now = TilesLeft();
+    TapItem(ItemType::Bomb);
+    ASSERT_TRUE(StepUntil([&] { return TilesLeft() <= now - 10; }, 10));
+}
+
+TEST_F(TutorialLevelTest, Level35HoldsTheBoostedMeterWhileItsMessageIsOpen) {
+    StartShipped(35);
+    // Step 1: the combo ring, lit and pointed at; a touch anywhere closes it.
+    EXPECT_EQ(overlay().MessageText().rfind("This is the Combo-Meter.\n", 0), 0u);
+    engine::Rect ring{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(ui().comboPresenter().comboOrb, ring));
+    ExpectOn(overlay().SpotlightRects().at(0), ring);
+    EXPECT_NEAR(overlay().HandPoint().x, ring.Center().x, 1);
+    TapCanvas({0, -300});
+    StepSeconds(0.3);
+    EXPECT_FALSE(overlay().Active());
+
+    // The star tile boosts the meter; 0.2 s later play pauses under the second message.
+    int star = -1;
+    for (const auto& move : gp().attempt()->AvailableMoves())
+        if (move.IsItemTile()) star = move.tile1;
+    ASSERT_GE(star, 0) << "no free star tile on level 35";
+    TapTile(star);
+    StepSeconds(0.1);
+    EXPECT_FALSE(overlay().MessageShown());
+    StepSeconds(0.15);
+    ASSERT_TRUE(overlay().MessageShown());
+    EXPECT_EQ(overlay().MessageText(),
+              "The Combo-Meter is set to the highest level for 10 seconds. Now you get the highest score for matching "
+              "pairs.");
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
+    const float boosted = gp().comboSystem().Multiplier();
+    EXPECT_GE(boosted, 10);
+    StepSeconds(15);  // longer than the boost: nothing drains while the player reads
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), boosted);
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
+    // A touch closes it and play goes on; the meter drains again.
+    TapCanvas({0, -300});
+    StepSeconds(0.3);
+    EXPECT_FALSE(overlay().MessageShown());
+    EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
+    StepSeconds(12);
+    EXPECT_LT(gp().comboSystem().Multiplier(), boosted);
+}
+
+TEST_F(TutorialLevelTest, Level8BoardDoesNotAnswerUntilItsMessageIsClosed) {
+    StartShipped(8);
+    EXPECT_EQ(overlay().MessageText(), "This board contains some special tiles. Try to activate them!");
+    EXPECT_TRUE(overlay().BlockerActive());
+    EXPECT_EQ(overlay().BlockerColor().a, 0);
+    const auto [a, b] = FreePair();
+    ASSERT_GE(a, 0);
+    TapTile(a);  // caught by the blocker, which closes the message
+    EXPECT_EQ(gp().currentSelectedTile(), nullptr);
+    EXPECT_EQ(gp().clickCounter.Value(), 0);
+    StepSeconds(0.3);
+    EXPECT_FALSE(overlay().Active());
+    TapTile(a);
+    ASSERT_NE(gp().currentSelectedTile(), nullptr);
+    TapTile(b);
+    ASSERT_TRUE(StepUntil([this] { return gp().stepCounter.Value() == 1; }, 5));
+}
+
+// Writes down every event of the bus.
+class EventLog : public MessageEventSystem::IMessageEventHandler {
+public:
+    EventLog() { MessageEventSystem::Register(this); }
+    ~EventLog() override { MessageEventSystem::UnRegister(this); }
+    void handle(const std::string& m) override { events.push_back(m); }
+    std::vector<std::string> events;
+};
+
+TEST_F(TutorialLevelTest, RelaysTellTheCountersOnEveryLevelEvenWithoutATutorial) {
+    EventLog log;
+    StartShipped(2);
+    EXPECT_FALSE(overlay().Active());
+    EXPECT_FALSE(gp().tutorial()->manager().hasTutorial());
+    // Both counters told their 0 at set-up, before play started.
+    const auto& e = log.events;
+    const auto at = [&e](const std::string& name) { return std::find(e.begin(), e.end(), name) - e.begin(); };
+    ASSERT_LT(at("gameplayStep:0"), std::ptrdiff_t(e.size()));
+    ASSERT_LT(at("gameplayClick:0"), std::ptrdiff_t(e.size()));
+    EXPECT_LT(at("gameplayStep:0"), at("onGameplayStart"));
+    PlayAnyPair();
+    EXPECT_LT(at("gameplayClick:1"), at("gameplayClick:2"));
+    EXPECT_LT(at("gameplayClick:2"), std::ptrdiff_t(e.size()));
+    EXPECT_LT(at("gameplayStep:1"), std::ptrdiff_t(e.size()));
+}
+
+}  // namespace
+}  // namespace gameplaytest
