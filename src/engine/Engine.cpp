@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -12,6 +13,102 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 constexpr float kPi = 3.14159265358979f;
+
+// Writes down a frame's drawing instead of doing it: every call with its arguments (bit
+// for bit) and the Id of each texture drawn. Two frames with the same record into outputs
+// of the same size are the same picture. Loading, text rasterising and measuring go to the
+// real renderer, so the caches drawables fill while drawing serve the real pass after.
+class FrameRecorder final : public RenderBackend {
+public:
+    FrameRecorder(RenderBackend& real, std::vector<std::uint32_t>& out) : real_(real), out_(out) {
+        const RectI size = real_.OutputSize();
+        Put(kOutput);
+        PutInt(size.w);
+        PutInt(size.h);
+    }
+    std::string Name() const override { return real_.Name(); }
+    RectI OutputSize() const override { return real_.OutputSize(); }
+    std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string* error) override {
+        return real_.LoadTexture(file, error);
+    }
+    std::shared_ptr<Texture> CreateTexture(int w, int h, const std::vector<std::uint32_t>& rgba) override {
+        return real_.CreateTexture(w, h, rgba);
+    }
+    std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, int pixelSize, std::string* error) override {
+        return real_.LoadFont(file, pixelSize, error);
+    }
+    std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth, TextAlign align) override {
+        return real_.RenderText(font, utf8, wrapWidth, align);
+    }
+    std::shared_ptr<Texture> RenderTextOutline(Font& font, std::string_view utf8, int wrapWidth, TextAlign align,
+                                               int outlinePixels) override {
+        return real_.RenderTextOutline(font, utf8, wrapWidth, align, outlinePixels);
+    }
+    int MeasureText(Font& font, std::string_view utf8) override { return real_.MeasureText(font, utf8); }
+    bool ReadTexture(Texture& texture, std::vector<std::uint32_t>& rgba, int& w, int& h) override {
+        return real_.ReadTexture(texture, rgba, w, h);
+    }
+
+    void Begin(Color clear) override {
+        Put(kBegin);
+        Put(clear);
+    }
+    void SetClip(const RectI* clip) override {
+        Put(kClip);
+        if (!clip) {
+            Put(0u);
+            return;
+        }
+        Put(1u);
+        PutInt(clip->x);
+        PutInt(clip->y);
+        PutInt(clip->w);
+        PutInt(clip->h);
+    }
+    void FillRect(const Rect& r, Color c) override {
+        Put(kFill);
+        Put(r);
+        Put(c);
+    }
+    void Draw(Texture& t, const Rect& src, const Rect& dst, float degrees, Vec2 center, bool flipX, bool flipY,
+              Color tint) override {
+        Put(kDraw);
+        const std::uint64_t id = t.Id();
+        Put(static_cast<std::uint32_t>(id));
+        Put(static_cast<std::uint32_t>(id >> 32));
+        Put(src);
+        Put(dst);
+        Put(degrees);
+        Put(center.x);
+        Put(center.y);
+        Put((flipX ? 1u : 0u) | (flipY ? 2u : 0u));
+        Put(tint);
+    }
+    // Reading back and presenting are not drawing: never part of a frame's drawables.
+    bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h) override { return real_.ReadPixels(rgba, w, h); }
+    bool SavePng(const std::filesystem::path& file, std::string* error) override { return real_.SavePng(file, error); }
+    void Present() override { Put(kPresent); }
+
+private:
+    enum : std::uint32_t { kOutput = 0x4f555431, kBegin, kClip, kFill, kDraw, kPresent };
+    void Put(std::uint32_t v) { out_.push_back(v); }
+    void PutInt(int v) { Put(static_cast<std::uint32_t>(v)); }
+    void Put(float v) { Put(std::bit_cast<std::uint32_t>(v)); }
+    void Put(const Rect& r) {
+        Put(r.x);
+        Put(r.y);
+        Put(r.w);
+        Put(r.h);
+    }
+    void Put(const Color& c) {
+        Put(c.r);
+        Put(c.g);
+        Put(c.b);
+        Put(c.a);
+    }
+    RenderBackend& real_;
+    std::vector<std::uint32_t>& out_;
+};
 }  // namespace
 
 void Input::BeginFrame() {
@@ -183,7 +280,11 @@ void Engine::HandleEvents() {
             case InputEvent::Type::BackReleased: input_.SetBack(); break;  // once per frame
             case InputEvent::Type::KeyDown: input_.AddKey(ev.key); break;
             case InputEvent::Type::TextInput: input_.AddText(ev.text); break;
-            case InputEvent::Type::Resized: Screen::Fit(platform_->Renderer().OutputSize()); break;
+            case InputEvent::Type::Resized:
+                Screen::Fit(platform_->Renderer().OutputSize());
+                shown_known_ = false;
+                break;
+            case InputEvent::Type::Exposed: shown_known_ = false; break;  // the picture on screen is gone
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerUp:
             case InputEvent::Type::PointerMove: {
@@ -286,12 +387,20 @@ int Engine::Run(const RunOptions& options) {
                               (fixed ? game_time_ + 1e-9 >= options.maxSeconds
                                      : platform_->Now() - start >= options.maxSeconds);
         const bool last_frame = quit_ || framesDone || timeDone;
-        Draw();
-        if (last_frame && !options.screenshot.empty() && !SaveScreenshot(options.screenshot)) {
+        const bool screenshot = last_frame && !options.screenshot.empty();
+        // Woken from a sleep (a timer, a posted call, input), a frame in a window may change
+        // nothing on screen: the picture shown is kept. Frames in a row (something moves),
+        // headless and fixed-step runs, and the screenshot are drawn as they come.
+        if (waited && !fixed && !platform_->Headless() && !screenshot) {
+            DrawIfChanged();
+        } else {
+            Draw();
+            if (screenshot && !SaveScreenshot(options.screenshot)) {
+                Present();
+                return 1;
+            }
             Present();
-            return 1;
         }
-        Present();
         if (frame_ == 1 && options.onFirstFrame) options.onFirstFrame();
         if (last_frame) break;
         waited = false;
@@ -334,11 +443,11 @@ void Engine::CollectWorld(Node* node, Color parent) {
     for (std::size_t i = 0; i < node->ChildCount(); ++i) CollectWorld(node->Child(i), c);
 }
 
-void Engine::DrawCanvas(Node* node, Color parent) {
+void Engine::DrawCanvas(RenderBackend& r, Node* node, Color parent) {
     if (!node->ActiveSelf()) return;
     const Color c = parent * node->GetColor();
     const Vec2 center{Screen::Viewport().x + Screen::Viewport().w / 2, Screen::Viewport().y + Screen::Viewport().h / 2};
-    DrawContext ctx(platform_->Renderer(), white_.get(), center, Screen::Scale());
+    DrawContext ctx(r, white_.get(), center, Screen::Scale());
     bool hooked = false;
     for (auto& b : node->Behaviours())
         if (b->IsSubtreeHook() && b->Enabled()) {
@@ -347,7 +456,7 @@ void Engine::DrawCanvas(Node* node, Color parent) {
         }
     for (auto& b : node->Behaviours())
         if (b->IsDrawable() && b->Enabled()) static_cast<const Drawable*>(b.get())->Draw(ctx, node->WorldTransform(), c);
-    for (std::size_t i = 0; i < node->ChildCount(); ++i) DrawCanvas(node->Child(i), c);
+    for (std::size_t i = 0; i < node->ChildCount(); ++i) DrawCanvas(r, node->Child(i), c);
     if (hooked) {
         const auto& list = node->Behaviours();
         for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -356,7 +465,25 @@ void Engine::DrawCanvas(Node* node, Color parent) {
 }
 
 void Engine::Draw() {
-    RenderBackend& r = platform_->Renderer();
+    shown_known_ = false;  // whatever is presented next is not the picture DrawIfChanged knows
+    DrawTo(platform_->Renderer());
+}
+
+bool Engine::DrawIfChanged() {
+    next_calls_.clear();
+    {
+        FrameRecorder recorder(platform_->Renderer(), next_calls_);
+        DrawTo(recorder);
+    }
+    if (shown_known_ && next_calls_ == shown_calls_) return false;
+    DrawTo(platform_->Renderer());
+    Present();
+    shown_calls_.swap(next_calls_);
+    shown_known_ = true;
+    return true;
+}
+
+void Engine::DrawTo(RenderBackend& r) {
     Screen::Fit(r.OutputSize());
     const Rect vp = Screen::Viewport();
     Camera* cam = Camera::Main();
@@ -390,7 +517,7 @@ void Engine::Draw() {
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasItem& a, const CanvasItem& b) { return a.sortOrder < b.sortOrder; });
-    for (const CanvasItem& c : canvases_) DrawCanvas(c.node, c.color);
+    for (const CanvasItem& c : canvases_) DrawCanvas(r, c.node, c.color);
     if (letterboxed) r.SetClip(nullptr);
 }
 

@@ -5,7 +5,10 @@
 // Each frame: posted calls run; pending Starts; input is delivered; every Update; the
 // routines that are due; the tweens; deferred destruction; a requested scene change;
 // then the frame is drawn. When nothing animates, no routine is due and no input comes,
-// the loop sleeps until the next event or timer instead of spinning.
+// the loop sleeps until the next event or timer instead of spinning. In a window, a frame
+// after such a sleep whose picture would be exactly the one on screen (a timer that changed
+// nothing visible) is neither drawn nor presented; headless and fixed-step runs draw every
+// frame.
 //
 //   auto platform = engine::sdl::CreatePlatform(config);
 //   engine::Engine game(std::move(platform), engineConfig);
@@ -102,6 +105,11 @@ public:
     // Drawing (also used by tests and benchmarks).
     void Update(double dt);
     void Draw();
+    // Draws and presents the frame unless its picture would be exactly the one this call
+    // presented last: the same draw calls with the same textures, rectangles and colours
+    // into an output of the same size, with no Draw and no exposed or resized window since.
+    // True when it drew. The loop uses it for the frames that follow a sleep.
+    bool DrawIfChanged();
     bool SaveScreenshot(const std::filesystem::path& file);
     bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h);
     void Present();
@@ -136,8 +144,9 @@ private:
     };
     void HandleEvents();
     void Deliver(PointerEvent& e);
+    void DrawTo(RenderBackend& r);
     void CollectWorld(Node* node, Color parent);
-    void DrawCanvas(Node* node, Color parent);
+    void DrawCanvas(RenderBackend& r, Node* node, Color parent);
     void CollectCanvases(Node* node, Color parent);
 
     std::unique_ptr<Platform> platform_;
@@ -161,6 +170,10 @@ private:
     std::vector<CanvasItem> canvases_;
     std::shared_ptr<Texture> white_;
     std::function<void()> back_handler_;
+    // The draw calls of the picture DrawIfChanged presented last (valid while shown_known_),
+    // and those of the frame being checked.
+    std::vector<std::uint32_t> shown_calls_, next_calls_;
+    bool shown_known_ = false;
 
     float delta_ = 0, unscaled_delta_ = 0;
     double game_time_ = 0, real_time_ = 0;

@@ -3,6 +3,7 @@
 // on, a renderer, text rasterising, the persistent folder. The SDL layer implements it;
 // nothing here names SDL, so the game's headers stay free of it.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,12 +15,23 @@
 
 namespace engine {
 
-// A picture loaded on the renderer.
+// A picture loaded on the renderer. Its pixels never change once it is made, so two draws
+// of textures with the same Id draw the same picture (a new texture never reuses an Id,
+// even where it takes the place of a freed one in memory).
 class Texture {
 public:
+    Texture() : id_(NextId()) {}
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    std::uint64_t Id() const { return id_; }
+
+private:
+    static std::uint64_t NextId() {
+        static std::atomic<std::uint64_t> next{1};  // textures are also made on loading threads
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::uint64_t id_;
 };
 
 // A font face at one pixel size.
@@ -46,6 +58,7 @@ struct InputEvent {
         TextInput,
         Quit,  // window closed
         Resized,
+        Exposed,  // the window's picture was uncovered, shown again or lost: draw it again
     };
     Type type = Type::PointerMove;
     int pointerId = 0;  // 0 for the mouse, 1 + finger index for touches

@@ -33,6 +33,7 @@ void EngineTest::StartEngine(double step, int width, int height) {
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
     ASSERT_TRUE(platform) << error;
+    if (wrapPlatform_) platform = wrapPlatform_(std::move(platform));
     engine::EngineConfig ec;
     ec.dataRoot = data_;
     ec.fixedStep = step;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -23,6 +24,9 @@ protected:
 
     engine::Engine& game() { return *game_; }
     std::filesystem::path dir_, data_, save_;
+    // When set, StartEngine puts what it returns between the engine and the SDL platform
+    // (a renderer that counts what is drawn).
+    std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)> wrapPlatform_;
     std::unique_ptr<engine::Engine> game_;
 };
 

@@ -588,7 +588,18 @@ private:
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     ev.type = InputEvent::Type::Resized;
                     out.push_back(ev);
+                } else if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
+                    // Uncovered, shown, restored, moved to another display...: an idle game
+                    // that kept its last picture on screen draws it again.
+                    ev.type = InputEvent::Type::Exposed;
+                    out.push_back(ev);
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_APP_DIDENTERFOREGROUND:
+                ev.type = InputEvent::Type::Exposed;
+                out.push_back(ev);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
