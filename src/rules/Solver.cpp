@@ -231,12 +231,16 @@ public:
         } else if (status == AttemptStatus::NoMoreMoves) {
             result.verdict = SolveVerdict::Unwinnable;
         } else {
-            // Restarts with a growing node cap and shuffled ties: a search that went wrong
-            // early is cut short instead of combing a lost region to the end. Positions
-            // proven lost stay known across restarts; the last round runs to the budget.
-            std::uint64_t cap = 2000;
+            // Restarts with node caps in the Luby sequence (250 nodes times 1, 1, 2, 1, 1,
+            // 2, 4, ...) and, from the third round on, strongly shuffled ties: the time a
+            // dive needs is heavy-tailed, so many short, different dives beat a few long
+            // ones. Positions proven lost stay known across restarts, and the caps keep
+            // growing, so a lost deal is still combed to the end.
+            constexpr std::uint64_t kBaseCap = 250;
             for (int round = 0;; ++round) {
-                noise_ = round <= 1 ? 0 : 3 + round;
+                const std::uint64_t cap = kBaseCap * luby(static_cast<std::uint64_t>(round) + 1);
+                noise_ = round <= 1 ? 0 : 10 * (3 + round);
+                lookAheadNoise_ = round <= 1 ? 0 : 300;
                 lookAhead_ = round > 0;
                 rng_.Seed(static_cast<std::uint64_t>(round) * 7919u + 17u);
                 capNodes_ = nodes_ + cap;
@@ -255,7 +259,6 @@ public:
                     result.verdict = SolveVerdict::Unknown;
                     break;
                 }
-                cap *= 2;
             }
         }
         result.nodes = nodes_;
@@ -263,6 +266,16 @@ public:
     }
 
 private:
+    // The Luby sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ... (i from 1).
+    static std::uint64_t luby(std::uint64_t i) {
+        while (true) {
+            std::uint64_t k = 1;
+            while ((std::uint64_t{1} << k) - 1 < i) ++k;
+            if (i == (std::uint64_t{1} << k) - 1) return std::uint64_t{1} << (k - 1);
+            i -= (std::uint64_t{1} << (k - 1)) - 1;
+        }
+    }
+
     bool anyPresent(const std::vector<std::uint16_t>& side, const B& p) const {
         for (const auto j : side) {
             if (p.test(j)) return true;
@@ -737,7 +750,8 @@ private:
                     return true;
                 }
                 if (lost_.count(next.present)) continue;
-                const int score = children.size() == 1 ? 0 : 64 * mobility(scratchFree_) + children[k].score;
+                int score = children.size() == 1 ? 0 : 64 * mobility(scratchFree_) + children[k].score;
+                if (lookAheadNoise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(lookAheadNoise_)));
                 nexts.push_back({next, outcome, score, k});
             }
             std::stable_sort(nexts.begin(), nexts.end(), [](const Next& x, const Next& y) { return x.score > y.score; });
@@ -763,7 +777,8 @@ private:
     mutable std::vector<std::uint64_t> pairsOfTile_;  // lockedGroups' scratch: pairs by tile
     std::vector<B> dependents_;  // the tiles that need this one gone first
     com::tarnwick::utils::Rng rng_;
-    int noise_ = 0;
+    int noise_ = 0;           // random weight on a move's own score
+    int lookAheadNoise_ = 0;  // random weight on the look-ahead's score
     bool lookAhead_ = false;
     std::uint64_t capNodes_ = 0;
     bool roundAborted_ = false;
