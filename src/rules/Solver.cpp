@@ -8,7 +8,6 @@
 #include <bit>
 #include <chrono>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "utils/RandomUtils.h"
 
@@ -67,6 +66,51 @@ struct BitsHash {
         }
         return static_cast<std::size_t>(h ^ (h >> 33));
     }
+};
+
+// The positions proven lost: an open-addressed set of whole keys (no false hits), linear
+// probing, doubled at half load.
+template <std::size_t W, class Hash>
+class BitsSet {
+public:
+    bool count(const Bits<W>& key) const {
+        if (slots_.empty()) return false;
+        for (std::size_t i = Hash{}(key) & mask_;; i = (i + 1) & mask_) {
+            if (!used_[i]) return false;
+            if (slots_[i] == key) return true;
+        }
+    }
+    void insert(const Bits<W>& key) {
+        if (2 * (size_ + 1) > slots_.size()) grow();
+        for (std::size_t i = Hash{}(key) & mask_;; i = (i + 1) & mask_) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                slots_[i] = key;
+                ++size_;
+                return;
+            }
+            if (slots_[i] == key) return;
+        }
+    }
+
+private:
+    void grow() {
+        std::vector<Bits<W>> old = std::move(slots_);
+        std::vector<std::uint8_t> oldUsed = std::move(used_);
+        const std::size_t capacity = old.empty() ? 4096 : old.size() * 2;
+        slots_.assign(capacity, Bits<W>{});
+        used_.assign(capacity, 0);
+        mask_ = capacity - 1;
+        size_ = 0;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (oldUsed[i]) insert(old[i]);
+        }
+    }
+
+    std::vector<Bits<W>> slots_;
+    std::vector<std::uint8_t> used_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
 };
 
 struct Compiled {
@@ -782,7 +826,7 @@ private:
     bool lookAhead_ = false;
     std::uint64_t capNodes_ = 0;
     bool roundAborted_ = false;
-    std::unordered_set<B, BitsHash<W>> lost_;
+    BitsSet<W, BitsHash<W>> lost_;
     std::vector<Move> line_;
     std::vector<std::uint16_t> scratchFree_;
     std::vector<Group> classes_;  // one per matching group, in the order of their first tile
