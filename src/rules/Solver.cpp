@@ -8,7 +8,6 @@
 #include <bit>
 #include <chrono>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "utils/RandomUtils.h"
 
@@ -69,6 +68,51 @@ struct BitsHash {
     }
 };
 
+// The positions proven lost: an open-addressed set of whole keys (no false hits), linear
+// probing, doubled at half load.
+template <std::size_t W, class Hash>
+class BitsSet {
+public:
+    bool count(const Bits<W>& key) const {
+        if (slots_.empty()) return false;
+        for (std::size_t i = Hash{}(key) & mask_;; i = (i + 1) & mask_) {
+            if (!used_[i]) return false;
+            if (slots_[i] == key) return true;
+        }
+    }
+    void insert(const Bits<W>& key) {
+        if (2 * (size_ + 1) > slots_.size()) grow();
+        for (std::size_t i = Hash{}(key) & mask_;; i = (i + 1) & mask_) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                slots_[i] = key;
+                ++size_;
+                return;
+            }
+            if (slots_[i] == key) return;
+        }
+    }
+
+private:
+    void grow() {
+        std::vector<Bits<W>> old = std::move(slots_);
+        std::vector<std::uint8_t> oldUsed = std::move(used_);
+        const std::size_t capacity = old.empty() ? 4096 : old.size() * 2;
+        slots_.assign(capacity, Bits<W>{});
+        used_.assign(capacity, 0);
+        mask_ = capacity - 1;
+        size_ = 0;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (oldUsed[i]) insert(old[i]);
+        }
+    }
+
+    std::vector<Bits<W>> slots_;
+    std::vector<std::uint8_t> used_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
+
 struct Compiled {
     std::vector<CTile> tiles;
     std::vector<GameCondition> goals;
@@ -78,6 +122,8 @@ struct Compiled {
     bool needAllGold = false;
     // A bomb takes covered tiles, so what lies on a tile may go before it is free.
     bool bombTiles = false;
+    // Whether a group whose remaining tiles are all free may be taken at once.
+    bool shortcutSafe = true;
 };
 
 Compiled compile(const LevelAttempt& attempt) {
@@ -130,6 +176,11 @@ Compiled compile(const LevelAttempt& attempt) {
     c.luggage = attempt.HasGoal(GameCondition::luggage);
     c.needAllNormal = attempt.HasGoal(GameCondition::normal);
     c.needAllGold = c.needAllNormal || attempt.HasGoal(GameCondition::collectGold);
+    if (c.luggage) {
+        for (const GameCondition goal : c.goals) {
+            if (goal != GameCondition::luggage && goal != GameCondition::timeLimit) c.shortcutSafe = false;
+        }
+    }
     return c;
 }
 
@@ -148,43 +199,62 @@ public:
     Search(const Compiled& c, const SolverOptions& options) : c_(c), options_(options) {
         start_ = std::chrono::steady_clock::now();
         const std::size_t n = c_.tiles.size();
-        required_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            // Tiles that must leave before tile i can be free, bombs aside: everything on
-            // it, both sides of a wrapped tile, all four of a double-wrapped one, and what
-            // those need in turn.
-            std::vector<std::uint16_t> todo{static_cast<std::uint16_t>(i)};
-            B seen;
-            while (!todo.empty()) {
-                const auto k = todo.back();
-                todo.pop_back();
-                const CTile& t = c_.tiles[k];
-                const auto need = [&](const std::vector<std::uint16_t>& side) {
-                    for (const auto j : side) {
-                        if (!seen.test(j)) {
-                            seen.set(j);
-                            todo.push_back(j);
-                        }
-                    }
-                };
-                need(t.above);
-                if (t.wrap == WrappedType::Wrapped || t.wrap == WrappedType::DoubleWrapped) {
-                    need(t.left);
-                    need(t.right);
-                }
-                if (t.wrap == WrappedType::DoubleWrapped) {
-                    need(t.top);
-                    need(t.bottom);
-                }
-            }
-            required_[i] = seen;
-        }
-        masks_.resize(n);
+        // Tiles that must leave before tile i can be free, bombs aside: everything on it,
+        // both sides of a wrapped tile, all four of a double-wrapped one, what is common to
+        // what each open side needs gone (a row blocked on both sides), and what those need
+        // in turn. Built up from nothing until it stops growing, so each fact rests on facts
+        // already proven. The honey bag leaves with the last honey tile, free or not, so
+        // what it needs proves nothing about what lies beside or under it.
+        pairsOfTile_.assign(n, 0);
+        groupIndex_.assign(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             const CTile& t = c_.tiles[i];
-            const std::vector<std::uint16_t>* sides[5] = {&t.above, &t.left, &t.right, &t.top, &t.bottom};
-            for (int k = 0; k < 5; ++k) {
-                for (const auto j : *sides[k]) masks_[i][static_cast<std::size_t>(k)].set(j);
+            if (Data::IsItemTileType(t.type)) items_.set(i);
+            if (t.matchClass == kNoClass) continue;
+            selectable_.set(i);
+            std::size_t g = 0;
+            while (g < classes_.size() && classes_[g].key != t.matchClass) ++g;
+            if (g == classes_.size()) classes_.push_back({t.matchClass, {}, {}});
+            groupIndex_[i] = g;
+        }
+        groupCount_ = classes_.size();
+        required_.assign(n, B{});
+        sideNeed_.assign(n, {B{}, B{}});
+        twoSided_.assign(n, false);
+        for (std::size_t i = 0; i < n; ++i) {
+            const CTile& t = c_.tiles[i];
+            twoSided_[i] = t.wrap == WrappedType::None && !t.left.empty() && !t.right.empty();
+        }
+        const auto gone = [&](std::uint16_t s, B& into) {
+            into.set(s);
+            if (c_.tiles[s].type != TileType::luggage) orInto(into, required_[s]);
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                const CTile& t = c_.tiles[i];
+                B need = required_[i];
+                for (const auto j : t.above) gone(j, need);
+                if (t.wrap == WrappedType::Wrapped || t.wrap == WrappedType::DoubleWrapped) {
+                    for (const auto j : t.left) gone(j, need);
+                    for (const auto j : t.right) gone(j, need);
+                }
+                if (t.wrap == WrappedType::DoubleWrapped) {
+                    for (const auto j : t.top) gone(j, need);
+                    for (const auto j : t.bottom) gone(j, need);
+                }
+                if (twoSided_[i]) {
+                    B l, r;
+                    for (const auto j : t.left) gone(j, l);
+                    for (const auto j : t.right) gone(j, r);
+                    for (std::size_t k = 0; k < W; ++k) need.w[k] |= l.w[k] & r.w[k];
+                    sideNeed_[i] = {l, r};
+                }
+                need.reset(i);
+                if (!(need == required_[i])) {
+                    required_[i] = need;
+                    changed = true;
+                }
             }
         }
         dependents_.resize(n);
@@ -205,12 +275,16 @@ public:
         } else if (status == AttemptStatus::NoMoreMoves) {
             result.verdict = SolveVerdict::Unwinnable;
         } else {
-            // Restarts with a growing node cap and shuffled ties: a search that went wrong
-            // early is cut short instead of combing a lost region to the end. Positions
-            // proven lost stay known across restarts; the last round runs to the budget.
-            std::uint64_t cap = 2000;
+            // Restarts with node caps in the Luby sequence (250 nodes times 1, 1, 2, 1, 1,
+            // 2, 4, ...) and, from the third round on, strongly shuffled ties: the time a
+            // dive needs is heavy-tailed, so many short, different dives beat a few long
+            // ones. Positions proven lost stay known across restarts, and the caps keep
+            // growing, so a lost deal is still combed to the end.
+            constexpr std::uint64_t kBaseCap = 250;
             for (int round = 0;; ++round) {
-                noise_ = round <= 1 ? 0 : 3 + round;
+                const std::uint64_t cap = kBaseCap * luby(static_cast<std::uint64_t>(round) + 1);
+                noise_ = round <= 1 ? 0 : 10 * (3 + round);
+                lookAheadNoise_ = round <= 1 ? 0 : 300;
                 lookAhead_ = round > 0;
                 rng_.Seed(static_cast<std::uint64_t>(round) * 7919u + 17u);
                 capNodes_ = nodes_ + cap;
@@ -229,7 +303,6 @@ public:
                     result.verdict = SolveVerdict::Unknown;
                     break;
                 }
-                cap *= 2;
             }
         }
         result.nodes = nodes_;
@@ -237,16 +310,33 @@ public:
     }
 
 private:
+    // The Luby sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ... (i from 1).
+    static std::uint64_t luby(std::uint64_t i) {
+        while (true) {
+            std::uint64_t k = 1;
+            while ((std::uint64_t{1} << k) - 1 < i) ++k;
+            if (i == (std::uint64_t{1} << k) - 1) return std::uint64_t{1} << (k - 1);
+            i -= (std::uint64_t{1} << (k - 1)) - 1;
+        }
+    }
+
+    bool anyPresent(const std::vector<std::uint16_t>& side, const B& p) const {
+        for (const auto j : side) {
+            if (p.test(j)) return true;
+        }
+        return false;
+    }
+
     bool isFree(std::size_t i, const B& p) const {
         const CTile& t = c_.tiles[i];
         if (t.type == TileType::block) return false;
-        const auto& m = masks_[i];
-        if (m[0].intersects(p)) return false;
+        if (anyPresent(t.above, p)) return false;
         switch (t.wrap) {
-            case WrappedType::Wrapped: return !m[1].intersects(p) && !m[2].intersects(p);
+            case WrappedType::Wrapped: return !anyPresent(t.left, p) && !anyPresent(t.right, p);
             case WrappedType::DoubleWrapped:
-                return !m[1].intersects(p) && !m[2].intersects(p) && !m[3].intersects(p) && !m[4].intersects(p);
-            default: return !m[1].intersects(p) || !m[2].intersects(p);
+                return !anyPresent(t.left, p) && !anyPresent(t.right, p) && !anyPresent(t.top, p) &&
+                       !anyPresent(t.bottom, p);
+            default: return !anyPresent(t.left, p) || !anyPresent(t.right, p);
         }
     }
 
@@ -415,32 +505,32 @@ private:
     // is safe. False when the position is lost for certain.
     bool expand(const State& s, std::vector<Child>& children) {
         children.clear();
-        std::vector<std::uint16_t> free;
+        std::vector<std::uint16_t>& free = expandFree_;
         freeList(s.present, free);
-        bool itemOnBoard = false;
-        for (std::size_t i = 0; i < c_.tiles.size() && !itemOnBoard; ++i) {
-            itemOnBoard = s.present.test(i) && Data::IsItemTileType(c_.tiles[i].type);
-        }
+        const bool itemOnBoard = items_.intersects(s.present);
         // Remaining and free tiles of each matching group.
         for (std::size_t g = 0; g < groupCount_; ++g) {
             classes_[g].remaining.clear();
             classes_[g].free.clear();
         }
-        groupCount_ = 0;
-        for (std::size_t i = 0; i < c_.tiles.size(); ++i) {
-            if (!s.present.test(i) || c_.tiles[i].matchClass == kNoClass) continue;
-            groupOf(c_.tiles[i].matchClass).remaining.push_back(static_cast<std::uint16_t>(i));
+        for (std::size_t k = 0; k < W; ++k) {
+            for (std::uint64_t word = s.present.w[k] & selectable_.w[k]; word; word &= word - 1) {
+                const std::size_t i = k * 64 + static_cast<std::size_t>(std::countr_zero(word));
+                classes_[groupIndex_[i]].remaining.push_back(static_cast<std::uint16_t>(i));
+            }
         }
         for (const auto i : free) {
-            if (c_.tiles[i].matchClass != kNoClass) groupOf(c_.tiles[i].matchClass).free.push_back(i);
+            if (c_.tiles[i].matchClass != kNoClass) classes_[groupIndex_[i]].free.push_back(i);
         }
         if (!c_.bombTiles && lockedGroups(s.present)) return false;
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
-        // not safe.
+        // not safe. Nor is it with honey tiles and another goal: a bear freed by a honey
+        // tile leaving, or tiles freed by the honey bag leaving, count only from the next
+        // turn, so a pair kept back can be the turn a winning line needs.
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
-            if (itemOnBoard) break;
+            if (itemOnBoard || !c_.shortcutSafe) break;
             if (g.free.size() >= 2 && g.free.size() == g.remaining.size() && g.free.size() % 2 == 0) {
                 children.push_back({Move::Pair(g.free[0], g.free[1]), 0});
                 return true;
@@ -454,13 +544,17 @@ private:
         }
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
-            for (std::size_t x = 0; x < g.free.size(); ++x) {
-                for (std::size_t y = x + 1; y < g.free.size(); ++y) {
-                    const CTile& a = c_.tiles[g.free[x]];
-                    const CTile& b = c_.tiles[g.free[y]];
-                    int score = 8 * (popcount(dependents_[g.free[x]], s.present) +
-                                     popcount(dependents_[g.free[y]], s.present)) +
-                                4 * (a.blocks + b.blocks) + a.layer + b.layer;
+            if (g.free.size() < 2) continue;
+            std::vector<int>& worth = worth_;
+            const std::size_t nf = g.free.size();
+            worth.resize(nf);
+            for (std::size_t x = 0; x < nf; ++x) {
+                const CTile& a = c_.tiles[g.free[x]];
+                worth[x] = 8 * popcount(dependents_[g.free[x]], s.present) + 4 * a.blocks + a.layer;
+            }
+            for (std::size_t x = 0; x < nf; ++x) {
+                for (std::size_t y = x + 1; y < nf; ++y) {
+                    int score = worth[x] + worth[y];
                     if (g.remaining.size() == 2) score += 8;
                     if (noise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(noise_) * 4));
                     children.push_back({Move::Pair(g.free[x], g.free[y]), score});
@@ -481,65 +575,153 @@ private:
     // Two tiles can be taken together only if neither must leave before the other is free.
     bool compatible(std::uint16_t a, std::uint16_t b) const { return !required_[a].test(b) && !required_[b].test(a); }
 
-    // Whether some group that must be cleared can never be: (without bomb tiles, what lies
-    // on a tile stays until it is taken, so the fixed "must leave first" relation holds)
+    // What must be gone before tile t can be taken together with its partner q: a side
+    // that q keeps shut leaves only the other side to open.
+    B needWith(std::uint16_t t, std::uint16_t q) const {
+        B need = required_[t];
+        if (twoSided_[t]) {
+            if (sideNeed_[t][0].test(q)) orInto(need, sideNeed_[t][1]);
+            else if (sideNeed_[t][1].test(q)) orInto(need, sideNeed_[t][0]);
+        }
+        return need;
+    }
+
+    // Whether some group that must be cleared can never be: (without bomb tiles, a tile
+    // leaves only when it is free, so the fixed "must leave first" relation holds)
     //  - its remaining tiles (two or four) cannot be split into pairs of tiles that could
     //    be free together;
-    //  - pairs whose tiles are fixed wait on each other in a ring.
+    //  - the pairs wait on each other in a ring, for every way of splitting the groups of
+    //    four that can be split more than one way (as far as a few such groups go).
     bool lockedGroups(const B& p) const {
-        // The pairs whose tiles are fixed: the last two of a group, or the only split of
-        // four.
-        std::array<std::array<std::uint16_t, 2>, 64> pairs{};
+        (void)p;
+        constexpr int kMaxPairs = 64;
+        std::array<std::array<std::uint16_t, 2>, kMaxPairs> pairs{};
         int pairCount = 0;
-        const auto fix = [&](std::uint16_t a, std::uint16_t b) {
-            if (pairCount < 64) pairs[static_cast<std::size_t>(pairCount++)] = {a, b};
+        const auto add = [&](std::uint16_t a, std::uint16_t b) {
+            if (pairCount >= kMaxPairs) return -1;
+            pairs[static_cast<std::size_t>(pairCount)] = {a, b};
+            return pairCount++;
         };
+        std::uint64_t fixedMask = 0;
+        // The groups of four with a choice: the masks of their possible splits.
+        constexpr int kMaxChoices = 3;
+        std::array<std::array<std::uint64_t, 3>, kMaxChoices> choice{};
+        std::array<int, kMaxChoices> choiceCount{};
+        int choices = 0;
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
             const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
             if (!needed) continue;
             const auto& r = g.remaining;
+            const auto fix = [&](std::uint16_t a, std::uint16_t b) {
+                const int k = add(a, b);
+                if (k >= 0) fixedMask |= std::uint64_t{1} << k;
+            };
             if (r.size() == 2) {
                 if (!compatible(r[0], r[1])) return true;
                 fix(r[0], r[1]);
             } else if (r.size() == 4) {
-                const bool s1 = compatible(r[0], r[1]) && compatible(r[2], r[3]);
-                const bool s2 = compatible(r[0], r[2]) && compatible(r[1], r[3]);
-                const bool s3 = compatible(r[0], r[3]) && compatible(r[1], r[2]);
-                if (!s1 && !s2 && !s3) return true;
-                if (s1 + s2 + s3 == 1) {
-                    if (s1) fix(r[0], r[1]), fix(r[2], r[3]);
-                    if (s2) fix(r[0], r[2]), fix(r[1], r[3]);
-                    if (s3) fix(r[0], r[3]), fix(r[1], r[2]);
+                const std::array<std::array<int, 4>, 3> splits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
+                std::array<bool, 3> ok{};
+                int okCount = 0;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const auto& sp = splits[k];
+                    ok[k] = compatible(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]) &&
+                            compatible(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
+                    okCount += ok[k];
+                }
+                if (okCount == 0) return true;
+                if (okCount == 1) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        if (!ok[k]) continue;
+                        const auto& sp = splits[k];
+                        fix(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]);
+                        fix(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
+                    }
+                } else if (choices < kMaxChoices) {
+                    auto& masks = choice[static_cast<std::size_t>(choices)];
+                    int m = 0;
+                    bool full = false;
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        if (!ok[k]) continue;
+                        const auto& sp = splits[k];
+                        const int x = add(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]);
+                        const int y = add(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
+                        if (x < 0 || y < 0) {
+                            full = true;
+                            break;
+                        }
+                        masks[static_cast<std::size_t>(m++)] = (std::uint64_t{1} << x) | (std::uint64_t{1} << y);
+                    }
+                    if (!full) choiceCount[static_cast<std::size_t>(choices++)] = m;
                 }
             }
         }
         if (pairCount < 2) return false;
-        // Pair u waits on pair v when a tile of u needs a tile of v gone first.
-        std::array<std::uint64_t, 64> waits{};
+        // Pair u waits on pair v when v must be gone before a tile of u can be free with
+        // its partner: through what it needs, or because both of its sides need a tile of v.
+        B pairTiles;
         for (int u = 0; u < pairCount; ++u) {
-            const auto& pu = pairs[static_cast<std::size_t>(u)];
-            const B need = orBits(required_[pu[0]], required_[pu[1]]);
-            for (int v = 0; v < pairCount; ++v) {
-                const auto& pv = pairs[static_cast<std::size_t>(v)];
-                if (u != v && (need.test(pv[0]) || need.test(pv[1]))) waits[static_cast<std::size_t>(u)] |= std::uint64_t{1} << v;
+            for (const auto t : pairs[static_cast<std::size_t>(u)]) {
+                pairTiles.set(t);
+                pairsOfTile_[t] = 0;
             }
         }
-        // A ring exists unless repeatedly dropping pairs that wait on nobody empties the set.
-        std::uint64_t alive = pairCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << pairCount) - 1;
-        bool changed = true;
-        while (changed && alive) {
-            changed = false;
-            for (int u = 0; u < pairCount; ++u) {
-                const std::uint64_t bit = std::uint64_t{1} << u;
-                if ((alive & bit) && (waits[static_cast<std::size_t>(u)] & alive) == 0) {
-                    alive &= ~bit;
-                    changed = true;
+        for (int u = 0; u < pairCount; ++u) {
+            for (const auto t : pairs[static_cast<std::size_t>(u)]) pairsOfTile_[t] |= std::uint64_t{1} << u;
+        }
+        const auto pairsIn = [&](const B& need) {
+            std::uint64_t m = 0;
+            for (std::size_t k = 0; k < W; ++k) {
+                for (std::uint64_t word = need.w[k] & pairTiles.w[k]; word; word &= word - 1) {
+                    m |= pairsOfTile_[k * 64 + static_cast<std::size_t>(std::countr_zero(word))];
                 }
             }
+            return m;
+        };
+        std::array<std::uint64_t, kMaxPairs> waits{};
+        for (int u = 0; u < pairCount; ++u) {
+            const auto& pu = pairs[static_cast<std::size_t>(u)];
+            std::uint64_t m = 0;
+            for (int k = 0; k < 2; ++k) {
+                const std::uint16_t t = pu[static_cast<std::size_t>(k)], q = pu[static_cast<std::size_t>(1 - k)];
+                m |= pairsIn(needWith(t, q));
+                if (twoSided_[t]) m |= pairsIn(sideNeed_[t][0]) & pairsIn(sideNeed_[t][1]);
+            }
+            waits[static_cast<std::size_t>(u)] = m & ~(std::uint64_t{1} << u);
         }
-        (void)p;
-        return alive != 0;
+        // A ring exists unless repeatedly dropping pairs that wait on nobody empties the set.
+        const auto ring = [&](std::uint64_t alive) {
+            bool changed = true;
+            while (changed && alive) {
+                changed = false;
+                for (std::uint64_t rest = alive; rest;) {
+                    const int u = std::countr_zero(rest);
+                    rest &= rest - 1;
+                    if ((waits[static_cast<std::size_t>(u)] & alive) == 0) {
+                        alive &= ~(std::uint64_t{1} << u);
+                        changed = true;
+                    }
+                }
+            }
+            return alive != 0;
+        };
+        if (ring(fixedMask)) return true;
+        if (choices == 0) return false;
+        // Every combination of splits must hold a ring.
+        std::array<int, kMaxChoices> pick{};
+        while (true) {
+            std::uint64_t alive = fixedMask;
+            for (int k = 0; k < choices; ++k) alive |= choice[static_cast<std::size_t>(k)][static_cast<std::size_t>(pick[static_cast<std::size_t>(k)])];
+            if (!ring(alive)) return false;
+            int k = 0;
+            while (k < choices && ++pick[static_cast<std::size_t>(k)] == choiceCount[static_cast<std::size_t>(k)]) pick[static_cast<std::size_t>(k++)] = 0;
+            if (k == choices) return true;
+        }
+    }
+
+    static void orInto(B& a, const B& b) {
+        for (std::size_t k = 0; k < W; ++k) a.w[k] |= b.w[k];
     }
 
     static B orBits(const B& a, const B& b) {
@@ -552,17 +734,6 @@ private:
         int key;
         std::vector<std::uint16_t> remaining, free;
     };
-    Group& groupOf(int key) {
-        for (std::size_t k = 0; k < groupCount_; ++k) {
-            Group& g = classes_[k];
-            if (g.key == key) return g;
-        }
-        if (groupCount_ == classes_.size()) classes_.push_back({key, {}, {}});
-        Group& g = classes_[groupCount_++];
-        g.key = key;
-        return g;
-    }
-
     // How many free tiles have a free partner: the moves a position leaves open.
     int mobility(const std::vector<std::uint16_t>& free) const {
         std::array<int, 64> keys{};
@@ -623,7 +794,8 @@ private:
                     return true;
                 }
                 if (lost_.count(next.present)) continue;
-                const int score = children.size() == 1 ? 0 : 64 * mobility(scratchFree_) + children[k].score;
+                int score = children.size() == 1 ? 0 : 64 * mobility(scratchFree_) + children[k].score;
+                if (lookAheadNoise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(lookAheadNoise_)));
                 nexts.push_back({next, outcome, score, k});
             }
             std::stable_sort(nexts.begin(), nexts.end(), [](const Next& x, const Next& y) { return x.score > y.score; });
@@ -642,17 +814,26 @@ private:
     const SolverOptions& options_;
     std::chrono::steady_clock::time_point start_;
     std::vector<B> required_;
+    // For a plain tile with neighbours on both sides: what must be gone for each side to
+    // open (the side's tiles and what they need).
+    std::vector<std::array<B, 2>> sideNeed_;
+    std::vector<bool> twoSided_;
+    mutable std::vector<std::uint64_t> pairsOfTile_;  // lockedGroups' scratch: pairs by tile
     std::vector<B> dependents_;  // the tiles that need this one gone first
-    std::vector<std::array<B, 5>> masks_;  // the tiles above, left, right, top and bottom
     com::tarnwick::utils::Rng rng_;
-    int noise_ = 0;
+    int noise_ = 0;           // random weight on a move's own score
+    int lookAheadNoise_ = 0;  // random weight on the look-ahead's score
     bool lookAhead_ = false;
     std::uint64_t capNodes_ = 0;
     bool roundAborted_ = false;
-    std::unordered_set<B, BitsHash<W>> lost_;
+    BitsSet<W, BitsHash<W>> lost_;
     std::vector<Move> line_;
     std::vector<std::uint16_t> scratchFree_;
-    std::vector<Group> classes_;  // the first groupCount_ are in use
+    std::vector<Group> classes_;  // one per matching group, in the order of their first tile
+    std::vector<std::size_t> groupIndex_;  // each selectable tile's group
+    B selectable_, items_;
+    std::vector<std::uint16_t> expandFree_;
+    std::vector<int> worth_;
     std::size_t groupCount_ = 0;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;

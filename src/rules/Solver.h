@@ -4,12 +4,17 @@
 //
 // It searches depth first over a compact copy of the board (which tiles block which is
 // fixed by the layout, so a position is the set of tiles still on the board), remembers
-// the positions it has lost from, and prunes:
+// the positions it has lost from, restarts with node caps in the Luby sequence and
+// shuffled ties, and prunes:
 //  - free item tiles are tried first (touching one takes a tile away and blocks nothing);
 //  - a matching group whose remaining tiles are all free (an even number) is taken
-//    without searching alternatives, while no item tile is on the board;
-//  - a position where the last two tiles of a group lie one under the other (directly or
-//    through a stack or wrapped tiles) is lost, on boards without bomb tiles.
+//    without searching alternatives, while no item tile is on the board and no honey tile
+//    goal shares the board with another goal;
+//  - on boards without bomb tiles, a position where a group that must be cleared cannot
+//    be split into pairs that could be free together (a tile under its partner, or shut
+//    in on both sides by what needs its partner gone), or where the pairs of such groups
+//    must each leave before another in a ring (for every split of the groups of four
+//    that have a choice, as far as a few such groups go), is lost.
 // Every turn runs the same end-of-turn rules as LevelAttempt; the winning line is
 // replayed through LevelAttempt before it is reported (SolverOptions::verify).
 

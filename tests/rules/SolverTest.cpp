@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -54,6 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Three 5s free and one under the first: the solver must leave the right one.
         VerdictCase{"ChooseWhichToLeave",
                     "[[0,0,0,1,9,0],[1,0,0,1,5,0],[0,6,0,1,5,0],[0,10,0,1,5,0],[0,14,0,1,5,0],[1,14,0,1,9,0]]",
+                    SolveVerdict::Winnable},
+        // A row 5 6 5 6: each pair needs a tile of the other gone first to open a side.
+        VerdictCase{"RowOfCrossedPairs", "[[0,0,0,1,5,0],[0,2,0,1,6,0],[0,4,0,1,5,0],[0,6,0,1,6,0]]",
+                    SolveVerdict::Unwinnable},
+        // A row 5 6 6 5 5 6 6 5: the middle 5s must go together, or an end 5 with an inner one.
+        VerdictCase{"RowOfFourOfEach",
+                    "[[0,0,0,1,5,0],[0,2,0,1,6,0],[0,4,0,1,6,0],[0,6,0,1,5,0],[0,8,0,1,5,0],[0,10,0,1,6,0],"
+                    "[0,12,0,1,6,0],[0,14,0,1,5,0]]",
+                    SolveVerdict::Winnable},
+        // Bears and honey tiles to free, no board to clear: the 50s, free from the start,
+        // must be kept for the turn after the honey tile that frees the bear has gone.
+        VerdictCase{"PairKeptForTheLastTurn",
+                    "[[1,7,2,1,48,1],[0,3,3,1,48,0],[1,5,3,2,0,0],[0,7,4,7,0,0],[1,3,3,7,0,0],[0,4,1,1,2,0],"
+                    "[2,5,1,1,2,0],[0,5,4,1,2,0],[2,2,4,1,2,0],[1,2,0,1,3,0],[2,7,4,1,3,0],[1,0,0,1,50,0],"
+                    "[1,0,3,1,50,0]]",
                     SolveVerdict::Winnable},
         // A bear to free under one tile of a pair, a hint tile under the other.
         VerdictCase{"BearUnderAPair", "[[0,0,0,2,0,0],[1,0,0,1,5,0],[0,6,0,11,0,0],[1,6,0,1,5,0]]",
@@ -151,10 +167,18 @@ std::string Records(const LevelAttempt& attempt) {
     return text;
 }
 
+// MAHJONG_SOLVER_BOARDS=5000 runs a longer check.
+int BoardCount() {
+    const char* text = std::getenv("MAHJONG_SOLVER_BOARDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 400;
+}
+
 TEST(SolverTest, AgreesWithExhaustivePlayOnRandomSmallBoards) {
     com::tarnwick::utils::Rng rng(20261223);
     int winnable = 0, unwinnable = 0;
-    for (int i = 0; i < 400; ++i) {
+    const int boards = BoardCount();
+    for (int i = 0; i < boards; ++i) {
         const LevelAttempt attempt = RandomSmallLevel(rng);
         std::set<std::vector<int>> lost;
         const bool truth = ExhaustiveWin(attempt, lost);
