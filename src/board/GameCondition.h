@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "utils/InsertionOrderedMap.h"
+
 namespace Mahjong::Gameplay {
 
 enum class GameCondition : std::int32_t {
@@ -22,39 +24,7 @@ inline constexpr int GAME_CONDITION_COUNT = 5;
 std::string_view GameConditionName(GameCondition condition);
 std::optional<GameCondition> ParseGameCondition(std::string_view name);
 
-// An ordered map from goal to target that keeps the order in which goals were added.
-class GameConditions {
-public:
-    using Entry = std::pair<GameCondition, int>;
-
-    // Sets a target; a new goal goes to the end, a known one keeps its place.
-    void Set(GameCondition condition, int target) {
-        for (auto& e : entries_) {
-            if (e.first == condition) {
-                e.second = target;
-                return;
-            }
-        }
-        entries_.emplace_back(condition, target);
-    }
-    bool Contains(GameCondition condition) const { return TryGet(condition).has_value(); }
-    std::optional<int> TryGet(GameCondition condition) const {
-        for (const auto& e : entries_) {
-            if (e.first == condition) return e.second;
-        }
-        return std::nullopt;
-    }
-    int Get(GameCondition condition) const { return TryGet(condition).value_or(0); }
-    std::size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    void Clear() { entries_.clear(); }
-    const std::vector<Entry>& Entries() const { return entries_; }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    bool operator==(const GameConditions&) const = default;
-
-private:
-    std::vector<Entry> entries_;
-};
+// The goals of a level with their targets, in the order in which they were added.
+using GameConditions = InsertionOrderedMap<GameCondition, int>;
 
 }  // namespace Mahjong::Gameplay
