@@ -51,6 +51,29 @@ TweenPtr MakeNodeTween(Node* n, float duration, std::function<T(Node*)> get, std
     return t;
 }
 
+// One coordinate of a node's world or local position, the others left as they are.
+TweenPtr WorldAxisTween(Node* n, float Vec3::*axis, float to, float d) {
+    return MakeNodeTween<float>(
+        n, d, [axis](Node* x) { return x->WorldPosition().*axis; },
+        [axis](Node* x, const float& v) {
+            Vec3 p = x->WorldPosition();
+            p.*axis = v;
+            x->SetWorldPosition(p);
+        },
+        to);
+}
+
+TweenPtr LocalAxisTween(Node* n, float Vec3::*axis, float to, float d) {
+    return MakeNodeTween<float>(
+        n, d, [axis](Node* x) { return x->LocalPosition().*axis; },
+        [axis](Node* x, const float& v) {
+            Vec3 p = x->LocalPosition();
+            p.*axis = v;
+            x->SetLocalPosition(p);
+        },
+        to);
+}
+
 class CallbackTween final : public Tween {
 public:
     explicit CallbackTween(std::function<void()> fn) : Tween(0) { on_complete_ = std::move(fn); }
@@ -183,55 +206,15 @@ TweenPtr Tween::Move(Node* n, Vec3 to, float d) {
     return MakeNodeTween<Vec3>(n, d, [](Node* x) { return x->WorldPosition(); },
                                [](Node* x, const Vec3& v) { x->SetWorldPosition(v); }, to);
 }
-TweenPtr Tween::MoveX(Node* n, float to, float d) {
-    return MakeNodeTween<float>(n, d, [](Node* x) { return x->WorldPosition().x; },
-                                [](Node* x, const float& v) {
-                                    Vec3 p = x->WorldPosition();
-                                    p.x = v;
-                                    x->SetWorldPosition(p);
-                                },
-                                to);
-}
-TweenPtr Tween::MoveY(Node* n, float to, float d) {
-    return MakeNodeTween<float>(n, d, [](Node* x) { return x->WorldPosition().y; },
-                                [](Node* x, const float& v) {
-                                    Vec3 p = x->WorldPosition();
-                                    p.y = v;
-                                    x->SetWorldPosition(p);
-                                },
-                                to);
-}
-TweenPtr Tween::MoveZ(Node* n, float to, float d) {
-    return MakeNodeTween<float>(n, d, [](Node* x) { return x->WorldPosition().z; },
-                                [](Node* x, const float& v) {
-                                    Vec3 p = x->WorldPosition();
-                                    p.z = v;
-                                    x->SetWorldPosition(p);
-                                },
-                                to);
-}
+TweenPtr Tween::MoveX(Node* n, float to, float d) { return WorldAxisTween(n, &Vec3::x, to, d); }
+TweenPtr Tween::MoveY(Node* n, float to, float d) { return WorldAxisTween(n, &Vec3::y, to, d); }
+TweenPtr Tween::MoveZ(Node* n, float to, float d) { return WorldAxisTween(n, &Vec3::z, to, d); }
 TweenPtr Tween::LocalMove(Node* n, Vec3 to, float d) {
     return MakeNodeTween<Vec3>(n, d, [](Node* x) { return x->LocalPosition(); },
                                [](Node* x, const Vec3& v) { x->SetLocalPosition(v); }, to);
 }
-TweenPtr Tween::LocalMoveX(Node* n, float to, float d) {
-    return MakeNodeTween<float>(n, d, [](Node* x) { return x->LocalPosition().x; },
-                                [](Node* x, const float& v) {
-                                    Vec3 p = x->LocalPosition();
-                                    p.x = v;
-                                    x->SetLocalPosition(p);
-                                },
-                                to);
-}
-TweenPtr Tween::LocalMoveY(Node* n, float to, float d) {
-    return MakeNodeTween<float>(n, d, [](Node* x) { return x->LocalPosition().y; },
-                                [](Node* x, const float& v) {
-                                    Vec3 p = x->LocalPosition();
-                                    p.y = v;
-                                    x->SetLocalPosition(p);
-                                },
-                                to);
-}
+TweenPtr Tween::LocalMoveX(Node* n, float to, float d) { return LocalAxisTween(n, &Vec3::x, to, d); }
+TweenPtr Tween::LocalMoveY(Node* n, float to, float d) { return LocalAxisTween(n, &Vec3::y, to, d); }
 TweenPtr Tween::Scale(Node* n, Vec3 to, float d) {
     return MakeNodeTween<Vec3>(n, d, [](Node* x) { return x->LocalScale(); },
                                [](Node* x, const Vec3& v) { x->SetLocalScale(v); }, to);
