@@ -114,6 +114,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (flag == "--scene") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--scene needs a scene name";
+                return r;
+            }
+            o.scene = v;
         } else {
             r.error = "unknown option '" + args[i] + "'";
             return r;
@@ -137,6 +144,7 @@ std::string Usage() {
            "  --seed S           deal and draw rewards from a fixed seed\n"
            "  --save-dir DIR     keep saves and settings in DIR instead of the user's folder\n"
            "  --data DIR         read the game's data from DIR\n"
+           "  --scene NAME       start in the named scene (WidgetGallery: every widget)\n"
            "  --help             show this help\n"
            "  --version          show the version\n";
 }

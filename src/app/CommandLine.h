@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string saveDir;
     std::string dataDir;
+    std::string scene;  // a scene to start in instead of the first one
     bool help = false;
     bool version = false;
 };

@@ -10,7 +10,10 @@
 
 #include "app/CommandLine.h"
 #include "app/StartScene.h"
+#include "app/WidgetGallery.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
@@ -101,8 +104,22 @@ int main(int argc, char** argv) {
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
     Mahjong::Log::Info("renderer: " + game.GetPlatform().Renderer().Name());
 
+    // Music and effects; without a sound device the game runs silent.
+    std::string audioError;
+    engine::Audio audio(engine::sdl::CreateAudioDevice(&audioError));
+    if (!audioError.empty()) Mahjong::Log::Info("no sound: " + audioError);
+
     game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
-    game.Scenes().LoadScene("Start");
+    game.Scenes().Register("WidgetGallery", [] {
+        engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
+        Mahjong::App::BuildWidgetGallery();
+    });
+    const std::string first = o.scene.empty() ? "Start" : o.scene;
+    if (!game.Scenes().Has(first)) {
+        std::cerr << "mahjong: there is no scene '" << first << "'\n";
+        return 2;
+    }
+    game.Scenes().LoadScene(first);
 
     engine::RunOptions run;
     run.maxFrames = o.frames;

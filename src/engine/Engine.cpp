@@ -339,9 +339,20 @@ void Engine::DrawCanvas(Node* node, Color parent) {
     const Color c = parent * node->GetColor();
     const Vec2 center{Screen::Viewport().x + Screen::Viewport().w / 2, Screen::Viewport().y + Screen::Viewport().h / 2};
     DrawContext ctx(platform_->Renderer(), white_.get(), center, Screen::Scale());
+    bool hooked = false;
+    for (auto& b : node->Behaviours())
+        if (b->IsSubtreeHook() && b->Enabled()) {
+            b->BeginSubtree(ctx);
+            hooked = true;
+        }
     for (auto& b : node->Behaviours())
         if (b->IsDrawable() && b->Enabled()) static_cast<const Drawable*>(b.get())->Draw(ctx, node->WorldTransform(), c);
     for (std::size_t i = 0; i < node->ChildCount(); ++i) DrawCanvas(node->Child(i), c);
+    if (hooked) {
+        const auto& list = node->Behaviours();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if ((*it)->IsSubtreeHook() && (*it)->Enabled()) (*it)->EndSubtree(ctx);
+    }
 }
 
 void Engine::Draw() {
@@ -403,6 +414,8 @@ void Engine::Present() { platform_->Renderer().Present(); }
 namespace {
 void CollectCanvasHits(Node* node, Vec2 p, Node*& front) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    for (auto& b : node->Behaviours())
+        if (b->IsSubtreeHook() && b->Enabled() && !b->SubtreeHittable(p)) return;
     for (auto& b : node->Behaviours())
         if (b->IsCollider() && b->Enabled() && static_cast<const BoxCollider*>(b.get())->Contains(p)) front = node;
     for (std::size_t i = 0; i < node->ChildCount(); ++i) CollectCanvasHits(node->Child(i), p, front);

@@ -24,6 +24,7 @@ class Camera;
 class Routine;
 class RoutineHandle;
 struct PointerEvent;
+class DrawContext;
 
 // A weak reference to a node: empty once the node has been destroyed.
 class NodeRef {
@@ -84,6 +85,7 @@ private:
     bool isDrawable_ = false;
     bool isCollider_ = false;
     bool isCanvas_ = false;
+    bool isSubtreeHook_ = false;
     std::uint64_t serial_ = 0;
 
 protected:
@@ -91,11 +93,19 @@ protected:
     void MarkDrawable() { isDrawable_ = true; }
     void MarkCollider() { isCollider_ = true; }
     void MarkCanvas() { isCanvas_ = true; }
+    // A behaviour that wraps its node's screen-space subtree (a clipping mask, a group that
+    // lets touches through): told before the node and its subtree are drawn and after, and
+    // asked whether a touch at a canvas point may reach into the subtree.
+    void MarkSubtreeHook() { isSubtreeHook_ = true; }
 
 public:
     bool IsDrawable() const { return isDrawable_; }
     bool IsCollider() const { return isCollider_; }
     bool IsCanvas() const { return isCanvas_; }
+    bool IsSubtreeHook() const { return isSubtreeHook_; }
+    virtual void BeginSubtree(DrawContext&) {}
+    virtual void EndSubtree(DrawContext&) {}
+    virtual bool SubtreeHittable(Vec2 /*canvasPoint*/) const { return true; }
 };
 
 class Node {

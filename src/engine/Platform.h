@@ -81,6 +81,22 @@ public:
     // White text on transparent, lines broken at "\n" and, when wrapWidth > 0, at that width.
     virtual std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, int wrapWidth,
                                                 TextAlign align = TextAlign::Center) = 0;
+    // The same text drawn as an outline of that many pixels around the glyphs (its picture
+    // is larger by the outline on every side); null when the backend cannot.
+    virtual std::shared_ptr<Texture> RenderTextOutline(Font& /*font*/, std::string_view /*utf8*/, int /*wrapWidth*/,
+                                                       TextAlign /*align*/, int /*outlinePixels*/) {
+        return nullptr;
+    }
+    // The width in pixels of one line of text.
+    virtual int MeasureText(Font& font, std::string_view utf8) {
+        auto t = RenderText(font, utf8, 0, TextAlign::Left);
+        return t ? t->Width() : 0;
+    }
+    // A texture's pixels as 0xRRGGBBAA rows from the top (grey-scale and radial-fill
+    // copies); false when the backend cannot read them.
+    virtual bool ReadTexture(Texture& /*texture*/, std::vector<std::uint32_t>& /*rgba*/, int& /*w*/, int& /*h*/) {
+        return false;
+    }
 
     // One frame.
     virtual void Begin(Color clear) = 0;

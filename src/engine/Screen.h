@@ -3,9 +3,18 @@
 // in the window (scaled to fit, letterboxed, centred). The engine keeps it up to date as
 // the window is resized.
 
+#include <functional>
+#include <vector>
+
 #include "engine/Math.h"
 
 namespace engine {
+
+// How the design area meets a window of another shape: scaled to fit with bars
+// (Letterbox), or, for a window taller than the design, grown in height so anchored
+// layouts reach the screen's edges (ExpandHeight; the design width stays, windows wider
+// than the design are still letterboxed).
+enum class ScreenFit { Letterbox, ExpandHeight };
 
 class Screen {
 public:
@@ -26,11 +35,42 @@ public:
     }
 
     static void SetDesignResolution(float w, float h) {
+        const bool changed = w != design_w_ || h != design_h_;
         design_w_ = w;
         design_h_ = h;
+        base_h_ = h;
         Fit(output_);
+        if (changed) Notify();
     }
+    static ScreenFit GetFit() { return fit_; }
+    static void SetFit(ScreenFit fit) {
+        const float before = design_h_;
+        fit_ = fit;
+        if (fit == ScreenFit::Letterbox) design_h_ = base_h_;
+        Fit(output_);
+        if (fit == ScreenFit::Letterbox && design_h_ != before) Notify();
+    }
+    // Called when the design area changes size (a window resized in ExpandHeight); screen
+    // layouts place themselves again.
+    static void AddDesignChangedListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     static void Fit(RectI output) {
+        const float before = design_h_;
+        if (fit_ == ScreenFit::ExpandHeight && output.w > 0 && output.h > 0) {
+            float want = design_w_ * float(output.h) / float(output.w);
+            if (want < base_h_) want = base_h_;
+            if (want > design_w_ * kMaxAspect) want = design_w_ * kMaxAspect;
+            design_h_ = want;
+        }
+        FitViewport(output);
+        if (design_h_ != before) Notify();
+    }
+
+private:
+    static void Notify() {
+        for (auto& fn : listeners_)
+            if (fn) fn();
+    }
+    static void FitViewport(RectI output) {
         output_ = output;
         const float sx = float(output.w) / design_w_, sy = float(output.h) / design_h_;
         scale_ = sx < sy ? sx : sy;
@@ -41,8 +81,10 @@ public:
         viewport_.y = (float(output.h) - viewport_.h) / 2;
     }
 
-private:
-    static inline float design_w_ = 1080, design_h_ = 1920;
+    static constexpr float kMaxAspect = 2.4f;  // 9:21.6, taller phones get bars
+    static inline float design_w_ = 1080, design_h_ = 1920, base_h_ = 1920;
+    static inline ScreenFit fit_ = ScreenFit::Letterbox;
+    static inline std::vector<std::function<void()>> listeners_;
     static inline Rect viewport_{0, 0, 1080, 1920};
     static inline float scale_ = 1;
     static inline RectI output_{0, 0, 1080, 1920};

@@ -8,7 +8,7 @@ using Mahjong::App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
     auto r = ParseCommandLine({"--headless", "--frames", "60", "--seconds=2.5", "--screenshot", "out.png", "--seed=42",
-                               "--save-dir", "saves", "--data=here/data"});
+                               "--save-dir", "saves", "--data=here/data", "--scene", "WidgetGallery"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 60);
@@ -17,6 +17,7 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_EQ(r.options.saveDir, "saves");
     EXPECT_EQ(r.options.dataDir, "here/data");
+    EXPECT_EQ(r.options.scene, "WidgetGallery");
     EXPECT_FALSE(r.options.help);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
@@ -42,6 +43,7 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--screenshot="}, "needs a file name"},
         {{"--headless=yes"}, "takes no value"},
         {{"--save-dir"}, "needs a value"},
+        {{"--scene="}, "needs a scene name"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -66,6 +66,7 @@ public:
     int Height() const override { return h_; }
 
     ModulatedTexture main;
+    SDL_Surface* Source() const { return source_; }
 
     // The software renderer scales every pixel of every draw (several times slower than a
     // straight copy). A part of this texture drawn at the same other size for a few frames
@@ -231,6 +232,52 @@ public:
         auto t = FromSurface(s, nullptr);
         SDL_FreeSurface(s);
         return t;
+    }
+
+    std::shared_ptr<Texture> RenderTextOutline(Font& font, std::string_view utf8, int wrapWidth, TextAlign align,
+                                               int outline) override {
+        TTF_Font* f = static_cast<SdlFont&>(font).font;
+        if (outline <= 0) return RenderText(font, utf8, wrapWidth, align);
+        TTF_SetFontOutline(f, outline);
+        auto t = RenderText(font, utf8, wrapWidth, align);
+        TTF_SetFontOutline(f, 0);
+        return t;
+    }
+
+    int MeasureText(Font& font, std::string_view utf8) override {
+        const std::string text(utf8);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(static_cast<SdlFont&>(font).font, text.c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+
+    bool ReadTexture(Texture& texture, std::vector<std::uint32_t>& rgba, int& w, int& h) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        w = t.Width();
+        h = t.Height();
+        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        if (SDL_Surface* src = t.Source()) {
+            return SDL_ConvertPixels(w, h, src->format->format, src->pixels, src->pitch, SDL_PIXELFORMAT_RGBA8888,
+                                     rgba.data(), w * 4) == 0;
+        }
+        // Without a copy in memory the texture is drawn onto a target and read back.
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+        if (ok) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderClear(renderer_);
+            t.main.Modulate(255, 255, 255, 255);
+            SDL_SetTextureBlendMode(t.main.tex, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, t.main.tex, nullptr, nullptr);
+            SDL_SetTextureBlendMode(t.main.tex, SDL_BLENDMODE_BLEND);
+            ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
+        }
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_DestroyTexture(target);
+        return ok;
     }
 
     void Begin(Color clear) override {
