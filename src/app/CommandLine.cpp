@@ -73,6 +73,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--version") {
             if (!no_value()) return r;
             o.version = true;
+        } else if (flag == "--demo") {
+            if (!no_value()) return r;
+            o.demo = true;
+        } else if (flag == "--level") {
+            if (!value(v)) return r;
+            long long n = 0;
+            if (!ParseCount(v, n) || n < 1 || n > 1000000) {
+                r.error = "--level needs a level number of 1 or more, not '" + v + "'";
+                return r;
+            }
+            o.level = static_cast<int>(n);
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             if (!ParseCount(v, o.frames) || o.frames < 1) {
@@ -126,6 +137,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.demo && !o.level) r.error = "--demo needs --level N (the level to play)";
     return r;
 }
 
@@ -138,6 +150,9 @@ std::string Usage() {
            "  --headless         no window and no sound device; frames advance by a fixed\n"
            "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
            "                     game time unless --frames or --seconds is given)\n"
+           "  --level N          play level N (with the saved player, or a new one)\n"
+           "  --demo             the game plays the level itself; with --headless the run\n"
+           "                     ends with the level and prints its summary as JSON\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --screenshot FILE  write the last frame as a PNG picture\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
 #include "engine/Engine.h"
@@ -81,7 +82,11 @@ int main(int argc, char** argv) {
     pc.application = "Mahjong";
     pc.headless = o.headless;
     pc.saveDir = o.saveDir;
-    if (o.headless) {
+    if (o.headless && o.demo && o.screenshot.empty()) {
+        // Nobody sees a headless demo: a small frame keeps the software renderer quick.
+        pc.windowWidth = 270;
+        pc.windowHeight = 480;
+    } else if (o.headless) {
         pc.windowWidth = 1080;  // one output pixel per design pixel
         pc.windowHeight = 1920;
     } else {
@@ -109,23 +114,33 @@ int main(int argc, char** argv) {
     engine::Audio audio(engine::sdl::CreateAudioDevice(&audioError));
     if (!audioError.empty()) Mahjong::Log::Info("no sound: " + audioError);
 
-    game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
-    game.Scenes().Register("WidgetGallery", [] {
-        engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
-        Mahjong::App::BuildWidgetGallery();
-    });
-    const std::string first = o.scene.empty() ? "Start" : o.scene;
-    if (!game.Scenes().Has(first)) {
-        std::cerr << "mahjong: there is no scene '" << first << "'\n";
-        return 2;
+    if (o.level) {
+        std::string levelError;
+        if (!Mahjong::App::StartLevel(game, o, game.GetResources().Root(), &levelError)) {
+            std::cerr << "mahjong: " << levelError << "\n";
+            return 2;
+        }
+    } else {
+        game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
+        game.Scenes().Register("WidgetGallery", [] {
+            engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
+            Mahjong::App::BuildWidgetGallery();
+        });
+        const std::string first = o.scene.empty() ? "Start" : o.scene;
+        if (!game.Scenes().Has(first)) {
+            std::cerr << "mahjong: there is no scene '" << first << "'\n";
+            return 2;
+        }
+        game.Scenes().LoadScene(first);
     }
-    game.Scenes().LoadScene(first);
 
     engine::RunOptions run;
     run.maxFrames = o.frames;
     run.maxSeconds = o.seconds;
     run.screenshot = o.screenshot;
-    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = 10;
+    // A headless demo runs until its level ends (with a generous cap in case it never
+    // does); other headless runs stop after 10 s of game time.
+    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = o.demo ? 3600 : 10;
     run.onFirstFrame = [started] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");

@@ -18,6 +18,7 @@ const std::vector<Command>& CommandTable() {
         {"roundtrip", "FILE", "the level written back as the game writes it", &RoundtripCommand::Run},
         {"validate", "FILE...", "checks levels; exit 0 when all are valid, 1 when any is not", &ValidateCommand::Run},
         {"save", "FILE", "the record held in a player's save file, field by field", &Mahjong::RunSaveCommand},
+        {"solve", "FILE --level N [--seeds K] [--seed S] [--budget-ms B] [--moves]", "deals K times and asks the solver whether each deal can be won; --moves: the winning line of one deal", &SolveCommand::Run},
     };
     return table;
 }

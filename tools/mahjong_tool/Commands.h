@@ -39,5 +39,6 @@ namespace DealCommand { int Run(const std::vector<std::string>& args, std::ostre
 namespace ShuffleCommand { int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err); }
 namespace RoundtripCommand { int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err); }
 namespace ValidateCommand { int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err); }
+namespace SolveCommand { int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err); }
 
 }  // namespace MahjongTool

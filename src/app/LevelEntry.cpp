@@ -1,0 +1,75 @@
+#include "app/LevelEntry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "board/ResourcesHelper.h"
+#include "engine/Engine.h"
+#include "gameplay/DemoPlayer.h"
+#include "gameplay/GamePlayScene.h"
+#include "player/Constant.h"
+#include "player/EconomyData.h"
+#include "player/PlayerManager.h"
+
+namespace Mahjong::App {
+
+namespace {
+
+engine::Routine HeartRoutine() {
+    while (true) {
+        co_await engine::WaitRealSeconds(1.0);
+        PlayerManager::Instance().GetHeartSystem().UpdateHeartEverySecond();
+    }
+}
+
+}  // namespace
+
+std::string SummaryJson(const Gameplay::LevelSummary& s) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", std::isfinite(s.seconds) ? s.seconds : 0.0);
+    return "{\"level\":" + std::to_string(s.level) + ",\"result\":\"" + s.result + "\",\"score\":" +
+           std::to_string(s.score) + ",\"stars\":" + std::to_string(s.stars) + ",\"turns\":" +
+           std::to_string(s.turns) + ",\"seconds\":" + seconds + "}";
+}
+
+bool StartLevel(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
+                std::string* error) {
+    const int level = *options.level;
+    PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
+    DataManager::SetDataRoot(dataRoot);
+    ResourcesHelper::SetDataRoot(dataRoot);
+    auto data = ResourcesHelper::getLevelData(level);
+    if (!data) {
+        *error = "cannot play level " + std::to_string(level) + ": " + data.error().Message();
+        return false;
+    }
+    PlayerManager& player = PlayerManager::Instance();
+    player.Init();
+    engine::Routines::Instance().Start(HeartRoutine());
+    // The level is the one being played, on its own map, as the home screen would record it.
+    player.SetCurrentPlayingLevel(level);
+    player.SetCurrentMap((level - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
+
+    Gameplay::GamePlay::level = level;
+    Gameplay::GamePlay::levelData = std::move(*data);
+    Gameplay::GamePlay::toolTest = false;
+    Gameplay::GamePlay::preStartItems.reset();
+    Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
+        std::cout << SummaryJson(summary) << std::endl;
+        engine::Engine::Instance().Quit();
+    };
+
+    const bool demo = options.demo;
+    game.Scenes().Register(Gameplay::GAMEPLAY_SCENE_NAME, [demo] {
+        Gameplay::BuildGamePlayScene();
+        if (!demo) return;
+        engine::Node* node = engine::Node::Create("DemoPlayer");
+        auto* demoPlayer = node->AddBehaviour<Gameplay::DemoPlayer>();
+        demoPlayer->game = Gameplay::FindGamePlay();
+    });
+    game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
+    return true;
+}
+
+}  // namespace Mahjong::App

@@ -1,0 +1,69 @@
+#pragma once
+// The game playing itself, for people watching and for CI: it picks its moves from the
+// solver (or greedily, when the solver finds no line) and touches the tiles through the
+// same pointer path as a finger, at a human pace. It also answers the level's popups as a
+// player would: it takes an offered item, goes on from the win popup and closes the lose
+// popup.
+
+#include <functional>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "gameplay/GameplaySeams.h"
+#include "rules/Move.h"
+
+namespace Mahjong::Gameplay {
+
+class GamePlay;
+
+class DemoPlayer : public engine::Behaviour, public IGameplayPopups {
+public:
+    // Seconds between the two touches of a pair, and after a move before the next.
+    static constexpr float TAP_INTERVAL = 0.3f;
+    static constexpr float MOVE_INTERVAL = 0.4f;
+    static constexpr float POPUP_DELAY = 0.8f;
+    static constexpr double SOLVER_SECONDS = 0.5;
+
+    GamePlay* game = nullptr;
+    float tapInterval = TAP_INTERVAL;
+    float moveInterval = MOVE_INTERVAL;
+
+    // Installs itself as the popup service while it lives.
+    void Awake() override;
+    void OnDestroy() override;
+    void Update(float dt) override;
+
+    int TapsMade() const { return taps_; }
+    int Replans() const { return replans_; }
+
+    void ShowWinPopup(float score, float maxScore, std::function<void()> onNextBtnClick) override;
+    void ShowLosePopup(std::function<void()> onRetry, std::function<void()> onClose) override;
+    void ShowLevelStartPopup(int level, std::function<void()> onPlayClick, std::function<void()> onCloseClick) override;
+    void ShowOutOfHeartPopup(std::function<void()> onBuyHeartSuccess, std::function<void()> onClose) override;
+    void ShowPauseMenu(std::function<void()> OnGiveUp, std::function<void()> OnResume) override;
+    void ShowItemOffer(ItemType type, int boughtTimes, std::function<bool(bool)> onUseItem,
+                       std::function<void()> onClose, bool isFree) override;
+
+private:
+    bool Tap(int tileID);
+    bool MoveIsLegal(const Move& move) const;
+    Move NextMove();
+    void Later(float seconds, std::function<void()> fn);
+
+    std::vector<Move> plan_;
+    std::size_t next_ = 0;
+    float wait_ = 0;
+    int secondTap_ = -1;  // the pair's second tile, waiting to be touched
+    int firstTap_ = -1;
+    int taps_ = 0;
+    int replans_ = 0;
+    bool installed_ = false;
+    struct Pending {
+        float at;
+        std::function<void()> fn;
+    };
+    std::vector<Pending> later_;
+    float clock_ = 0;
+};
+
+}  // namespace Mahjong::Gameplay

@@ -1,0 +1,945 @@
+#include "gameplay/GamePlay.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "board_view/BoardView.h"
+#include "board_view/ResourcesController.h"
+#include "board_view/Tile.h"
+#include "gameplay/GameplaySeams.h"
+#include "gameplay/anim/AnimationController.h"
+#include "gameplay/GameplayUI.h"
+#include "player/Constant.h"
+#include "player/PlayerManager.h"
+#include "services/MessageEventSystem.h"
+#include "utils/Log.h"
+
+namespace Mahjong::Gameplay {
+
+using Data::TilePtr;
+using Data::TileType;
+using engine::Node;
+
+const char* GameplayStateName(GameplayState state) {
+    switch (state) {
+        case GameplayState::Init: return "Init";
+        case GameplayState::WaitingUserInput: return "WaitingUserInput";
+        case GameplayState::WaitingUserUseItem: return "WaitingUserUseItem";
+        case GameplayState::PlayingAnimation: return "PlayingAnimation";
+        case GameplayState::Pause: return "Pause";
+        case GameplayState::UsingItem: return "UsingItem";
+        case GameplayState::EndGame: return "EndGame";
+    }
+    return "?";
+}
+
+namespace {
+
+bool AutoZoom() { return engine::Settings::Instance().GetInt("AUTOZOOM", 1) == 1; }
+
+PlayerManager& Player() { return PlayerManager::Instance(); }
+
+}  // namespace
+
+const std::vector<ItemType>& GamePlay::ingameItemsType() {
+    static const std::vector<ItemType> items = {ItemType::Light, ItemType::Hint, ItemType::Bomb, ItemType::Shuffle,
+                                                ItemType::Time};
+    return items;
+}
+
+int GamePlay::CalculateStars(int scoreValue, float maxScoreValue) {
+    if (maxScoreValue <= 0) return 3;
+    const double ratio = static_cast<double>(scoreValue) / static_cast<double>(maxScoreValue);
+    if (ratio >= 1.0) return 3;
+    if (ratio >= 0.75) return 2;
+    if (ratio >= 0.5) return 1;
+    return 0;
+}
+
+float GamePlay::MaxScoreOf(const Data::LevelData& data, int levelNumber) {
+    if (levelNumber == 1) return static_cast<float>(LEVEL_1_MAX_SCORE);
+    const int points = 2 * (DEFAULT_SCORE_BEAR_CLOTH * (data.countBears + data.countCloth + data.countGold) +
+                            DEFAULT_SCORE_EACH_TILE * data.countNormal);
+    return static_cast<float>(points);
+}
+
+GamePlay::GamePlay() {
+    for (ItemType type : ingameItemsType()) itemBoughtTimes_.emplace_back(type, 0);
+}
+
+GamePlay::~GamePlay() = default;
+
+void GamePlay::Awake() {
+    BackManager::Instance().Register(this);
+    registeredBack_ = true;
+}
+
+void GamePlay::OnDestroy() {
+    if (registeredBack_) BackManager::Instance().UnRegister(this);
+    registeredBack_ = false;
+    uiSubscriptions_.clear();
+    comboSystem_.Dispose();
+}
+
+void GamePlay::Start() {
+    if (gameplayUI && !itemButtonsConnected_) {
+        std::weak_ptr<GamePlay*> weak = self_;
+        auto call = [weak](auto fn) {
+            return [weak, fn] {
+                if (auto self = weak.lock()) fn(**self);
+            };
+        };
+        gameplayUI->ConnectItemButtons(
+            call([](GamePlay& g) { g.OnItemFreeTileClick(); }), call([](GamePlay& g) { g.CheckConditionAndUseItemHint(); }),
+            call([](GamePlay& g) { g.CheckConditionAndUseItemBomb(false); }),
+            call([](GamePlay& g) { g.CheckConditionAndUseItemShuffle(false); }),
+            call([](GamePlay& g) { g.CheckConditionAndUseItemAddTime(false); }), call([](GamePlay& g) { g.PauseGame(); }));
+        itemButtonsConnected_ = true;
+    }
+    Init();
+}
+
+bool GamePlay::HasGoal(GameCondition goal) const {
+    return std::find(gameConditions_.begin(), gameConditions_.end(), goal) != gameConditions_.end();
+}
+
+int GamePlay::itemBoughtTimes(ItemType type) const {
+    for (const auto& [t, n] : itemBoughtTimes_)
+        if (t == type) return n;
+    return 0;
+}
+
+Tile* GamePlay::ViewOf(int id) const { return boardView ? boardView->GetTile(id) : nullptr; }
+
+void GamePlay::Toast(const std::string& text) {
+    lastToast_ = text;
+    GameplayServices::Toaster().ShowToast(text);
+    if (gameplayUI) gameplayUI->ShowToast(text);
+}
+
+// ---- set-up -------------------------------------------------------------------------
+
+void GamePlay::Init() {
+    ++attemptSerial_;
+    SetState(GameplayState::Init);
+    timeLimit.SetValue(0);
+    totalNormalAndWrappedTiles.SetValue(0);
+    totalBear.SetValue(0);
+    totalGold.SetValue(0);
+    totalLuggage.SetValue(0);
+    totalCloth.SetValue(0);
+    hintEffectRemainTurn.SetValue(0);
+    score.SetValue(0);
+    comboSystem_.Reset();
+    stepCounter.SetValue(0);
+    clickCounter.SetValue(0);
+    usedLightItem_ = false;
+    userTouchedTile_ = false;
+    currentSelectedTile_.reset();
+    pendingPopup_ = PendingPopup::None;
+    result_.clear();
+    stars_ = 0;
+    playStartedAt_ = playEndedAt_ = -1;
+    if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
+    for (auto& entry : itemBoughtTimes_) entry.second = 0;
+
+    GameplayServices::Sound().StopBg();
+    GameplayServices::Sound().PlayIngameBgMusic();
+
+    if (!toolTest && bg) {
+        if (auto sprite = ResourcesController::Instance().IngameBg.ClampedAt(Player().GetCurrentMapId())) {
+            bg->SetSprite(sprite);
+        }
+    }
+
+    getLevelDataInfo();
+    ConnectUI();
+
+    if (boardView) {
+        boardView->displayTile(attempt_->board());
+        boardView->SetCollectedCloth(0, maxCloth_);
+    }
+    refreshWrappedTiles();
+    if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
+
+    const std::uint64_t serial = attemptSerial_;
+    std::weak_ptr<GamePlay*> weak = self_;
+    auto afterBoosters = [weak, serial] {
+        auto self = weak.lock();
+        if (!self || (*self)->attemptSerial_ != serial) return;
+        GamePlay& g = **self;
+        g.SetState(GameplayState::WaitingUserInput);
+        g.playStartedAt_ = engine::Engine::Instance().Time();
+        MessageEventSystem::Broadcast("onGameplayStart");
+        if (level == 1) {
+            g.usedLightItem_ = true;
+            g.ShowFreeTiles();
+        }
+    };
+    auto afterOpening = [weak, serial, afterBoosters] {
+        auto self = weak.lock();
+        if (!self || (*self)->attemptSerial_ != serial) return;
+        (*self)->processPreStartItems(afterBoosters);
+    };
+    if (animationController && boardView) {
+        animationController->PlayAnimationBeginGame(boardView->tilesList, afterOpening);
+    } else {
+        afterOpening();
+    }
+    GameplayServices::Ads().ShowBanner(true);
+}
+
+void GamePlay::getLevelDataInfo() {
+    gameConditions_.clear();
+    static const Data::LevelData empty;
+    const Data::LevelData& data = levelData ? *levelData : empty;
+    attempt_ = std::make_unique<LevelAttempt>(LevelAttempt::FromLevel(data, level));
+    gameConditions_ = attempt_->goals();
+    timeLimit.SetValue(static_cast<float>(std::max(data.timeCondition, 0)));
+    SyncCounters();
+    maxCloth_ = data.countCloth;
+    maxScore_ = MaxScoreOf(data, level);
+}
+
+void GamePlay::SyncCounters() {
+    if (!attempt_) return;
+    const GoalCounters& c = attempt_->counters();
+    totalNormalAndWrappedTiles.SetValue(c.totalNormalAndWrappedTiles);
+    totalBear.SetValue(c.totalBear);
+    totalGold.SetValue(c.totalGold);
+    totalLuggage.SetValue(c.totalLuggage);
+    totalCloth.SetValue(c.totalCloth);
+}
+
+void GamePlay::ConnectUI() {
+    // A retry sets up the same HUD again: the subscriptions of the attempt before go.
+    uiSubscriptions_.clear();
+    if (!gameplayUI) return;
+    GameplayUI* ui = gameplayUI;
+    AnimationController* anim = animationController;
+    comboSystem_.Dispose();
+    comboSystem_.SubscribeUI([ui](float m) { ui->comboPresenter().UpdateMultiplier(m); },
+                             [ui, anim](float v) {
+                                 ui->comboPresenter().UpdateComboRing(v);
+                                 if (v <= 0 && anim) anim->HideEffectStar();
+                             });
+    ui->SetMissionUIEnable(gameConditions_);
+    ui->setMaxScore(maxScore_);
+    if (!HasGoal(GameCondition::timeLimit)) ui->SetItemDisable(ItemType::Time);
+    uiSubscriptions_.push_back(totalNormalAndWrappedTiles.Subscribe([ui](int v) { ui->UpdateTileCount(v); }));
+    uiSubscriptions_.push_back(totalBear.Subscribe([ui](int v) { ui->UpdateBearCount(v); }));
+    uiSubscriptions_.push_back(totalGold.Subscribe([ui](int v) { ui->UpdateGoldCount(v); }));
+    uiSubscriptions_.push_back(totalLuggage.Subscribe([ui](int v) { ui->UpdateLuggageCount(v); }));
+    BoardView* view = boardView;
+    uiSubscriptions_.push_back(totalCloth.Subscribe([this, view](int v) {
+        if (view) view->SetCollectedCloth(maxCloth_ - v, maxCloth_);
+    }));
+    uiSubscriptions_.push_back(timeLimit.Subscribe([ui](float v) { ui->UpdateTimeLimit(v); }));
+    uiSubscriptions_.push_back(score.Subscribe([ui](int v) { ui->OnScoreChange(v); }));
+    uiSubscriptions_.push_back(hintEffectRemainTurn.Subscribe([this, view](int v) {
+        if (v > 0) {
+            ShowHint();
+        } else if (view) {
+            view->UnHintAll();
+        }
+    }));
+    UpdatePriceAndItemAmount();
+}
+
+void GamePlay::refreshWrappedTiles() {
+    if (!attempt_ || !boardView) return;
+    for (const WrapSides& w : attempt_->refreshWrappedTiles()) {
+        boardView->RefreshWrappedTile(w.tileID, w.openLeft, w.openRight, w.openTop, w.openBottom, w.openAbove);
+    }
+}
+
+// ---- per frame, pause, leaving ---------------------------------------------------------
+
+void GamePlay::Update(float dt) {
+    if (gameplayState_ == GameplayState::WaitingUserInput && HasGoal(GameCondition::timeLimit) &&
+        timeLimit.Value() > 0 && userTouchedTile_) {
+        const float left = timeLimit.Value() - dt;
+        if (left <= 0) {
+            timeLimit.SetValue(0);
+            ShowPopupItem(ItemType::Time, "Time's up!");
+        } else {
+            timeLimit.SetValue(left);
+        }
+    }
+    if (gameplayState_ != GameplayState::Pause && gameplayState_ != GameplayState::UsingItem) {
+        comboSystem_.Update(dt);
+    }
+    // Nothing to count down: let an idle game sleep until something wakes the controller.
+    SetWantsUpdate(NeedsFrames());
+}
+
+bool GamePlay::NeedsFrames() const {
+    const bool timer = gameplayState_ == GameplayState::WaitingUserInput && HasGoal(GameCondition::timeLimit) &&
+                       timeLimit.Value() > 0 && userTouchedTile_;
+    return timer || comboSystem_.IsDepleting() || comboSystem_.IsFilling();
+}
+
+void GamePlay::SetState(GameplayState state) {
+    gameplayState_ = state;
+    SetWantsUpdate(true);
+}
+
+void GamePlay::PauseGame() {
+    if (gameplayState_ != GameplayState::WaitingUserInput) return;
+    SetState(GameplayState::Pause);
+    pendingPopup_ = PendingPopup::Pause;
+    std::weak_ptr<GamePlay*> weak = self_;
+    auto resume = [weak] {
+        auto self = weak.lock();
+        if (!self || (*self)->gameplayState_ != GameplayState::Pause) return;
+        (*self)->SetState(GameplayState::WaitingUserInput);
+        (*self)->pendingPopup_ = PendingPopup::None;
+    };
+    auto giveUp = [weak] {
+        if (auto self = weak.lock()) (*self)->PlayEndGameLose();
+    };
+    if (gameplayUI) {
+        gameplayUI->showPauseMenu(resume, giveUp);
+    } else {
+        GameplayServices::Popups().ShowPauseMenu(giveUp, resume);
+    }
+}
+
+void GamePlay::OnBackBtn() { PauseGame(); }
+
+LevelSummary GamePlay::Summary() const {
+    LevelSummary s;
+    s.level = level;
+    s.result = result_;
+    s.score = score.Value();
+    s.stars = stars_;
+    s.turns = stepCounter.Value();
+    const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
+    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
+    return s;
+}
+
+void GamePlay::LeaveLevel(const std::string& result) {
+    if (left_) return;
+    left_ = true;
+    if (result_.empty()) result_ = result;
+    if (playEndedAt_ < 0 && playStartedAt_ >= 0) playEndedAt_ = engine::Engine::Instance().Time();
+    if (registeredBack_) BackManager::Instance().UnRegister(this);
+    registeredBack_ = false;
+    GameplayServices::Sound().StopBg();
+    auto& scenes = engine::Engine::Instance().Scenes();
+    const char* next = toolTest ? "LevelTool" : "LevelSelect";
+    if (scenes.Has(next)) {
+        scenes.LoadScene(next);
+        return;
+    }
+    // No home screen to go back to (yet): the run ends with the level's summary.
+    const LevelSummary summary = Summary();
+    Log::Info(std::string("leaving the level; no scene \"") + next + "\" to go to");
+    if (onLeaveWithoutHome) {
+        onLeaveWithoutHome(summary);
+    } else {
+        engine::Engine::Instance().Quit();
+    }
+}
+
+void GamePlay::Back() { LeaveLevel("quit"); }
+
+void GamePlay::Retry() {
+    std::weak_ptr<GamePlay*> weak = self_;
+    auto init = [weak] {
+        if (auto self = weak.lock()) (*self)->Init();
+    };
+    auto back = [weak] {
+        if (auto self = weak.lock()) (*self)->Back();
+    };
+    auto openLevelStart = [this, init, back] {
+        pendingPopup_ = PendingPopup::LevelStart;
+        GameplayServices::Popups().ShowLevelStartPopup(level, init, back);
+    };
+    if (Player().CanConsumeHeart()) {
+        openLevelStart();
+    } else {
+        pendingPopup_ = PendingPopup::OutOfHeart;
+        GameplayServices::Popups().ShowOutOfHeartPopup(openLevelStart, back);
+    }
+}
+
+void GamePlay::SkipLevel() {
+    if (gameplayState_ == GameplayState::EndGame || gameplayState_ == GameplayState::Init) return;
+    score.SetValue(score.Value() + SKIP_SCORE);
+    PlayEndGameWin(false);
+}
+
+// ---- touches and turns -----------------------------------------------------------------
+
+void GamePlay::OnBoardViewPointerDown(const engine::PointerEvent& eventData) {
+    if (AdsBox) AdsBox->SetActive(false);
+    if (gameplayState_ != GameplayState::WaitingUserInput || !boardView || !attempt_) return;
+    Tile* touched = boardView->CheckForTouch(eventData);
+    if (!touched) return;
+    userTouchedTile_ = true;
+    SetWantsUpdate(true);
+    const int id = touched->ID;
+    const TouchCheck check = attempt_->CheckTouch(id);
+    if (check.kind == TouchKind::NotOnBoard || check.kind == TouchKind::Blocked) {
+        touched->PlayShakeEffect();
+        for (int other : check.collidedTiles) {
+            if (Tile* view = ViewOf(other)) view->PlayShakeEffect();
+        }
+        return;
+    }
+    if (gameplayUI) gameplayUI->HideTutorialHand();
+    clickCounter.SetValue(clickCounter.Value() + 1);
+    const TilePtr tile = attempt_->board().GetTile(id);
+    switch (check.kind) {
+        case TouchKind::Selectable: {
+            if (!currentSelectedTile_) {
+                touched->PlayVisualSelect();
+                currentSelectedTile_ = tile;
+            } else if (currentSelectedTile_->ID == id) {
+                // The selected tile stays selected.
+            } else if (attempt_->CanMatch(currentSelectedTile_->ID, id)) {
+                const TilePtr first = currentSelectedTile_;
+                MatchTiles(first, tile, true);
+                GameplayServices::Sound().PlaySelectTile();
+                currentSelectedTile_.reset();
+            } else {
+                touched->PlayVisualSelect();
+                if (Tile* previous = ViewOf(currentSelectedTile_->ID)) previous->PlayVisualUnSelect();
+                currentSelectedTile_ = tile;
+            }
+            break;
+        }
+        case TouchKind::ItemTile: {
+            Node* transform = touched->GetNode();
+            const ItemTileResult removed = attempt_->RemoveItemTile(id);
+            if (!removed.removed) return;
+            boardView->RemoveTile(id, true);
+            processItemTile(removed.type, transform);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GamePlay::OnTileMatched(int matchScore) {
+    SetWantsUpdate(true);
+    if (!comboSystem_.IsBoosting()) comboSystem_.IncreaseMeterValue();
+    score.SetValue(score.Value() + matchScore * static_cast<int>(comboSystem_.Multiplier()));
+}
+
+void GamePlay::MatchTiles(const TilePtr& tileData1, const TilePtr& tileData2, bool callEndTurn) {
+    if (!attempt_ || !tileData1 || !tileData2) return;
+    Tile* view1 = ViewOf(tileData1->ID);
+    Tile* view2 = ViewOf(tileData2->ID);
+    const MatchResult match = attempt_->MatchTiles(tileData1->ID, tileData2->ID);
+    if (!match.matched) return;
+    OnTileMatched(match.matchScore);
+    const float multiplier = comboSystem_.Multiplier();
+    SyncCounters();
+    if (boardView) {
+        boardView->RemoveTile(tileData1->ID, false);
+        boardView->RemoveTile(tileData2->ID, false);
+    }
+    Player().fulfillingChallenge(match.golden ? ChallengeType::MatchGoldTile : ChallengeType::MatchTile, 2);
+    if (callEndTurn) OnEndTurn();
+    const bool golden = match.golden;
+    const int addScore = match.matchScore * static_cast<int>(multiplier);
+    if (animationController && view1 && view2) {
+        animationController->PlayMatchTileAnimation(view1, view2, addScore, static_cast<int>(multiplier), [golden] {
+            if (golden) MessageEventSystem::Broadcast("onMatchGold");
+        });
+    } else {
+        if (view1) view1->RemoveVisually(0);
+        if (view2) view2->RemoveVisually(0);
+        if (golden) MessageEventSystem::Broadcast("onMatchGold");
+    }
+}
+
+void GamePlay::OnEndTurn() {
+    if (!attempt_) return;
+    stepCounter.SetValue(stepCounter.Value() + 1);
+    const EndTurnResult result = attempt_->OnEndTurn();
+    auto sequence = engine::Sequence::Create();
+    sequence->SetTarget(GetNode());
+
+    if (!result.freedBears.empty()) {
+        SetState(GameplayState::PlayingAnimation);
+        std::vector<Tile*> views;
+        for (const auto& bear : result.freedBears) {
+            if (Tile* view = ViewOf(bear->ID)) views.push_back(view);
+            if (boardView) boardView->RemoveTile(bear->ID, false);
+        }
+        const int n = static_cast<int>(result.freedBears.size());
+        score.SetValue(score.Value() + DEFAULT_SCORE_BEAR_CLOTH * n);
+        if (animationController && !views.empty()) {
+            sequence->Append(animationController->PlayFreeMultipleBearClothAnimation(
+                views, DEFAULT_SCORE_BEAR_CLOTH, nullptr, nullptr, BEAR_CLOTH_DELAY_EACH));
+        } else {
+            for (Tile* view : views) view->RemoveVisually(0);
+        }
+        sequence->AppendCallback([] { MessageEventSystem::Broadcast("onFreeBear"); });
+        Player().fulfillingChallenge(ChallengeType::RescueBear, n);
+    }
+    if (HasGoal(GameCondition::luggage)) {
+        SetState(GameplayState::PlayingAnimation);
+        if (!result.collectedCloth.empty()) {
+            Tile* bag = boardView ? ViewOf(boardView->luggageTileID) : nullptr;
+            std::vector<Tile*> views;
+            for (const auto& cloth : result.collectedCloth) {
+                if (Tile* view = ViewOf(cloth->ID)) views.push_back(view);
+                if (boardView) boardView->RemoveTile(cloth->ID, false);
+            }
+            score.SetValue(score.Value() + DEFAULT_SCORE_BEAR_CLOTH * static_cast<int>(result.collectedCloth.size()));
+            if (animationController && !views.empty()) {
+                sequence->Append(animationController->PlayFreeMultipleBearClothAnimation(
+                    views, DEFAULT_SCORE_BEAR_CLOTH, bag, nullptr, BEAR_CLOTH_DELAY_EACH));
+            } else {
+                for (Tile* view : views) view->RemoveVisually(0);
+            }
+            if (result.packedLuggage && bag) {
+                if (boardView) boardView->RemoveTile(result.packedLuggage->ID, false);
+                if (animationController) {
+                    sequence->Append(animationController->PlayFreeTileAnimation(bag, nullptr));
+                } else {
+                    bag->RemoveVisually(0);
+                }
+            }
+        }
+    }
+    SyncCounters();
+    refreshWrappedTiles();
+
+    std::weak_ptr<GamePlay*> weak = self_;
+    const std::uint64_t serial = attemptSerial_;
+    sequence->OnComplete([weak, serial, result] {
+        auto self = weak.lock();
+        if (!self || (*self)->attemptSerial_ != serial) return;
+        (*self)->OnEndTurnComplete(result);
+    });
+}
+
+void GamePlay::OnEndTurnComplete(const EndTurnResult& result) {
+    if (gameplayState_ == GameplayState::EndGame) return;
+    SetState(GameplayState::WaitingUserInput);
+    if (AutoZoom() && gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, true);
+    ShowFreeTiles();
+    hintEffectRemainTurn.SetValue(std::max(hintEffectRemainTurn.Value() - 1, 0));
+    if (attempt_->checkEndGameWin()) {
+        if (HasGoal(GameCondition::luggage)) Player().fulfillingChallenge(ChallengeType::PackSuitcase, 1);
+        PlayEndGameWin(true);
+        return;
+    }
+    switch (result.offer) {
+        case NoMoveOffer::None: break;
+        case NoMoveOffer::Bomb: ShowPopupItem(ItemType::Bomb, "No more moves!"); break;
+        case NoMoveOffer::Shuffle: ShowPopupItem(ItemType::Shuffle, "No more moves!"); break;
+    }
+}
+
+void GamePlay::shuffleBoard() {
+    if (!attempt_) return;
+    attempt_->shuffleBoard();
+    if (boardView) boardView->reassignTileValue(attempt_->board());
+}
+
+// ---- items -----------------------------------------------------------------------------
+
+bool GamePlay::CheckConditionUseItem(ItemType type) {
+    if (AdsBox) AdsBox->SetActive(false);
+    if (gameplayUI) gameplayUI->CloseTutorial();
+    if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem) {
+        return false;
+    }
+    if (Player().ConsumeItem(type)) {
+        UpdatePriceAndItemAmount();
+        SetState(GameplayState::WaitingUserInput);
+        return true;
+    }
+    const auto& items = ingameItemsType();
+    if (std::find(items.begin(), items.end(), type) != items.end()) {
+        for (auto& [t, bought] : itemBoughtTimes_) {
+            if (t != type) continue;
+            if (Player().SpendGold(Constant::GetIngameItemPrice(type, bought))) {
+                ++bought;
+                UpdatePriceAndItemAmount();
+                SetState(GameplayState::WaitingUserInput);
+                return true;
+            }
+        }
+    }
+    Toast("Not enough money");
+    SetState(GameplayState::WaitingUserInput);
+    return false;
+}
+
+void GamePlay::UpdatePriceAndItemAmount() {
+    const auto& items = ingameItemsType();
+    for (const auto& [type, bought] : itemBoughtTimes_) {
+        const int index = static_cast<int>(std::find(items.begin(), items.end(), type) - items.begin());
+        Player().CheckUnlockIngameItem(index, level);
+        if (!gameplayUI) continue;
+        if (Player().IsIngameItemUnlocked(index)) {
+            gameplayUI->SetUnlock(type);
+            const int owned = Player().GetCurrentItemAmount(type);
+            if (owned <= 0) {
+                gameplayUI->ShowItemPrice(type, Constant::GetIngameItemPrice(type, bought));
+                if (type == ItemType::Light) gameplayUI->ShowItemFree(type, true);
+            } else {
+                gameplayUI->ShowItemAmount(type, owned);
+            }
+        } else {
+            gameplayUI->LockItem(type);
+        }
+    }
+    // The highlight stays off once used, and add-time stays off on untimed levels.
+    if (gameplayUI && usedLightItem_) gameplayUI->SetItemDisable(ItemType::Light);
+    if (gameplayUI && !HasGoal(GameCondition::timeLimit)) gameplayUI->SetItemDisable(ItemType::Time);
+}
+
+void GamePlay::OnItemFreeTileClick() {
+    if (Player().GetCurrentItemAmount(ItemType::Light) > 0) {
+        CheckConditionAndUseItemShowFreeTiles();
+    } else if (AdsBox) {
+        AdsBox->SetActive(!AdsBox->ActiveSelf());
+    }
+}
+
+void GamePlay::OnVideoAdsClick() {
+    std::weak_ptr<GamePlay*> weak = self_;
+    GameplayServices::Ads().ShowVideoAds([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        Player().AddItemToProfile(ItemType::Light, 1);
+        (*self)->OnItemFreeTileClick();
+    });
+}
+
+void GamePlay::CheckConditionAndUseItemShowFreeTiles() {
+    if (usedLightItem_) return;  // once per attempt; the button is off meanwhile
+    if (!CheckConditionUseItem(ItemType::Light)) return;
+    usedLightItem_ = true;
+    if (animationController) animationController->playEffectLightFreeTiles(nullptr);
+    ShowFreeTiles();
+}
+
+void GamePlay::ShowFreeTiles() {
+    if (!usedLightItem_ || !attempt_) return;
+    if (gameplayUI) gameplayUI->SetItemDisable(ItemType::Light);
+    if (boardView) boardView->HighlighFreeTiles(attempt_->board().getFreeTilesIDs(false));
+}
+
+void GamePlay::CheckConditionAndUseItemHint() {
+    if (!CheckConditionUseItem(ItemType::Hint)) return;
+    GameplayServices::Sound().PlayHintSound();
+    hintEffectRemainTurn.SetValue(hintEffectRemainTurn.Value() + HINT_ITEM_TURNS);
+}
+
+void GamePlay::ShowHint() {
+    if (!attempt_ || !boardView) return;
+    std::vector<int> ids;
+    for (const auto& tile : attempt_->board().GetRandomMatchFreeTiles()) ids.push_back(tile->ID);
+    boardView->ShowHint(ids);
+}
+
+bool GamePlay::CheckConditionAndUseItemBomb(bool isFree) {
+    if (isFree) {
+        if (AdsBox) AdsBox->SetActive(false);
+        if (gameplayUI) gameplayUI->CloseTutorial();
+        if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem)
+            return false;
+    } else if (!CheckConditionUseItem(ItemType::Bomb)) {
+        return false;
+    }
+    MatchMultipleTiles(BOMB_ITEM_PAIRS);
+    return true;
+}
+
+void GamePlay::MatchMultipleTiles(int minPairs) {
+    GameplayServices::Sound().PlayBombEffect();
+    if (animationController) animationController->PlayEffectBomb();
+    if (currentSelectedTile_) {
+        if (Tile* view = ViewOf(currentSelectedTile_->ID)) view->PlayVisualUnSelect();
+        currentSelectedTile_.reset();
+    }
+    SetState(GameplayState::UsingItem);
+    const auto pairs = attempt_->PairsForBomb(minPairs);
+    auto sequence = engine::Sequence::Create();
+    sequence->SetTarget(GetNode());
+    std::weak_ptr<GamePlay*> weak = self_;
+    const std::uint64_t serial = attemptSerial_;
+    for (const auto& [a, b] : pairs) {
+        TilePtr first = a, second = b;
+        sequence->AppendCallback([weak, serial, first, second] {
+            auto self = weak.lock();
+            if (self && (*self)->attemptSerial_ == serial) (*self)->MatchTiles(first, second, false);
+        });
+        sequence->AppendInterval(BOMB_PAIR_INTERVAL);
+    }
+    sequence->AppendCallback([weak, serial] {
+        auto self = weak.lock();
+        if (!self || (*self)->attemptSerial_ != serial) return;
+        (*self)->SetState(GameplayState::WaitingUserInput);
+        MessageEventSystem::Broadcast("onItemBombEffectFinished");
+        (*self)->OnEndTurn();
+    });
+}
+
+bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
+    if (isFree) {
+        if (AdsBox) AdsBox->SetActive(false);
+        if (gameplayUI) gameplayUI->CloseTutorial();
+        if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem)
+            return false;
+    } else if (!CheckConditionUseItem(ItemType::Shuffle)) {
+        return false;
+    }
+    DoShuffle();
+    return true;
+}
+
+void GamePlay::DoShuffle() {
+    SetState(GameplayState::UsingItem);
+    std::weak_ptr<GamePlay*> weak = self_;
+    const std::uint64_t serial = attemptSerial_;
+    auto shuffle = [weak, serial] {
+        auto self = weak.lock();
+        if (self && (*self)->attemptSerial_ == serial) (*self)->shuffleBoard();
+    };
+    auto done = [weak, serial] {
+        auto self = weak.lock();
+        if (!self || (*self)->attemptSerial_ != serial) return;
+        (*self)->SetState(GameplayState::WaitingUserInput);
+        MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
+    };
+    if (animationController && boardView) {
+        animationController->PlayAnimationShuffle(boardView->tilesList, shuffle, done);
+    } else {
+        shuffle();
+        done();
+    }
+}
+
+bool GamePlay::CheckConditionAndUseItemAddTime(bool isFree) {
+    bool go = false;
+    if (isFree) {
+        if (AdsBox) AdsBox->SetActive(false);
+        if (gameplayUI) gameplayUI->CloseTutorial();
+        go = gameplayState_ == GameplayState::WaitingUserInput || gameplayState_ == GameplayState::WaitingUserUseItem;
+    } else if (HasGoal(GameCondition::timeLimit)) {
+        go = CheckConditionUseItem(ItemType::Time);
+    }
+    if (!go) return false;
+    GameplayServices::Sound().PlayBoostSound();
+    AddMoreTime();
+    return true;
+}
+
+engine::Routine GamePlay::AddTimeRoutine(std::uint64_t serial) {
+    co_await engine::WaitSeconds(1.0);
+    if (attemptSerial_ != serial) co_return;
+    SetState(GameplayState::WaitingUserInput);
+    timeLimit.SetValue(timeLimit.Value() + ADD_TIME_SECONDS);
+}
+
+void GamePlay::AddMoreTime() {
+    SetState(GameplayState::UsingItem);
+    if (animationController) animationController->PlayAnimationAddTime(nullptr);
+    StartRoutine(AddTimeRoutine(attemptSerial_));
+}
+
+void GamePlay::BoostCombo(Node* tileTransform) {
+    GameplayServices::Sound().PlayBoostSound();
+    SetWantsUpdate(true);
+    comboSystem_.Boost();
+    if (animationController && gameplayUI && tileTransform) {
+        animationController->PlayEffectStar(tileTransform, gameplayUI->comboPresenter().comboOrb);
+    }
+}
+
+void GamePlay::processItemTile(TileType type, Node* tileTransform) {
+    switch (type) {
+        case TileType::bomb: MatchMultipleTiles(BOMB_TILE_PAIRS); break;
+        case TileType::time:
+            AddMoreTime();
+            OnEndTurn();
+            break;
+        case TileType::hint:
+            GameplayServices::Sound().PlayHintSound();
+            hintEffectRemainTurn.SetValue(hintEffectRemainTurn.Value() + HINT_TILE_TURNS);
+            OnEndTurn();
+            break;
+        case TileType::star:
+            BoostCombo(tileTransform);
+            OnEndTurn();
+            MessageEventSystem::Broadcast("onItemStarUsed");
+            break;
+        default: throw std::out_of_range("type");
+    }
+}
+
+void GamePlay::processPreStartItems(std::function<void()> onComplete) {
+    if (!preStartItems || !attempt_) {
+        onComplete();
+        return;
+    }
+    bool highlight = false;
+    std::vector<TilePtr> replaced;
+    for (ItemType item : *preStartItems) {
+        if (item == ItemType::Light) {
+            highlight = true;
+            continue;
+        }
+        if (item != ItemType::ComboTile && item != ItemType::BombTile && item != ItemType::Bee) continue;
+        std::vector<TilePtr> pairs = attempt_->board().getMatchTiles(true);
+        std::erase_if(pairs, [](const TilePtr& t) { return t->value == BEE_TILE_VALUE || t->type == TileType::gold; });
+        const int k = std::min(item == ItemType::Bee ? 6 : 2, static_cast<int>(pairs.size() / 2));
+        for (int i = 0; i < k; ++i) {
+            for (const TilePtr& t : {pairs[2 * i], pairs[2 * i + 1]}) {
+                if (item == ItemType::ComboTile) {
+                    t->type = TileType::star;
+                    t->value = 0;
+                } else if (item == ItemType::BombTile) {
+                    t->type = TileType::bomb;
+                    t->value = 0;
+                } else {
+                    t->value = BEE_TILE_VALUE;
+                }
+                replaced.push_back(t);
+            }
+        }
+    }
+    std::weak_ptr<GamePlay*> weak = self_;
+    const std::uint64_t serial = attemptSerial_;
+    auto finish = [weak, serial, highlight, onComplete] {
+        auto self = weak.lock();
+        if (!self || (*self)->attemptSerial_ != serial) return;
+        GamePlay& g = **self;
+        if (highlight) {
+            if (g.animationController) g.animationController->playEffectLightFreeTiles(nullptr);
+            g.usedLightItem_ = true;
+            g.ShowFreeTiles();
+        }
+        onComplete();
+    };
+    if (replaced.empty()) {
+        finish();
+        return;
+    }
+    attempt_->OnTilesReplacedBeforeStart(static_cast<int>(replaced.size()));
+    SyncCounters();
+    if (animationController && boardView) {
+        animationController->PlayAnimationReplaceTile(replaced, *boardView, finish);
+    } else {
+        if (boardView) boardView->reassignTileValue(attempt_->board());
+        finish();
+    }
+}
+
+void GamePlay::ShowPopupItem(ItemType itemType, const std::string& text) {
+    if (AutoZoom() && gameplayUI) gameplayUI->ZoomOutCamera();
+    SetState(GameplayState::WaitingUserUseItem);
+    StartRoutine(OfferRoutine(itemType, text, attemptSerial_));
+}
+
+engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std::uint64_t serial) {
+    co_await engine::WaitSeconds(OFFER_TOAST_DELAY);
+    if (attemptSerial_ != serial || gameplayState_ == GameplayState::EndGame) co_return;
+    Toast(text);
+    co_await engine::WaitSeconds(OFFER_POPUP_DELAY);
+    if (attemptSerial_ != serial || gameplayState_ == GameplayState::EndGame) co_return;
+    Profile& profile = Player().GetProfile();
+    bool* flag = itemType == ItemType::Shuffle ? &profile.tutorialFreeItemShuffleDone
+                 : itemType == ItemType::Time  ? &profile.tutorialFreeItemTimeDone
+                                               : &profile.tutorialFreeItemBombDone;
+    bool isFree = false;
+    if (!*flag) {
+        *flag = true;
+        Player().SavePlayerInfo();
+        isFree = true;
+    }
+    pendingPopup_ = PendingPopup::ItemOffer;
+    pendingOfferItem_ = itemType;
+    pendingOfferFree_ = isFree;
+    std::weak_ptr<GamePlay*> weak = self_;
+    auto use = [weak, itemType](bool free) {
+        auto self = weak.lock();
+        if (!self) return false;
+        GamePlay& g = **self;
+        bool used = false;
+        if (itemType == ItemType::Shuffle) used = g.CheckConditionAndUseItemShuffle(free);
+        else if (itemType == ItemType::Time) used = g.CheckConditionAndUseItemAddTime(free);
+        else used = g.CheckConditionAndUseItemBomb(free);
+        if (used) g.pendingPopup_ = PendingPopup::None;
+        return used;
+    };
+    auto close = [weak] {
+        if (auto self = weak.lock()) (*self)->PlayEndGameLose();
+    };
+    GameplayServices::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
+}
+
+// ---- the end ---------------------------------------------------------------------------
+
+void GamePlay::PlayEndGameWin(bool withAnimation) {
+    if (gameplayState_ == GameplayState::EndGame) return;
+    if (gameplayUI) gameplayUI->CloseTutorial();
+    GameplayServices::Sound().StopBg();
+    std::vector<Tile*> left;
+    int count = 0;
+    for (const auto& tile : attempt_->board().tilesList()) {
+        if (tile->type == TileType::block) continue;
+        ++count;
+    }
+    score.SetValue(score.Value() + DEFAULT_ENDGAME_SCORE_EACH_TILE * count);
+    SetState(GameplayState::EndGame);
+    result_ = "win";
+    playEndedAt_ = engine::Engine::Instance().Time();
+    stars_ = CalculateStars(score.Value(), maxScore_);
+    if (boardView) {
+        for (Tile* view : boardView->tilesList) {
+            const TilePtr tile = attempt_->board().GetTile(view->ID);
+            if (tile && tile->type != TileType::block) left.push_back(view);
+        }
+    }
+    std::weak_ptr<GamePlay*> weak = self_;
+    auto open = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        GamePlay& g = **self;
+        g.pendingPopup_ = PendingPopup::Win;
+        std::weak_ptr<GamePlay*> w = g.self_;
+        GameplayServices::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
+            if (auto s = w.lock()) (*s)->Back();
+        });
+    };
+    if (withAnimation && animationController) {
+        animationController->PlayFreeMultipleTileAnimation(left, DEFAULT_ENDGAME_SCORE_EACH_TILE, open,
+                                                           ENDGAME_DELAY_EACH);
+    } else {
+        open();
+    }
+}
+
+void GamePlay::PlayEndGameLose() {
+    if (gameplayState_ == GameplayState::EndGame) return;
+    if (gameplayUI) gameplayUI->CloseTutorial();
+    GameplayServices::Sound().StopBg();
+    GameplayServices::Sound().PlayLose();
+    SetState(GameplayState::EndGame);
+    result_ = "lose";
+    playEndedAt_ = engine::Engine::Instance().Time();
+    pendingPopup_ = PendingPopup::Lose;
+    std::weak_ptr<GamePlay*> weak = self_;
+    GameplayServices::Popups().ShowLosePopup(
+        [weak] {
+            if (auto self = weak.lock()) (*self)->Retry();
+        },
+        [weak] {
+            if (auto self = weak.lock()) (*self)->Back();
+        });
+}
+
+}  // namespace Mahjong::Gameplay

@@ -1,0 +1,227 @@
+#pragma once
+// The controller of one level being played: it owns the attempt (the dealt board, the
+// goals and their counters, all played through the core rules), the state machine, the
+// timer, the combo meter and the score, and wires the board view, the HUD and the
+// animation sequences together. The rules of a turn are the core's (rules/LevelAttempt);
+// this class adds what the player sees and when: selection, animations, items, timing.
+//
+// Other screens hand it its inputs through the static fields before the scene "GamePlay"
+// loads (level, levelData, preStartItems, toolTest).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/LevelData.h"
+#include "engine/Engine.h"
+#include "gameplay/ComboSystem.h"
+#include "rules/LevelAttempt.h"
+#include "services/BackManager.h"
+#include "utils/ItemType.h"
+#include "utils/Observable.h"
+
+namespace Mahjong::Gameplay {
+
+class BoardView;
+class Tile;
+class AnimationController;
+class GameplayUI;
+
+enum class GameplayState : std::int32_t {
+    Init = 0,
+    WaitingUserInput = 1,
+    WaitingUserUseItem = 2,
+    PlayingAnimation = 3,
+    Pause = 4,
+    UsingItem = 5,
+    EndGame = 6,
+};
+const char* GameplayStateName(GameplayState state);
+
+// How a level ended, for whoever takes the player on (the home screen, the demo, tests).
+struct LevelSummary {
+    int level = 0;
+    std::string result;  // "win", "lose", or "quit" (left before the end)
+    int score = 0;
+    int stars = 0;
+    int turns = 0;
+    double seconds = 0;  // game time from the start of play to the end
+};
+
+// The popup the level is waiting on, when no popup service is plugged in (the state of
+// the screen tells the rest).
+enum class PendingPopup { None, Win, Lose, LevelStart, OutOfHeart, Pause, ItemOffer };
+
+class GamePlay : public engine::Behaviour, public IBackHandler {
+public:
+    // Static inputs, set before the scene loads.
+    static inline int level = 1;
+    static inline std::optional<Data::LevelData> levelData;
+    static inline bool toolTest = false;
+    static inline std::optional<std::vector<ItemType>> preStartItems;
+    // Called when the player leaves the level and the home screen does not exist (yet):
+    // the run ends with the level's summary instead of loading a missing scene.
+    static inline std::function<void(const LevelSummary&)> onLeaveWithoutHome;
+
+    static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
+    static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
+    static constexpr int DEFAULT_SCORE_BEAR_CLOTH = Gameplay::DEFAULT_SCORE_BEAR_CLOTH;
+    static constexpr int DEFAULT_SCORE_GOLDTILE_MATCH = Gameplay::DEFAULT_SCORE_GOLDTILE_MATCH;
+    static constexpr int BEE_TILE_VALUE = 46;
+    static constexpr int SKIP_SCORE = 10000;
+    static constexpr float ADD_TIME_SECONDS = 60;
+    static constexpr int HINT_ITEM_TURNS = 2;
+    static constexpr int HINT_TILE_TURNS = 3;
+    static constexpr float BOMB_PAIR_INTERVAL = 0.5f;
+    static constexpr float BEAR_CLOTH_DELAY_EACH = 0.5f;
+    static constexpr float ENDGAME_DELAY_EACH = 0.032f;
+    static constexpr float OFFER_TOAST_DELAY = 1.5f;
+    static constexpr float OFFER_POPUP_DELAY = 1.0f;
+    static constexpr int LEVEL_1_MAX_SCORE = 70;
+
+    // Stars of a won level from its score: 3 at maxScore or more, 2 from 75 %, 1 from 50 %.
+    static int CalculateStars(int score, float maxScore);
+    // 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles); 70 for level 1.
+    static float MaxScoreOf(const Data::LevelData& data, int levelNumber);
+
+    // Scene references, set by the scene builder before the first frame.
+    engine::SpriteRenderer* bg = nullptr;
+    GameplayUI* gameplayUI = nullptr;
+    BoardView* boardView = nullptr;
+    AnimationController* animationController = nullptr;
+    engine::Node* AdsBox = nullptr;
+
+    // Counters with change notification.
+    ObservableFloat timeLimit;
+    ObservableInt totalNormalAndWrappedTiles;
+    ObservableInt totalBear;
+    ObservableInt totalGold;
+    ObservableInt totalLuggage;
+    ObservableInt totalCloth;
+    ObservableInt hintEffectRemainTurn;
+    ObservableInt score;
+    ObservableInt stepCounter;
+    ObservableInt clickCounter;
+
+    GamePlay();
+    ~GamePlay() override;
+
+    // Lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+    // Set-up of a fresh attempt.
+    void Init();
+    void PauseGame();
+    void OnBackBtn() override;
+    virtual void Back();
+    void Retry();
+    void SkipLevel();
+
+    // Touches (bound to pointer-downs on the board area).
+    void OnBoardViewPointerDown(const engine::PointerEvent& eventData);
+    void MatchTiles(const Data::TilePtr& tileData1, const Data::TilePtr& tileData2, bool callEndTurn);
+    void OnEndTurn();
+    void OnTileMatched(int matchScore);
+    void shuffleBoard();
+    void refreshWrappedTiles();
+
+    // Items.
+    void OnItemFreeTileClick();
+    void CheckConditionAndUseItemShowFreeTiles();
+    void OnVideoAdsClick();
+    void CheckConditionAndUseItemHint();
+    bool CheckConditionAndUseItemBomb(bool isFree);
+    bool CheckConditionAndUseItemShuffle(bool isFree);
+    bool CheckConditionAndUseItemAddTime(bool isFree);
+    void OnItemShuffleClick() { CheckConditionAndUseItemShuffle(false); }
+    void OnItemAddTimeClick() { CheckConditionAndUseItemAddTime(false); }
+    bool CheckConditionUseItem(ItemType type);
+    void UpdatePriceAndItemAmount();
+    void ShowPopupItem(ItemType itemType, const std::string& text);
+    void ShowFreeTiles();
+    void ShowHint();
+    void MatchMultipleTiles(int minPairs);
+    void DoShuffle();
+    void AddMoreTime();
+    void BoostCombo(engine::Node* tileTransform);
+    void processItemTile(Data::TileType type, engine::Node* tileTransform);
+    void processPreStartItems(std::function<void()> onComplete);
+
+    // The end of the level.
+    void PlayEndGameWin(bool withAnimation);
+    void PlayEndGameLose();
+
+    // Reading the level (HUD, demo, tests).
+    GameplayState gameplayState() const { return gameplayState_; }
+    void SetGameplayState(GameplayState state) { SetState(state); }
+    // Whether the per-frame step has work: the timer runs or the combo meter moves.
+    bool NeedsFrames() const;
+    const std::vector<GameCondition>& gameConditions() const { return gameConditions_; }
+    bool HasGoal(GameCondition goal) const;
+    LevelAttempt* attempt() { return attempt_.get(); }
+    const LevelAttempt* attempt() const { return attempt_.get(); }
+    Data::BoardData* boardData() { return attempt_ ? &attempt_->board() : nullptr; }
+    const Data::TilePtr& currentSelectedTile() const { return currentSelectedTile_; }
+    bool userTouchedTile() const { return userTouchedTile_; }
+    bool usedLightItem() const { return usedLightItem_; }
+    float maxScore() const { return maxScore_; }
+    int maxCloth() const { return maxCloth_; }
+    int itemBoughtTimes(ItemType type) const;
+    ComboSystem& comboSystem() { return comboSystem_; }
+    PendingPopup pendingPopup() const { return pendingPopup_; }
+    ItemType pendingOfferItem() const { return pendingOfferItem_; }
+    bool pendingOfferFree() const { return pendingOfferFree_; }
+    // The level's outcome so far ("" while it is being played).
+    LevelSummary Summary() const;
+    // The last toast text shown, for tests.
+    const std::string& lastToast() const { return lastToast_; }
+    // Stars of the finished level (set when it is won).
+    int stars() const { return stars_; }
+    static const std::vector<ItemType>& ingameItemsType();
+
+private:
+    void SetState(GameplayState state);
+    void ConnectUI();
+    void getLevelDataInfo();
+    void SyncCounters();
+    void Toast(const std::string& text);
+    void OnEndTurnComplete(const EndTurnResult& result);
+    void LeaveLevel(const std::string& result);
+    engine::Routine OfferRoutine(ItemType itemType, std::string text, std::uint64_t attemptSerial);
+    engine::Routine AddTimeRoutine(std::uint64_t attemptSerial);
+    Tile* ViewOf(int id) const;
+
+    std::unique_ptr<LevelAttempt> attempt_;
+    std::vector<GameCondition> gameConditions_;
+    GameplayState gameplayState_ = GameplayState::Init;
+    Data::TilePtr currentSelectedTile_;
+    bool userTouchedTile_ = false;
+    bool usedLightItem_ = false;
+    float maxScore_ = 0;
+    int maxCloth_ = 0;
+    std::vector<std::pair<ItemType, int>> itemBoughtTimes_;
+    ComboSystem comboSystem_;
+    std::vector<Subscription> uiSubscriptions_;
+    bool itemButtonsConnected_ = false;
+    bool registeredBack_ = false;
+    bool left_ = false;
+    PendingPopup pendingPopup_ = PendingPopup::None;
+    ItemType pendingOfferItem_ = ItemType::Light;
+    bool pendingOfferFree_ = false;
+    std::string lastToast_;
+    std::string result_;
+    int stars_ = 0;
+    double playStartedAt_ = -1;
+    double playEndedAt_ = -1;
+    // Grows with every Init, so that the timed steps of an earlier attempt do nothing.
+    std::uint64_t attemptSerial_ = 0;
+    std::shared_ptr<GamePlay*> self_ = std::make_shared<GamePlay*>(this);
+};
+
+}  // namespace Mahjong::Gameplay

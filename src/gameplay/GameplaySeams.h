@@ -1,0 +1,83 @@
+#pragma once
+// The services the gameplay screen calls that arrive with later work: sound, adverts, the
+// toast and the popups of a level. Each is a small interface with a do-nothing default; the
+// owner of the real service installs it with Set...(). The gameplay code calls them exactly
+// where the game makes its sounds, shows its adverts and opens its popups, so plugging a
+// service in needs no change here.
+
+#include <functional>
+#include <string>
+
+#include "utils/ItemType.h"
+
+namespace Mahjong::Gameplay {
+
+class ISoundController {
+public:
+    virtual ~ISoundController() = default;
+    virtual void StopBg() {}
+    virtual void PlayIngameBgMusic() {}
+    virtual void PlaySelectTile() {}
+    virtual void PlayHintSound() {}
+    virtual void PlayBombEffect() {}
+    virtual void PlayBoostSound() {}
+    virtual void PlayLose() {}
+    // The animations' sounds.
+    virtual void PlayClick() {}
+    virtual void PlayCollideTiles(int /*pitch*/) {}
+    virtual void PlayFreeBear() {}
+    virtual void PlayCelebrate() {}
+    virtual void PlayShuffleSound() {}
+    virtual void PlayStarMap() {}
+    virtual void PlayHighlightSound() {}
+};
+
+class IAdsManager {
+public:
+    virtual ~IAdsManager() = default;
+    virtual void ShowBanner(bool /*show*/) {}
+    // Calls onComplete when the player watched a rewarded video to its end.
+    virtual void ShowVideoAds(std::function<void()> /*onComplete*/) {}
+};
+
+class IToaster {
+public:
+    virtual ~IToaster() = default;
+    virtual void ShowToast(const std::string& /*text*/) {}
+};
+
+// The popups the gameplay screen opens. The defaults open nothing; the screen's state
+// tells what is pending (GamePlay::PendingPopup).
+class IGameplayPopups {
+public:
+    virtual ~IGameplayPopups() = default;
+    virtual void ShowWinPopup(float /*score*/, float /*maxScore*/, std::function<void()> /*onNextBtnClick*/) {}
+    virtual void ShowLosePopup(std::function<void()> /*onRetry*/, std::function<void()> /*onClose*/) {}
+    virtual void ShowLevelStartPopup(int /*level*/, std::function<void()> /*onPlayClick*/,
+                                     std::function<void()> /*onCloseClick*/) {}
+    virtual void ShowOutOfHeartPopup(std::function<void()> /*onBuyHeartSuccess*/, std::function<void()> /*onClose*/) {}
+    // The pause popup takes the give-up action first and the resume action second.
+    virtual void ShowPauseMenu(std::function<void()> /*OnGiveUp*/, std::function<void()> /*OnResume*/) {}
+    // The item offer after "Time's up!" or "No more moves!": onUseItem(isFree) answers
+    // whether the item was used (the popup closes only then); onClose loses the level.
+    virtual void ShowItemOffer(ItemType /*type*/, int /*boughtTimes*/, std::function<bool(bool)> /*onUseItem*/,
+                               std::function<void()> /*onClose*/, bool /*isFree*/) {}
+};
+
+// The installed services (never null: the defaults above when none is set).
+struct GameplayServices {
+    static ISoundController& Sound();
+    static IAdsManager& Ads();
+    static IToaster& Toaster();
+    static IGameplayPopups& Popups();
+    // Whether a real service is installed (not the default).
+    static bool HasPopups();
+    static bool HasToaster();
+    // Null puts the default back. The caller keeps the object alive while installed.
+    static void SetSound(ISoundController* sound);
+    static void SetAds(IAdsManager* ads);
+    static void SetToaster(IToaster* toaster);
+    static void SetPopups(IGameplayPopups* popups);
+};
+
+}  // namespace Mahjong::Gameplay

@@ -1,0 +1,525 @@
+#include "gameplay/GameplayUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "board_view/BoardView.h"
+#include "gameplay/GameplaySeams.h"
+
+namespace Mahjong::Gameplay {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kW = 1080, kH = 1920;
+constexpr Color kText = Color::Hex(0xfff6e0);
+constexpr Color kBar = Color::Hex(0x2a3f52);
+constexpr Color kBarEdge = Color::Hex(0x1a2936);
+
+SpritePtr Widget(const char* name) { return Resources::Instance().Load("UI/Widgets", name); }
+SpritePtr Icon(const char* name) { return Resources::Instance().Load("UI/Icons", name); }
+
+Node* SpriteNode(const char* name, Node* parent, SpritePtr sprite, Vec2 at, Vec2 size = {0, 0}, bool sliced = false) {
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({at.x, at.y, 0});
+    auto* r = n->AddBehaviour<SpriteRenderer>(std::move(sprite));
+    if (size.x > 0) r->SetSize(size);
+    if (sliced) r->SetDrawMode(SpriteRenderer::DrawMode::Sliced);
+    return n;
+}
+
+Node* SolidNode(const char* name, Node* parent, Vec2 at, Vec2 size, Color color) {
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({at.x, at.y, 0});
+    auto* r = n->AddBehaviour<SpriteRenderer>();
+    r->SetSize(size);
+    r->SetColor(color);
+    return n;
+}
+
+Label* LabelNode(const char* name, Node* parent, const std::string& text, Vec2 at, float size, Color color = kText) {
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({at.x, at.y, 0});
+    auto* l = n->AddBehaviour<Label>(text, "", size);
+    l->SetColor(color);
+    return l;
+}
+
+// Takes every touch on the HUD's bars, so they never reach the board beneath.
+class TouchBlocker : public Behaviour {
+public:
+    bool OnPointerDown(PointerEvent&) override { return true; }
+};
+
+// The stand-in pause overlay: a touch anywhere resumes.
+class PauseOverlay : public Behaviour {
+public:
+    std::function<void()> onResume;
+    bool OnPointerDown(PointerEvent&) override { return true; }
+    bool OnPointerUp(PointerEvent&) override {
+        GetNode()->SetActive(false);
+        if (auto fn = std::exchange(onResume, nullptr)) fn();
+        return true;
+    }
+};
+
+// The pause button of the top bar.
+class PauseButton : public Behaviour {
+public:
+    std::function<void()> onClick;
+    bool OnPointerDown(PointerEvent&) override { return true; }
+    bool OnPointerUp(PointerEvent&) override {
+        if (onClick) onClick();
+        return true;
+    }
+};
+
+}  // namespace
+
+// ---- goal displays ---------------------------------------------------------------------
+
+std::string GameplayMissionUI::FormatTime(float seconds) {
+    long long total = static_cast<long long>(std::floor(std::max(seconds, 0.0f)));
+    total %= 3600;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", total / 60, total % 60);
+    return buf;
+}
+
+void GameplayMissionUI::setNumber(int value) {
+    if (value <= 0) {
+        if (number) number->GetNode()->SetActive(false);
+        if (completeImage) completeImage->SetActive(true);
+        return;
+    }
+    if (completeImage) completeImage->SetActive(false);
+    if (number) {
+        number->GetNode()->SetActive(true);
+        number->SetText("x" + std::to_string(value));
+    }
+}
+
+void GameplayMissionUI::setTime(float time) {
+    if (number) number->SetText(FormatTime(time));
+}
+
+// ---- item buttons ----------------------------------------------------------------------
+
+std::string ItemButton::PriceMarkup(int price) { return "<sprite name=\"gold\"> " + std::to_string(price); }
+
+void ItemButton::ShowPrice(int price) {
+    if (groupItemAmount) groupItemAmount->SetActive(false);
+    SetPrice(price);
+    if (groupItemPrice) groupItemPrice->SetActive(interactable_);
+}
+
+void ItemButton::SetPrice(int price) {
+    if (groupItemAmount) groupItemAmount->SetActive(false);
+    price_ = PriceMarkup(price);
+    if (priceText) priceText->SetText(std::to_string(price));
+}
+
+void ItemButton::ShowAmount(int amount) {
+    if (groupItemAmount) groupItemAmount->SetActive(true);
+    if (groupItemPrice) groupItemPrice->SetActive(false);
+    if (itemAmountText) itemAmountText->SetText(std::to_string(amount));
+}
+
+void ItemButton::ShowFree(bool show) {
+    if (interactable_ && freeLabel) freeLabel->SetActive(show);
+}
+
+void ItemButton::HidePriceAndAmount() {
+    if (groupItemPrice) groupItemPrice->SetActive(false);
+    if (groupItemAmount) groupItemAmount->SetActive(false);
+    if (groupAmountAndPrice) groupAmountAndPrice->SetActive(false);
+    if (freeLabel) freeLabel->SetActive(false);
+}
+
+void ItemButton::SetDisable() {
+    interactable_ = false;
+    if (Button) Button->SetColor(Color{0.45f, 0.45f, 0.45f, 0.6f});
+    if (groupItemPrice) groupItemPrice->SetActive(false);
+}
+
+void ItemButton::SetEnable() {
+    interactable_ = true;
+    if (Button) Button->SetColor(Color::White());
+    if (groupAmountAndPrice) groupAmountAndPrice->SetActive(true);
+    if (freeLabel) freeLabel->SetActive(true);
+}
+
+void ItemButton::SetLock() {
+    SetDisable();
+    if (Button) Button->SetActive(false);
+    if (lockObject) lockObject->SetActive(true);
+}
+
+void ItemButton::SetUnlock() {
+    SetEnable();
+    if (Button) Button->SetActive(true);
+    if (lockObject) lockObject->SetActive(false);
+}
+
+bool ItemButton::OnPointerDown(PointerEvent&) { return true; }
+
+bool ItemButton::OnPointerUp(PointerEvent&) {
+    if (interactable_ && !Locked() && onClick) onClick();
+    return true;
+}
+
+// ---- combo orb -------------------------------------------------------------------------
+
+void ComboPresenter::UpdateComboRing(float fillAmount) {
+    fill_ = std::clamp(fillAmount, 0.0f, 1.0f);
+    const std::size_t lit = static_cast<std::size_t>(std::lround(fill_ * static_cast<float>(ringSegments.size())));
+    for (std::size_t i = 0; i < ringSegments.size(); ++i) ringSegments[i]->SetActive(i < lit);
+    if (comboRingTip) comboRingTip->SetRotation(-360.0f * fill_);
+}
+
+void ComboPresenter::UpdateMultiplier(float multiplier) {
+    if (multiplierText) multiplierText->SetText("x" + std::to_string(static_cast<int>(multiplier)));
+    if (!comboOrb) return;
+    Tweens::Kill(comboOrb);
+    comboOrb->SetLocalScale({0.7f, 0.7f, 1});
+    Tween::Scale(comboOrb, Vec3{1, 1, 1}, 0.5f)->SetEase(Ease::OutElastic)->SetTarget(comboOrb);
+}
+
+// ---- the HUD ---------------------------------------------------------------------------
+
+GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
+    Node* root = Node::Create("GameplayUI");
+    root->AddBehaviour<Canvas>()->sortOrder = 0;
+    auto* ui = root->AddBehaviour<GameplayUI>();
+    ui->gameplayCamera = gameplayCamera;
+    const float top = kH / 2, bottom = -kH / 2;
+    ui->gameplayArea = {-kW / 2, bottom + BOTTOM_BAR_HEIGHT, kW, kH - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
+
+    // Top bar.
+    // The bars are plain opaque rectangles: a tinted, stretched panel picture would cost the
+    // software renderer more than the whole board.
+    Node* topBar = SolidNode("TopBar", root, {0, top - TOP_BAR_HEIGHT / 2}, {kW, TOP_BAR_HEIGHT}, kBar);
+    SolidNode("TopEdge", root, {0, top - TOP_BAR_HEIGHT - 3}, {kW, 6}, kBarEdge);
+    topBar->AddBehaviour<BoxCollider>(Vec2{kW, TOP_BAR_HEIGHT});
+    topBar->AddBehaviour<TouchBlocker>();
+    const float row1 = top - 95, row2 = top - 215;
+
+    ui->pauseButton = SpriteNode("PauseButton", root, Widget("btnPause"), {-kW / 2 + 90, row1}, {128, 128});
+    ui->pauseButton->AddBehaviour<BoxCollider>(Vec2{128, 128});
+    ui->pauseButton->AddBehaviour<PauseButton>();
+
+    LabelNode("ScoreCaption", root, "Score", {-kW / 2 + 300, row1 + 38}, 40, Color::Hex(0xb8d4e8));
+    ui->scoreText = LabelNode("ScoreText", root, "0", {-kW / 2 + 300, row1 - 18}, 72);
+
+    // The score bar: a track and a fill that grows from the left.
+    const float barLeft = -kW / 2 + 60, barWidth = 640;
+    SpriteNode("ScoreBarBg", root, Widget("scoreBarBg"), {barLeft + barWidth / 2, row2}, {barWidth, 48}, true);
+    ui->scoreBarWidth_ = barWidth - 12;
+    ui->scoreBarFillNode_ = SpriteNode("ScoreBarFill", root, Widget("scoreBarFill"), {barLeft + 6, row2},
+                                       {ui->scoreBarWidth_, 34}, true);
+    ui->scoreBar = ui->scoreBarFillNode_->Get<SpriteRenderer>();
+    // Star marks at 50 %, 75 % and 100 % of the three-star score.
+    for (float at : {0.5f, 0.75f, 1.0f}) {
+        SpriteNode("StarMark", root, Icon("starOn"), {barLeft + 6 + ui->scoreBarWidth_ * at, row2 + 4}, {56, 56});
+    }
+    ui->SetScoreBar(0);
+
+    // Goal displays, right of the score.
+    struct GoalSlot {
+        GameplayMissionUI** field;
+        const char* icon;
+        const char* name;
+    };
+    const GoalSlot goals[] = {{&ui->missionTime, "goalTime", "MissionTime"},
+                              {&ui->missionNormal, "goalTiles", "MissionNormal"},
+                              {&ui->missionBear, "goalBear", "MissionBear"},
+                              {&ui->missionGold, "goalGold", "MissionGold"},
+                              {&ui->missionLuggage, "goalHoney", "MissionLuggage"}};
+    Node* goalRow = Node::Create("Goals", root);
+    goalRow->SetLocalPosition({40, row1, 0});
+    for (const GoalSlot& g : goals) {
+        Node* n = Node::Create(g.name, goalRow);
+        auto* mission = n->AddBehaviour<GameplayMissionUI>();
+        SpriteNode("Icon", n, Icon(g.icon), {-50, 0}, {96, 96});
+        mission->number = LabelNode("Number", n, "x0", {40, 0}, 54);
+        mission->completeImage = SpriteNode("Complete", n, Icon("checkMark"), {40, 0}, {72, 72});
+        mission->completeImage->SetActive(false);
+        n->SetActive(false);
+        *g.field = mission;
+    }
+
+    // The combo orb, top right.
+    Node* orbRoot = Node::Create("ComboPresenter", root);
+    orbRoot->SetLocalPosition({kW / 2 - 130, top - 150, 0});
+    ui->comboPresenter_ = orbRoot->AddBehaviour<ComboPresenter>();
+    ComboPresenter& combo = *ui->comboPresenter_;
+    combo.comboOrb = SpriteNode("ComboOrb", orbRoot, Icon("comboOrb"), {0, 0}, {170, 170});
+    // The ring as 24 dots around the orb, lit up to the meter's fill (clockwise from the top).
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        const float angle = 3.14159265f / 2 - 2 * 3.14159265f * (static_cast<float>(i) + 0.5f) / kSegments;
+        Node* dot = SpriteNode("RingDot", orbRoot, Resources::Instance().Load("UI/Effects", "sparkleGold"),
+                               {std::cos(angle) * 104, std::sin(angle) * 104}, {30, 30});
+        dot->SetActive(false);
+        combo.ringSegments.push_back(dot);
+    }
+    combo.comboRingTip = Node::Create("ComboRingTip", orbRoot);
+    combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -4}, 64);
+
+    // Bottom bar with the five item buttons.
+    Node* bottomBar = SolidNode("BottomBar", root, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
+    SolidNode("BottomEdge", root, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
+    bottomBar->AddBehaviour<BoxCollider>(Vec2{kW, BOTTOM_BAR_HEIGHT});
+    bottomBar->AddBehaviour<TouchBlocker>();
+    struct ItemSlot {
+        ItemButton** field;
+        const char* icon;
+        const char* name;
+    };
+    const ItemSlot items[] = {{&ui->ItemHighLightFreeTilesBtn, "itemHighlightSprite", "ItemHighLightFreeTilesBtn"},
+                              {&ui->ItemHintBtn, "itemHintSprite", "ItemHintBtn"},
+                              {&ui->ItemBombBtn, "itemBombSprite", "ItemBombBtn"},
+                              {&ui->ItemShuffleBtn, "itemShuffleSprite", "ItemShuffleBtn"},
+                              {&ui->ItemAddTimeBtn, "itemTimeSprite", "ItemAddTimeBtn"}};
+    for (int i = 0; i < 5; ++i) {
+        Node* n = Node::Create(items[i].name, root);
+        n->SetLocalPosition({-432.0f + 216.0f * static_cast<float>(i), bottom + 165, 0});
+        n->AddBehaviour<BoxCollider>(Vec2{190, 230}, Vec2{0, -20});
+        auto* b = n->AddBehaviour<ItemButton>();
+        b->Button = SpriteNode("Button", n, Icon(items[i].icon), {0, 10}, {160, 160});
+        b->groupAmountAndPrice = Node::Create("AmountAndPrice", n);
+        b->groupItemPrice = Node::Create("Price", b->groupAmountAndPrice);
+        SpriteNode("PricePanel", b->groupItemPrice, Widget("buttonOrange"), {0, -92}, {170, 64}, true);
+        SpriteNode("Coin", b->groupItemPrice, Icon("GoldSprite"), {-46, -90}, {52, 52});
+        b->priceText = LabelNode("PriceText", b->groupItemPrice, "0", {22, -90}, 42);
+        b->groupItemAmount = Node::Create("Amount", b->groupAmountAndPrice);
+        SpriteNode("AmountBadge", b->groupItemAmount, Widget("btnAdd"), {58, 64}, {70, 70})->SetColor(
+            Color::Hex(0x3a9a4a));
+        b->itemAmountText = LabelNode("AmountText", b->groupItemAmount, "0", {58, 64}, 44);
+        b->groupItemAmount->SetActive(false);
+        if (i == 0) {
+            b->freeLabel = SpriteNode("Free", n, Icon("videoIcon"), {-58, 64}, {64, 64});
+            b->freeLabel->SetActive(false);
+        }
+        b->lockObject = SpriteNode("Lock", n, Icon("lockIcon"), {0, 10}, {120, 120});
+        b->lockObject->SetActive(false);
+        *items[i].field = b;
+    }
+
+    ui->effectLayer = Node::Create("IngameTopEffectLayer", root);
+    ui->layerPopup = Node::Create("LayerPopup", root);
+
+    // The toast: a panel in the middle of the board area.
+    ui->toast_ = SpriteNode("Toast", root, Widget("toastPanel"), {0, 120}, {760, 130}, true);
+    ui->toast_->SetColor(Color{1, 1, 1, 0.95f});
+    ui->toastText_ = LabelNode("Text", ui->toast_, "", {0, 0}, 56, Color::Hex(0x3a2a1a));
+    ui->toast_->SetActive(false);
+    return ui;
+}
+
+void GameplayUI::ConnectItemButtons(std::function<void()> light, std::function<void()> hint,
+                                    std::function<void()> bomb, std::function<void()> shuffle,
+                                    std::function<void()> addTime, std::function<void()> pause) {
+    ItemHighLightFreeTilesBtn->onClick = std::move(light);
+    ItemHintBtn->onClick = std::move(hint);
+    ItemBombBtn->onClick = std::move(bomb);
+    ItemShuffleBtn->onClick = std::move(shuffle);
+    ItemAddTimeBtn->onClick = std::move(addTime);
+    if (pauseButton) {
+        if (auto* p = pauseButton->Get<PauseButton>()) p->onClick = std::move(pause);
+    }
+}
+
+void GameplayUI::setMaxScore(float value) {
+    maxScore = value;
+    SetScoreBar(maxScore > 0 ? static_cast<float>(lastScore) / maxScore : 1);
+}
+
+void GameplayUI::SetScoreBar(float fill) {
+    barFill_ = std::clamp(fill, 0.0f, 1.0f);
+    if (!scoreBarFillNode_) return;
+    const float width = std::max(scoreBarWidth_ * barFill_, 1.0f);
+    scoreBar->SetSize({width, 34});
+    // The fill keeps its left edge.
+    Vec3 p = scoreBarFillNode_->LocalPosition();
+    const float left = -kW / 2 + 66;
+    scoreBarFillNode_->SetLocalPosition({left + width / 2, p.y, p.z});
+    scoreBarFillNode_->SetActive(barFill_ > 0);
+}
+
+void GameplayUI::OnScoreChange(int score) {
+    if (scoreTween_) scoreTween_->Kill();
+    const float from = static_cast<float>(lastScore);
+    scoreTween_ = Tween::Value(from, static_cast<float>(score), SCORE_COUNT_SECONDS, [this](float v) {
+        lastScore = static_cast<int>(std::lround(v));
+        if (scoreText) scoreText->SetText(std::to_string(lastScore));
+        SetScoreBar(maxScore > 0 ? static_cast<float>(lastScore) / maxScore : 1);
+    });
+    scoreTween_->SetTarget(GetNode());
+}
+
+GameplayMissionUI* GameplayUI::MissionFor(GameCondition condition) const {
+    switch (condition) {
+        case GameCondition::normal: return missionNormal;
+        case GameCondition::timeLimit: return missionTime;
+        case GameCondition::rescueBear: return missionBear;
+        case GameCondition::luggage: return missionLuggage;
+        case GameCondition::collectGold: return missionGold;
+    }
+    return nullptr;
+}
+
+void GameplayUI::SetMissionUIEnable(const std::vector<GameCondition>& listCondition) {
+    for (GameplayMissionUI* m : {missionNormal, missionTime, missionBear, missionLuggage, missionGold}) {
+        m->GetNode()->SetActive(false);
+    }
+    // The shown displays sit side by side in the goal row.
+    float x = 0;
+    for (GameCondition c : listCondition) {
+        if (GameplayMissionUI* m = MissionFor(c)) {
+            m->GetNode()->SetActive(true);
+            m->GetNode()->SetLocalPosition({x, 0, 0});
+            x += c == GameCondition::timeLimit ? 260.0f : 210.0f;
+        }
+    }
+}
+
+namespace {
+void WriteIfShown(GameplayMissionUI* m, int i) {
+    if (m && m->GetNode()->ActiveSelf()) m->setNumber(i);
+}
+}  // namespace
+
+void GameplayUI::UpdateTileCount(int i) { WriteIfShown(missionNormal, i); }
+void GameplayUI::UpdateBearCount(int i) { WriteIfShown(missionBear, i); }
+void GameplayUI::UpdateGoldCount(int i) { WriteIfShown(missionGold, i); }
+void GameplayUI::UpdateLuggageCount(int i) { WriteIfShown(missionLuggage, i); }
+void GameplayUI::UpdateTimeLimit(float timeRemainingInSecs) {
+    if (missionTime && missionTime->GetNode()->ActiveSelf()) missionTime->setTime(timeRemainingInSecs);
+}
+
+Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
+    const CenterAndSize rect = board.GetCenterAndSize();
+    const float areaAspect = gameplayArea.w / gameplayArea.h;
+    const float size = rect.size.x / rect.size.y > areaAspect ? rect.size.x / areaAspect : rect.size.y;
+    const float ratio = gameplayArea.h / kH;
+    const float half = size * 0.5f;
+    // The area is `ratio` of the screen's height, so the camera's half-height is the
+    // board's half-height over that ratio: the whole board shows between the bars. (The
+    // rougher half + half x (1 - ratio) leaves a tall board's top and bottom rows under
+    // the bars, where the HUD takes their touches.)
+    const float newSize = half / ratio;
+    // The area's centre lies off the screen's centre: shift the camera so that the
+    // board's centre shows at the area's centre.
+    const float areaCentre = gameplayArea.y + gameplayArea.h / 2;  // canvas units from the screen's centre
+    const float offset = -areaCentre * (2 * newSize / kH);
+    return {rect.center.x, rect.center.y + offset, newSize};
+}
+
+void GameplayUI::UpdateCameraPositionAndSize(const BoardView& board, bool withAnimation) {
+    if (!gameplayCamera) return;
+    const Vec3 fit = CameraFitFor(board);
+    Node* camNode = gameplayCamera->GetNode();
+    const Vec3 target{fit.x, fit.y, camNode->LocalPosition().z};
+    if (!withAnimation) {
+        Tweens::Kill(camNode);
+        camNode->SetLocalPosition(target);
+        gameplayCamera->SetOrthographicSize(fit.z);
+        if (onCameraChanged) onCameraChanged();
+        return;
+    }
+    if (std::fabs(gameplayCamera->OrthographicSize() - fit.z) <= CAMERA_FIT_THRESHOLD) return;
+    Tweens::Kill(camNode);
+    Tween::LocalMove(camNode, target, CAMERA_FIT_SECONDS)->SetTarget(camNode);
+    auto zoom = gameplayCamera->SizeTo(fit.z, CAMERA_FIT_SECONDS);
+    if (onCameraChanged) zoom->OnUpdate(onCameraChanged);
+}
+
+void GameplayUI::ZoomOutCamera() {
+    if (!gameplayCamera) return;
+    auto zoom = gameplayCamera->SizeTo(gameplayCamera->OrthographicSize() + ZOOM_OUT_AMOUNT, ZOOM_OUT_SECONDS);
+    if (onCameraChanged) zoom->OnUpdate(onCameraChanged);
+}
+
+ItemButton* GameplayUI::ButtonFor(ItemType type) const {
+    switch (type) {
+        case ItemType::Light: return ItemHighLightFreeTilesBtn;
+        case ItemType::Hint: return ItemHintBtn;
+        case ItemType::Bomb: return ItemBombBtn;
+        case ItemType::Shuffle: return ItemShuffleBtn;
+        case ItemType::Time: return ItemAddTimeBtn;
+        default: return nullptr;
+    }
+}
+
+void GameplayUI::SetItemDisable(ItemType type) {
+    if (auto* b = ButtonFor(type)) b->SetDisable();
+}
+void GameplayUI::SetItemEnable(ItemType type) {
+    if (auto* b = ButtonFor(type)) b->SetEnable();
+}
+void GameplayUI::LockItem(ItemType type) {
+    if (auto* b = ButtonFor(type)) b->SetLock();
+}
+void GameplayUI::SetUnlock(ItemType type) {
+    auto* b = ButtonFor(type);
+    if (b && b->Locked()) b->SetUnlock();
+}
+void GameplayUI::ShowItemPrice(ItemType type, int price) {
+    auto* b = ButtonFor(type);
+    if (!b) return;
+    if (type == ItemType::Light) {
+        b->SetPrice(price);
+    } else {
+        b->ShowPrice(price);
+    }
+}
+void GameplayUI::ShowItemAmount(ItemType type, int amount) {
+    if (auto* b = ButtonFor(type)) b->ShowAmount(amount);
+}
+void GameplayUI::ShowItemFree(ItemType type, bool show) {
+    if (auto* b = ButtonFor(type)) b->ShowFree(show);
+}
+
+void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<void()> OnGiveUp) {
+    if (!GameplayServices::HasPopups()) {
+        if (!pauseOverlay_) {
+            pauseOverlay_ = Node::Create("PauseOverlay", GetNode());
+            auto* shade = pauseOverlay_->AddBehaviour<SpriteRenderer>();
+            shade->SetSize({kW, kH});
+            pauseOverlay_->SetColor(Color{0, 0, 0, 0.6f});
+            pauseOverlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+            pauseOverlay_->AddBehaviour<PauseOverlay>();
+            LabelNode("Title", pauseOverlay_, "Paused", {0, 80}, 120);
+            LabelNode("Hint", pauseOverlay_, "Touch to go on", {0, -60}, 56, Color::Hex(0xc9dccf));
+        }
+        pauseOverlay_->SetActive(true);
+        pauseOverlay_->SetAsLastSibling();
+        pauseOverlay_->Get<PauseOverlay>()->onResume = std::move(OnResume);
+        return;
+    }
+    GameplayServices::Popups().ShowPauseMenu(std::move(OnGiveUp), std::move(OnResume));
+}
+
+bool GameplayUI::PauseOverlayShown() const { return pauseOverlay_ && pauseOverlay_->ActiveSelf(); }
+
+void GameplayUI::ShowToast(const std::string& text) {
+    if (GameplayServices::HasToaster() || !toast_) return;
+    toastText_->SetText(text);
+    toast_->SetActive(true);
+    toast_->SetAsLastSibling();
+    toastLeft_ = 1.5f;
+    SetWantsUpdate(true);
+}
+
+void GameplayUI::Update(float dt) {
+    if (toastLeft_ > 0) {
+        toastLeft_ -= dt;
+        if (toastLeft_ <= 0 && toast_) toast_->SetActive(false);
+    }
+    SetWantsUpdate(toastLeft_ > 0);
+}
+
+}  // namespace Mahjong::Gameplay

@@ -1,0 +1,182 @@
+#pragma once
+// The HUD of the gameplay screen, drawn on a canvas over the board: the top bar with the
+// pause button, the score and its bar, the goal displays and the combo orb; the bottom bar
+// with the five in-game item buttons. It holds no game logic: the controller subscribes
+// its displays to the counters and calls it. It also fits the gameplay camera to the board
+// and opens the level's popups (through the popup service; a plain pause overlay stands in
+// until the pause popup exists).
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/GameCondition.h"
+#include "engine/Engine.h"
+#include "utils/ItemType.h"
+
+namespace Mahjong::Gameplay {
+
+class BoardView;
+
+// One goal display: an icon and "x{n}", or a check mark once the goal is met.
+class GameplayMissionUI : public engine::Behaviour {
+public:
+    engine::Label* number = nullptr;
+    engine::Node* completeImage = nullptr;
+    void setNumber(int value);
+    void setTime(float time);
+    // "{0:D2}:{1:D2}" of the minutes and seconds of a time span (whole hours dropped).
+    static std::string FormatTime(float seconds);
+};
+
+// A button of an in-game item (also used by the level start popup): its icon, the owned
+// amount or the gold price, the free badge, the lock, the grey-out while disabled.
+class ItemButton : public engine::Behaviour {
+public:
+    engine::Node* groupItemAmount = nullptr;
+    engine::Node* groupItemPrice = nullptr;
+    engine::Label* priceText = nullptr;
+    engine::Label* itemAmountText = nullptr;
+    engine::Node* freeLabel = nullptr;
+    engine::Node* groupAmountAndPrice = nullptr;
+    engine::Node* lockObject = nullptr;
+    engine::Node* Button = nullptr;  // the clickable part (icon and collider)
+    std::function<void()> onClick;
+
+    // The price text as the game writes it: an inline gold coin, a space, the price.
+    static std::string PriceMarkup(int price);
+
+    void ShowPrice(int price);
+    void SetPrice(int price);
+    void ShowAmount(int amount);
+    void ShowFree(bool show);
+    void HidePriceAndAmount();
+    void SetDisable();
+    void SetEnable();
+    void SetLock();
+    void SetUnlock();
+    bool Interactable() const { return interactable_; }
+    bool Locked() const { return lockObject && lockObject->ActiveSelf(); }
+    // The text last given to the price ("<sprite name=\"gold\"> 90"); the label shows
+    // the coin as a picture beside the number.
+    const std::string& PriceString() const { return price_; }
+
+    bool OnPointerDown(engine::PointerEvent& e) override;
+    bool OnPointerUp(engine::PointerEvent& e) override;
+
+private:
+    bool interactable_ = true;
+    std::string price_;
+};
+
+// The combo orb: a ring whose fill shows the meter, a tip at the ring's end, "x{n}".
+class ComboPresenter : public engine::Behaviour {
+public:
+    engine::Node* comboOrb = nullptr;
+    engine::SpriteRenderer* comboRing = nullptr;  // drawn as segments up to the fill
+    engine::Node* comboRingTip = nullptr;
+    engine::Label* multiplierText = nullptr;
+    std::vector<engine::Node*> ringSegments;
+    void UpdateComboRing(float fillAmount);
+    void UpdateMultiplier(float multiplier);
+    float FillAmount() const { return fill_; }
+
+private:
+    float fill_ = 0;
+};
+
+class GameplayUI : public engine::Behaviour {
+public:
+    // The HUD's layout in design pixels (1080 x 1920, origin at the centre, y up).
+    static constexpr float TOP_BAR_HEIGHT = 300;
+    static constexpr float BOTTOM_BAR_HEIGHT = 290;
+    static constexpr float SCORE_COUNT_SECONDS = 0.3f;
+    static constexpr float CAMERA_FIT_SECONDS = 1.0f;
+    static constexpr float CAMERA_FIT_THRESHOLD = 0.25f;
+    static constexpr float ZOOM_OUT_AMOUNT = 1.0f;
+    static constexpr float ZOOM_OUT_SECONDS = 0.3f;
+
+    // Builds the HUD under a new canvas node; the camera is the one that shows the board.
+    static GameplayUI* Create(engine::Camera* gameplayCamera);
+
+    float maxScore = 1;
+    engine::Label* scoreText = nullptr;
+    engine::SpriteRenderer* scoreBar = nullptr;
+    int lastScore = 0;
+    engine::Camera* gameplayCamera = nullptr;
+    engine::Rect gameplayArea;  // canvas units: x, y of the bottom-left corner, size
+    GameplayMissionUI* missionNormal = nullptr;
+    GameplayMissionUI* missionBear = nullptr;
+    GameplayMissionUI* missionGold = nullptr;
+    GameplayMissionUI* missionLuggage = nullptr;
+    GameplayMissionUI* missionTime = nullptr;
+    ItemButton* ItemHighLightFreeTilesBtn = nullptr;
+    ItemButton* ItemHintBtn = nullptr;
+    ItemButton* ItemBombBtn = nullptr;
+    ItemButton* ItemShuffleBtn = nullptr;
+    ItemButton* ItemAddTimeBtn = nullptr;
+    engine::Node* pauseButton = nullptr;
+    engine::Node* layerPopup = nullptr;
+    engine::Node* effectLayer = nullptr;  // floating labels go here
+
+    // Called whenever the HUD moves or zooms the camera (the background follows it).
+    std::function<void()> onCameraChanged;
+
+    ComboPresenter& comboPresenter() { return *comboPresenter_; }
+
+    void ConnectItemButtons(std::function<void()> light, std::function<void()> hint, std::function<void()> bomb,
+                            std::function<void()> shuffle, std::function<void()> addTime,
+                            std::function<void()> pause);
+
+    void setMaxScore(float value);
+    void OnScoreChange(int score);
+    float ScoreBarFill() const { return barFill_; }
+    void SetMissionUIEnable(const std::vector<GameCondition>& listCondition);
+    void UpdateTileCount(int i);
+    void UpdateBearCount(int i);
+    void UpdateGoldCount(int i);
+    void UpdateLuggageCount(int i);
+    void UpdateTimeLimit(float timeRemainingInSecs);
+    GameplayMissionUI* MissionFor(GameCondition condition) const;
+
+    // The camera shows the board in the area between the bars.
+    void UpdateCameraPositionAndSize(const BoardView& board, bool withAnimation);
+    void ZoomOutCamera();
+    // The camera fit's numbers, without touching the camera (x, y, orthographic size).
+    engine::Vec3 CameraFitFor(const BoardView& board) const;
+
+    ItemButton* ButtonFor(ItemType type) const;
+    void SetItemDisable(ItemType type);
+    void SetItemEnable(ItemType type);
+    void LockItem(ItemType type);
+    void SetUnlock(ItemType type);
+    void ShowItemPrice(ItemType type, int price);
+    void ShowItemAmount(ItemType type, int amount);
+    void ShowItemFree(ItemType type, bool show);
+
+    // The pause popup (or the stand-in overlay while no popup service is plugged in).
+    void showPauseMenu(std::function<void()> OnResume, std::function<void()> OnGiveUp);
+    bool PauseOverlayShown() const;
+    // A one-line message over the board.
+    void ShowToast(const std::string& text);
+    // The tutorial overlay's seams (the tutorials come later).
+    void HideTutorialHand() {}
+    void CloseTutorial() {}
+
+    void Update(float dt) override;
+
+private:
+    void SetScoreBar(float fill);
+    ComboPresenter* comboPresenter_ = nullptr;
+    engine::TweenPtr scoreTween_;
+    engine::Node* scoreBarFillNode_ = nullptr;
+    float scoreBarWidth_ = 0;
+    float barFill_ = 0;
+    engine::Node* pauseOverlay_ = nullptr;
+    engine::Node* toast_ = nullptr;
+    engine::Label* toastText_ = nullptr;
+    float toastLeft_ = 0;
+};
+
+}  // namespace Mahjong::Gameplay

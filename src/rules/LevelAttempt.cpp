@@ -1,0 +1,272 @@
+// The rules of a turn: matching, item tiles, the end of a turn and the no-move test.
+
+#include "rules/LevelAttempt.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Mahjong::Gameplay {
+
+
+using Data::WrappedType;
+
+LevelAttempt::LevelAttempt(BoardData dealtBoard, std::vector<GameCondition> goals, GoalCounters start)
+    : board_(std::move(dealtBoard)), goals_(std::move(goals)), counters_(start), maxCloth_(start.totalCloth) {}
+
+LevelAttempt LevelAttempt::FromLevel(const Data::LevelData& level, int levelNumber) {
+    BoardData board;
+    if (level.rawDataTileList) board.ParseRawData(*level.rawDataTileList);
+    board.AssignValuesToTiles(levelNumber, false);
+    return FromDealtLevel(level, std::move(board));
+}
+
+LevelAttempt LevelAttempt::FromDealtLevel(const Data::LevelData& level, BoardData dealtBoard) {
+    std::vector<GameCondition> goals;
+    for (const auto& [goal, target] : level.gameConditions) goals.push_back(goal);
+    GoalCounters start;
+    start.totalNormalAndWrappedTiles = level.countNormal;
+    start.totalBear = level.countBears;
+    start.totalGold = level.countGold;
+    start.totalLuggage = level.countLuggage;
+    start.totalCloth = level.countCloth;
+    return LevelAttempt(std::move(dealtBoard), std::move(goals), start);
+}
+
+bool LevelAttempt::HasGoal(GameCondition goal) const {
+    return std::find(goals_.begin(), goals_.end(), goal) != goals_.end();
+}
+
+int LevelAttempt::luggageTileID() const {
+    for (const auto& tile : board_.tilesList()) {
+        if (tile->type == TileType::luggage) return tile->ID;
+    }
+    return -1;
+}
+
+void LevelAttempt::lower(int& counter, int amount) { counter = std::max(counter - amount, 0); }
+
+TouchCheck LevelAttempt::CheckTouch(int tileID) const {
+    TouchCheck check;
+    const TilePtr tile = board_.GetTile(tileID);
+    if (!tile) return check;
+    if (!board_.checkTileIsFree(tileID, check.collidedTiles)) {
+        check.kind = TouchKind::Blocked;
+        return check;
+    }
+    check.collidedTiles.clear();
+    if (tile->type == TileType::normal || tile->type == TileType::gold) {
+        check.kind = TouchKind::Selectable;
+    } else if (Data::IsItemTileType(tile->type)) {
+        check.kind = TouchKind::ItemTile;
+    } else {
+        check.kind = TouchKind::Inert;
+    }
+    return check;
+}
+
+bool LevelAttempt::CanMatch(int tileID1, int tileID2) const {
+    if (tileID1 == tileID2) return false;
+    const TilePtr a = board_.GetTile(tileID1);
+    const TilePtr b = board_.GetTile(tileID2);
+    if (!a || !b) return false;
+    const auto selectable = [](const TileData& t) { return t.type == TileType::normal || t.type == TileType::gold; };
+    return selectable(*a) && selectable(*b) && isFree(*a) && isFree(*b) && BoardData::isMatchedPair(*a, *b);
+}
+
+MatchResult LevelAttempt::MatchTiles(int tileID1, int tileID2) {
+    MatchResult result;
+    if (tileID1 == tileID2) return result;
+    const TilePtr a = board_.GetTile(tileID1);
+    const TilePtr b = board_.GetTile(tileID2);
+    if (!a || !b || !BoardData::isMatchedPair(*a, *b)) return result;
+    result.matched = true;
+    result.tile1 = a;
+    result.tile2 = b;
+    result.golden = a->type == TileType::gold;
+    result.matchScore = result.golden ? 2 * DEFAULT_SCORE_GOLDTILE_MATCH : 2 * DEFAULT_SCORE_EACH_TILE;
+    if (result.golden) lower(counters_.totalGold, 2);
+    // Every pair counts against the normal-tile goal, golden pairs included.
+    lower(counters_.totalNormalAndWrappedTiles, 2);
+    board_.RemoveTile(tileID1);
+    board_.RemoveTile(tileID2);
+    return result;
+}
+
+std::vector<std::pair<TilePtr, TilePtr>> LevelAttempt::PairsForBomb(int pairs) const {
+    const std::vector<TilePtr> flat = board_.getMatchTiles(false);
+    std::vector<std::pair<TilePtr, TilePtr>> result;
+    for (std::size_t i = 0; i + 1 < flat.size() && static_cast<int>(result.size()) < pairs; i += 2) {
+        // The board's pair list groups by value key alone, so a golden tile and a normal
+        // tile of one value can come out together; that is no pair, and it is skipped.
+        if (BoardData::isMatchedPair(*flat[i], *flat[i + 1])) result.emplace_back(flat[i], flat[i + 1]);
+    }
+    return result;
+}
+
+ItemTileResult LevelAttempt::RemoveItemTile(int tileID) {
+    ItemTileResult result;
+    const TilePtr tile = board_.GetTile(tileID);
+    if (!tile || !Data::IsItemTileType(tile->type) || !isFree(*tile)) return result;
+    board_.RemoveTile(tileID);
+    result.removed = true;
+    result.tile = tile;
+    result.type = tile->type;
+    return result;
+}
+
+EndTurnResult LevelAttempt::OnEndTurn() {
+    EndTurnResult result;
+    std::vector<TilePtr> freeTiles = board_.getFreeTiles(false);
+
+    // Freeing one bear can free others; each pass takes the bears free at its start.
+    const auto sweep = [&](auto isKind, std::vector<TilePtr>& taken, int& counter) {
+        while (true) {
+            bool removed = false;
+            for (const auto& tile : freeTiles) {
+                if (!isKind(tile->type)) continue;
+                board_.RemoveTile(tile->ID);
+                taken.push_back(tile);
+                lower(counter, 1);
+                removed = true;
+            }
+            if (!removed) break;
+            freeTiles = board_.getFreeTiles(false);
+        }
+    };
+    if (HasGoal(GameCondition::rescueBear)) {
+        sweep(Data::IsBearType, result.freedBears, counters_.totalBear);
+        if (!result.freedBears.empty()) result.playsAnimation = true;
+    }
+    if (HasGoal(GameCondition::luggage)) {
+        result.playsAnimation = true;
+        sweep([](TileType t) { return t == TileType::cloth; }, result.collectedCloth, counters_.totalCloth);
+        if (!result.collectedCloth.empty() && counters_.totalCloth <= 0) {
+            counters_.totalLuggage = 0;
+            const int bag = luggageTileID();
+            if (bag >= 0) result.packedLuggage = board_.RemoveTile(bag);
+        }
+    }
+    result.bonusScore =
+        DEFAULT_SCORE_BEAR_CLOTH * static_cast<int>(result.freedBears.size() + result.collectedCloth.size());
+    result.wraps = refreshWrappedTiles();
+
+    // The no-move test looks at the last free list computed above: tiles freed by the
+    // honey bag leaving count from the next turn on.
+    result.won = checkEndGameWin();
+    if (result.won) {
+        status_ = AttemptStatus::Won;
+    } else if (freeTiles.size() <= 1) {
+        result.offer = NoMoveOffer::Bomb;
+    } else if (!checkMoveAvailable(freeTiles)) {
+        result.offer = freeTiles.size() > 6 ? NoMoveOffer::Shuffle : NoMoveOffer::Bomb;
+    }
+    if (!result.won) status_ = result.offer == NoMoveOffer::None ? AttemptStatus::Playing : AttemptStatus::NoMoreMoves;
+    result.freeTiles = std::move(freeTiles);
+    return result;
+}
+
+bool LevelAttempt::checkEndGameWin() const {
+    for (const GameCondition goal : goals_) {
+        switch (goal) {
+            case GameCondition::rescueBear:
+                if (counters_.totalBear > 0) return false;
+                break;
+            case GameCondition::normal:
+                if (counters_.totalNormalAndWrappedTiles > 0) return false;
+                break;
+            case GameCondition::collectGold:
+                if (counters_.totalGold > 0) return false;
+                break;
+            case GameCondition::luggage:
+                if (counters_.totalCloth > 0) return false;
+                break;
+            case GameCondition::timeLimit:
+                break;
+        }
+    }
+    return true;
+}
+
+bool LevelAttempt::checkMoveAvailable(const std::vector<TilePtr>& listFreeTiles) {
+    // Any two free golden tiles are a move, as are two free normal tiles of one matching
+    // group, whatever lies between them in value order.
+    std::vector<const TileData*> candidates;
+    for (const auto& tile : listFreeTiles) {
+        if (Data::IsItemTileType(tile->type)) return true;
+        if (tile->type == TileType::normal || tile->type == TileType::gold) candidates.push_back(tile.get());
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        for (std::size_t j = i + 1; j < candidates.size(); ++j) {
+            if (BoardData::isMatchedPair(*candidates[i], *candidates[j])) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<WrapSides> LevelAttempt::refreshWrappedTiles() const {
+    std::vector<WrapSides> wraps;
+    for (const auto& tile : board_.getWrappedTiles()) {
+        WrapSides sides;
+        sides.tileID = tile->ID;
+        board_.checkOpenSideOfTile(tile->ID, sides.openLeft, sides.openRight, sides.openTop, sides.openBottom,
+                                   sides.openAbove);
+        wraps.push_back(sides);
+    }
+    return wraps;
+}
+
+void LevelAttempt::shuffleBoard() {
+    board_.ReassignValuesToTiles();
+    if (status_ == AttemptStatus::NoMoreMoves) status_ = AttemptStatus::Playing;
+}
+
+void LevelAttempt::OnTilesReplacedBeforeStart(int count) { lower(counters_.totalNormalAndWrappedTiles, count); }
+
+std::vector<Move> LevelAttempt::AvailableMoves() const {
+    std::vector<Move> moves;
+    std::vector<TilePtr> selectable;
+    for (const auto& tile : board_.getFreeTiles(false)) {
+        if (Data::IsItemTileType(tile->type)) {
+            moves.push_back(Move::ItemTile(tile->ID));
+        } else if (tile->type == TileType::normal || tile->type == TileType::gold) {
+            selectable.push_back(tile);
+        }
+    }
+    for (std::size_t i = 0; i < selectable.size(); ++i) {
+        for (std::size_t j = i + 1; j < selectable.size(); ++j) {
+            if (BoardData::isMatchedPair(*selectable[i], *selectable[j])) {
+                moves.push_back(Move::Pair(selectable[i]->ID, selectable[j]->ID));
+            }
+        }
+    }
+    return moves;
+}
+
+TurnResult LevelAttempt::Play(const Move& move) {
+    TurnResult turn;
+    if (status_ != AttemptStatus::Playing) return turn;
+    if (move.IsItemTile()) {
+        turn.item = RemoveItemTile(move.tile1);
+        if (!turn.item.removed) return turn;
+        if (turn.item.type == TileType::bomb) {
+            for (const auto& [a, b] : PairsForBomb(BOMB_TILE_PAIRS)) turn.matches.push_back(MatchTiles(a->ID, b->ID));
+        }
+    } else {
+        if (!CanMatch(move.tile1, move.tile2)) return turn;
+        turn.matches.push_back(MatchTiles(move.tile1, move.tile2));
+    }
+    turn.accepted = true;
+    turn.endTurn = OnEndTurn();
+    return turn;
+}
+
+TurnResult LevelAttempt::UseBombItem() {
+    TurnResult turn;
+    if (status_ == AttemptStatus::Won) return turn;
+    for (const auto& [a, b] : PairsForBomb(BOMB_ITEM_PAIRS)) turn.matches.push_back(MatchTiles(a->ID, b->ID));
+    turn.accepted = true;
+    turn.endTurn = OnEndTurn();
+    return turn;
+}
+
+}  // namespace Mahjong::Gameplay

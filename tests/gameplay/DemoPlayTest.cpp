@@ -1,0 +1,103 @@
+// The demo player wins levels through the real touch path: small levels of every kind of
+// goal, and a set of the shipped levels once they are there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "GameplayFixture.h"
+#include "board/ResourcesHelper.h"
+#include "gameplay/DemoPlayer.h"
+#include "utils/FileIO.h"
+
+namespace gameplaytest {
+
+using namespace Mahjong;
+using namespace Mahjong::Gameplay;
+using Data::TileType;
+
+namespace {
+
+constexpr int N = static_cast<int>(TileType::normal);
+
+// A small turtle: a 4 x 3 base, a 2 x 2 middle, a cap; kinds swapped in per goal.
+std::vector<std::vector<int>> Turtle(TileType special = TileType::normal, int specials = 0) {
+    std::vector<std::vector<int>> r;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 3; ++y) r.push_back({0, 2 * x, 2 * y, N, 0, 0});
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) r.push_back({1, 2 + 2 * x, 1 + 2 * y, N, 0, 0});
+    for (int i = 0; i < specials; ++i) r.push_back({0, 10 + 2 * (i % 2), 2 * (i / 2), static_cast<int>(special), 0, 0});
+    return r;
+}
+
+}  // namespace
+
+class DemoTest : public GameplayTest {
+protected:
+    LevelSummary Play(double seconds = 400) {
+        std::optional<LevelSummary> done;
+        GamePlay::onLeaveWithoutHome = [&done](const LevelSummary& s) { done = s; };
+        engine::Node* node = engine::Node::Create("DemoPlayer");
+        auto* demo = node->AddBehaviour<DemoPlayer>();
+        demo->game = gp_;
+        EXPECT_TRUE(StepUntil([&] { return done.has_value(); }, seconds));
+        EXPECT_GT(demo->TapsMade(), 0);
+        return done.value_or(LevelSummary{});
+    }
+};
+
+TEST_F(DemoTest, WinsASmallLevelOfEveryGoal) {
+    struct Case {
+        const char* goal;
+        std::vector<std::vector<int>> records;
+        int time = 0;
+    };
+    std::vector<std::vector<int>> honey = Turtle(TileType::cloth, 2);
+    honey.push_back({0, 0, 8, static_cast<int>(TileType::luggage), 0, 0});
+    const std::vector<Case> cases = {{"normal", Turtle()},
+                                     {"bears", Turtle(TileType::smallBear, 2)},
+                                     {"gold", Turtle(TileType::gold, 2)},
+                                     {"honey", honey},
+                                     {"time", Turtle(), 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goal);
+        StartLevel(LevelJson(c.records, c.time), 20, false);
+        const LevelSummary s = Play();
+        EXPECT_EQ(s.result, "win");
+        EXPECT_GT(s.score, 0);
+        EXPECT_GT(s.turns, 0);
+        // Back to a fresh world for the next level.
+        game().GetWorld().DestroyScene();
+        game().Step();
+    }
+}
+
+// Shipped levels, one of each kind of goal among the first that have it.
+TEST_F(DemoTest, WinsShippedLevelsOfEveryGoal) {
+    ResourcesHelper::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
+    std::map<GameCondition, int> picked;
+    for (int n = 1; n <= 600 && picked.size() < 5; ++n) {
+        auto level = ResourcesHelper::getLevelData(n);
+        if (!level) continue;
+        for (const auto& [goal, target] : level->gameConditions) {
+            if (!picked.count(goal)) picked[goal] = n;
+        }
+    }
+    if (picked.empty()) GTEST_SKIP() << "no shipped levels yet";
+    std::set<int> levels;
+    for (const auto& [goal, n] : picked) levels.insert(n);
+    for (int n : levels) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto text = ResourcesHelper::LoadTextResource(ResourcesHelper::LevelResourcePath(n));
+        ASSERT_TRUE(text.ok());
+        StartLevel(*text, n, false);
+        const LevelSummary s = Play(1200);
+        EXPECT_EQ(s.result, "win");
+        game().GetWorld().DestroyScene();
+        game().Step();
+    }
+}
+
+}  // namespace gameplaytest

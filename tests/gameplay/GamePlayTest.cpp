@@ -1,0 +1,357 @@
+// The gameplay scene played through pointer events: the timer, pause and the back key,
+// selection and shakes, combo scoring, bears and the honey bag, stars and the end.
+
+#include <gtest/gtest.h>
+
+#include "GameplayFixture.h"
+#include "board_view/BoardView.h"
+#include "gameplay/GameplayUI.h"
+#include "player/PlayerManager.h"
+#include "services/MessageEventSystem.h"
+
+namespace gameplaytest {
+
+using namespace Mahjong;
+using namespace Mahjong::Gameplay;
+using Data::TileType;
+
+namespace {
+
+constexpr int N = static_cast<int>(TileType::normal);
+
+// n free tiles side by side with gaps, values in pairs 1,1,2,2,...: every tile is free.
+std::vector<std::vector<int>> SpacedPairs(int pairs, int row = 0) {
+    std::vector<std::vector<int>> r;
+    for (int i = 0; i < 2 * pairs; ++i) r.push_back({0, 4 * (i % 5), row + 3 * (i / 5), N, 1 + i / 2, 0});
+    return r;
+}
+
+int Id(int layer, int x, int y) { return layer * 10000 + x * 100 + y; }
+
+// Records every broadcast.
+struct EventLog : MessageEventSystem::IMessageEventHandler {
+    std::vector<std::string> events;
+    EventLog() { MessageEventSystem::Register(this); }
+    ~EventLog() override { MessageEventSystem::UnRegister(this); }
+    void handle(const std::string& m) override { events.push_back(m); }
+    int Count(const std::string& m) const { return static_cast<int>(std::count(events.begin(), events.end(), m)); }
+};
+
+}  // namespace
+
+TEST_F(GameplayTest, OpeningEndsInPlayAndBroadcastsTheStart) {
+    EventLog log;
+    StartLevel(LevelJson(SpacedPairs(3)), 7, false);
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Init);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 10));
+    EXPECT_EQ(log.Count("onGameplayStart"), 1);
+    EXPECT_EQ(gp().totalNormalAndWrappedTiles.Value(), 6);
+    EXPECT_EQ(view().tilesList.size(), 6u);
+    EXPECT_FLOAT_EQ(gp().maxScore(), 60.f);  // 2 x 5 x 6
+}
+
+TEST_F(GameplayTest, TimerWaitsForTheFirstTouchAndStopsWhilePaused) {
+    // A covered tile: touching it shakes it, and starts the clock.
+    auto records = SpacedPairs(2);
+    records.push_back({1, 0, 0, N, 9, 0});
+    records.push_back({0, 12, 6, N, 9, 0});
+    StartLevel(LevelJson(records, 100), 20);
+    ASSERT_TRUE(gp().HasGoal(GameCondition::timeLimit));
+    StepSeconds(3);
+    EXPECT_FLOAT_EQ(gp().timeLimit.Value(), 100.f);
+    EXPECT_EQ(ui().missionTime->number->Text(), "01:40");
+
+    TapTile(Id(0, 0, 0));  // under the layer-1 tile
+    EXPECT_TRUE(gp().userTouchedTile());
+    StepSeconds(2);
+    EXPECT_NEAR(gp().timeLimit.Value(), 98.f, 0.05f);
+
+    game().InjectBack();
+    game().Step();
+    ASSERT_EQ(gp().gameplayState(), GameplayState::Pause);
+    EXPECT_TRUE(ui().PauseOverlayShown());
+    const float paused = gp().timeLimit.Value();
+    StepSeconds(5);
+    EXPECT_FLOAT_EQ(gp().timeLimit.Value(), paused);
+
+    TapCanvas({0, 0});  // the stand-in pause overlay resumes on a touch
+    EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
+    StepSeconds(1);
+    EXPECT_NEAR(gp().timeLimit.Value(), paused - 1.f, 0.05f);
+}
+
+TEST_F(GameplayTest, TimeRunningOutOffersMoreTime) {
+    StartLevel(LevelJson(SpacedPairs(2), 2), 20);
+    TapTile(FreePair().first);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserUseItem; }, 3));
+    EXPECT_FLOAT_EQ(gp().timeLimit.Value(), 0.f);
+    EXPECT_EQ(ui().missionTime->number->Text(), "00:00");
+    // The toast after 1.5 s, the offer 1 s later; it is the player's first, so free.
+    StepSeconds(1.4);
+    EXPECT_EQ(gp().lastToast(), "");
+    StepSeconds(0.2);
+    EXPECT_EQ(gp().lastToast(), "Time's up!");
+    EXPECT_EQ(gp().pendingPopup(), PendingPopup::None);
+    StepSeconds(1.0);
+    EXPECT_EQ(gp().pendingPopup(), PendingPopup::ItemOffer);
+    EXPECT_EQ(gp().pendingOfferItem(), ItemType::Time);
+    EXPECT_TRUE(gp().pendingOfferFree());
+    EXPECT_TRUE(PlayerManager::Instance().GetProfile().tutorialFreeItemTimeDone);
+}
+
+TEST_F(GameplayTest, BackKeyIsRefusedOutsidePlay) {
+    StartLevel(LevelJson(SpacedPairs(3)), 7, false);
+    ASSERT_EQ(gp().gameplayState(), GameplayState::Init);
+    game().InjectBack();
+    game().Step();
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Init);
+    EXPECT_FALSE(ui().PauseOverlayShown());
+
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }));
+    gp().SetGameplayState(GameplayState::UsingItem);
+    game().InjectBack();
+    game().Step();
+    EXPECT_EQ(gp().gameplayState(), GameplayState::UsingItem);
+    gp().SetGameplayState(GameplayState::WaitingUserInput);
+    game().InjectBack();
+    game().Step();
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
+}
+
+TEST_F(GameplayTest, BlockedTileShakesWithItsBlockersAndKeepsTheSelection) {
+    // A tile with neighbours on both sides and one lying over its right half; two free
+    // tiles elsewhere.
+    std::vector<std::vector<int>> records = {{0, 0, 0, N, 1, 0}, {0, 2, 0, N, 2, 0}, {0, 4, 0, N, 3, 0},
+                                             {1, 3, 0, N, 1, 0}, {0, 10, 0, N, 2, 0}, {0, 14, 0, N, 3, 0}};
+    StartLevel(LevelJson(records));
+    TapTile(Id(0, 10, 0));
+    ASSERT_TRUE(gp().currentSelectedTile());
+    EXPECT_EQ(gp().currentSelectedTile()->ID, Id(0, 10, 0));
+
+    // On the uncovered left half of the middle tile.
+    const engine::Vec3 mid = view().GetTile(Id(0, 2, 0))->GetNode()->WorldPosition();
+    ASSERT_TRUE(game().InjectTapAtWorld({mid.x - 0.8f * view().cellWidth, mid.y}));
+    game().Step();
+    for (int id : {Id(0, 2, 0), Id(0, 0, 0), Id(0, 4, 0), Id(1, 3, 0)}) {
+        EXPECT_TRUE(view().GetTile(id)->isPlayingShake) << id;
+    }
+    EXPECT_FALSE(view().GetTile(Id(0, 14, 0))->isPlayingShake);
+    EXPECT_EQ(gp().currentSelectedTile()->ID, Id(0, 10, 0));
+    EXPECT_EQ(gp().clickCounter.Value(), 1);  // the blocked touch counts no click
+    StepSeconds(0.4);
+    EXPECT_FALSE(view().GetTile(Id(0, 2, 0))->isPlayingShake);
+}
+
+TEST_F(GameplayTest, SelectionMovesToANonMatchingTileAndAPairLeaves) {
+    StartLevel(LevelJson(SpacedPairs(2)));
+    const int a1 = Id(0, 0, 0), a2 = Id(0, 4, 0), b1 = Id(0, 8, 0);
+    TapTile(a1);
+    TapTile(a1);
+    EXPECT_EQ(gp().currentSelectedTile()->ID, a1);
+    TapTile(b1);
+    EXPECT_EQ(gp().currentSelectedTile()->ID, b1);
+    TapTile(Id(0, 12, 0));
+    EXPECT_FALSE(gp().currentSelectedTile());
+    EXPECT_FALSE(gp().attempt()->board().HasTile(b1));
+    EXPECT_EQ(gp().score.Value(), 10);
+    EXPECT_EQ(gp().totalNormalAndWrappedTiles.Value(), 2);
+    EXPECT_EQ(view().GetTile(b1), nullptr);
+    TapTile(a1);
+    TapTile(a2);
+    EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
+    EXPECT_EQ(gp().Summary().result, "win");
+}
+
+// Pairs matched at chosen intervals: the score follows the combo multiplier.
+TEST_F(GameplayTest, ComboMultiplierScoresPairsMatchedHalfASecondApart) {
+    StartLevel(LevelJson(SpacedPairs(7)));
+    const std::vector<int> expected = {10, 10, 10, 20, 30};
+    int before = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        auto [a, b] = FreePair();
+        ASSERT_GE(a, 0);
+        TapTile(a);
+        TapTile(b);
+        EXPECT_EQ(gp().score.Value() - before, expected[i]) << "pair " << i;
+        before = gp().score.Value();
+        StepSeconds(0.5 - 2 * kStep);
+    }
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 3.f);
+    EXPECT_EQ(ui().comboPresenter().multiplierText->Text(), "x3");
+    // Left alone the meter drains (5 s at x3) and the multiplier falls to x1 in one step.
+    StepSeconds(5.5);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);
+    EXPECT_EQ(ui().comboPresenter().multiplierText->Text(), "x1");
+}
+
+TEST_F(GameplayTest, FreeingTheTopBearFreesTheBearsBeneathInOneTurn) {
+    EventLog log;
+    const int B = static_cast<int>(TileType::smallBear);
+    std::vector<std::vector<int>> records = {{0, 0, 0, B, 0, 0}, {1, 0, 0, B, 0, 0}, {2, 0, 0, N, 5, 0},
+                                             {0, 6, 0, N, 5, 0}, {0, 10, 0, N, 7, 0}, {0, 14, 0, N, 7, 0}};
+    StartLevel(LevelJson(records));
+    ASSERT_EQ(gp().gameConditions(), std::vector<GameCondition>{GameCondition::rescueBear});
+    EXPECT_EQ(gp().totalBear.Value(), 2);
+    TapTile(Id(2, 0, 0));
+    TapTile(Id(0, 6, 0));
+    EXPECT_EQ(gp().gameplayState(), GameplayState::PlayingAnimation);
+    EXPECT_EQ(gp().totalBear.Value(), 0);
+    EXPECT_FALSE(gp().attempt()->board().HasTile(Id(0, 0, 0)));
+    EXPECT_FALSE(gp().attempt()->board().HasTile(Id(1, 0, 0)));
+    EXPECT_EQ(gp().score.Value(), 10 + 2 * 25);
+    EXPECT_EQ(log.Count("onFreeBear"), 0);  // after the bears' animations
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 5));
+    EXPECT_EQ(log.Count("onFreeBear"), 1);
+    // Won with two normal tiles left: 25 each.
+    EXPECT_EQ(gp().score.Value(), 60 + 50);
+}
+
+TEST_F(GameplayTest, LastHoneyTilePacksTheBagInTheSameTurn) {
+    const int C = static_cast<int>(TileType::cloth), L = static_cast<int>(TileType::luggage);
+    std::vector<std::vector<int>> records = {{0, 0, 6, L, 0, 0},  {0, 0, 0, C, 0, 0},  {1, 0, 0, N, 5, 0},
+                                             {0, 6, 0, N, 5, 0},  {0, 12, 0, C, 0, 0}, {0, 12, 6, N, 8, 0},
+                                             {0, 16, 6, N, 8, 0}, {1, 12, 0, N, 9, 0}, {0, 16, 0, N, 9, 0}};
+    StartLevel(LevelJson(records));
+    ASSERT_TRUE(gp().HasGoal(GameCondition::luggage));
+    const int bag = view().luggageTileID;
+    ASSERT_EQ(bag, Id(0, 0, 6));
+    EXPECT_EQ(gp().totalCloth.Value(), 2);
+    TapTile(Id(1, 0, 0));
+    TapTile(Id(0, 6, 0));
+    EXPECT_EQ(gp().totalCloth.Value(), 1);
+    EXPECT_EQ(gp().totalLuggage.Value(), 1);
+    EXPECT_TRUE(gp().attempt()->board().HasTile(bag));
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 5));
+    TapTile(Id(1, 12, 0));
+    TapTile(Id(0, 16, 0));
+    EXPECT_EQ(gp().gameplayState(), GameplayState::PlayingAnimation);
+    EXPECT_EQ(gp().totalCloth.Value(), 0);
+    EXPECT_EQ(gp().totalLuggage.Value(), 0);
+    EXPECT_FALSE(gp().attempt()->board().HasTile(bag));
+    EXPECT_EQ(view().GetTile(bag), nullptr);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 6));
+    EXPECT_EQ(gp().Summary().result, "win");
+}
+
+TEST_F(GameplayTest, StarsAtThreeQuartersAndJustBelow) {
+    struct Case {
+        int score;
+        float max;
+        int stars;
+    };
+    for (const Case& c : {Case{200, 200, 3}, Case{250, 200, 3}, Case{750, 1000, 2}, Case{749, 1000, 1},
+                          Case{500, 1000, 1}, Case{499, 1000, 0}, Case{0, 70, 0}}) {
+        EXPECT_EQ(GamePlay::CalculateStars(c.score, c.max), c.stars) << c.score << "/" << c.max;
+    }
+    // 2 x (25 x 2 bears + 5 x 10 normal tiles); level 1 always 70.
+    Data::LevelData data;
+    data.countBears = 2;
+    data.countNormal = 10;
+    EXPECT_FLOAT_EQ(GamePlay::MaxScoreOf(data, 9), 200.f);
+    EXPECT_FLOAT_EQ(GamePlay::MaxScoreOf(data, 1), 70.f);
+}
+
+TEST_F(GameplayTest, SkipWinsAtOnceWithTenThousandPoints) {
+    StartLevel(LevelJson(SpacedPairs(2)));
+    gp().SkipLevel();
+    EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
+    EXPECT_EQ(gp().pendingPopup(), PendingPopup::Win);
+    EXPECT_EQ(gp().score.Value(), 10000 + 4 * 25);
+    EXPECT_EQ(gp().stars(), 3);
+    // Nothing answers touches any more.
+    TapTile(Id(0, 0, 0));
+    EXPECT_FALSE(gp().currentSelectedTile());
+}
+
+TEST_F(GameplayTest, LeavingWithoutAHomeScreenEndsWithTheSummary) {
+    std::optional<LevelSummary> left;
+    GamePlay::onLeaveWithoutHome = [&left](const LevelSummary& s) { left = s; };
+    StartLevel(LevelJson(SpacedPairs(1)));
+    TapTile(Id(0, 0, 0));
+    TapTile(Id(0, 4, 0));
+    ASSERT_EQ(gp().gameplayState(), GameplayState::EndGame);
+    gp().Back();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->result, "win");
+    EXPECT_EQ(left->score, 10);
+    EXPECT_EQ(left->turns, 1);
+    EXPECT_EQ(left->stars, 1);  // 10 of 20
+}
+
+}  // namespace gameplaytest
+
+namespace gameplaytest {
+
+// The whole board shows between the HUD's bars, where touches reach the tiles.
+TEST_F(GameplayTest, CameraFitShowsEveryTileBetweenTheBars) {
+    for (const auto& records : {std::vector<std::vector<int>>{{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}},
+                                // tall: 8 rows of tiles and the honey bag
+                                [] {
+                                    const int L = static_cast<int>(Data::TileType::luggage);
+                                    std::vector<std::vector<int>> r;
+                                    for (int y = 0; y < 16; ++y) r.push_back({0, 6, 2 * y, 1, 1 + y / 2, 0});
+                                    r.push_back({0, 0, 0, L, 0, 0});
+                                    return r;
+                                }()}) {
+        StartLevel(LevelJson(records));
+        const engine::Rect area = ui().gameplayArea;
+        for (Tile* tile : view().tilesList) {
+            engine::Vec2 world;
+            ASSERT_TRUE(view().TileTouchPoint(tile->ID, world));
+            // Both corners of the face, not just its centre.
+            const engine::Vec2 half = tile->SpriteSize() * 0.5f;
+            for (const engine::Vec2 corner : {world - half, world + half}) {
+                const engine::Vec2 screen = engine::Camera::Main()->WorldToScreenPoint({corner.x, corner.y, 0});
+                const engine::Vec2 canvas{screen.x - 540, screen.y - 960};
+                EXPECT_TRUE(area.Contains(canvas)) << tile->ID << " at " << canvas.x << "," << canvas.y;
+            }
+            // And a touch there reaches the tile, not the HUD.
+            EXPECT_EQ(view().CheckForTouchAtWorld(world), tile);
+        }
+        game().GetWorld().DestroyScene();
+        game().Step();
+    }
+}
+
+TEST_F(GameplayTest, TouchingAStoneBlockShakesOnlyTheBlock) {
+    const int B = static_cast<int>(Data::TileType::block);
+    StartLevel(LevelJson({{0, 0, 0, B, 0, 0}, {0, 2, 0, 1, 1, 0}, {0, 8, 0, 1, 1, 0}}));
+    TapTile(0);
+    EXPECT_TRUE(view().GetTile(0)->isPlayingShake);
+    EXPECT_FALSE(view().GetTile(200)->isPlayingShake);
+    EXPECT_FALSE(gp().currentSelectedTile());
+}
+
+}  // namespace gameplaytest
+
+namespace gameplaytest {
+
+// With no touch and nothing moving, the scene lets the loop sleep; a touch wakes it.
+TEST_F(GameplayTest, AnIdleLevelLetsTheLoopSleep) {
+    std::vector<std::vector<int>> records;
+    for (int i = 0; i < 6; ++i) records.push_back({0, 4 * i, 0, 1, 1 + i / 2, 0});
+    StartLevel(LevelJson(records, 300), 20);
+    EXPECT_TRUE(StepUntil([this] { return game().Idle(); }, 3));
+    TapTile(0);
+    TapTile(400);
+    EXPECT_FALSE(game().Idle());
+    // The timer runs from the first touch on, so the level keeps stepping while timed.
+    StepSeconds(12);
+    EXPECT_FALSE(game().Idle());
+    EXPECT_LT(gp().timeLimit.Value(), 290.f);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);  // the meter drained meanwhile
+}
+
+TEST_F(GameplayTest, AnUntimedLevelSleepsOnceTheMeterHasDrained) {
+    std::vector<std::vector<int>> records;
+    for (int i = 0; i < 6; ++i) records.push_back({0, 4 * i, 0, 1, 1 + i / 2, 0});
+    StartLevel(LevelJson(records));
+    TapTile(0);
+    TapTile(400);
+    EXPECT_GT(gp().comboSystem().MeterValue() + (gp().comboSystem().IsFilling() ? 1.f : 0.f), 0.f);
+    EXPECT_TRUE(StepUntil([this] { return game().Idle(); }, 8));
+    EXPECT_FLOAT_EQ(gp().comboSystem().MeterValue(), 0.f);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);
+}
+
+}  // namespace gameplaytest

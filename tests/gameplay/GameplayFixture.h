@@ -1,0 +1,50 @@
+#pragma once
+// A headless engine on the shipped pictures with a fixed step of 1/60 s, a fresh player in
+// a temporary save folder, and the gameplay scene of a level given as a JSON string.
+
+#include <string>
+#include <vector>
+
+#include "engine/EngineFixture.h"
+#include "gameplay/GamePlay.h"
+
+namespace Mahjong::Gameplay {
+class BoardView;
+class GameplayUI;
+}  // namespace Mahjong::Gameplay
+
+namespace gameplaytest {
+
+using Mahjong::Gameplay::GamePlay;
+using Mahjong::Gameplay::GameplayState;
+
+// A level file: {"datas":[...records...],"is_hard_level":false,"time_limit":T,...}.
+std::string LevelJson(const std::vector<std::vector<int>>& records, int timeLimit = 0);
+
+class GameplayTest : public enginetest::EngineTest {
+protected:
+    static constexpr double kStep = 1.0 / 60.0;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads "GamePlay" for the level (level number n) and steps until play starts.
+    void StartLevel(const std::string& levelJson, int levelNumber = 7, bool waitForPlay = true);
+    void StepSeconds(double seconds);
+    // Steps until the condition holds (at most `seconds` of game time); false if it never did.
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 30);
+    // A touch on the tile's face through the real pointer path, and the frame that takes it.
+    void TapTile(int id);
+    // A touch at a point of the HUD canvas (design pixels from the screen's centre).
+    void TapCanvas(engine::Vec2 canvasPoint);
+    void TapItem(Mahjong::ItemType type);
+
+    GamePlay& gp() { return *gp_; }
+    Mahjong::Gameplay::BoardView& view();
+    Mahjong::Gameplay::GameplayUI& ui();
+    // A pair of free tiles that match, or {-1, -1}.
+    std::pair<int, int> FreePair();
+
+    GamePlay* gp_ = nullptr;
+};
+
+}  // namespace gameplaytest

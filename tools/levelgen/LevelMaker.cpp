@@ -1,0 +1,528 @@
+#include "LevelMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/LevelValidation.h"
+#include "rules/LevelAttempt.h"
+#include "rules/Solver.h"
+#include "utils/RandomUtils.h"
+
+namespace LevelGen {
+
+using namespace Mahjong::Gameplay;
+using Data::LevelData;
+using Data::RawTileRecord;
+using Data::TileType;
+using com::tarnwick::utils::Rng;
+
+namespace {
+
+int below(Rng& rng, int n) { return n <= 0 ? 0 : static_cast<int>(rng.Below(static_cast<std::uint64_t>(n))); }
+bool chance(Rng& rng, int percent) { return below(rng, 100) < percent; }
+
+}  // namespace
+
+// --- What a level holds ------------------------------------------------------------
+
+Plan MakePlan(int level) {
+    Plan p;
+    p.level = level;
+    Rng rng(static_cast<std::uint64_t>(level) * 0x9E3779B1u + 7u);
+    const int map = (level - 1) / LEVELS_PER_MAP, pos = (level - 1) % LEVELS_PER_MAP;
+    p.hard = level >= 10 && level % 10 == 0;
+
+    // Size: about 20 tiles on the first board, growing through the first map, then each map
+    // starting a little easier than the last one ended and climbing again.
+    double target = map == 0 ? 24.0 + (level - 1) * 1.35 : std::min(130.0, 72.0 + 9.0 * map) + pos * 0.8;
+    target *= 0.92 + 0.16 * below(rng, 100) / 100.0;
+    if (p.hard) target *= 1.2;
+    p.targetTiles = std::clamp(static_cast<int>(target), 20, 190);
+    p.maxLayers = map == 0 ? std::min(7, 2 + level / 12) : std::min(10, 4 + map / 2 + pos / 20);
+    if (p.hard) p.maxLayers = std::min(10, p.maxLayers + 2);
+
+    const int families = static_cast<int>(Family::Count);
+    p.family = static_cast<Family>((level * 5 + map * 3 + below(rng, 3)) % families);
+    if (level < 12) {
+        const Family gentle[] = {Family::Pyramid, Family::StepTemple, Family::Honeycomb, Family::Diamond,
+                                 Family::Butterfly, Family::BearHead};
+        p.family = gentle[level % 6];
+    }
+
+    Features& f = p.features;
+    // The introductions, exactly at their levels.
+    switch (level) {
+        case Intro::FIRST_BOARD: p.targetTiles = 20; return p;
+        case Intro::BEARS: f.bears = 3; return p;
+        case Intro::ITEMS_TUTORIAL: p.targetTiles = std::max(p.targetTiles, 40); return p;
+        case Intro::SEASONS_FLOWERS: f.presetSeasonsFlowers = true; return p;
+        case Intro::ITEM_TILES: f.bombTiles = 1; f.hintTiles = 1; return p;
+        case Intro::TIME_LIMIT: f.timed = true; return p;
+        case Intro::GOLD: f.gold = 4; return p;
+        case Intro::BEES: f.presetBees = 4; return p;
+        case Intro::WRAPPED: f.wrappedPairs = 2; return p;
+        case Intro::STAR: f.starTiles = 1; return p;
+        case Intro::DOUBLE_WRAPPED: f.doubleWrappedPairs = 2; return p;
+        case Intro::HONEY: f.honey = 4; return p;
+        case Intro::WALLS: f.walls = 4; return p;
+        default: break;
+    }
+    // Mixes of the rules introduced so far.
+    f.timed = level > Intro::TIME_LIMIT && chance(rng, level < 60 ? 22 : 30);
+    int goals = 0;
+    const int maxGoals = f.timed ? 1 : 2;
+    if (level > Intro::BEARS && chance(rng, 35) && goals < maxGoals) {
+        ++goals;
+        f.bears = 2 + below(rng, 2 + level / 60);
+        if (level >= 40 && chance(rng, 40)) f.bigBears = 1;
+        if (level >= 90 && chance(rng, 25)) f.biggerBears = 1;
+    }
+    if (level > Intro::GOLD && chance(rng, 28) && goals < maxGoals) {
+        ++goals;
+        f.gold = 2 * (1 + below(rng, 3));
+    }
+    if (level > Intro::HONEY && chance(rng, 35) && goals < maxGoals) {
+        ++goals;
+        f.honey = 2 + below(rng, std::min(7, 3 + level / 100));
+    }
+    if (level > Intro::ITEM_TILES && chance(rng, 40)) {
+        f.bombTiles = below(rng, 2);
+        f.hintTiles = below(rng, 2);
+        if (f.timed) f.timeTiles = 1 + below(rng, 2);
+        if (level > Intro::STAR) f.starTiles = below(rng, 2);
+    }
+    // Preset pairs are not part of the deal's pairing, so a few of them only.
+    if (level > Intro::WRAPPED && chance(rng, 30)) f.wrappedPairs = 1 + below(rng, 2);
+    if (level > Intro::DOUBLE_WRAPPED && f.wrappedPairs < 2 && chance(rng, 22)) f.doubleWrappedPairs = 1;
+    if (level > Intro::WALLS && chance(rng, 30)) f.walls = 2 + below(rng, 5);
+    return p;
+}
+
+// --- Building the records ------------------------------------------------------------
+
+namespace {
+
+struct Rec {
+    int layer, x, y;
+    TileType type = TileType::normal;
+    int value = 0;
+    int wrap = 0;
+    int w() const { return Data::TileSizeOf(type).width; }
+    int h() const { return Data::TileSizeOf(type).height; }
+};
+
+class Builder {
+public:
+    Builder(const Layout& layout, Rng& rng) : rng_(rng) {
+        for (const Spot& s : layout.Spots()) recs_.push_back({s.layer, s.x, s.y});
+    }
+
+    std::vector<Rec>& recs() { return recs_; }
+
+    bool covers(const Rec& r, int layer, int cx, int cy) const {
+        return r.layer == layer && cx >= r.x && cx < r.x + r.w() && cy >= r.y && cy < r.y + r.h();
+    }
+    bool cellTaken(int layer, int cx, int cy) const {
+        for (const Rec& r : recs_) {
+            if (covers(r, layer, cx, cy)) return true;
+        }
+        return false;
+    }
+    bool anythingAbove(const Rec& r) const {
+        for (const Rec& o : recs_) {
+            if (o.layer <= r.layer) continue;
+            if (o.x < r.x + r.w() && r.x < o.x + o.w() && o.y < r.y + r.h() && r.y < o.y + o.h()) return true;
+        }
+        return false;
+    }
+    int indexAt(int layer, int x, int y) const {
+        for (std::size_t i = 0; i < recs_.size(); ++i) {
+            const Rec& r = recs_[i];
+            if (r.layer == layer && r.x == x && r.y == y && r.type == TileType::normal && r.value == 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    // Normal, undecided tiles, those matching `want` first, shuffled.
+    std::vector<std::size_t> candidates(bool wantCovered, bool layer0Only) {
+        std::vector<std::size_t> first, rest;
+        for (std::size_t i = 0; i < recs_.size(); ++i) {
+            const Rec& r = recs_[i];
+            if (r.type != TileType::normal || r.value != 0 || r.wrap != 0) continue;
+            if (layer0Only && r.layer != 0) continue;
+            (anythingAbove(r) == wantCovered ? first : rest).push_back(i);
+        }
+        shuffle(first);
+        shuffle(rest);
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    }
+
+    template <typename T>
+    void shuffle(std::vector<T>& v) {
+        for (std::size_t n = v.size(); n > 1; --n) std::swap(v[rng_.Below(n)], v[n - 1]);
+    }
+
+    // Sets the kind of up to `count` tiles; how many were set.
+    int mark(int count, TileType type, bool wantCovered, bool layer0Only) {
+        int done = 0;
+        for (const std::size_t i : candidates(wantCovered, layer0Only)) {
+            if (done >= count) break;
+            recs_[i].type = type;
+            ++done;
+        }
+        return done;
+    }
+
+    // Open sides of a tile on its own layer: left, right, top, bottom.
+    int openSides(const Rec& r) const {
+        int open = 0;
+        open += !cellTaken(r.layer, r.x - 1, r.y) && !cellTaken(r.layer, r.x - 1, r.y + 1);
+        open += !cellTaken(r.layer, r.x + 2, r.y) && !cellTaken(r.layer, r.x + 2, r.y + 1);
+        open += !cellTaken(r.layer, r.x, r.y - 1) && !cellTaken(r.layer, r.x + 1, r.y - 1);
+        open += !cellTaken(r.layer, r.x, r.y + 2) && !cellTaken(r.layer, r.x + 1, r.y + 2);
+        return open;
+    }
+
+    // Preset values on tiles with nothing on them; wrapped ones go where the most sides are
+    // open already, so that unwrapping them is a task, not a lock.
+    int presetValues(const std::vector<int>& values, int wrap) {
+        int done = 0;
+        std::vector<std::size_t> order = candidates(false, false);
+        if (wrap != 0) {
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const bool ca = anythingAbove(recs_[a]), cb = anythingAbove(recs_[b]);
+                if (ca != cb) return cb;
+                return openSides(recs_[a]) > openSides(recs_[b]);
+            });
+        }
+        for (const std::size_t i : order) {
+            if (done >= static_cast<int>(values.size())) break;
+            // Two wrapped tiles in one row would each wait for the other to open.
+            bool crowded = false;
+            for (const Rec& o : recs_) {
+                crowded = crowded || (wrap != 0 && o.wrap != 0 && o.layer == recs_[i].layer && std::abs(o.y - recs_[i].y) < 2);
+            }
+            if (crowded) continue;
+            recs_[i].value = values[static_cast<std::size_t>(done)];
+            recs_[i].wrap = wrap;
+            ++done;
+        }
+        return done;
+    }
+
+    // Replaces a block of bw by bh normal tiles on layer 0 by one tile of `type`; when
+    // `open` the block must have nothing on it.
+    bool replaceBlock(TileType type, int bw, int bh, bool open) {
+        std::vector<std::size_t> starts = candidates(!open, true);
+        for (const std::size_t s : starts) {
+            const Rec origin = recs_[s];
+            std::vector<int> parts;
+            for (int j = 0; j < bh; ++j) {
+                for (int i = 0; i < bw; ++i) parts.push_back(indexAt(0, origin.x + 2 * i, origin.y + 2 * j));
+            }
+            if (std::find(parts.begin(), parts.end(), -1) != parts.end()) continue;
+            if (open) {
+                bool clear = true;
+                for (const int k : parts) clear = clear && !anythingAbove(recs_[static_cast<std::size_t>(k)]);
+                if (!clear) continue;
+            }
+            std::sort(parts.rbegin(), parts.rend());
+            for (const int k : parts) recs_.erase(recs_.begin() + k);
+            Rec big{0, origin.x, origin.y, type};
+            recs_.push_back(big);
+            return true;
+        }
+        return false;
+    }
+
+    // The honey bag: on a 3 by 2 block of tiles with nothing on it, or else on free ground
+    // beside the board.
+    bool placeBag() {
+        if (replaceBlock(TileType::luggage, 3, 2, true)) return true;
+        for (int y = 0; y + 4 <= Layout::GRID; ++y) {
+            for (int x = 0; x + 6 <= Layout::GRID; ++x) {
+                bool clear = true;
+                for (int layer = 0; layer < Layout::LAYERS && clear; ++layer) {
+                    for (int cx = x; cx < x + 6 && clear; ++cx) {
+                        for (int cy = y; cy < y + 4 && clear; ++cy) clear = !cellTaken(layer, cx, cy);
+                    }
+                }
+                if (clear) {
+                    recs_.push_back({0, x, y, TileType::luggage});
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Stone walls on the ground layer at the end of a row, one per row, so that every row
+    // can still be played from its other end.
+    int placeWalls(int count) {
+        int done = 0;
+        std::vector<std::pair<int, int>> rows;  // (y) of the walls placed
+        for (const std::size_t i : candidates(false, true)) {
+            if (done >= count) break;
+            Rec& r = recs_[i];
+            const bool leftOpen = !cellTaken(0, r.x - 1, r.y) && !cellTaken(0, r.x - 1, r.y + 1);
+            const bool rightOpen = !cellTaken(0, r.x + 2, r.y) && !cellTaken(0, r.x + 2, r.y + 1);
+            if (leftOpen == rightOpen) continue;  // inside a row, or a lone tile
+            bool sameRow = false;
+            for (const auto& [wy, unused] : rows) sameRow = sameRow || std::abs(wy - r.y) < 3;
+            // A wrapped tile needs both sides open: no wall in its row.
+            for (const Rec& o : recs_) sameRow = sameRow || (o.layer == 0 && o.wrap != 0 && std::abs(o.y - r.y) < 3);
+            if (sameRow) continue;
+            r.type = TileType::block;
+            rows.emplace_back(r.y, 0);
+            ++done;
+        }
+        return done;
+    }
+
+    // Makes the number of normal tiles even by taking away a tile with nothing on it.
+    void evenNormals() {
+        int normal = 0;
+        for (const Rec& r : recs_) normal += r.type == TileType::normal;
+        if (normal % 2 == 0) return;
+        for (std::size_t i = recs_.size(); i-- > 0;) {
+            const Rec& r = recs_[i];
+            if (r.type == TileType::normal && r.value == 0 && !anythingAbove(r)) {
+                recs_.erase(recs_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
+
+    std::vector<RawTileRecord> records() const {
+        std::vector<Rec> sorted = recs_;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Rec& a, const Rec& b) {
+            return std::tie(a.layer, a.y, a.x) < std::tie(b.layer, b.y, b.x);
+        });
+        std::vector<RawTileRecord> out;
+        for (const Rec& r : sorted) out.push_back({r.layer, r.x, r.y, static_cast<int>(r.type), r.value, r.wrap});
+        return out;
+    }
+
+private:
+    Rng& rng_;
+    std::vector<Rec> recs_;
+};
+
+int fairTime(const LevelData& level, bool hard) {
+    const int moves = (level.countNormal + level.countGold) / 2 + 4;
+    double seconds = 30.0 + moves * (hard ? 4.5 : 5.5);
+    return std::max(60, static_cast<int>(std::lround(seconds / 10.0)) * 10);
+}
+
+// The first board: a row of ten tiles with a row of ten on it. Only the two ends of the top
+// row are free, so the deal's first batch is exactly that pair, whatever the seed: the
+// tutorial points at them.
+LevelData firstBoard() {
+    LevelData level;
+    std::vector<RawTileRecord> records;
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int i = 0; i < 10; ++i) records.push_back({layer, 2 + 2 * i, 10, 1, 0, 0});
+    }
+    level.rawDataTileList = records;
+    level.tutorialTileIds = std::vector<int>{10000 + 2 * 100 + 10, 10000 + 20 * 100 + 10};
+    level.CalculateGameConditions();
+    return level;
+}
+
+// A casual player: touches an item tile when one is free, else takes any pair it sees, at
+// random. How often it wins is the level's difficulty estimate.
+bool casualPlayerWins(LevelAttempt attempt, std::uint64_t seed) {
+    Rng rng(seed * 0x2545F4914F6CDD1Dull + 1);
+    while (attempt.status() == AttemptStatus::Playing) {
+        const std::vector<Move> moves = attempt.AvailableMoves();
+        if (moves.empty()) return false;
+        const Move move = moves.front().IsItemTile() ? moves.front() : moves[rng.Below(moves.size())];
+        if (!attempt.Play(move).accepted) return false;
+    }
+    return attempt.status() == AttemptStatus::Won;
+}
+
+}  // namespace
+
+std::string GoalsText(const LevelData& level) {
+    std::string text;
+    for (const auto& [goal, target] : level.gameConditions) {
+        if (!text.empty()) text += " ";
+        text += std::string(GameConditionName(goal)) + "=" + std::to_string(target);
+    }
+    return text;
+}
+
+LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std::string>& problems, bool stopEarly) {
+    LevelStats stats;
+    stats.level = levelNumber;
+    stats.tiles = static_cast<int>(level.parsedBoardData.TileCount());
+    for (const auto& t : level.parsedBoardData.tilesList()) stats.layers = std::max(stats.layers, t->layerIndex + 1);
+    stats.goals = GoalsText(level);
+    stats.timeLimit = level.timeCondition;
+    stats.hard = level.isHardLevel;
+
+    for (const auto& p : Data::ValidateLevel(level)) problems.push_back(p);
+    for (const auto& t : level.parsedBoardData.tilesList()) {
+        if (t->x < 0 || t->y < 0 || t->x + t->width > 24 || t->y + t->height > 24 || t->layerIndex > 9) {
+            problems.push_back("tile " + std::to_string(t->ID) + " lies outside the 24 by 24 grid or above layer 9");
+        }
+    }
+    if (level.countCloth > HONEY_BAG_JARS) {
+        problems.push_back(std::to_string(level.countCloth) + " honey tiles, more than the bag's " +
+                           std::to_string(HONEY_BAG_JARS) + " jars");
+    }
+    // Every special tile must count for a goal, or it would stay on the board for good.
+    const auto& goals = level.gameConditions;
+    if (level.countBears > 0 && !goals.Contains(GameCondition::rescueBear)) problems.push_back("bears are not a goal");
+    if (level.countGold > 0 && !goals.Contains(GameCondition::collectGold) && !goals.Contains(GameCondition::normal)) {
+        problems.push_back("golden tiles are not a goal");
+    }
+    if (level.countCloth > 0 && !goals.Contains(GameCondition::luggage)) problems.push_back("honey tiles are not a goal");
+    // Taking off every free tile again and again must clear all but the stone walls: a
+    // tile left over can never be free.
+    {
+        Data::BoardData board = level.parsedBoardData;
+        for (auto free = board.getFreeTiles(false); !free.empty(); free = board.getFreeTiles(false)) {
+            for (const auto& t : free) board.RemoveTile(t->ID);
+        }
+        for (const auto& t : board.tilesList()) {
+            if (t->type != TileType::block && t->type != TileType::luggage) {
+                problems.push_back("tile " + std::to_string(t->ID) + " (" + std::string(Data::TileTypeName(t->type)) +
+                                   ") can never be free");
+                break;
+            }
+        }
+    }
+    if (!problems.empty()) return stats;
+
+    Solver solver;
+    SolverOptions options;
+    options.maxSeconds = 1.0;
+    int failures = 0;
+    for (int seed = 1; seed <= CHECK_DEALS; ++seed) {
+        com::tarnwick::utils::SeedAllGenerators(static_cast<std::uint64_t>(seed));
+        Data::BoardData board = level.parsedBoardData;
+        board.AssignValuesToTiles(levelNumber, false);
+        if (seed == 1) {
+            for (const auto& t : board.tilesList()) {
+                if (t->type == TileType::normal && t->value == 0) {
+                    problems.push_back("tile " + std::to_string(t->ID) + " can never be free and gets no value");
+                    return stats;
+                }
+            }
+        }
+        if (level.tutorialTileIds && level.tutorialTileIds->size() >= 2) {
+            const auto a = board.GetTile((*level.tutorialTileIds)[0]), b = board.GetTile((*level.tutorialTileIds)[1]);
+            if (!a || !b || !BoardData::isMatchedPair(*a, *b)) {
+                problems.push_back("the tutorial's two tiles do not match in deal " + std::to_string(seed));
+                return stats;
+            }
+        }
+        const LevelAttempt attempt = LevelAttempt::FromDealtLevel(level, std::move(board));
+        const SolveResult result = Solver::Solve(attempt, options);
+        stats.maxSolveMs = std::max(stats.maxSolveMs, result.milliseconds);
+        if (!result.verified) problems.push_back("solver line failed on replay in deal " + std::to_string(seed));
+        if (result.verdict == SolveVerdict::Winnable) {
+            ++stats.winnable;
+        } else if (++failures > CHECK_DEALS - REQUIRED_WINNABLE && stopEarly) {
+            break;
+        }
+        if (casualPlayerWins(attempt, static_cast<std::uint64_t>(seed))) ++stats.greedyWins;
+    }
+    if (stats.winnable < REQUIRED_WINNABLE) {
+        problems.push_back("only " + std::to_string(stats.winnable) + " of " + std::to_string(CHECK_DEALS) +
+                           " deals winnable");
+    }
+    (void)solver;
+    return stats;
+}
+
+std::optional<Made> MakeLevel(const Plan& plan, int attempts) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        Rng rng(static_cast<std::uint64_t>(plan.level) * 1000003u + static_cast<std::uint64_t>(attempt));
+        LevelData level;
+        std::string family = "row";
+        if (plan.level == Intro::FIRST_BOARD) {
+            level = firstBoard();
+        } else {
+            // A different family every few failures; the size that comes closest to the target.
+            const int families = static_cast<int>(Family::Count);
+            const Family fam = static_cast<Family>((static_cast<int>(plan.family) + attempt / 3 * 5) % families);
+            family = FamilyName(fam);
+            Layout best;
+            int bestDiff = 1 << 30;
+            for (int s = 1; s <= 24; ++s) {
+                Layout l = MakeShape(fam, s, plan.maxLayers, static_cast<std::uint64_t>(attempt));
+                const int diff = std::abs(static_cast<int>(l.Size()) - plan.targetTiles);
+                if (diff < bestDiff) {
+                    bestDiff = diff;
+                    best = l;
+                }
+            }
+            if (best.Size() < 12) continue;
+            Builder b(best, rng);
+            // A level whose mix keeps failing drops its preset pairs, then its walls and item
+            // tiles, rather than ship unwinnable.
+            Features f = plan.features;
+            if (attempt >= 40) f.wrappedPairs = f.doubleWrappedPairs = 0;
+            if (attempt >= 60) f.walls = f.bombTiles = f.hintTiles = f.timeTiles = f.starTiles = 0;
+            for (int k = 0; k < f.biggerBears; ++k) b.replaceBlock(TileType::bigBear2, 3, 3, false);
+            for (int k = 0; k < f.bigBears; ++k) b.replaceBlock(TileType::bigBear, 2, 2, false);
+            b.mark(f.bears, TileType::smallBear, true, true);
+            if (f.honey > 0) {
+                if (!b.placeBag()) continue;
+                b.mark(std::min(f.honey, HONEY_BAG_JARS), TileType::cloth, true, false);
+            }
+            if (f.presetSeasonsFlowers) b.presetValues({38, 39, 40, 41, 42, 43, 44, 45}, 0);
+            if (f.presetBees > 0) b.presetValues(std::vector<int>(static_cast<std::size_t>(f.presetBees), 46), 0);
+            int next = 47;
+            for (int k = 0; k < f.wrappedPairs; ++k, ++next) b.presetValues({next, next}, 1);
+            for (int k = 0; k < f.doubleWrappedPairs; ++k, ++next) b.presetValues({next, next}, 2);
+            b.placeWalls(f.walls);
+            b.mark(f.gold, TileType::gold, attempt % 2 == 0, false);
+            b.evenNormals();
+            // Item tiles in an even number keep the normal tiles even.
+            const int items = f.bombTiles + f.hintTiles + f.timeTiles + f.starTiles;
+            b.mark(f.bombTiles, TileType::bomb, false, false);
+            b.mark(f.hintTiles + items % 2, TileType::hint, false, false);
+            b.mark(f.timeTiles, TileType::time, false, false);
+            b.mark(f.starTiles, TileType::star, false, false);
+            level.rawDataTileList = b.records();
+            level.tutorialTileIds = std::vector<int>{};
+            level.isHardLevel = plan.hard;
+            level.CalculateGameConditions();
+            if (plan.features.timed) {
+                level.timeCondition = fairTime(level, plan.hard);
+                level.CalculateGameConditions();
+            }
+            // The gold tiles keep value 0: golden tiles match whatever they show.
+            int gold = 0;
+            for (const auto& r : *level.rawDataTileList) gold += r[3] == static_cast<int>(TileType::gold);
+            if (gold % 2) continue;
+        }
+        std::vector<std::string> problems;
+        LevelStats stats = MeasureLevel(plan.level, level, problems, true);
+        if (!problems.empty()) {
+            if (std::getenv("LEVELGEN_VERBOSE")) {
+                std::fprintf(stderr, "level %d attempt %d (%s, %zu tiles): %s\n", plan.level, attempt, family.c_str(),
+                             level.parsedBoardData.TileCount(), problems.front().c_str());
+                if (const char* dump = std::getenv("LEVELGEN_DUMP"); dump && std::atoi(dump) == attempt) {
+                    std::fprintf(stderr, "%s\n", level.ToJson2().c_str());
+                }
+            }
+            continue;
+        }
+        stats.family = family;
+        stats.attempts = attempt + 1;
+        return Made{std::move(level), stats};
+    }
+    return std::nullopt;
+}
+
+}  // namespace LevelGen

@@ -1,0 +1,196 @@
+// mahjong-levelgen: makes the game's shipped levels and maps, checks them and writes the
+// level report.
+//
+//   mahjong-levelgen make   --root DIR [--levels A-B]   level files; one stats line per level
+//   mahjong-levelgen maps   --root DIR                  map files and the map list
+//   mahjong-levelgen check  --root DIR [--levels A-B]   the slow check: 98 of 100 deals
+//   mahjong-levelgen report --root DIR STATS...         docs/levels.md and the plot data
+//
+// DIR is the repository root; levels go to DIR/data/Data/LevelData, maps to
+// DIR/data/Data/MapData, the report to DIR/docs. Stats lines are tab-separated:
+// level family tiles layers goals time winnable greedy hard attempts maxSolveMs.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LevelMaker.h"
+#include "board/MapData.h"
+#include "utils/FileIO.h"
+
+namespace fs = std::filesystem;
+using namespace LevelGen;
+using Mahjong::Gameplay::Data::LevelData;
+using Mahjong::Gameplay::Data::MapData;
+using Mahjong::Gameplay::Data::MapInfo;
+using Mahjong::Gameplay::Data::MapInfos;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: mahjong-levelgen make|maps|check|report --root DIR [--levels A-B] [STATS...]\n";
+    return 2;
+}
+
+std::string statsLine(const LevelStats& s) {
+    std::ostringstream out;
+    out << s.level << '\t' << s.family << '\t' << s.tiles << '\t' << s.layers << '\t' << s.goals << '\t' << s.timeLimit
+        << '\t' << s.winnable << '\t' << s.greedyWins << '\t' << (s.hard ? 1 : 0) << '\t' << s.attempts << '\t'
+        << static_cast<int>(s.maxSolveMs);
+    return out.str();
+}
+
+fs::path levelFile(const fs::path& root, int level) {
+    return root / "data" / "Data" / "LevelData" / ("level" + std::to_string(level) + ".json");
+}
+
+bool write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    const auto result = Mahjong::FileIO::WriteFileAtomic(file, text);
+    if (!result) {
+        std::cerr << "mahjong-levelgen: " << file.string() << ": " << result.error << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::optional<LevelData> readLevel(const fs::path& root, int n) {
+    const fs::path file = levelFile(root, n);
+    std::string error;
+    const auto text = Mahjong::FileIO::ReadFile(file, &error);
+    if (!text) {
+        std::cerr << "mahjong-levelgen: " << file.string() << ": " << error << "\n";
+        return std::nullopt;
+    }
+    auto level = LevelData::ParseJson(*text, file.string());
+    if (!level) {
+        std::cerr << "mahjong-levelgen: " << level.error().Message() << "\n";
+        return std::nullopt;
+    }
+    return std::move(level).value();
+}
+
+int make(const fs::path& root, int from, int to) {
+    int failed = 0;
+    for (int n = from; n <= to; ++n) {
+        const auto made = MakeLevel(MakePlan(n));
+        if (!made) {
+            std::cerr << "mahjong-levelgen: level " << n << ": no layout passed the checks\n";
+            ++failed;
+            continue;
+        }
+        if (!write(levelFile(root, n), made->level.ToJson2())) return 1;
+        std::cout << statsLine(made->stats) << std::endl;
+    }
+    return failed ? 1 : 0;
+}
+
+const char* const kMapNames[MAP_COUNT] = {"Sunny Meadow", "Bamboo Grove", "Honey Hollow", "Lantern Bay",
+                                          "Jade Hills",   "Cherry Pass",  "Misty Lake",   "Golden Temple",
+                                          "Starry Peaks", "Dragon Gate"};
+
+int maps(const fs::path& root) {
+    MapInfos infos;
+    for (int m = 0; m < MAP_COUNT; ++m) {
+        MapData map;
+        map.mapID = m;
+        for (int n = m * LEVELS_PER_MAP + 1; n <= (m + 1) * LEVELS_PER_MAP; ++n) {
+            const auto level = readLevel(root, n);
+            if (!level) return 1;
+            map.levelConditions.push_back(level->gameConditions);
+            if (level->isHardLevel) map.hardLevels.push_back(n);
+        }
+        if (!write(root / "data" / "Data" / "MapData" / ("map" + std::to_string(m) + ".json"), map.ToJson())) return 1;
+        // Map m opens when a level numbered 60m or more is won; the first is open from the start.
+        infos.infos.push_back(MapInfo{m, kMapNames[m], m * LEVELS_PER_MAP});
+    }
+    return write(root / "data" / "Data" / "MapData" / "infos.json", infos.ToJson()) ? 0 : 1;
+}
+
+int check(const fs::path& root, int from, int to) {
+    int failed = 0;
+    for (int n = from; n <= to; ++n) {
+        const auto level = readLevel(root, n);
+        if (!level) return 2;
+        std::vector<std::string> problems;
+        LevelStats stats = MeasureLevel(n, *level, problems, false);
+        stats.family = "-";
+        std::cout << statsLine(stats) << std::endl;
+        for (const auto& p : problems) std::cerr << "mahjong-levelgen: level " << n << ": " << p << "\n";
+        failed += !problems.empty();
+    }
+    return failed ? 1 : 0;
+}
+
+int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
+    std::map<int, std::vector<std::string>> rows;
+    for (const auto& file : statsFiles) {
+        std::ifstream in(file);
+        if (!in) {
+            std::cerr << "mahjong-levelgen: " << file << ": cannot read\n";
+            return 2;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            std::vector<std::string> cols;
+            std::stringstream ss(line);
+            std::string col;
+            while (std::getline(ss, col, '\t')) cols.push_back(col);
+            if (cols.size() == 11) rows[std::stoi(cols[0])] = cols;
+        }
+    }
+    std::ostringstream md, dat;
+    md << "# The levels\n\n"
+          "Made by `mahjong-levelgen` (tools/levelgen, `scripts/make_levels.sh`). For every level: its layout "
+          "family, tiles and layers, its goals as the game derives them, the time limit, how many of the deals "
+          "with seeds 1 to 100 the solver finds winnable (at least 98 are required), and how many of them a casual "
+          "player wins (it touches an item tile when one is free, else takes any free pair at random, and buys "
+          "nothing). Difficulty is 100 minus the casual player's wins. Hard levels are marked H.\n\n"
+          "![difficulty](difficulty.png)\n\n"
+          "| Level | Map | Layout | Tiles | Layers | Goals | Time (s) | Winnable | Casual wins | Difficulty | Hard |\n"
+          "|---:|---:|---|---:|---:|---|---:|---:|---:|---:|:---:|\n";
+    for (const auto& [n, c] : rows) {
+        const int greedy = std::stoi(c[7]);
+        md << "| " << n << " | " << (n - 1) / LEVELS_PER_MAP << " | " << c[1] << " | " << c[2] << " | " << c[3] << " | "
+           << c[4] << " | " << (c[5] == "0" ? "-" : c[5]) << " | " << c[6] << " | " << greedy << " | " << 100 - greedy
+           << " | " << (c[8] == "1" ? "H" : "") << " |\n";
+        dat << n << ' ' << 100 - greedy << ' ' << c[2] << ' ' << c[8] << '\n';
+    }
+    if (!write(root / "docs" / "levels.md", md.str())) return 1;
+    if (!write(root / "docs" / "difficulty.dat", dat.str())) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage();
+    const std::string mode = args[0];
+    fs::path root;
+    int from = 1, to = LEVEL_COUNT;
+    std::vector<std::string> rest;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--root" && i + 1 < args.size()) {
+            root = args[++i];
+        } else if (args[i] == "--levels" && i + 1 < args.size()) {
+            if (std::sscanf(args[++i].c_str(), "%d-%d", &from, &to) != 2 || from < 1 || to > LEVEL_COUNT || from > to) {
+                std::cerr << "mahjong-levelgen: --levels \"" << args[i] << "\" is not a range A-B within 1-600\n";
+                return 2;
+            }
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (root.empty()) return usage();
+    if (mode == "make") return make(root, from, to);
+    if (mode == "maps") return maps(root);
+    if (mode == "check") return check(root, from, to);
+    if (mode == "report") return report(root, rest);
+    return usage();
+}
