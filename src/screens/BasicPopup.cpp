@@ -276,7 +276,7 @@ Toaster& Toaster::Instance() {
         root->SurviveSceneChanges();
         Node* view = Kit::Box("Toast", root, {820, 150}, {0, 260});
         AddImage(view, Kit::Widget("toastPanel"), Image::Type::Sliced);
-        engine::ui::Text* text = Kit::Label("Text", view, "", 50, {760, 120}, {0, 0}, 0x3a2a1a);
+        engine::ui::Text* text = Kit::Label("Text", view, "", 50, {760, 120}, {0, 0}, Kit::kTitleText);
         view->SetColor(Color{1, 1, 1, 0});
         auto* t = root->AddBehaviour<Toaster>();
         t->Text = text;

@@ -30,7 +30,7 @@ Gameplay::GameplayMissionUI* Mission(Node* group, const char* name, const char* 
 
 // A booster button as on the HUD: the icon, the owned amount or the gold price, the free
 // badge, the lock.
-Gameplay::ItemButton* Booster(Node* parent, const char* name, const char* icon, Vec2 at) {
+Gameplay::ItemButton* Booster(Node* parent, const char* name, const char* icon, Vec2 at, bool videoBadge) {
     Node* slot = Kit::Box(name, parent, {200, 240}, at);
     Node* bg = CreateNode("Back", slot);
     RectTransform::On(bg)->Stretch(0, 30, 0, 0);
@@ -62,8 +62,10 @@ Gameplay::ItemButton* Booster(Node* parent, const char* name, const char* icon, 
     sprite("AmountBadge", b->groupItemAmount, Kit::Widget("btnAdd"), {58, 64}, {70, 70})->SetColor(Color::Hex(0x3a9a4a));
     b->itemAmountText = label("AmountText", b->groupItemAmount, "0", {58, 64}, 44);
     b->groupItemAmount->SetActive(false);
-    b->freeLabel = sprite("Free", n, Kit::Icon("videoIcon"), {-58, 64}, {64, 64});
-    b->freeLabel->SetActive(false);
+    if (videoBadge) {
+        b->freeLabel = sprite("Free", n, Kit::Icon("videoIcon"), {-58, 64}, {64, 64});
+        b->freeLabel->SetActive(false);
+    }
     b->lockObject = sprite("Lock", n, Kit::Icon("lockIcon"), {0, 10}, {110, 110});
     b->lockObject->SetActive(false);
     return b;
@@ -95,7 +97,7 @@ Node* BuildLevelStart(Node* parent) {
     const char* names[4] = {"BombBooster", "BeeBooster", "ComboBooster", "LightBooster"};
     for (int s = 0; s < 4; ++s) {
         const Vec2 at{-330.0f + 220.0f * static_cast<float>(s), -90};
-        p->buttons[s] = Booster(f.panel, names[s], icons[s], at);
+        p->buttons[s] = Booster(f.panel, names[s], icons[s], at, s == 3);
         Image* check = Kit::Picture("Check", f.panel, Kit::Icon("checkMark"), {90, 90}, {at.x + 60, at.y - 70});
         p->checkedImages[s] = check->GetNode();
         check->GetNode()->SetActive(false);
@@ -167,7 +169,7 @@ Node* BuildWin(Node* parent) {
     RectTransform::On(fill)->Stretch(8, 10, 8, 10);
     p->scoreBar = AddImage(fill, Kit::Widget("scoreBarFill"), Image::Type::Sliced);
     p->scoreBar->SetFill(Image::FillMethod::Horizontal, 0);
-    Kit::Label("Prompt", f.panel, "Open a gift box!", 50, {800, 70}, {0, 110});
+    Kit::Label("Prompt", f.panel, "Open a gift box!", 50, {800, 70}, {0, 115});
     for (int i = 0; i < 3; ++i) {
         const float x = -300.0f + 300.0f * static_cast<float>(i);
         GiftBoxRewardButton* g = GiftSlot(f.panel, "GiftBox", {x, -110}, false);
@@ -241,7 +243,7 @@ Node* BuildRewardEffect(Node* parent) {
     Node* overlay = CreateNode("PopupBackOverlay", root);
     RectTransform::On(overlay)->Stretch(-600, -600, -600, -600);
     AddImage(overlay, nullptr)->color = Color{0.02f, 0.03f, 0.08f, 1};
-    overlay->SetColor(Color{1, 1, 1, 0.8f});
+    overlay->SetColor(Color{1, 1, 1, 0.9f});
     auto* p = root->AddBehaviour<RewardEffectPopup>();
     p->PopupBackOverlay = overlay;
     // The whole screen is the touch area.
@@ -250,15 +252,15 @@ Node* BuildRewardEffect(Node* parent) {
     Node* panel = Kit::Box("PopupRect", root, {900, 1100}, {0, 0});
     panel->AddBehaviour<CanvasGroup>()->blocksRaycasts = false;
     p->PopupRect = panel;
-    Node* rays = Kit::Box("Rays", panel, {900, 900}, {0, 60});
-    AddImage(rays, Resources::Instance().Load("UI/Effects", "lightBeam"))->color = Color{1, 0.9f, 0.6f, 0.45f};
-    Kit::Title(panel, "You got", {800, 110}, {0, 470}, 80);
-    Node* boxNode = Kit::Box("GiftBox", panel, {360, 360}, {0, -120});
+    Node* rays = Kit::Box("Rays", panel, {900, 900}, {0, -100});
+    AddImage(rays, Resources::Instance().Load("UI/Effects", "lightBeam"))->color = Color{1, 0.9f, 0.6f, 0.25f};
+    Kit::Title(panel, "You got", {800, 110}, {0, 560}, 80);
+    Node* boxNode = Kit::Box("GiftBox", panel, {360, 360}, {0, -260});
     p->giftbox = boxNode->AddBehaviour<GiftBoxAnimObject>();
     p->giftbox->box = anim::GiftBox::Create(boxNode, {0, 0}, 300);
     boxNode->SetActive(false);
-    p->rewardsContainer = Kit::Box("Rewards", panel, {10, 10}, {0, -60});
-    p->text = Kit::Label("Prompt", panel, "", 56, {800, 90}, {0, -470}, Kit::kTitleText);
+    p->rewardsContainer = Kit::Box("Rewards", panel, {10, 10}, {0, -200});
+    p->text = Kit::Label("Prompt", panel, "", 56, {800, 90}, {0, -540}, Kit::kTitleText);
     p->text->outlineWidth = 4;
     p->text->outlineColor = Color::Hex(Kit::kTitleOutline);
     return root;

@@ -138,6 +138,7 @@ public:
     engine::ui::Image* ItemImage = nullptr;
     engine::Node* InfiniteIcon = nullptr;
     engine::ui::Text* amountText = nullptr;
+    float scale = 1;
     void SetItemSpriteAndAmount(engine::SpritePtr sprite, int amount);
     void SetupForHeartItem(ItemType type, int amount);
     // Shows the view (with a pop) and stands its icon upright.
@@ -145,7 +146,8 @@ public:
 };
 
 // Builds a hidden reward view under parent (the template of the reward views).
-RewardObject* CreateRewardObject(engine::Node* parent);
+// The view stands `radius` above the fan's pivot, at the given size.
+RewardObject* CreateRewardObject(engine::Node* parent, float radius = 190, float scale = 1);
 
 class GiftBoxAnimObject : public engine::Behaviour {
 public:

@@ -67,7 +67,7 @@ Frame MakeFrame(const char* name, Node* parent, Vec2 panelSize, Vec2 at, float o
     RectTransform::On(f.root)->Stretch();
     f.overlay = CreateNode("PopupBackOverlay", f.root);
     // Reaches well past the design area, so a taller or wider screen is dimmed too.
-    RectTransform::On(f.overlay)->Stretch(-600, -600, -600, -600);
+    RectTransform::On(f.overlay)->Stretch(-300, -300, -300, -300);
     AddImage(f.overlay, nullptr)->color = Color{0.02f, 0.03f, 0.08f, 1};
     f.overlay->SetColor(Color{1, 1, 1, overlayAlpha});
     f.overlay->AddBehaviour<TouchBlocker>();

@@ -47,7 +47,7 @@ struct Frame {
     engine::ui::Image* face = nullptr;
 };
 Frame MakeFrame(const char* name, engine::Node* parent, engine::Vec2 panelSize, engine::Vec2 at = {0, 0},
-                float overlayAlpha = 0.7f, const char* faceSprite = "popupFrame");
+                float overlayAlpha = 0.8f, const char* faceSprite = "popupFrame");
 // A ribbon with a title across the top edge of a panel.
 engine::ui::Text* Ribbon(engine::Node* panel, const std::string& text, float width = 720);
 

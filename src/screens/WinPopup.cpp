@@ -34,11 +34,12 @@ void Punch(Node* n, float amount, float seconds) {
 
 // ---- RewardObject -----------------------------------------------------------------------
 
-RewardObject* CreateRewardObject(Node* parent) {
+RewardObject* CreateRewardObject(Node* parent, float radius, float scale) {
     Node* root = Kit::Box("RewardObject", parent, {10, 10}, {0, 0});
     auto* r = root->AddBehaviour<RewardObject>();
+    r->scale = scale;
     // The view sits above the fan's pivot, so turning the root fans the views out.
-    Node* body = Kit::Box("Body", root, {170, 210}, {0, 190});
+    Node* body = Kit::Box("Body", root, {170, 210}, {0, radius});
     Node* glow = Kit::Box("Glow", body, {230, 230}, {0, 20});
     AddImage(glow, Resources::Instance().Load("UI/Effects", "glowGold"))->color = Color{1, 1, 1, 0.8f};
     r->ItemImage = Kit::Picture("ItemImage", body, nullptr, {130, 130}, {0, 20});
@@ -77,8 +78,8 @@ void RewardObject::ShowView() {
     // The icon and its text stand upright whatever the fan's angle.
     if (Node* body = root->Find("Body")) {
         body->SetRotation(-root->Rotation());
-        body->SetLocalScale({0.2f, 0.2f, 1});
-        Tween::Scale(body, Vec3{1, 1, 1}, 0.3f)->SetEase(Ease::OutBack)->SetTarget(body);
+        body->SetLocalScale({0.2f * scale, 0.2f * scale, 1});
+        Tween::Scale(body, Vec3{scale, scale, 1}, 0.3f)->SetEase(Ease::OutBack)->SetTarget(body);
     }
 }
 
@@ -126,7 +127,7 @@ void GiftBoxRewardButton::Start() {
 void GiftBoxRewardButton::showReward(const ItemBundle& rewards) {
     std::vector<RewardObject*> views;
     for (const auto& [type, count] : rewards) {
-        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode());
+        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode(), 230, 0.8f);
         view->SetItemSpriteAndAmount(ResourcesController::Instance().GetItemSprite(type), count);
         view->SetupForHeartItem(type, count);
         views.push_back(view);
@@ -220,6 +221,7 @@ void WinPopup::openGiftBox(int i) {
     ++tier;
     Player().AddItemsToProfile(reward);
     giftBoxes[i]->showReward(reward);
+    if (Node* prompt = GetNode()->Find("PopupRect/Prompt")) prompt->SetActive(false);
     if (NextBtn) {
         NextBtn->SetInteractable(true);
         Grayscale::Set(NextBtn->GetNode(), false);
@@ -319,7 +321,7 @@ RewardEffectPopup* RewardEffectPopup::ShowRewardEffectPopup(Node* parent, const 
 void RewardEffectPopup::Init() {
     if (giftbox) giftbox->PlayAnimAppear();
     for (const auto& [type, count] : rewardsList) {
-        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode());
+        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode(), 480, 1.1f);
         view->SetItemSpriteAndAmount(ResourcesController::Instance().GetItemSprite(type), count);
         view->SetupForHeartItem(type, count);
         rewardObjects.push_back(view);

@@ -52,7 +52,7 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
              t.Wait(0.5);
              p->onGiftBoxClicked(1);
          },
-         3.2},
+         1.8},
         {"lose", [](PopupLooks&, Node* layer) { LosePopup::Show(layer, nullptr, nullptr); }, 0.7},
         {"out-of-heart",
          [](PopupLooks&, Node* layer) {
@@ -106,6 +106,7 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
     const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
     for (const auto& [w, h] : sizes) {
         for (const Shot& shot : shots) {
+            if (const char* only = std::getenv("MAHJONG_POPUP_ONLY"); only && std::string(only) != shot.name) continue;
             SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
             // A fresh game and level each time, at the phone's size.
             TearDown();
