@@ -350,7 +350,7 @@ Node* BuildRate(Node* parent) {
     auto* p = f.root->AddBehaviour<RatePopup>();
     p->PopupRect = f.panel;
     p->PopupBackOverlay = f.overlay;
-    Kit::Ribbon(f.panel, "Enjoying the game?", 780);
+    Kit::Ribbon(f.panel, "Enjoying the game?", 860);
     for (int i = 0; i < 5; ++i)
         Kit::Picture("Star", f.panel, Kit::Icon("starOn"), {120, 120}, {-260.0f + 130.0f * static_cast<float>(i), 220});
     Kit::Label("Message", f.panel, "If you like playing, please take a moment to rate us. Thank you!", 50,
