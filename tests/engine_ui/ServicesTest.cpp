@@ -2,9 +2,12 @@
 
 #include "UiFixture.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/Platform.h"
@@ -66,7 +69,11 @@ TEST_F(AdsTest, RewardedVideoGrantsOnlyWhenWatchedToTheEndOnTheMainThread) {
     EXPECT_EQ(rewards, 1);
 }
 
-TEST_F(AdsTest, OverlayBlocksTheGameBehindIt) {
+TEST_F(AdsTest, OverlayBlocksTheGameBehindItAndHoldsTheMusic) {
+    Audio audio(nullptr);
+    audio.Music().SetClip("Audio/bgMusicHome");
+    audio.Music().Play();
+    ASSERT_TRUE(audio.Music().IsPlaying());
     HouseAdService ads({1, 1, false});
     int clicks = 0;
     Node* b = CreateButton(canvas_, nullptr, "", [&clicks] { ++clicks; });
@@ -75,12 +82,14 @@ TEST_F(AdsTest, OverlayBlocksTheGameBehindIt) {
     int closed = 0;
     ads.onInterstitialClosed = [&closed] { ++closed; };
     ads.ShowInterstitial();
+    EXPECT_FALSE(audio.Music().IsPlaying());
     Frames(1);
     Tap(ScreenOf(b));
     EXPECT_EQ(clicks, 0);
     Watch(1.2f);
     TapClose(ads);
     EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(audio.Music().IsPlaying());
     EXPECT_FALSE(ads.IsInterstitialLoaded());
     Frames(1);
     Tap(ScreenOf(b));
@@ -220,6 +229,56 @@ TEST(FileDialogTest, ZenityGetsEveryOptionAsItsOwnArgument) {
     EXPECT_EQ(args, (std::vector<std::string>{"zenity", "--file-selection", "--save", "--confirm-overwrite",
                                               "--title=Save level", "--filename=/tmp/levels/level 12.json",
                                               "--file-filter=Levels | *.json *.txt", "--file-filter=All files | *"}));
+}
+
+// A stand-in zenity on the PATH: prints its arguments' file name, or waits for ever.
+class FakeZenity {
+public:
+    explicit FakeZenity(const std::filesystem::path& dir, const std::string& body) : old_(std::getenv("PATH")) {
+        std::filesystem::create_directories(dir);
+        const auto file = dir / "zenity";
+        std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        setenv("PATH", (dir.string() + ":" + old_).c_str(), 1);
+    }
+    ~FakeZenity() { setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+TEST_F(UiTest, ZenityAnswersOnTheMainThread) {
+    FakeZenity fake(save_ / "bin", "for a in \"$@\"; do case \"$a\" in --filename=*) echo \"${a#--filename=}picked.json\";; esac; done");
+    DesktopFileDialog dialog;
+    ASSERT_TRUE(dialog.useZenity);
+    std::optional<std::filesystem::path> answer;
+    bool answered = false;
+    const auto mainThread = std::this_thread::get_id();
+    bool onMain = false;
+    dialog.Open({"Open level", "/tmp/levels", "", {{"Levels", {"json"}}}},
+                [&](std::optional<std::filesystem::path> p) {
+                    answer = p;
+                    answered = true;
+                    onMain = std::this_thread::get_id() == mainThread;
+                });
+    for (int i = 0; i < 200 && !answered; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Frames(1);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(answer, std::filesystem::path("/tmp/levels/picked.json"));
+}
+
+TEST_F(UiTest, AnOpenZenityDoesNotHoldTheGameAtExit) {
+    FakeZenity fake(save_ / "bin", "exec sleep 30");
+    const auto started = std::chrono::steady_clock::now();
+    {
+        DesktopFileDialog dialog;
+        dialog.Save({"Save level", "/tmp", "a.json", {}}, [](std::optional<std::filesystem::path>) {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 TEST_F(UiTest, InGameFileDialogAnswersWithThePathOrNothing) {

@@ -3,6 +3,8 @@
 
 #include "UiFixture.h"
 
+#include <limits>
+
 #include "utils/Log.h"
 
 using namespace engine;
@@ -354,6 +356,48 @@ TEST_F(UiTest, GreyscaleTurnsColourGreyAndBack) {
     Grayscale::Set(n, false);
     game().Step();
     EXPECT_EQ(PixelAt({540, 960}) >> 8, 0xff0000u);
+}
+
+TEST_F(UiTest, SliderFollowsTheFingerInWholeSteps) {
+    Node* n = CreateSlider(canvas_, nullptr, nullptr, nullptr, 0);
+    RectTransform::On(n)->SetSize({600, 60});
+    auto* s = n->Get<Slider>();
+    s->minValue = 0;
+    s->maxValue = 10;
+    s->wholeNumbers = true;
+    std::vector<float> seen;
+    s->onValueChanged.push_back([&seen](float v) { seen.push_back(v); });
+    const Vec2 c = ScreenOf(n);
+    Press({c.x - 300, c.y});
+    EXPECT_EQ(s->Value(), 0);
+    Move({c.x + 62, c.y});  // 60 % of the way: 6.03 -> 6
+    EXPECT_EQ(s->Value(), 6);
+    Move({c.x + 5000, c.y});  // past the end: the maximum
+    Release({c.x + 5000, c.y});
+    EXPECT_EQ(s->Value(), 10);
+    EXPECT_EQ(seen, (std::vector<float>{6, 10}));
+    // The handle sits at the value.
+    const Rect h = RectTransform::On(s->handle.Get())->WorldRect();
+    EXPECT_NEAR(h.x + h.w / 2, RectTransform::On(n)->WorldRect().x + 600, 0.5);
+    s->SetValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s->Value(), 10);
+}
+
+TEST_F(UiTest, GreyscaleSwapsWorldSpritesAndPutsThemBack) {
+    auto red = std::make_shared<Sprite>();
+    red->texture = game().GetPlatform().Renderer().CreateTexture(2, 2, std::vector<std::uint32_t>(4, 0xff0000ffu));
+    red->rect = {0, 0, 2, 2};
+    Node* tile = Node::Create("Tile");
+    auto* sr = tile->AddBehaviour<SpriteRenderer>(red);
+    Grayscale::Set(tile, true);
+    EXPECT_NE(sr->GetSprite(), red);
+    EXPECT_NE(sr->GetSprite()->texture, red->texture);
+    EXPECT_TRUE(Grayscale::IsOn(tile));
+    Grayscale::Set(tile, true);  // twice: still one grey copy, the original kept
+    Grayscale::Set(tile, false);
+    EXPECT_EQ(sr->GetSprite(), red);
+    // The grey copy is made once per texture.
+    EXPECT_EQ(GreyTexture(red->texture), GreyTexture(red->texture));
 }
 
 TEST_F(UiTest, TextWithAnInlineSpriteIsWiderAndUnknownSpritesAreReported) {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Widgets.h"
 #include "utils/Log.h"
 
@@ -60,15 +61,18 @@ public:
     void Update(float) override {
         if (done_) return;
         left_ -= Engine::Instance().UnscaledDeltaTime();
-        if (label) {
-            const int s = left_ > 0 ? int(left_ + 0.999f) : 0;
-            label->SetText(video_ ? (s > 0 ? "Reward in " + std::to_string(s) : "Reward earned!")
-                                  : (s > 0 ? "Continue in " + std::to_string(s) : "Tap X to continue"));
-        }
+        Show();
         if (left_ <= 0) {
             done_ = true;
             SetWantsUpdate(false);
             service_->CountdownDone(video_);
+        }
+    }
+    void Show() {
+        if (label) {
+            const int s = left_ > 0 ? int(left_ + 0.999f) : 0;
+            label->SetText(video_ ? (s > 0 ? "Reward in " + std::to_string(s) : "Reward earned!")
+                                  : (s > 0 ? "Continue in " + std::to_string(s) : "Tap X to continue"));
         }
     }
     float left() const { return left_ > 0 ? left_ : 0; }
@@ -208,7 +212,7 @@ void HouseAdService::Present(bool video) {
     clrt->SetAnchoredPosition({400, 500});
     auto* overlay = root->AddBehaviour<HouseAdOverlay>(this, video, video ? config_.videoSeconds : config_.interstitialSeconds);
     overlay->label = ct;
-    overlay->Update(0);
+    overlay->Show();
     HouseAdService* self = this;
     NodeRef rootRef = root->Ref();
     close->Get<ui::Button>()->AddListener([self, rootRef, overlay, video] {
@@ -219,6 +223,10 @@ void HouseAdService::Present(bool video) {
     });
     overlay_ = root->Ref();
     close_ = close->Ref();
+    // The game's music waits while the advert plays, as it does behind an SDK's.
+    auto& music = Audio::Instance().Music();
+    paused_music_ = music.IsPlaying();
+    if (paused_music_) music.Pause();
 }
 
 void HouseAdService::CountdownDone(bool video) {
@@ -232,6 +240,8 @@ void HouseAdService::CountdownDone(bool video) {
 void HouseAdService::Closed(bool video, bool watched) {
     overlay_ = NodeRef();
     close_ = NodeRef();
+    if (paused_music_) Audio::Instance().Music().UnPause();
+    paused_music_ = false;
     if (reporter_.joinable()) reporter_.join();  // the reward is posted before the close is
     if (video) {
         Mahjong::Log::Info(watched ? "house video watched to the end" : "house video closed early: no reward");

@@ -116,6 +116,7 @@ private:
     bool banner_loaded_ = false, interstitial_loaded_ = false, video_loaded_ = false;
     NodeRef overlay_, close_, banner_;
     std::thread reporter_;
+    bool paused_music_ = false;
 };
 
 }  // namespace engine::services

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <csignal>
+#include <set>
 #include <cstdlib>
 #include <mutex>
 
@@ -146,9 +149,22 @@ FileDialog& FileDialog::Instance() {
 
 void FileDialog::SetInstance(FileDialog* dialog) { g_dialog = dialog; }
 
-DesktopFileDialog::DesktopFileDialog() : useZenity(!FindProgram("zenity").empty()) {}
+struct DesktopFileDialog::Running {
+    std::mutex mutex;
+    std::set<pid_t> pids;
+    std::atomic<bool> closing{false};
+};
+
+DesktopFileDialog::DesktopFileDialog()
+    : useZenity(!FindProgram("zenity").empty()), running_(std::make_shared<Running>()) {}
 
 DesktopFileDialog::~DesktopFileDialog() {
+    // A dialog still open when the game ends is closed, not waited for.
+    running_->closing = true;
+    {
+        std::lock_guard<std::mutex> lock(running_->mutex);
+        for (pid_t pid : running_->pids) kill(pid, SIGTERM);
+    }
     for (auto& t : workers_)
         if (t.joinable()) t.join();
 }
@@ -186,9 +202,16 @@ void DesktopFileDialog::Ask(const FileDialogOptions& options, bool save, FileDia
     }
     auto args = ZenityArguments(options, save);
     // zenity blocks until the player answers: it waits on a thread, the answer is posted.
-    workers_.emplace_back([args, done] {
+    auto running = running_;
+    workers_.emplace_back([args, done, running] {
         int out = -1;
-        const pid_t pid = Spawn(args, &out);
+        pid_t pid = -1;
+        {
+            std::lock_guard<std::mutex> lock(running->mutex);
+            if (running->closing) return;
+            pid = Spawn(args, &out);
+            if (pid >= 0) running->pids.insert(pid);
+        }
         std::optional<std::filesystem::path> result;
         if (pid >= 0) {
             std::string text;
@@ -198,11 +221,16 @@ void DesktopFileDialog::Ask(const FileDialogOptions& options, bool save, FileDia
             close(out);
             int status = 0;
             waitpid(pid, &status, 0);
+            {
+                std::lock_guard<std::mutex> lock(running->mutex);
+                running->pids.erase(pid);
+            }
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty()) result = std::filesystem::path(text);
         } else {
             Mahjong::Log::Error("cannot start zenity");
         }
+        if (running->closing) return;
         Dispatcher::Instance().Post([done, result] {
             if (done) done(result);
         });

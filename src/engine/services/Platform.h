@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ private:
     void ShowInGame(const FileDialogOptions& options, bool save, FileDialogResult done);
     NodeRef dialog_;
     std::vector<std::thread> workers_;
+    // Open zenity windows, closed when the game ends first.
+    struct Running;
+    std::shared_ptr<Running> running_;
 };
 
 // ---- the application

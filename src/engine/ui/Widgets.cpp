@@ -1088,9 +1088,7 @@ bool ScrollView::OnPointerDown(PointerEvent& e) {
 bool ScrollView::OnPointerMove(PointerEvent& e) {
     if (!down_) return true;
     // Screen points to the content's units (a canvas is one to one unless scaled).
-    const float k = Engine::HasInstance() && ScreenToSpace(GetNode(), {1, 0}).x - ScreenToSpace(GetNode(), {0, 0}).x != 0
-                        ? (ScreenToSpace(GetNode(), {1, 0}).x - ScreenToSpace(GetNode(), {0, 0}).x) / WorldScale()
-                        : 1;
+    const float k = (ScreenToSpace(GetNode(), {1, 0}).x - ScreenToSpace(GetNode(), {0, 0}).x) / WorldScale();
     const Vec2 d{(e.position.x - press_screen_.x) * k, (e.position.y - press_screen_.y) * k};
     if (!dragging_) {
         const float along = (horizontal ? d.x * d.x : 0) + (vertical ? d.y * d.y : 0);
