@@ -47,12 +47,18 @@ int LargestLevel() {
     return best;
 }
 
-std::unique_ptr<engine::Engine> MakeEngine() {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+// Software renderer: in a window when there is a display, else headless; OpenGL needs one.
+std::unique_ptr<engine::Engine> MakeEngine(bool opengl = false) {
+    setenv("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::PlatformConfig pc;
-    pc.headless = std::string(std::getenv("SDL_VIDEODRIVER")) == "dummy";
-    pc.softwareRenderer = true;
+    pc.headless = !HaveDisplay();
+    pc.softwareRenderer = !opengl;
     pc.windowWidth = 720;
     pc.windowHeight = 1280;
     pc.saveDir = std::filesystem::temp_directory_path() / "mahjong_gameplay_bench";
@@ -99,7 +105,13 @@ bool TapPair(engine::Engine& game, GamePlay* gp) {
 }
 
 void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
-    auto game = MakeEngine();
+    const bool opengl = state.range(0) == 1;
+    if (opengl && !HaveDisplay()) {
+        state.SkipWithError("OpenGL needs a display (run under xvfb-run)");
+        return;
+    }
+    auto game = MakeEngine(opengl);
+    state.SetLabel(game->GetPlatform().Renderer().Name());
     const int level = LargestLevel();
     GamePlay* gp = LoadLevel(*game, level);
     if (!gp || !StepUntilPlay(*game, gp)) {
@@ -124,7 +136,7 @@ void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(tiles);
     state.counters["level"] = level;
 }
-BENCHMARK(BM_GameplayFrame_PairsFlying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame_PairsFlying)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 void BM_GameplayFrame_Still(benchmark::State& state) {
     auto game = MakeEngine();

@@ -43,11 +43,12 @@ void Tile::Build(TileTemplate kind, int widthCells, int heightCells, const Board
     Node* self = GetNode();
     auto& store = ResourcesController::Instance();
 
-    // The collider covers the face: the cells the tile occupies, whose picture reaches a
-    // thickness further right and down.
+    // The collider covers the whole picture, face and thickness: where pictures overlap
+    // the one drawn in front is the one nearer in depth, so a touch finds the tile whose
+    // pixels are under the finger.
     self->AddBehaviour<engine::BoxCollider>(
-        Vec2{geometry.cellWidth * float(widthCells), geometry.cellHeight * float(heightCells)},
-        Vec2{-geometry.tileOffsetX / 2, geometry.tileOffsetY / 2});
+        Vec2{geometry.cellWidth * float(widthCells) + geometry.tileOffsetX,
+             geometry.cellHeight * float(heightCells) + geometry.tileOffsetY});
 
     Node* visual = Node::Create("Visual", self);
     visual->SetLocalPosition({0, MOVE_IN_HEIGHT, 0});
@@ -110,6 +111,11 @@ Vec3 Tile::FaceWorldCenter() const {
 
 void Tile::SetTouchable(bool on) {
     if (auto* c = GetNode()->Get<engine::BoxCollider>()) c->SetEnabled(on);
+}
+
+void Tile::StopMotion() {
+    engine::Tweens::Kill(GetNode());
+    isPlayingShake = false;
 }
 
 void Tile::KillFaceFades() {

@@ -5,8 +5,9 @@
 // A tile view knows its tile only by ID; the board view makes it and the gameplay
 // controller and the animation sequences call it.
 //
-// The view's node holds the collider over the face. Its first child, "Visual", is what
-// moves in from 24 units above and out again; under it sit "Face" (the face picture,
+// The view's node holds the collider over its picture (face and thickness). Its first
+// child, "Visual", is what moves in from 24 units above and out again; under it sit
+// "Face" (the face picture,
 // `tileImage`, whose colour tints the face and everything drawn on it), "Hint" (the glow),
 // "Particle" (the burst of a replaced tile) and the editor's "TutorialPointer".
 
@@ -118,6 +119,8 @@ public:
     const std::string& LastState() const { return lastState_; }
     // The centre of the face in world space (where a finger would touch it).
     engine::Vec3 FaceWorldCenter() const;
+    // Stops what moves the whole view (a shake) where it stands, before a flight.
+    void StopMotion();
     // Taking the view off the board's touch: its collider stops answering.
     void SetTouchable(bool on);
 

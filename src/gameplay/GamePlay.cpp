@@ -94,6 +94,9 @@ void GamePlay::Start() {
             call([](GamePlay& g) { g.CheckConditionAndUseItemBomb(false); }),
             call([](GamePlay& g) { g.CheckConditionAndUseItemShuffle(false); }),
             call([](GamePlay& g) { g.CheckConditionAndUseItemAddTime(false); }), call([](GamePlay& g) { g.PauseGame(); }));
+        gameplayUI->ConnectAdsBox(call([](GamePlay& g) { g.OnVideoAdsClick(); }),
+                                  call([](GamePlay& g) { g.CheckConditionAndUseItemShowFreeTiles(); }));
+        if (!AdsBox) AdsBox = gameplayUI->adsBox;
         itemButtonsConnected_ = true;
     }
     Init();

@@ -51,7 +51,8 @@ public:
 };
 
 // The popups the gameplay screen opens. The defaults open nothing; the screen's state
-// tells what is pending (GamePlay::PendingPopup).
+// tells what is pending (GamePlay::PendingPopup). Until the real popups are installed,
+// stand-in panels on the HUD open instead (UseStandInPopups).
 class IGameplayPopups {
 public:
     virtual ~IGameplayPopups() = default;
@@ -82,6 +83,9 @@ struct GameplayServices {
     static void SetAds(IAdsManager* ads);
     static void SetToaster(IToaster* toaster);
     static void SetPopups(IGameplayPopups* popups);
+    // Without popups installed, plain panels on the HUD stand in for them (on by default;
+    // off, nothing opens and the screen's state tells what is pending).
+    static void UseStandInPopups(bool on);
 };
 
 }  // namespace Mahjong::Gameplay

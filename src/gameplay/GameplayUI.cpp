@@ -66,7 +66,7 @@ public:
 };
 
 // The pause button of the top bar.
-class PauseButton : public Behaviour {
+class TapButton : public Behaviour {
 public:
     std::function<void()> onClick;
     bool OnPointerDown(PointerEvent&) override { return true; }
@@ -189,10 +189,21 @@ void ComboPresenter::UpdateMultiplier(float multiplier) {
 
 // ---- the HUD ---------------------------------------------------------------------------
 
+namespace {
+GameplayUI* currentUI = nullptr;
+}  // namespace
+
+GameplayUI* GameplayUI::Current() { return currentUI; }
+
+void GameplayUI::OnDestroy() {
+    if (currentUI == this) currentUI = nullptr;
+}
+
 GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     Node* root = Node::Create("GameplayUI");
     root->AddBehaviour<Canvas>()->sortOrder = 0;
     auto* ui = root->AddBehaviour<GameplayUI>();
+    currentUI = ui;
     ui->gameplayCamera = gameplayCamera;
     const float top = kH / 2, bottom = -kH / 2;
     ui->gameplayArea = {-kW / 2, bottom + BOTTOM_BAR_HEIGHT, kW, kH - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
@@ -208,7 +219,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
 
     ui->pauseButton = SpriteNode("PauseButton", root, Widget("btnPause"), {-kW / 2 + 90, row1}, {128, 128});
     ui->pauseButton->AddBehaviour<BoxCollider>(Vec2{128, 128});
-    ui->pauseButton->AddBehaviour<PauseButton>();
+    ui->pauseButton->AddBehaviour<TapButton>();
 
     LabelNode("ScoreCaption", root, "Score", {-kW / 2 + 300, row1 + 38}, 40, Color::Hex(0xb8d4e8));
     ui->scoreText = LabelNode("ScoreText", root, "0", {-kW / 2 + 300, row1 - 18}, 72);
@@ -308,6 +319,24 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
         *items[i].field = b;
     }
 
+    // The free-highlight offer box over the highlight button: a video for a free one, or
+    // the gold price.
+    ui->adsBox = Node::Create("AdsBox", root);
+    ui->adsBox->SetLocalPosition({-250, bottom + BOTTOM_BAR_HEIGHT + 130, 0});
+    SpriteNode("Panel", ui->adsBox, Widget("bubble"), {0, 0}, {540, 220}, true);
+    ui->adsBox->AddBehaviour<BoxCollider>(Vec2{540, 220});
+    ui->adsBox->AddBehaviour<TouchBlocker>();
+    LabelNode("Text", ui->adsBox, "Show the free tiles", {0, 62}, 44, Color::Hex(0x3a2a1a));
+    Node* video = SpriteNode("VideoButton", ui->adsBox, Widget("btnVideo"), {-120, -30}, {120, 120});
+    video->AddBehaviour<BoxCollider>(Vec2{120, 120});
+    video->AddBehaviour<TapButton>();
+    Node* buy = SpriteNode("BuyButton", ui->adsBox, Widget("buttonOrange"), {110, -30}, {220, 96}, true);
+    buy->AddBehaviour<BoxCollider>(Vec2{220, 96});
+    buy->AddBehaviour<TapButton>();
+    SpriteNode("Coin", buy, Icon("GoldSprite"), {-56, 0}, {56, 56});
+    ui->adsBoxPrice = LabelNode("Price", buy, "100", {24, 0}, 46);
+    ui->adsBox->SetActive(false);
+
     ui->effectLayer = Node::Create("IngameTopEffectLayer", root);
     ui->layerPopup = Node::Create("LayerPopup", root);
 
@@ -328,8 +357,14 @@ void GameplayUI::ConnectItemButtons(std::function<void()> light, std::function<v
     ItemShuffleBtn->onClick = std::move(shuffle);
     ItemAddTimeBtn->onClick = std::move(addTime);
     if (pauseButton) {
-        if (auto* p = pauseButton->Get<PauseButton>()) p->onClick = std::move(pause);
+        if (auto* p = pauseButton->Get<TapButton>()) p->onClick = std::move(pause);
     }
+}
+
+void GameplayUI::ConnectAdsBox(std::function<void()> watchVideo, std::function<void()> buyWithGold) {
+    if (!adsBox) return;
+    if (auto* b = adsBox->Find("VideoButton")->Get<TapButton>()) b->onClick = std::move(watchVideo);
+    if (auto* b = adsBox->Find("BuyButton")->Get<TapButton>()) b->onClick = std::move(buyWithGold);
 }
 
 void GameplayUI::setMaxScore(float value) {
@@ -472,6 +507,7 @@ void GameplayUI::ShowItemPrice(ItemType type, int price) {
     if (!b) return;
     if (type == ItemType::Light) {
         b->SetPrice(price);
+        if (adsBoxPrice) adsBoxPrice->SetText(std::to_string(price));
     } else {
         b->ShowPrice(price);
     }
@@ -502,6 +538,47 @@ void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<voi
     }
     GameplayServices::Popups().ShowPauseMenu(std::move(OnGiveUp), std::move(OnResume));
 }
+
+void GameplayUI::ShowOverlay(const std::string& title, const std::string& text, std::vector<OverlayButton> buttons) {
+    HideOverlay();
+    overlay_ = Node::Create("MessageOverlay", GetNode());
+    auto* shade = overlay_->AddBehaviour<SpriteRenderer>();
+    shade->SetSize({kW, kH});
+    shade->SetColor(Color{0, 0, 0, 0.55f});
+    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+    overlay_->AddBehaviour<TouchBlocker>();
+    SpriteNode("Frame", overlay_, Widget("popupFrame"), {0, 40}, {860, 640}, true);
+    LabelNode("Title", overlay_, title, {0, 250}, 84, Color::Hex(0x5a3210));
+    Label* body = LabelNode("Text", overlay_, text, {0, 90}, 52, Color::Hex(0x3a2a1a));
+    body->SetWrapWidth(740);
+    const float gap = 330;
+    float x = -gap * (static_cast<float>(buttons.size()) - 1) / 2;
+    int i = 0;
+    for (auto& b : buttons) {
+        Node* n = SpriteNode("Button", overlay_, Widget(i == 0 ? "buttonGreen" : "buttonRed"), {x, -140}, {300, 120},
+                             true);
+        n->AddBehaviour<BoxCollider>(Vec2{300, 120});
+        auto* tap = n->AddBehaviour<TapButton>();
+        tap->onClick = [this, action = std::move(b.action)] {
+            HideOverlay();
+            if (action) action();
+        };
+        LabelNode("Label", n, b.label, {0, 4}, 52);
+        x += gap;
+        ++i;
+    }
+}
+
+void GameplayUI::HideOverlay() {
+    if (overlay_) {
+        // Hidden at once, destroyed at the end of the frame (a button may be calling).
+        overlay_->SetActive(false);
+        overlay_->Destroy();
+    }
+    overlay_ = nullptr;
+}
+
+bool GameplayUI::OverlayShown() const { return overlay_ && overlay_->ActiveSelf(); }
 
 bool GameplayUI::PauseOverlayShown() const { return pauseOverlay_ && pauseOverlay_->ActiveSelf(); }
 

@@ -119,6 +119,8 @@ public:
     engine::Node* pauseButton = nullptr;
     engine::Node* layerPopup = nullptr;
     engine::Node* effectLayer = nullptr;  // floating labels go here
+    engine::Node* adsBox = nullptr;       // the free-highlight offer box, hidden at first
+    engine::Label* adsBoxPrice = nullptr;
 
     // Called whenever the HUD moves or zooms the camera (the background follows it).
     std::function<void()> onCameraChanged;
@@ -128,6 +130,9 @@ public:
     void ConnectItemButtons(std::function<void()> light, std::function<void()> hint, std::function<void()> bomb,
                             std::function<void()> shuffle, std::function<void()> addTime,
                             std::function<void()> pause);
+
+    // The offer box's video button and gold button.
+    void ConnectAdsBox(std::function<void()> watchVideo, std::function<void()> buyWithGold);
 
     void setMaxScore(float value);
     void OnScoreChange(int score);
@@ -160,6 +165,18 @@ public:
     bool PauseOverlayShown() const;
     // A one-line message over the board.
     void ShowToast(const std::string& text);
+    // A plain message panel with buttons over everything, standing in for the level's
+    // popups until they exist; each button hides the panel, then runs its action.
+    struct OverlayButton {
+        std::string label;
+        std::function<void()> action;
+    };
+    void ShowOverlay(const std::string& title, const std::string& text, std::vector<OverlayButton> buttons);
+    void HideOverlay();
+    bool OverlayShown() const;
+    // The HUD of the scene being played (null when none).
+    static GameplayUI* Current();
+    void OnDestroy() override;
     // The tutorial overlay's seams (the tutorials come later).
     void HideTutorialHand() {}
     void CloseTutorial() {}
@@ -174,6 +191,7 @@ private:
     float scoreBarWidth_ = 0;
     float barFill_ = 0;
     engine::Node* pauseOverlay_ = nullptr;
+    engine::Node* overlay_ = nullptr;
     engine::Node* toast_ = nullptr;
     engine::Label* toastText_ = nullptr;
     float toastLeft_ = 0;

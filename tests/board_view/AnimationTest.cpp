@@ -103,6 +103,8 @@ TEST_F(AnimationTest, APairFliesTogetherWhicheverWayRoundItIsGiven) {
     Tile* left = view_->GetTile(0);
     Tile* right = view_->GetTile(804);
     left->PlayVisualSelect();
+    right->PlayShakeEffect();  // touched while blocked a moment ago: the flight stops it
+    StepSeconds(0.05);
     engine::NodeRef l = left->GetNode()->Ref(), r = right->GetNode()->Ref();
     const Vec3 pl = left->GetNode()->WorldPosition(), pr = right->GetNode()->WorldPosition();
     const Vec3 mid{(pl.x + pr.x) / 2, (pl.y + pr.y) / 2, AnimationController::TOP_LAYER_DEPTH};
@@ -124,6 +126,7 @@ TEST_F(AnimationTest, APairFliesTogetherWhicheverWayRoundItIsGiven) {
     EXPECT_NEAR(end - start, 0.6, kFrameSlack);
     EXPECT_NEAR(l->WorldPosition().x, mid.x - 0.7f, 0.02);
     EXPECT_NEAR(r->WorldPosition().x, mid.x + 0.7f, 0.02);
+    EXPECT_FALSE(right->isPlayingShake);
     ASSERT_EQ(host_->Count("collide"), 1);
     EXPECT_EQ(host_->events[0].number, 2) << "pitch step is the multiplier less one";
     EXPECT_NEAR(host_->Times("collide")[0] - start, 0.4, kFrameSlack);
@@ -320,13 +323,21 @@ TEST_F(AnimationTest, ACanvasOrbIsSeenThroughTheCamera) {
 TEST_F(AnimationTest, SequencesOfAControllerThatIsGoneDoNothing) {
     ShowRow(4);
     SettleViews();
-    bool done = false;
-    anim_->PlayAnimationShuffle(view_->tilesList, nullptr, [&] { done = true; });
-    anim_->PlayMatchTileAnimation(view_->tilesList[0], view_->tilesList[1], 10, 1, nullptr);
+    bool shuffled = false, matched = false, added = false, freed = false;
+    Tile* bear = view_->tilesList[2];
+    anim_->PlayAnimationShuffle(view_->tilesList, nullptr, [&] { shuffled = true; });
+    anim_->PlayMatchTileAnimation(view_->tilesList[0], view_->tilesList[1], 10, 1, [&] { matched = true; });
+    anim_->PlayAnimationAddTime([&] { added = true; });
+    auto turn = engine::Sequence::Create();
+    turn->Append(anim_->PlayFreeMultipleBearClothAnimation({bear}, 25, nullptr, [&] { freed = true; }, 0.5f));
     anim_->GetNode()->Destroy();
     StepSeconds(3);
-    EXPECT_FALSE(done) << "the routine stopped with the controller";
+    EXPECT_FALSE(shuffled) << "the routine stopped with the controller";
+    EXPECT_FALSE(matched);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(freed);
     EXPECT_EQ(host_->Count("collide"), 0);
+    EXPECT_EQ(host_->Count("score"), 0);
 }
 
 }  // namespace

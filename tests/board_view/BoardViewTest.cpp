@@ -143,12 +143,21 @@ TEST_F(BoardViewTest, TouchFindsTheFrontmostTile) {
     SettleViews();
     Tile* a = view_->GetTile(0);
     Tile* top = view_->GetTile(10101);
-    // The face centre of every tile on top resolves to it.
-    for (int id : {10101, 200, 2, 600}) {
+    // The face centre of a tile with nothing on it resolves to it; so does the part of a
+    // tile that the upper one leaves visible.
+    struct Touch {
+        int id;
+        Vec2 from;  // from the face centre
+    } touches[] = {{10101, {0, 0}}, {600, {0, 0}}, {200, {0.3f, 0.5f}}, {2, {-0.3f, -0.5f}}};
+    for (const auto& t : touches) {
         Vec2 p;
-        ASSERT_TRUE(view_->TileTouchPoint(id, p));
-        EXPECT_EQ(TouchAtWorld(p), view_->GetTile(id)) << id;
+        ASSERT_TRUE(view_->TileTouchPoint(t.id, p));
+        EXPECT_EQ(TouchAtWorld(p + t.from), view_->GetTile(t.id)) << t.id;
     }
+    // The upper tile's thickness, drawn over tile 0, belongs to the upper tile.
+    const Vec3 u = top->FaceWorldCenter();
+    EXPECT_EQ(TouchAtWorld({u.x + 0.68f, u.y}), top);
+    EXPECT_EQ(TouchAtWorld({u.x + 0.82f, u.y}), view_->GetTile(200)) << "past the thickness: the tile beneath";
     // The corner of tile 0 that the upper tile leaves free resolves to tile 0; a point of
     // tile 0 under the upper tile resolves to the upper one.
     const Vec3 c = a->FaceWorldCenter();

@@ -355,3 +355,33 @@ TEST_F(GameplayTest, AnUntimedLevelSleepsOnceTheMeterHasDrained) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+
+// Until the real popups exist, stand-in panels let a person go on from the end of a level.
+TEST_F(GameplayTest, StandInPanelsTakeThePlayerFromTheWinAndThroughARetry) {
+    std::vector<LevelSummary> left;
+    GamePlay::onLeaveWithoutHome = [&left](const LevelSummary& s) { left.push_back(s); };
+    StartLevel(LevelJson(SpacedPairs(2)));
+    gp().PlayEndGameLose();
+    ASSERT_TRUE(ui().OverlayShown());
+    // Retry, then Play on the level start panel: a heart is spent and a new attempt starts.
+    const int hearts = PlayerManager::Instance().GetCurrentHeart();
+    TapCanvas({-165, -140});
+    ASSERT_TRUE(ui().OverlayShown());
+    TapCanvas({-165, -140});
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), hearts - 1);
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Init);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 10));
+    TapTile(Id(0, 0, 0));
+    TapTile(Id(0, 4, 0));
+    TapTile(Id(0, 8, 0));
+    TapTile(Id(0, 12, 0));
+    ASSERT_TRUE(StepUntil([this] { return ui().OverlayShown(); }, 10));
+    EXPECT_TRUE(left.empty());
+    TapCanvas({0, -140});  // Next
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].result, "win");
+}
+
+}  // namespace gameplaytest

@@ -214,3 +214,161 @@ TEST_F(GameplayTest, HighlightWithoutOneOwnedTogglesTheOfferBox) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+
+TEST_F(GameplayTest, TimeTileAddsAMinuteOneSecondLaterAndEndsTheTurnAtOnce) {
+    auto records = SpacedPairs(2);
+    records.push_back({0, 0, 9, static_cast<int>(TileType::time), 0, 0});
+    StartLevel(LevelJson(records, 30), 20);
+    TapTile(Id(0, 0, 9));
+    EXPECT_EQ(gp().stepCounter.Value(), 1);
+    // The turn's (empty) end completes within the frame and gives play back at once,
+    // while the "+1 min" still runs; the minute arrives with the animation's end.
+    EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
+    const float before = gp().timeLimit.Value();
+    StepSeconds(0.8);
+    EXPECT_NEAR(gp().timeLimit.Value(), before - 0.8f, 0.05f);
+    StepSeconds(0.3);
+    EXPECT_NEAR(gp().timeLimit.Value(), before - 1.1f + 60.f, 0.05f);
+}
+
+TEST_F(GameplayTest, RetryOpensTheLevelStartWithAHeartAndTheOutOfHeartPopupWithout) {
+    struct Popups : IGameplayPopups {
+        std::function<void()> retry, play;
+        int levelStarts = 0, outOfHeart = 0;
+        void ShowLosePopup(std::function<void()> r, std::function<void()>) override { retry = std::move(r); }
+        void ShowLevelStartPopup(int, std::function<void()> p, std::function<void()>) override {
+            ++levelStarts;
+            play = std::move(p);
+        }
+        void ShowOutOfHeartPopup(std::function<void()>, std::function<void()>) override { ++outOfHeart; }
+    } popups;
+    GameplayServices::SetPopups(&popups);
+    Player().GetProfile().Gold = 1000;
+    StartLevel(LevelJson(SpacedPairs(3)), 20);
+    TapTile(Id(0, 0, 0));
+    TapTile(Id(0, 4, 0));
+    TapItem(ItemType::Hint);
+    ASSERT_EQ(Player().GetCurrentGold(), 910);
+    gp().PlayEndGameLose();
+    ASSERT_TRUE(popups.retry);
+    popups.retry();
+    EXPECT_EQ(popups.levelStarts, 1);
+    popups.play();  // the level start popup spends the heart and starts the attempt
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Init);
+    EXPECT_EQ(gp().score.Value(), 0);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);
+    EXPECT_FALSE(gp().currentSelectedTile());
+    EXPECT_EQ(gp().attempt()->board().TileCount(), 6u);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 10));
+    TapItem(ItemType::Hint);
+    EXPECT_EQ(Player().GetCurrentGold(), 820);  // the first price again
+
+    Player().GetProfile().Heart = 0;
+    gp().PlayEndGameLose();
+    popups.retry();
+    EXPECT_EQ(popups.outOfHeart, 1);
+    EXPECT_EQ(popups.levelStarts, 1);
+    GameplayServices::SetPopups(nullptr);
+}
+
+TEST_F(GameplayTest, LevelOneShowsTheFreeTilesAndScoresAgainstSeventy) {
+    std::vector<std::vector<int>> records = {{0, 0, 0, N, 1, 0}, {0, 2, 0, N, 2, 0}, {0, 4, 0, N, 1, 0},
+                                             {0, 10, 0, N, 2, 0}};
+    StartLevel(LevelJson(records), 1);
+    EXPECT_FLOAT_EQ(gp().maxScore(), 70.f);
+    EXPECT_TRUE(gp().usedLightItem());
+    StepSeconds(0.6);
+    // The tile between two others is darkened; the free ones are not.
+    EXPECT_LT(view().GetTile(Id(0, 2, 0))->FaceColor().r, 0.6f);
+    EXPECT_FLOAT_EQ(view().GetTile(Id(0, 0, 0))->FaceColor().r, 1.f);
+}
+
+TEST_F(GameplayTest, AutoZoomRefitsTheCameraAfterATurnUnlessSwitchedOff) {
+    for (int setting : {1, 0}) {
+        SCOPED_TRACE(setting);
+        engine::Settings::Instance().SetInt("AUTOZOOM", setting);
+        // A tall column that shrinks to a short one.
+        std::vector<std::vector<int>> records;
+        for (int y = 0; y < 14; ++y) records.push_back({0, 0, 2 * y, N, 1 + y / 2, 0});
+        StartLevel(LevelJson(records), 20);
+        const float before = engine::Camera::Main()->OrthographicSize();
+        for (int k = 0; k < 5; ++k) {
+            TapTile(Id(0, 0, 24 - 4 * k));
+            TapTile(Id(0, 0, 26 - 4 * k));
+        }
+        StepSeconds(1.5);
+        const float after = engine::Camera::Main()->OrthographicSize();
+        if (setting == 1) {
+            EXPECT_LT(after, before - 0.25f);
+        } else {
+            EXPECT_FLOAT_EQ(after, before);
+        }
+        game().GetWorld().DestroyScene();
+        game().Step();
+    }
+}
+
+}  // namespace gameplaytest
+
+namespace gameplaytest {
+
+TEST_F(GameplayTest, TheOfferBoxBuysTheHighlightWithGold) {
+    Player().GetProfile().Gold = 500;
+    StartLevel(LevelJson(SpacedPairs(3)), 20);
+    TapItem(ItemType::Light);
+    ASSERT_TRUE(ui().adsBox->ActiveSelf());
+    const engine::Vec3 buy = ui().adsBox->Find("BuyButton")->WorldPosition();
+    TapCanvas({buy.x, buy.y});
+    EXPECT_TRUE(gp().usedLightItem());
+    EXPECT_EQ(Player().GetCurrentGold(), 400);
+    EXPECT_FALSE(ui().adsBox->ActiveSelf());
+    EXPECT_FALSE(ui().ItemHighLightFreeTilesBtn->Interactable());
+    // Once per attempt.
+    TapCanvas({buy.x, buy.y});
+    EXPECT_EQ(Player().GetCurrentGold(), 400);
+}
+
+}  // namespace gameplaytest
+
+namespace gameplaytest {
+
+TEST_F(GameplayTest, BeeBoosterOnFourPairsMakesEightBeeTiles) {
+    GamePlay::preStartItems = std::vector<ItemType>{ItemType::Bee};
+    StartLevel(LevelJson(SpacedPairs(4)), 40, false);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 20));
+    int bees = 0;
+    for (const auto& t : gp().attempt()->board().tilesList()) bees += t->value == GamePlay::BEE_TILE_VALUE;
+    EXPECT_EQ(bees, 8);
+    EXPECT_EQ(gp().totalNormalAndWrappedTiles.Value(), 0);
+    GamePlay::preStartItems.reset();
+}
+
+TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
+    std::vector<std::vector<int>> records = {{0, 0, 0, N, 1, 0}, {0, 4, 0, N, 1, 0}, {0, 8, 0, N, 2, 0},
+                                             {1, 8, 0, N, 3, 0}, {0, 12, 0, N, 3, 0}, {1, 12, 0, N, 2, 0}};
+    struct Popups : IGameplayPopups {
+        std::function<bool(bool)> use;
+        bool free = false;
+        void ShowItemOffer(ItemType, int, std::function<bool(bool)> u, std::function<void()>, bool f) override {
+            use = std::move(u);
+            free = f;
+        }
+    } popups;
+    GameplayServices::SetPopups(&popups);
+    Player().GetProfile().Gold = 0;
+    StartLevel(LevelJson(records), 20);
+    TapTile(Id(0, 0, 0));
+    TapTile(Id(0, 4, 0));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(popups.use); }, 5));
+    ASSERT_TRUE(popups.free);  // the first bomb offer of the player's life
+    EXPECT_TRUE(popups.use(true));
+    EXPECT_EQ(gp().lastToast(), "No more moves!");
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 10));
+    EXPECT_EQ(gp().Summary().result, "win");  // the bomb took both covered pairs
+    EXPECT_EQ(Player().GetCurrentGold(), 0);
+    GameplayServices::SetPopups(nullptr);
+}
+
+}  // namespace gameplaytest

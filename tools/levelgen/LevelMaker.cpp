@@ -402,8 +402,11 @@ LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std
     if (!problems.empty()) return stats;
 
     Solver solver;
+    // A budget of positions, not of time, so that the verdicts do not depend on how busy
+    // the machine is: a run gives the same levels everywhere.
     SolverOptions options;
-    options.maxSeconds = 1.0;
+    options.maxSeconds = 0;
+    options.maxNodes = SOLVER_NODE_BUDGET;
     int failures = 0;
     for (int seed = 1; seed <= CHECK_DEALS; ++seed) {
         com::tarnwick::utils::SeedAllGenerators(static_cast<std::uint64_t>(seed));

@@ -20,6 +20,8 @@ inline constexpr int LEVELS_PER_MAP = 60;
 inline constexpr int MAP_COUNT = 10;
 inline constexpr int CHECK_DEALS = 100;      // seeds 1..100
 inline constexpr int REQUIRED_WINNABLE = 98;
+// Positions the solver may expand per deal (about a second's search).
+inline constexpr std::uint64_t SOLVER_NODE_BUDGET = 250'000;
 
 // The first level of each rule.
 namespace Intro {

@@ -61,9 +61,9 @@ void AnimationController::Awake() {
         glow->SetLocalScale({6, 6, 1});
         Node* ring = spriteNode("Ring", EffectWin, "UI/Effects", "burstRing");
         ring->SetLocalScale({2, 2, 1});
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 40; ++i) {
             Node* c = spriteNode("Confetti", EffectWin, "UI/Effects", "confetti" + std::to_string(i % 6));
-            c->SetLocalScale({1.5f, 1.5f, 1});
+            c->SetLocalScale({2.5f, 2.5f, 1});
         }
         EffectWin->SetActive(false);
     }
@@ -159,6 +159,8 @@ void AnimationController::PlayMatchTileAnimation(Tile* tile1, Tile* tile2, int a
     }
     tile1->PlayVisualUnSelect();
     tile2->PlayVisualUnSelect();
+    tile1->StopMotion();
+    tile2->StopMotion();
     Node* n1 = tile1->GetNode();
     Node* n2 = tile2->GetNode();
     if (n1->WorldPosition().x >= n2->WorldPosition().x) {
@@ -182,7 +184,8 @@ void AnimationController::PlayMatchTileAnimation(Tile* tile1, Tile* tile2, int a
     seq->AppendCallback([this, self, v1, v2, mid, addScore, onComplete] {
         if (Tile* t = v1.get()) t->RemoveVisually(0);
         if (Tile* t = v2.get()) t->RemoveVisually(0);
-        if (self) ShowScore(addScore, mid);
+        if (!self) return;  // the scene is gone
+        ShowScore(addScore, mid);
         if (onComplete) onComplete();
     });
 }
@@ -210,27 +213,29 @@ engine::SequencePtr AnimationController::PlayFreeMultipleBearClothAnimation(cons
         seq->Insert(float(a) * delayEach,
                     luggage ? PlayCollectClothAnimation(view, luggage, done) : PlayFreeTileAnimation(view, done));
     }
-    seq->OnComplete([onComplete] {
-        if (onComplete) onComplete();
+    seq->OnComplete([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     return seq;
 }
 
 engine::SequencePtr AnimationController::PlayFreeTileAnimation(Tile* bearTile, std::function<void()> onComplete) {
     auto seq = engine::Sequence::Create();
+    NodeRef self = GetNode()->Ref();
     if (!bearTile) {
-        seq->AppendCallback([onComplete] {
-            if (onComplete) onComplete();
+        seq->AppendCallback([self, onComplete] {
+            if (self && onComplete) onComplete();
         });
         return seq;
     }
+    bearTile->StopMotion();
     Node* n = bearTile->GetNode();
     seq->Append(Tween::MoveZ(n, topLayertransform->WorldPosition().z, FREE_TILE_SECONDS));
     seq->Join(Tween::Scale(n, FREE_TILE_SCALE, FREE_TILE_SECONDS));
     ViewRef ref(bearTile);
-    seq->AppendCallback([ref, onComplete] {
+    seq->AppendCallback([self, ref, onComplete] {
         if (Tile* t = ref.get()) t->RemoveVisually(0);
-        if (onComplete) onComplete();
+        if (self && onComplete) onComplete();
     });
     return seq;
 }
@@ -239,14 +244,16 @@ engine::SequencePtr AnimationController::PlayCollectClothAnimation(Tile* cloth, 
                                                                    std::function<void()> onComplete) {
     if (!cloth || !luggage) return PlayFreeTileAnimation(cloth, std::move(onComplete));
     auto seq = engine::Sequence::Create();
+    NodeRef self = GetNode()->Ref();
+    cloth->StopMotion();
     Node* n = cloth->GetNode();
     const Vec3 bag = luggage->GetNode()->WorldPosition();
     seq->Append(Tween::Move(n, {bag.x, bag.y, topLayertransform->WorldPosition().z}, FREE_TILE_SECONDS));
     seq->Join(Tween::Scale(n, FREE_TILE_SCALE, FREE_TILE_SECONDS));
     ViewRef ref(cloth);
-    seq->AppendCallback([ref, onComplete] {
+    seq->AppendCallback([self, ref, onComplete] {
         if (Tile* t = ref.get()) t->RemoveVisually(0);
-        if (onComplete) onComplete();
+        if (self && onComplete) onComplete();
     });
     return seq;
 }
@@ -275,8 +282,8 @@ engine::SequencePtr AnimationController::PlayFreeMultipleTileAnimation(const std
         if (self) PlayEffectWin();
     });
     seq->AppendInterval(WIN_WAIT_SECONDS);
-    seq->OnComplete([onComplete] {
-        if (onComplete) onComplete();
+    seq->OnComplete([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     seq->SetTarget(GetNode());
     return seq;
@@ -343,8 +350,8 @@ void AnimationController::PlayAnimationReplaceTile(const std::vector<Data::TileD
         });
         seq->AppendInterval(REPLACE_TILE_WAIT);
     }
-    seq->AppendCallback([onComplete] {
-        if (onComplete) onComplete();
+    seq->AppendCallback([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     seq->SetTarget(GetNode());
 }
@@ -361,8 +368,8 @@ void AnimationController::PlayAnimationAddTime(std::function<void()> onComplete)
         if (self) ShowText("+1 min");
     });
     seq->AppendInterval(ADD_TIME_WAIT);
-    seq->AppendCallback([onComplete] {
-        if (onComplete) onComplete();
+    seq->AppendCallback([self, onComplete] {
+        if (self && onComplete) onComplete();
     });
     seq->SetTarget(GetNode());
 }

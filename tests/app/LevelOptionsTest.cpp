@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using Mahjong::App::ParseCommandLine;
+
+TEST(LevelOptions, ALevelAndADemo) {
+    auto r = ParseCommandLine({"--level", "12", "--demo", "--headless"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.level, 12);
+    EXPECT_TRUE(r.options.demo);
+    EXPECT_EQ(ParseCommandLine({"--level=600"}).options.level, 600);
+    EXPECT_FALSE(ParseCommandLine({}).options.level.has_value());
+}
+
+TEST(LevelOptions, RefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& c : {Case{{"--level", "0"}, "--level needs a level number"},
+                          Case{{"--level", "-3"}, "--level needs a level number"},
+                          Case{{"--level", "twelve"}, "--level needs a level number"},
+                          Case{{"--level"}, "needs a value"},
+                          Case{{"--demo"}, "--demo needs --level"},
+                          Case{{"--demo=yes", "--level", "2"}, "takes no value"}}) {
+        const auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
