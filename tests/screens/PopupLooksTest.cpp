@@ -43,6 +43,7 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
              PlayerManager::Instance().AddItemToProfile(ItemType::Bee, 2);
              auto* p = LevelStartPopup::Show(layer, *Gameplay::GamePlay::levelData, 42, nullptr, nullptr);
              p->isCheckedArr[1] = true;
+             p->adsBox->GetNode()->SetActive(true);  // as after a press on the highlight booster
          },
          0.6},
         {"win",
