@@ -104,7 +104,7 @@ Node* BuildLevelStart(Node* parent) {
     }
 
     // The buy-or-watch box of the highlight booster, below its button.
-    Node* box = Kit::Box("AdsBox", f.panel, {520, 190}, {220, -330});
+    Node* box = Kit::Box("AdsBox", f.panel, {520, 190}, {160, -330});
     AddImage(box, Kit::Widget("bubble"), Image::Type::Sliced);
     auto* ads = box->AddBehaviour<AdsBox>();
     ads->PriceButton = Kit::MakeButton("PriceButton", box, Kit::Widget("buttonOrange"), "100", {220, 110}, {-120, 0}, 46);
