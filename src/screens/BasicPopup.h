@@ -93,7 +93,7 @@ public:
 };
 
 // The help pages: how to play, and every kind of tile, with the game's pictures. Pages
-// turn with the arrows or a swipe.
+// turn with the arrows.
 class GuidePopup : public BasicPopup {
 public:
     engine::ui::Button* closeBtn = nullptr;

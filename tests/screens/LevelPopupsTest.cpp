@@ -418,3 +418,108 @@ TEST_F(ScreensTest, RewardsFanOutAndATouchClosesOnlyOnceAllAreShown) {
 
 }  // namespace
 }  // namespace screenstest
+
+// ---- videos and the whole level -------------------------------------------------------------
+
+namespace screenstest {
+namespace {
+
+// A video service that holds the reward until the test says the video ended.
+class FakeAds : public Mahjong::Gameplay::IAdsManager {
+public:
+    void ShowVideoAds(std::function<void()> onComplete) override { pending = std::move(onComplete); }
+    void ShowInterstitialAds() override { ++interstitials; }
+    void Finish() {
+        if (auto fn = std::exchange(pending, nullptr)) fn();
+    }
+    std::function<void()> pending;
+    int interstitials = 0;
+};
+
+class VideoTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        Mahjong::Gameplay::GameplayServices::SetAds(&ads_);
+    }
+    void TearDown() override {
+        Mahjong::Gameplay::GameplayServices::SetAds(nullptr);
+        ScreensTest::TearDown();
+    }
+    FakeAds ads_;
+};
+
+TEST_F(VideoTest, AWatchedVideoGivesOneHeartButNeverAboveTheMaximum) {
+    Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+    for (int start : {4, 5}) {
+        Player().GetProfile().Heart = start;
+        int got = 0;
+        auto* p = OutOfHeartPopup::Show(Layer(), [&] { ++got; }, nullptr);
+        StepSeconds(0.4);
+        TapNode(p->watchVideoBtn->GetNode());
+        EXPECT_EQ(Player().GetCurrentHeart(), start);  // nothing before the video ends
+        ads_.Finish();
+        EXPECT_EQ(Player().GetCurrentHeart(), std::min(start + 1, Player().GetMaxHeart()));
+        StepSeconds(0.4);
+        EXPECT_EQ(got, 1);
+    }
+}
+
+TEST_F(VideoTest, TheVideoGiftBoxTakesTheNextTier) {
+    Player().SetCurrentPlayingLevel(10);
+    auto* p = WinPopup::Show(Layer(), 100, 100, nullptr);
+    StepSeconds(0.5);
+    p->onGiftBoxClicked(0);
+    StepSeconds(3.5);
+    ASSERT_TRUE(p->adsBtn->GetNode()->ActiveSelf());
+    TapNode(p->adsBtn->GetNode());
+    EXPECT_EQ(p->tier, 1);
+    ads_.Finish();
+    EXPECT_EQ(p->tier, 2);
+    EXPECT_FALSE(p->adsBtn->GetNode()->ActiveSelf());
+    TapNode(p->NextBtn->GetNode());
+    EXPECT_EQ(ads_.interstitials, 1);
+}
+
+TEST_F(VideoTest, AHighlightBoosterForAVideoIsOwnedAndSelected) {
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    Gameplay::Data::LevelData data;
+    data.gameConditions.Set(Gameplay::GameCondition::normal, 10);
+    auto* p = LevelStartPopup::Show(Layer(), data, 9, nullptr, nullptr);
+    StepSeconds(0.5);
+    TapNode(p->buttons[3]->GetNode());  // none owned: the buy-or-watch box opens
+    ASSERT_TRUE(p->adsBox->GetNode()->ActiveSelf());
+    EXPECT_FALSE(p->isCheckedArr[3]);
+    TapNode(p->adsBox->WatchAdsButton->GetNode());
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Light), 0);
+    ads_.Finish();
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Light), 1);
+    EXPECT_TRUE(p->isCheckedArr[3]);
+    EXPECT_FALSE(p->adsBox->GetNode()->ActiveSelf());
+}
+
+TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
+    std::vector<Mahjong::Gameplay::LevelSummary> left;
+    GamePlay::onLeaveWithoutHome = [&](const Mahjong::Gameplay::LevelSummary& s) { left.push_back(s); };
+    Player().SetCurrentPlayingLevel(7);
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), 7);
+    const auto pair = FreePair();
+    TapTile(pair.first);
+    TapTile(pair.second);
+    ASSERT_TRUE(StepUntil([] { return !Mahjong::BackManager::Instance().Handlers().empty() &&
+                                      dynamic_cast<WinPopup*>(Mahjong::BackManager::Instance().Handlers().front()); },
+                          15));
+    auto* win = dynamic_cast<WinPopup*>(Mahjong::BackManager::Instance().Handlers().front());
+    StepSeconds(0.1);
+    EXPECT_EQ(win->Stars(), GamePlay::CalculateStars(gp().score.Value(), gp().maxScore()));
+    EXPECT_EQ(Player().GetLevelStars(7), win->Stars());
+    StepSeconds(0.5);
+    TapNode(win->giftBoxes[0]->GetNode());
+    TapNode(win->NextBtn->GetNode());
+    StepSeconds(0.5);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].result, "win");
+}
+
+}  // namespace
+}  // namespace screenstest
