@@ -103,7 +103,15 @@ void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData,
     Node* layer = CreateNode("PopupLayer", canvas);
     RectTransform::On(layer)->Stretch();
     RegisterPopupTemplates();
-    LevelStartPopup::Show(layer, levelData, level, std::move(onPlay), std::move(onClose));
+    auto openStart = [layer, levelData, level, onPlay, onClose] {
+        LevelStartPopup::Show(layer, levelData, level, onPlay, onClose);
+    };
+    if (PlayerManager::Instance().CanConsumeHeart()) {
+        openStart();
+    } else {
+        // No heart to start with: the out-of-heart popup first, as the home screen does.
+        OutOfHeartPopup::Show(layer, openStart, onClose);
+    }
 }
 
 }  // namespace Mahjong::Screens
