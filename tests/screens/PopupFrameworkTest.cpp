@@ -219,3 +219,33 @@ TEST_F(ScreensTest, AutoZoomIsOnWithoutTheSettingAndStoredAtOnce) {
 
 }  // namespace
 }  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+class CountingSound : public Mahjong::Gameplay::ISoundController {
+public:
+    void PlayClick() override { ++clicks; }
+    void PlayStar() override { ++stars; }
+    int clicks = 0, stars = 0;
+};
+
+TEST_F(ScreensTest, ButtonsClickAndEachEarnedStarSounds) {
+    CountingSound sound;
+    Mahjong::Gameplay::GameplayServices::SetSound(&sound);
+    auto* p = MessageConfirmPopup::Show(Layer(), "T", "M", nullptr, nullptr, false, false);
+    StepSeconds(0.4);
+    TapNode(p->yesBtn->GetNode());
+    EXPECT_EQ(sound.clicks, 1);
+    StepSeconds(0.4);
+    auto* win = WinPopup::Show(Layer(), 80, 100, nullptr);  // two stars
+    StepSeconds(0.9);
+    EXPECT_EQ(sound.stars, 0);  // after a second
+    StepSeconds(1.2);
+    EXPECT_EQ(sound.stars, 2);
+    EXPECT_EQ(win->Stars(), 2);
+    Mahjong::Gameplay::GameplayServices::SetSound(nullptr);
+}
+
+}  // namespace
+}  // namespace screenstest
