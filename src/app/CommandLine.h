@@ -16,7 +16,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string saveDir;
     std::string dataDir;
-    std::string scene;  // a scene to start in instead of the first one
+    std::string scene;         // a scene to start in instead of the first one
     std::optional<int> level;  // --level N: straight into level N
     bool demo = false;         // --demo: the game plays the level itself
     bool help = false;

@@ -1,6 +1,7 @@
 #include "app/GameServices.h"
 
 #include "gameplay/GameplaySeams.h"
+#include "screens/LevelPopups.h"
 #include "services/game/AdsManager.h"
 #include "services/game/SoundController.h"
 
@@ -24,6 +25,7 @@ public:
     void PlayCelebrate() override { SoundController::PlayCelebrate(); }
     void PlayShuffleSound() override { SoundController::PlayShuffleSound(); }
     void PlayStarMap() override { SoundController::PlayStarMap(); }
+    void PlayStar() override { SoundController::PlayStar(); }
     void PlayHighlightSound() override { SoundController::PlayLightEffect(); }
 };
 
@@ -38,6 +40,16 @@ public:
     void ShowVideoAds(std::function<void()> onComplete) override {
         AdsManager::Instance().ShowVideoAds(std::move(onComplete));
     }
+    void ShowInterstitialAds() override { AdsManager::Instance().ShowInterstitialAds(); }
+};
+
+// The pause popup's sound and music switches, on the controller so its players follow.
+class PopupSoundSettings final : public Screens::ISoundSettings {
+public:
+    bool IsMute() const override { return SoundController::IsMute(); }
+    bool IsMuteMusic() const override { return SoundController::IsMuteMusic(); }
+    void SetMuteSound(bool mute) override { SoundController::Instance().SetMuteSound(mute); }
+    void SetMuteMusic(bool mute) override { SoundController::Instance().SetMuteMusic(mute); }
 };
 
 }  // namespace
@@ -45,6 +57,7 @@ public:
 struct GameServices::Seams {
     GameplaySound sound;
     GameplayAds ads;
+    PopupSoundSettings soundSettings;
 };
 
 GameServices::GameServices() {
@@ -55,9 +68,11 @@ GameServices::GameServices() {
     seams_ = std::make_unique<Seams>();
     Gameplay::GameplayServices::SetSound(&seams_->sound);
     Gameplay::GameplayServices::SetAds(&seams_->ads);
+    Screens::SetSoundSettings(&seams_->soundSettings);
 }
 
 GameServices::~GameServices() {
+    Screens::SetSoundSettings(nullptr);
     Gameplay::GameplayServices::SetSound(nullptr);
     Gameplay::GameplayServices::SetAds(nullptr);
     AdsManager::SetToast(nullptr);

@@ -11,10 +11,14 @@
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
+#include "screens/GameplayPopups.h"
 
 namespace Mahjong::App {
 
 namespace {
+
+// The stand-in for the home screen before a level: the level start popup over the map.
+constexpr const char* LEVEL_START_SCENE_NAME = "LevelStart";
 
 engine::Routine HeartRoutine() {
     while (true) {
@@ -55,10 +59,6 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
     Gameplay::GamePlay::levelData = std::move(*data);
     Gameplay::GamePlay::toolTest = false;
     Gameplay::GamePlay::preStartItems.reset();
-    Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
-        std::cout << SummaryJson(summary) << std::endl;
-        engine::Engine::Instance().Quit();
-    };
 
     const bool demo = options.demo;
     game.Scenes().Register(Gameplay::GAMEPLAY_SCENE_NAME, [demo] {
@@ -68,7 +68,42 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
         auto* demoPlayer = node->AddBehaviour<Gameplay::DemoPlayer>();
         demoPlayer->game = Gameplay::FindGamePlay();
     });
-    game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
+    if (demo) {
+        Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
+            std::cout << SummaryJson(summary) << std::endl;
+            engine::Engine::Instance().Quit();
+        };
+        game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
+        return true;
+    }
+
+    // A player's run: the level start popup first (it spends the heart and hands the
+    // boosters to the level), and after the level the start popup of the level that comes
+    // next (the next one after a win). Closing the start popup ends the run.
+    Screens::InstallGameplayPopups();
+    game.Scenes().Register(LEVEL_START_SCENE_NAME, [] {
+        const int n = Gameplay::GamePlay::level;
+        static const Gameplay::Data::LevelData empty;
+        const auto& levelData = Gameplay::GamePlay::levelData ? *Gameplay::GamePlay::levelData : empty;
+        Screens::BuildLevelStartScene(
+            n, levelData, [] { engine::Engine::Instance().Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME); },
+            [] { engine::Engine::Instance().Quit(); });
+    });
+    Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
+        std::cout << SummaryJson(summary) << std::endl;
+        int next = summary.level;
+        if (summary.result == "win") {
+            if (auto nextData = ResourcesHelper::getLevelData(summary.level + 1)) {
+                next = summary.level + 1;
+                Gameplay::GamePlay::levelData = std::move(*nextData);
+            }
+        }
+        Gameplay::GamePlay::level = next;
+        PlayerManager::Instance().SetCurrentPlayingLevel(next);
+        PlayerManager::Instance().SetCurrentMap((next - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
+        engine::Engine::Instance().Scenes().LoadScene(LEVEL_START_SCENE_NAME);
+    };
+    game.Scenes().LoadScene(LEVEL_START_SCENE_NAME);
     return true;
 }
 

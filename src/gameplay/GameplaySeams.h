@@ -30,6 +30,8 @@ public:
     virtual void PlayShuffleSound() {}
     virtual void PlayStarMap() {}
     virtual void PlayHighlightSound() {}
+    // The popups' sounds.
+    virtual void PlayStar() {}
 };
 
 class IAdsManager {
@@ -38,6 +40,8 @@ public:
     virtual void ShowBanner(bool /*show*/) {}
     // Calls onComplete when the player watched a rewarded video to its end.
     virtual void ShowVideoAds(std::function<void()> /*onComplete*/) {}
+    // Shows an interstitial advert when one is loaded.
+    virtual void ShowInterstitialAds() {}
 };
 
 class IToaster {

@@ -1,0 +1,117 @@
+#include "screens/GameplayPopups.h"
+
+#include "board_view/ResourcesController.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GameplayUI.h"
+#include "player/PlayerManager.h"
+#include "screens/LevelPopups.h"
+#include "services/BackManager.h"
+#include "utils/Log.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+Node* GameplayPopups::PopupLayer() {
+    Gameplay::GamePlay* game = Gameplay::FindGamePlay();
+    if (game && game->gameplayUI && game->gameplayUI->layerPopup) return game->gameplayUI->layerPopup;
+    // Any canvas of the scene: the popup goes on top of it.
+    if (Node* n = Engine::Instance().GetWorld().FindByName("PopupLayer")) return n;
+    return nullptr;
+}
+
+namespace {
+Node* LayerOrLog(const char* what) {
+    Node* layer = GameplayPopups::PopupLayer();
+    if (!layer) Log::Error(std::string("no popup layer for the ") + what);
+    return layer;
+}
+}  // namespace
+
+void GameplayPopups::ShowWinPopup(float score, float maxScore, std::function<void()> onNextBtnClick) {
+    if (Node* layer = LayerOrLog("win popup")) WinPopup::Show(layer, score, maxScore, std::move(onNextBtnClick));
+}
+
+void GameplayPopups::ShowLosePopup(std::function<void()> onRetry, std::function<void()> onClose) {
+    if (Node* layer = LayerOrLog("lose popup")) LosePopup::Show(layer, std::move(onRetry), std::move(onClose));
+}
+
+void GameplayPopups::ShowLevelStartPopup(int level, std::function<void()> onPlayClick,
+                                         std::function<void()> onCloseClick) {
+    Node* layer = LayerOrLog("level start popup");
+    if (!layer) return;
+    static const Gameplay::Data::LevelData empty;
+    const auto& data = Gameplay::GamePlay::levelData ? *Gameplay::GamePlay::levelData : empty;
+    LevelStartPopup::Show(layer, data, level, std::move(onPlayClick), std::move(onCloseClick));
+}
+
+void GameplayPopups::ShowOutOfHeartPopup(std::function<void()> onBuyHeartSuccess, std::function<void()> onClose) {
+    if (Node* layer = LayerOrLog("out-of-heart popup"))
+        OutOfHeartPopup::Show(layer, std::move(onBuyHeartSuccess), std::move(onClose));
+}
+
+void GameplayPopups::ShowPauseMenu(std::function<void()> OnGiveUp, std::function<void()> OnResume) {
+    if (Node* layer = LayerOrLog("pause popup")) PausePopup::Show(layer, std::move(OnGiveUp), std::move(OnResume));
+}
+
+void GameplayPopups::ShowItemOffer(ItemType type, int boughtTimes, std::function<bool(bool)> onUseItem,
+                                   std::function<void()> onClose, bool isFree) {
+    if (Node* layer = LayerOrLog("item offer"))
+        ShuffleMoreTimePopup::Show(layer, type, boughtTimes, std::move(onUseItem), std::move(onClose), isFree);
+}
+
+namespace {
+GameplayPopups g_popups;
+
+// The toaster as the gameplay's toast service; it reaches the Toaster only when a toast
+// is shown, so the Toaster's node is made in the scene that needs it.
+class ToasterService : public Gameplay::IToaster {
+public:
+    void ShowToast(const std::string& text) override { Toaster::Instance().ShowToast(text); }
+};
+ToasterService g_toasts;
+}  // namespace
+
+void InstallGameplayPopups() {
+    RegisterPopupTemplates();
+    Gameplay::GameplayServices::SetPopups(&g_popups);
+    Gameplay::GameplayServices::SetToaster(&g_toasts);
+}
+
+void UninstallGameplayPopups() {
+    if (&Gameplay::GameplayServices::Popups() == &g_popups) Gameplay::GameplayServices::SetPopups(nullptr);
+    if (&Gameplay::GameplayServices::Toaster() == &g_toasts) Gameplay::GameplayServices::SetToaster(nullptr);
+}
+
+void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
+                          std::function<void()> onClose) {
+    Engine& game = Engine::Instance();
+    game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
+    Node::Create("Camera")->AddBehaviour<Camera>();
+    Node* canvas = Node::Create("LevelStartScreen");
+    canvas->AddBehaviour<Canvas>();
+    Node* bg = CreateNode("Background", canvas);
+    RectTransform::On(bg)->Stretch(-200, -300, -200, -300);
+    const int map = PlayerManager::Instance().GetCurrentMapId();
+    SpritePtr picture = ResourcesController::Instance().MapBg.ClampedAt(map);
+    if (!picture) picture = ResourcesController::Instance().IngameBg.ClampedAt(map);
+    auto* image = AddImage(bg, picture);
+    image->preserveAspect = false;
+    Node* layer = CreateNode("PopupLayer", canvas);
+    RectTransform::On(layer)->Stretch();
+    RegisterPopupTemplates();
+    auto openStart = [layer, levelData, level, onPlay, onClose] {
+        LevelStartPopup::Show(layer, levelData, level, onPlay, onClose);
+    };
+    if (PlayerManager::Instance().CanConsumeHeart()) {
+        openStart();
+    } else {
+        // No heart to start with: the out-of-heart popup first, as the home screen does.
+        OutOfHeartPopup::Show(layer, openStart, onClose);
+    }
+}
+
+}  // namespace Mahjong::Screens

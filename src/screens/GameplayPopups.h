@@ -1,0 +1,39 @@
+#pragma once
+// The level's popups plugged into the gameplay screen: the HUD's openers (win, lose,
+// level start, out of hearts, pause, item offer) show the real popups on the HUD's popup
+// layer, and the toast goes to the Toaster.
+
+#include <functional>
+
+#include "board/LevelData.h"
+#include "engine/Engine.h"
+#include "gameplay/GameplaySeams.h"
+
+namespace Mahjong::Screens {
+
+class GameplayPopups : public Gameplay::IGameplayPopups {
+public:
+    // The popup layer of the gameplay screen being played (the HUD's), or null.
+    static engine::Node* PopupLayer();
+    void ShowWinPopup(float score, float maxScore, std::function<void()> onNextBtnClick) override;
+    void ShowLosePopup(std::function<void()> onRetry, std::function<void()> onClose) override;
+    void ShowLevelStartPopup(int level, std::function<void()> onPlayClick, std::function<void()> onCloseClick) override;
+    void ShowOutOfHeartPopup(std::function<void()> onBuyHeartSuccess, std::function<void()> onClose) override;
+    void ShowPauseMenu(std::function<void()> OnGiveUp, std::function<void()> OnResume) override;
+    void ShowItemOffer(ItemType type, int boughtTimes, std::function<bool(bool)> onUseItem,
+                       std::function<void()> onClose, bool isFree) override;
+};
+
+// Installs the popups and the toaster as the gameplay's services (for the whole run), and
+// registers the popup templates. Uninstall puts the defaults back.
+void InstallGameplayPopups();
+void UninstallGameplayPopups();
+
+// The screen before a level when there is no home screen: the map's background and the
+// level start popup of the level. Play runs onPlay (after the heart is spent and the
+// boosters are stored); the close button or the back key runs onClose. Without a heart to
+// spend, the out-of-heart popup comes first.
+void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
+                          std::function<void()> onClose);
+
+}  // namespace Mahjong::Screens

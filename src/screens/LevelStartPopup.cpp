@@ -1,0 +1,265 @@
+#include <cmath>
+
+#include "gameplay/GamePlay.h"
+#include "gameplay/GameplaySeams.h"
+#include "gameplay/GameplayUI.h"
+#include "player/Constant.h"
+#include "player/PlayerManager.h"
+#include "screens/LevelPopups.h"
+#include "screens/PopupKit.h"
+#include "services/MessageEventSystem.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+using Gameplay::GameplayServices;
+
+namespace {
+PlayerManager& Player() { return PlayerManager::Instance(); }
+void Toast(const std::string& text) { GameplayServices::Toaster().ShowToast(text); }
+}  // namespace
+
+const std::array<ItemType, 4> LevelStartPopup::itemTypes = {ItemType::BombTile, ItemType::Bee, ItemType::ComboTile,
+                                                            ItemType::Light};
+
+// ---- AdsBox -----------------------------------------------------------------------------
+
+void AdsBox::SetPrice(int price) {
+    if (!PriceButton) return;
+    if (Text* t = Kit::ButtonLabel(PriceButton->GetNode())) t->SetText(std::to_string(price) + " " + Kit::GoldTag());
+}
+
+void AdsBox::Start() {
+    if (PriceButton) PriceButton->AddListener([this] {
+        if (OnPriceButtonClick) OnPriceButtonClick();
+    });
+    if (WatchAdsButton) WatchAdsButton->AddListener([this] {
+        if (OnWatchAdsButtonClick) OnWatchAdsButtonClick();
+    });
+}
+
+// ---- LevelStartPopup --------------------------------------------------------------------
+
+LevelStartPopup* LevelStartPopup::Show(Node* parent, const Gameplay::Data::LevelData& levelData, int level,
+                                       std::function<void()> onPlayButtonClick, std::function<void()> onClose) {
+    auto* p = ShowPopup<LevelStartPopup>(popupName, parent);
+    if (!p) return nullptr;
+    p->levelData = levelData;
+    p->level = level;
+    p->onPlayBtnClick = std::move(onPlayButtonClick);
+    p->onClose = std::move(onClose);
+    return p;
+}
+
+void LevelStartPopup::Init() {
+    if (titleText) titleText->SetText("Level " + std::to_string(level));
+    for (int s = 0; s < 4; ++s) SetChecked(s, isCheckedArr[s]);
+    if (levelData.isHardLevel) {
+        if (PopupPanel && hardSprite) PopupPanel->SetSprite(hardSprite);
+        if (titleText) titleText->SetText("Hard Level " + std::to_string(level));
+    }
+    if (guideBtn) {
+        NodeRef self = GetNode()->Ref();
+        guideBtn->AddListener([this, self] {
+            if (self) GuidePopup::Show(GetNode()->Parent(), true);
+        });
+    }
+    for (int s = 0; s < 4; ++s) {
+        Player().CheckUnlockBoostItem(s, level);
+        if (!buttons[s]) continue;
+        if (s < 3) {
+            buttons[s]->onClick = [this, s] { OnItemBoostClick(s); };
+        } else {
+            buttons[s]->onClick = [this] { OnItemLightClick(); };
+        }
+    }
+    Player().SavePlayerProgress();
+
+    for (Gameplay::GameplayMissionUI* m : {TileMission, TimeMission, BearMission, LuggageMission, GoldMission})
+        if (m) m->GetNode()->SetActive(false);
+    for (const auto& [kind, value] : levelData.gameConditions) {
+        Gameplay::GameplayMissionUI* m = kind == Gameplay::GameCondition::normal        ? TileMission
+                                         : kind == Gameplay::GameCondition::timeLimit   ? TimeMission
+                                         : kind == Gameplay::GameCondition::rescueBear  ? BearMission
+                                         : kind == Gameplay::GameCondition::luggage     ? LuggageMission
+                                                                                        : GoldMission;
+        if (!m) continue;
+        m->GetNode()->SetActive(true);
+        if (kind == Gameplay::GameCondition::timeLimit) {
+            m->setTime(static_cast<float>(value));
+        } else {
+            m->setNumber(value);
+        }
+    }
+    if (MissionGroup) {
+        // Line the shown goals up in the middle of the group.
+        std::vector<Node*> shown;
+        for (Node* c : MissionGroup->Children())
+            if (c->ActiveSelf()) shown.push_back(c);
+        const float step = 200;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const float x = (static_cast<float>(i) - (static_cast<float>(shown.size()) - 1) / 2) * step;
+            shown[i]->SetLocalPosition({x, 0, 0});
+        }
+    }
+
+    if (adsBox) adsBox->OnPriceButtonClick = [this] { OnAdsPriceClick(); };
+    if (adsBox) adsBox->OnWatchAdsButtonClick = [this] { onAdsVideoClick(); };
+    setupTutorial();
+    RefreshAllSlots();
+}
+
+void LevelStartPopup::setupTutorial() {
+    isFree = {};
+    Profile& profile = Player().GetProfile();
+    if (level > 3 && Player().GetCurrentItemAmount(ItemType::Light) <= 0 && !profile.level4WatchAdsTutorialDone) {
+        // The first time without a highlight booster: the video question replaces the
+        // level's own introduction.
+        profile.level4WatchAdsTutorialDone = true;
+        Player().SavePlayerInfo();
+        askedVideo_ = true;
+        return;
+    }
+    switch (level) {
+        case 2: isFree[3] = true; break;
+        case 15: isFree[0] = true; break;
+        case 30: isFree[1] = true; break;
+        case 36: isFree[2] = true; break;
+        default: break;
+    }
+}
+
+void LevelStartPopup::OnTransitionInComplete() {
+    MessageEventSystem::Broadcast("onOpenLevelStartPopup");
+    if (!askedVideo_) return;
+    MessageConfirmPopup::Show(
+        GetNode(), "", "Do you want to watch a video to highlight playable tiles for FREE?",
+        [] { MessageEventSystem::Broadcast("askWatchAdsYes"); }, nullptr, true, false);
+}
+
+void LevelStartPopup::CloseTutorial() {
+    if (closeTutorialOverlay) closeTutorialOverlay();
+}
+
+void LevelStartPopup::SetChecked(int slot, bool on) {
+    isCheckedArr[slot] = on;
+    if (checkedImages[slot]) checkedImages[slot]->SetActive(on);
+}
+
+void LevelStartPopup::RefreshSlot(int s) {
+    Gameplay::ItemButton* b = buttons[s];
+    if (!b) return;
+    const ItemType item = itemTypes[s];
+    const int amount = Player().GetCurrentItemAmount(item);
+    const int price = Constant::GetBoosterItemPrice(item);
+    if (!Player().IsBoostItemUnlocked(s)) {
+        b->SetLock();
+        return;
+    }
+    b->SetUnlock();
+    if (isFree[s]) {
+        b->HidePriceAndAmount();
+    } else if (amount > 0) {
+        b->ShowAmount(amount);
+        b->ShowFree(false);
+    } else if (s != 3) {
+        b->ShowPrice(price);
+    } else {
+        b->ShowFree(true);
+        if (b->groupItemPrice) b->groupItemPrice->SetActive(false);
+        if (adsBox) adsBox->SetPrice(price);
+    }
+}
+
+void LevelStartPopup::RefreshAllSlots() {
+    for (int s = 0; s < 4; ++s) RefreshSlot(s);
+}
+
+void LevelStartPopup::OnItemBoostClick(int s) {
+    CloseTutorial();
+    if (isCheckedArr[s]) {
+        SetChecked(s, false);
+    } else {
+        const ItemType item = itemTypes[s];
+        if (Player().GetCurrentItemAmount(item) <= 0 && !isFree[s]) {
+            const int price = Constant::GetBoosterItemPrice(item);
+            if (!Player().SpendGold(price)) {
+                Toast("Not enough gold!");
+                SetChecked(s, false);
+                RefreshSlot(s);
+                return;
+            }
+            Player().AddItemToProfile(item, 1);
+        }
+        SetChecked(s, true);
+        GameplayServices::Sound().PlayBoostSound();
+    }
+    RefreshSlot(s);
+}
+
+void LevelStartPopup::OnItemLightClick() {
+    const double now = Engine::Instance().Time();
+    if (now - lastTimeStamp < LIGHT_PRESS_INTERVAL) return;
+    lastTimeStamp = now;
+    if (Player().GetCurrentItemAmount(ItemType::Light) > 0 || isFree[3]) {
+        OnItemBoostClick(3);
+        return;
+    }
+    if (adsBox) adsBox->GetNode()->SetActive(!adsBox->GetNode()->ActiveSelf());
+    CloseTutorial();
+}
+
+void LevelStartPopup::OnAdsPriceClick() {
+    const int price = Constant::GetBoosterItemPrice(ItemType::Light);
+    if (Player().SpendGold(price)) {
+        Player().AddItemToProfile(ItemType::Light, 1);
+        SetChecked(3, true);
+        if (adsBox) adsBox->GetNode()->SetActive(false);
+        RefreshAllSlots();
+    } else {
+        Toast("Not enough gold!");
+        isCheckedArr[3] = false;
+    }
+}
+
+void LevelStartPopup::onAdsVideoClick() {
+    CloseTutorial();
+    NodeRef self = GetNode()->Ref();
+    GameplayServices::Ads().ShowVideoAds([this, self] {
+        if (!self) return;
+        Player().AddItemToProfile(ItemType::Light, 1);
+        if (adsBox) adsBox->GetNode()->SetActive(false);
+        lastTimeStamp = -1000;
+        OnItemLightClick();
+    });
+}
+
+void LevelStartPopup::OnPlayBtnClick() {
+    if (IsClosing()) return;
+    CloseTutorial();
+    if (!Player().ConsumeHeart()) return;
+    Player().SetCurrentPlayingLevel(level);
+    Player().SavePlayerInfo();
+    Player().SavePlayerProgress();
+    std::vector<ItemType> items;
+    for (int s = 0; s < 4; ++s) {
+        if (!isCheckedArr[s]) continue;
+        if (isFree[s] || Player().ConsumeItem(itemTypes[s])) items.push_back(itemTypes[s]);
+    }
+    Gameplay::GamePlay::preStartItems = items;
+    Close([play = onPlayBtnClick] {
+        if (play) play();
+    });
+}
+
+void LevelStartPopup::OnCloseBtnClick() {
+    if (IsClosing()) return;
+    CloseTutorial();
+    Close([close = onClose] {
+        if (close) close();
+    });
+}
+
+}  // namespace Mahjong::Screens

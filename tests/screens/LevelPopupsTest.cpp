@@ -1,0 +1,557 @@
+// The level's popups: win stars and gift boxes, the level start boosters and heart, the
+// item offer, the lose popup's retry, the pause popup, hearts and the reward fan.
+
+#include "ScreensFixture.h"
+#include "board/ResourcesHelper.h"
+#include "gameplay/GameplayUI.h"
+#include "player/Constant.h"
+#include "player/PlayerManager.h"
+#include "screens/BasicPopup.h"
+#include "screens/GameplayPopups.h"
+#include "screens/LevelPopups.h"
+#include "services/BackManager.h"
+
+using namespace engine;
+using namespace engine::ui;
+using namespace Mahjong;
+using namespace Mahjong::Screens;
+using Mahjong::Gameplay::GamePlay;
+using Mahjong::Gameplay::PendingPopup;
+using Mahjong::Gameplay::GameplayState;
+
+namespace screenstest {
+namespace {
+
+PlayerManager& Player() { return PlayerManager::Instance(); }
+
+std::string LabelOf(Button* b) { return b->GetNode()->Find("Label")->Get<Text>()->GetText(); }
+
+// ---- win -----------------------------------------------------------------------------------
+
+TEST(WinStars, FromTheScoreRatio) {
+    struct Case {
+        float score, max;
+        int stars;
+    } cases[] = {{100, 100, 3}, {120, 100, 3}, {75, 100, 2}, {74.9f, 100, 1}, {50, 100, 1}, {49.9f, 100, 0}, {0, 100, 0}};
+    for (const auto& c : cases) EXPECT_EQ(WinPopup::StarsFor(c.score, c.max), c.stars) << c.score;
+}
+
+class WinTest : public ScreensTest {
+protected:
+    WinPopup* Open(int level, float score = 90, float max = 100) {
+        Player().SetCurrentPlayingLevel(level);
+        Player().SetCurrentMap(0);
+        next_ = 0;
+        WinPopup* p = WinPopup::Show(Layer(), score, max, [this] { ++next_; });
+        StepSeconds(0.5);
+        return p;
+    }
+    int next_ = 0;
+};
+
+TEST_F(WinTest, StarsLightUpInTurnAndTheScoreCounts) {
+    WinPopup* p = Open(10, 80, 100);
+    EXPECT_EQ(p->Stars(), 2);
+    EXPECT_EQ(Player().GetLevelStars(10), 2);
+    EXPECT_EQ(p->scoreText->GetText(), "0");
+    StepSeconds(1.3);  // 1 s wait, the 0.5 s count
+    EXPECT_EQ(p->scoreText->GetText(), "80");
+    EXPECT_NEAR(p->scoreBar->FillAmount(), 0.8f, 1e-3);
+    StepSeconds(1.0);
+    EXPECT_GT(p->stars[0]->GetNode()->GetColor().r, 0.99f);
+    EXPECT_GT(p->stars[1]->GetNode()->GetColor().r, 0.99f);
+    EXPECT_LT(p->stars[2]->GetNode()->GetColor().r, 0.5f);  // not earned
+}
+
+TEST_F(WinTest, NextWaitsForABoxThenTheOtherBoxesCost30Then90AndAVideoBoxFollows) {
+    Player().GetProfile().Gold = 200;
+    WinPopup* p = Open(10);
+    EXPECT_FALSE(p->NextBtn->Interactable());
+    TapNode(p->NextBtn->GetNode());
+    StepSeconds(0.5);
+    EXPECT_EQ(next_, 0);
+    EXPECT_FALSE(p->IsClosing());
+
+    const int goldBefore = Player().GetCurrentGold();
+    TapNode(p->giftBoxes[1]->GetNode());
+    EXPECT_EQ(p->tier, 1);
+    EXPECT_GT(Player().GetCurrentGold(), goldBefore);  // the free box holds gold
+    EXPECT_TRUE(p->NextBtn->Interactable());
+    EXPECT_TRUE(p->buyMoreBtns[0]->GetNode()->ActiveSelf());
+    EXPECT_TRUE(p->buyMoreBtns[2]->GetNode()->ActiveSelf());
+    EXPECT_EQ(LabelOf(p->buyMoreBtns[0]), "30");
+    EXPECT_FALSE(p->giftBoxes[0]->button->Interactable());
+
+    const int goldBeforeBuy = Player().GetCurrentGold();
+    TapNode(p->buyMoreBtns[0]->GetNode());
+    EXPECT_EQ(p->tier, 2);
+    EXPECT_FALSE(p->buyMoreBtns[0]->GetNode()->ActiveSelf());
+    EXPECT_EQ(LabelOf(p->buyMoreBtns[2]), "90");
+    EXPECT_GE(Player().GetCurrentGold(), goldBeforeBuy - 30 + 10);  // tier 1 holds 10 to 19 gold
+    EXPECT_LT(Player().GetCurrentGold(), goldBeforeBuy - 30 + 20);
+
+    // 3 s after the free box, it shrinks away (0.2 s) and the video box takes its place.
+    StepSeconds(2.8);
+    EXPECT_TRUE(p->giftBoxes[1]->GetNode()->ActiveSelf());
+    StepSeconds(0.5);
+    EXPECT_FALSE(p->giftBoxes[1]->GetNode()->ActiveSelf());
+    EXPECT_TRUE(p->giftBoxAds->GetNode()->ActiveSelf());
+    EXPECT_TRUE(p->adsBtn->GetNode()->ActiveSelf());
+
+    // Not enough gold for the last box: a toast, nothing bought.
+    Player().GetProfile().Gold = 50;
+    TapNode(p->buyMoreBtns[2]->GetNode());
+    EXPECT_EQ(p->tier, 2);
+    EXPECT_EQ(Player().GetCurrentGold(), 50);
+    EXPECT_EQ(Toaster::Instance().CurrentText(), "Not enough gold!");
+
+    TapNode(p->NextBtn->GetNode());
+    EXPECT_EQ(next_, 0);  // after the exit animation
+    StepSeconds(0.4);
+    EXPECT_EQ(next_, 1);
+}
+
+TEST_F(WinTest, EarlyLevelsOfferOnlyTheFreeBox) {
+    WinPopup* p = Open(3);
+    TapNode(p->giftBoxes[0]->GetNode());
+    EXPECT_EQ(p->tier, 1);
+    StepSeconds(3.5);
+    for (Button* b : p->buyMoreBtns) EXPECT_FALSE(b->GetNode()->ActiveSelf());
+    EXPECT_FALSE(p->giftBoxAds->GetNode()->ActiveSelf());
+    EXPECT_TRUE(p->giftBoxes[0]->GetNode()->ActiveSelf());
+    // The back key does nothing on the win popup.
+    Back();
+    EXPECT_FALSE(p->IsClosing());
+}
+
+// ---- level start ---------------------------------------------------------------------------
+
+class LevelStartTest : public ScreensTest {
+protected:
+    LevelStartPopup* Open(int level, bool hard = false) {
+        Gameplay::Data::LevelData data;
+        data.isHardLevel = hard;
+        data.gameConditions.Set(Gameplay::GameCondition::normal, 24);
+        data.gameConditions.Set(Gameplay::GameCondition::timeLimit, 125);
+        played_ = closed_ = 0;
+        GamePlay::preStartItems.reset();
+        auto* p = LevelStartPopup::Show(Layer(), data, level, [this] { ++played_; }, [this] { ++closed_; });
+        StepSeconds(0.5);
+        return p;
+    }
+    void TapSlot(LevelStartPopup* p, int s) {
+        TapNode(p->buttons[s]->GetNode());
+        StepSeconds(0.35);  // past the highlight booster's double-press guard
+    }
+    int played_ = 0, closed_ = 0;
+};
+
+TEST_F(LevelStartTest, TitleGoalsAndHardLevel) {
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    LevelStartPopup* p = Open(7, true);
+    EXPECT_EQ(p->titleText->GetText(), "Hard Level 7");
+    EXPECT_TRUE(p->TileMission->GetNode()->ActiveSelf());
+    EXPECT_EQ(p->TileMission->number->Text(), "x24");
+    EXPECT_TRUE(p->TimeMission->GetNode()->ActiveSelf());
+    EXPECT_EQ(p->TimeMission->number->Text(), "02:05");
+    EXPECT_FALSE(p->BearMission->GetNode()->ActiveSelf());
+    EXPECT_TRUE(p->buttons[0]->Locked());  // the bomb booster comes at level 15
+    EXPECT_FALSE(p->buttons[3]->Locked());
+}
+
+TEST_F(LevelStartTest, ABoosterWithoutGoldIsRefusedAndTheHeartGoesOnlyOnPlay) {
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    Player().GetProfile().Gold = 50;
+    const int hearts = Player().GetCurrentHeart();
+    LevelStartPopup* p = Open(40);
+    TapSlot(p, 0);
+    EXPECT_FALSE(p->isCheckedArr[0]);
+    EXPECT_EQ(Player().GetCurrentGold(), 50);
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::BombTile), 0);
+    EXPECT_EQ(Toaster::Instance().CurrentText(), "Not enough gold!");
+
+    // With gold: bought at once (kept even when unselected), one owned bee selected.
+    Player().GetProfile().Gold = 250;
+    Player().AddItemToProfile(ItemType::Bee, 1);
+    p->RefreshAllSlots();
+    TapSlot(p, 0);
+    EXPECT_TRUE(p->isCheckedArr[0]);
+    EXPECT_EQ(Player().GetCurrentGold(), 150);
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::BombTile), 1);
+    TapSlot(p, 1);
+    EXPECT_TRUE(p->isCheckedArr[1]);
+    EXPECT_EQ(Player().GetCurrentHeart(), hearts);
+
+    // Closing spends nothing.
+    Back();
+    StepSeconds(0.4);
+    EXPECT_EQ(closed_, 1);
+    EXPECT_EQ(Player().GetCurrentHeart(), hearts);
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::BombTile), 1);
+
+    p = Open(40);
+    TapSlot(p, 0);
+    TapSlot(p, 1);
+    TapNode(p->playButton->GetNode());
+    EXPECT_EQ(Player().GetCurrentHeart(), hearts - 1);
+    EXPECT_EQ(Player().GetCurrentPlayingLevel(), 40);
+    ASSERT_TRUE(GamePlay::preStartItems.has_value());
+    EXPECT_EQ(*GamePlay::preStartItems, (std::vector<ItemType>{ItemType::BombTile, ItemType::Bee}));
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::BombTile), 0);
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Bee), 0);
+    EXPECT_EQ(played_, 0);
+    StepSeconds(0.4);
+    EXPECT_EQ(played_, 1);
+    EXPECT_EQ(closed_, 0);
+}
+
+TEST_F(LevelStartTest, NoHeartNoPlay) {
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    Player().GetProfile().Heart = 0;
+    LevelStartPopup* p = Open(8);
+    TapNode(p->playButton->GetNode());
+    StepSeconds(0.5);
+    EXPECT_FALSE(p->IsClosing());
+    EXPECT_EQ(played_, 0);
+}
+
+TEST_F(LevelStartTest, LevelTwoGivesTheHighlightFreeWithoutTouchingTheInventory) {
+    Player().GetProfile().Gold = 0;
+    LevelStartPopup* p = Open(2);
+    EXPECT_TRUE(p->isFree[3]);
+    EXPECT_FALSE(p->buttons[3]->groupAmountAndPrice->ActiveSelf());
+    TapSlot(p, 3);
+    EXPECT_TRUE(p->isCheckedArr[3]);
+    TapNode(p->playButton->GetNode());
+    ASSERT_TRUE(GamePlay::preStartItems.has_value());
+    EXPECT_EQ(*GamePlay::preStartItems, std::vector<ItemType>{ItemType::Light});
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Light), 0);
+}
+
+TEST_F(LevelStartTest, TwoHighlightPressesWithinAThirdOfASecondCountAsOne) {
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    Player().AddItemToProfile(ItemType::Light, 2);
+    LevelStartPopup* p = Open(9);
+    TapNode(p->buttons[3]->GetNode());
+    TapNode(p->buttons[3]->GetNode());
+    EXPECT_TRUE(p->isCheckedArr[3]);  // the second press was ignored
+    StepSeconds(0.35);
+    TapNode(p->buttons[3]->GetNode());
+    EXPECT_FALSE(p->isCheckedArr[3]);
+}
+
+TEST_F(LevelStartTest, TheVideoQuestionComesOnceAboveLevelThreeWithoutHighlight) {
+    LevelStartPopup* p = Open(15);
+    EXPECT_TRUE(p->AskedWatchVideo());
+    EXPECT_FALSE(p->isFree[0]);  // replaces level 15's free bomb
+    EXPECT_TRUE(Player().GetProfile().level4WatchAdsTutorialDone);
+    auto* question = dynamic_cast<MessageConfirmPopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->MessageText->GetText(), "Do you want to watch a video to highlight playable tiles for FREE?");
+    Back();
+    StepSeconds(0.4);
+    Back();
+    StepSeconds(0.4);
+    LevelStartPopup* again = Open(16);
+    EXPECT_FALSE(again->AskedWatchVideo());
+}
+
+// ---- the item offer -----------------------------------------------------------------------
+
+TEST_F(ScreensTest, TheItemOfferIsFreeTheFirstTimeAndNeverClosesByItself) {
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 2, 1, 0}, {0, 12, 0, 2, 1, 0}}),
+               7);
+    ASSERT_FALSE(Player().GetProfile().tutorialFreeItemShuffleDone);
+    gp().ShowPopupItem(ItemType::Shuffle, "No more moves!");
+    StepSeconds(2.8);
+    ASSERT_EQ(gp().pendingPopup(), PendingPopup::ItemOffer);
+    auto* offer = dynamic_cast<ShuffleMoreTimePopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->_isFree);
+    EXPECT_TRUE(offer->freeLabel->ActiveSelf());
+    EXPECT_FALSE(offer->groupPrice->ActiveSelf());
+    EXPECT_FALSE(offer->groupAmount->ActiveSelf());
+    EXPECT_TRUE(offer->hand->ActiveSelf());
+    EXPECT_EQ(offer->DescriptionText->GetText(), "No more move. Use Shuffle Item?");
+    StepSeconds(12);
+    EXPECT_FALSE(offer->IsClosing());  // no countdown on a free offer
+    Back();
+    EXPECT_FALSE(offer->IsClosing());  // nor a back key
+    const int owned = Player().GetCurrentItemAmount(ItemType::Shuffle);
+    TapNode(offer->useBtn->GetNode());
+    EXPECT_TRUE(offer->IsClosing());
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Shuffle), owned);
+    EXPECT_NE(gp().gameplayState(), GameplayState::EndGame);
+}
+
+TEST_F(ScreensTest, APaidItemOfferCountsDownTenSecondsAndLosesTheLevel) {
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 2, 1, 0}, {0, 12, 0, 2, 1, 0}}),
+               7);
+    Player().GetProfile().tutorialFreeItemShuffleDone = true;
+    gp().ShowPopupItem(ItemType::Shuffle, "No more moves!");
+    StepSeconds(2.8);
+    auto* offer = dynamic_cast<ShuffleMoreTimePopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->_isFree);
+    EXPECT_TRUE(offer->groupPrice->ActiveSelf());
+    EXPECT_EQ(offer->ItemPrice->GetText(), std::to_string(Constant::GetIngameItemPrice(ItemType::Shuffle, 0)));
+    EXPECT_TRUE(offer->Timer->Running());
+    StepSeconds(9.0);
+    EXPECT_FALSE(offer->IsClosing());
+    EXPECT_NE(gp().gameplayState(), GameplayState::EndGame);
+    StepSeconds(1.5);
+    EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
+    EXPECT_EQ(gp().pendingPopup(), PendingPopup::Lose);
+    ASSERT_FALSE(BackManager::Instance().Handlers().empty());
+    EXPECT_NE(dynamic_cast<LosePopup*>(BackManager::Instance().Handlers().front()), nullptr);
+}
+
+TEST_F(ScreensTest, AnOwnedItemShowsItsAmount) {
+    Player().AddItemToProfile(ItemType::Time, 3);
+    auto* offer = ShuffleMoreTimePopup::Show(Layer(), ItemType::Time, 0, [](bool) { return false; }, nullptr, false);
+    EXPECT_TRUE(offer->groupAmount->ActiveSelf());
+    EXPECT_FALSE(offer->groupPrice->ActiveSelf());
+    EXPECT_EQ(offer->ItemAmountText->GetText(), "3");
+    EXPECT_TRUE(offer->timeText->ActiveSelf());
+    StepSeconds(0.4);
+    TapNode(offer->useBtn->GetNode());
+    EXPECT_FALSE(offer->IsClosing());  // not used: the popup stays
+}
+
+// ---- lose, retry, pause ----------------------------------------------------------------------
+
+TEST_F(ScreensTest, ALostLevelIsRetriedThroughTheLevelStartPopup) {
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), 7);
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    const int hearts = Player().GetCurrentHeart();
+    gp().PlayEndGameLose();
+    game().Step();
+    auto* lose = dynamic_cast<LosePopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(lose, nullptr);
+    StepSeconds(1.2);
+    EXPECT_NEAR(lose->heartImg->FillAmount(), 0.f, 1e-3);
+    TapNode(lose->GetNode()->Find("PopupRect/RetryBtn"));
+    StepSeconds(0.4);
+    game().Step();
+    auto* start = dynamic_cast<LevelStartPopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->level, 7);
+    StepSeconds(0.4);
+    TapNode(start->playButton->GetNode());
+    StepSeconds(0.4);
+    EXPECT_EQ(Player().GetCurrentHeart(), hearts - 1);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 20));
+    EXPECT_EQ(gp().score.Value(), 0);
+}
+
+TEST_F(ScreensTest, PauseTogglesStoreTheSettingsAndTheBackKeyResumes) {
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), 7);
+    Settings::Instance().DeleteKey("Mute");
+    Back();  // pauses the game
+    EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
+    auto* pause = dynamic_cast<PausePopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(pause, nullptr);
+    StepSeconds(0.4);
+    EXPECT_FALSE(pause->toggleSound->IsOn());
+    EXPECT_TRUE(pause->toggleAutoZoom->IsOn());
+    TapNode(pause->toggleSound->GetNode());
+    EXPECT_EQ(Settings::Instance().GetInt("Mute", 0), 1);
+    TapNode(pause->toggleAutoZoom->GetNode());
+    EXPECT_FALSE(AutoZoomConfig::AutoZoom());
+    Back();
+    // The resume runs before the exit animation.
+    EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
+    EXPECT_TRUE(pause->IsClosing());
+}
+
+// ---- hearts and rewards ------------------------------------------------------------------------
+
+TEST_F(ScreensTest, OutOfHeartsRefillsForNinetyGoldOrRefusesWithAToast) {
+    Player().GetProfile().Heart = 0;
+    Player().GetProfile().Gold = 80;
+    int got = 0;
+    auto* p = OutOfHeartPopup::Show(Layer(), [&] { ++got; }, nullptr);
+    StepSeconds(0.4);
+    EXPECT_EQ(p->timeText->GetText().rfind("Next heart in\n", 0), 0u);
+    EXPECT_EQ(p->buttonText->GetText(), "Refill 90<sprite name=GoldSprite>");
+    // The one-time video question is on top: answer no first.
+    StepSeconds(0.5);
+    auto* question = dynamic_cast<MessageConfirmPopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(question, nullptr);
+    Back();
+    StepSeconds(0.4);
+    TapNode(p->refillBtn->GetNode());
+    EXPECT_EQ(Toaster::Instance().CurrentText(), "Not enough gold!");
+    EXPECT_FALSE(p->IsClosing());
+    Player().GetProfile().Gold = 100;
+    TapNode(p->refillBtn->GetNode());
+    EXPECT_EQ(Player().GetCurrentGold(), 10);
+    EXPECT_EQ(Player().GetCurrentHeart(), Player().GetMaxHeart());
+    StepSeconds(0.4);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(OutOfHeartPopup::NextHeartText(545), "Next heart in\n09:05");
+}
+
+TEST_F(ScreensTest, RewardsFanOutAndATouchClosesOnlyOnceAllAreShown) {
+    ItemBundle rewards;
+    rewards.Add(ItemType::Gold, 50);
+    rewards.Add(ItemType::Bomb, 1);
+    rewards.Add(ItemType::InfiniteHeart, 1);
+    int closed = 0;
+    auto* p = RewardEffectPopup::ShowRewardEffectPopup(Layer(), rewards, [&] { ++closed; });
+    StepSeconds(0.3);
+    ASSERT_EQ(p->rewardObjects.size(), 3u);
+    p->ShowReward();  // too early: nothing
+    StepSeconds(1.2);
+    EXPECT_TRUE(p->canClose);
+    EXPECT_EQ(p->text->GetText(), "Touch to continue");
+    EXPECT_FLOAT_EQ(p->rewardObjects[0]->GetNode()->Rotation(), -30.f);
+    EXPECT_FLOAT_EQ(p->rewardObjects[1]->GetNode()->Rotation(), 0.f);
+    EXPECT_FLOAT_EQ(p->rewardObjects[2]->GetNode()->Rotation(), 30.f);
+    EXPECT_EQ(p->rewardObjects[2]->amountText->GetText(), "1 days");
+    EXPECT_TRUE(p->rewardObjects[2]->InfiniteIcon->ActiveSelf());
+    EXPECT_EQ(closed, 0);
+    TapNode(p->PopupBackOverlay);
+    StepSeconds(0.4);
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace screenstest
+
+// ---- videos and the whole level -------------------------------------------------------------
+
+namespace screenstest {
+namespace {
+
+// A video service that holds the reward until the test says the video ended.
+class FakeAds : public Mahjong::Gameplay::IAdsManager {
+public:
+    void ShowVideoAds(std::function<void()> onComplete) override { pending = std::move(onComplete); }
+    void ShowInterstitialAds() override { ++interstitials; }
+    void Finish() {
+        if (auto fn = std::exchange(pending, nullptr)) fn();
+    }
+    std::function<void()> pending;
+    int interstitials = 0;
+};
+
+class VideoTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        Mahjong::Gameplay::GameplayServices::SetAds(&ads_);
+    }
+    void TearDown() override {
+        Mahjong::Gameplay::GameplayServices::SetAds(nullptr);
+        ScreensTest::TearDown();
+    }
+    FakeAds ads_;
+};
+
+TEST_F(VideoTest, AWatchedVideoGivesOneHeartButNeverAboveTheMaximum) {
+    Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+    for (int start : {4, 5}) {
+        Player().GetProfile().Heart = start;
+        int got = 0;
+        auto* p = OutOfHeartPopup::Show(Layer(), [&] { ++got; }, nullptr);
+        StepSeconds(0.4);
+        TapNode(p->watchVideoBtn->GetNode());
+        EXPECT_EQ(Player().GetCurrentHeart(), start);  // nothing before the video ends
+        ads_.Finish();
+        EXPECT_EQ(Player().GetCurrentHeart(), std::min(start + 1, Player().GetMaxHeart()));
+        StepSeconds(0.4);
+        EXPECT_EQ(got, 1);
+    }
+}
+
+TEST_F(VideoTest, TheVideoGiftBoxTakesTheNextTier) {
+    Player().SetCurrentPlayingLevel(10);
+    auto* p = WinPopup::Show(Layer(), 100, 100, nullptr);
+    StepSeconds(0.5);
+    p->onGiftBoxClicked(0);
+    StepSeconds(3.5);
+    ASSERT_TRUE(p->adsBtn->GetNode()->ActiveSelf());
+    TapNode(p->adsBtn->GetNode());
+    EXPECT_EQ(p->tier, 1);
+    ads_.Finish();
+    EXPECT_EQ(p->tier, 2);
+    EXPECT_FALSE(p->adsBtn->GetNode()->ActiveSelf());
+    TapNode(p->NextBtn->GetNode());
+    EXPECT_EQ(ads_.interstitials, 1);
+}
+
+TEST_F(VideoTest, AHighlightBoosterForAVideoIsOwnedAndSelected) {
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    Gameplay::Data::LevelData data;
+    data.gameConditions.Set(Gameplay::GameCondition::normal, 10);
+    auto* p = LevelStartPopup::Show(Layer(), data, 9, nullptr, nullptr);
+    StepSeconds(0.5);
+    TapNode(p->buttons[3]->GetNode());  // none owned: the buy-or-watch box opens
+    ASSERT_TRUE(p->adsBox->GetNode()->ActiveSelf());
+    EXPECT_FALSE(p->isCheckedArr[3]);
+    TapNode(p->adsBox->WatchAdsButton->GetNode());
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Light), 0);
+    ads_.Finish();
+    EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Light), 1);
+    EXPECT_TRUE(p->isCheckedArr[3]);
+    EXPECT_FALSE(p->adsBox->GetNode()->ActiveSelf());
+}
+
+TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
+    std::vector<Mahjong::Gameplay::LevelSummary> left;
+    GamePlay::onLeaveWithoutHome = [&](const Mahjong::Gameplay::LevelSummary& s) { left.push_back(s); };
+    Player().SetCurrentPlayingLevel(7);
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), 7);
+    const auto pair = FreePair();
+    TapTile(pair.first);
+    TapTile(pair.second);
+    ASSERT_TRUE(StepUntil([] { return !Mahjong::BackManager::Instance().Handlers().empty() &&
+                                      dynamic_cast<WinPopup*>(Mahjong::BackManager::Instance().Handlers().front()); },
+                          15));
+    auto* win = dynamic_cast<WinPopup*>(Mahjong::BackManager::Instance().Handlers().front());
+    StepSeconds(0.1);
+    EXPECT_EQ(win->Stars(), GamePlay::CalculateStars(gp().score.Value(), gp().maxScore()));
+    EXPECT_EQ(Player().GetLevelStars(7), win->Stars());
+    StepSeconds(0.5);
+    TapNode(win->giftBoxes[0]->GetNode());
+    TapNode(win->NextBtn->GetNode());
+    StepSeconds(0.5);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].result, "win");
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+TEST_F(ScreensTest, TheScreenBeforeALevelAsksForHeartsFirstWhenThereAreNone) {
+    Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    Player().GetProfile().Heart = 0;
+    Player().GetProfile().Gold = 500;
+    int played = 0, closed = 0;
+    Gameplay::Data::LevelData data;
+    data.gameConditions.Set(Gameplay::GameCondition::normal, 10);
+    BuildLevelStartScene(5, data, [&] { ++played; }, [&] { ++closed; });
+    StepSeconds(0.4);
+    auto* hearts = dynamic_cast<OutOfHeartPopup*>(Mahjong::BackManager::Instance().Handlers().front());
+    ASSERT_NE(hearts, nullptr);
+    TapNode(hearts->refillBtn->GetNode());
+    StepSeconds(0.4);
+    game().Step();
+    auto* start = dynamic_cast<LevelStartPopup*>(Mahjong::BackManager::Instance().Handlers().front());
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->level, 5);
+    StepSeconds(0.4);
+    TapNode(start->playButton->GetNode());
+    StepSeconds(0.4);
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(Player().GetCurrentHeart(), Player().GetMaxHeart() - 1);
+    EXPECT_EQ(closed, 0);
+}
+
+}  // namespace
+}  // namespace screenstest
