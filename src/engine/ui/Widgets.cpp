@@ -24,6 +24,18 @@ Rect NodeRect(const Node* n) {
     return {-50, -50, 100, 100};
 }
 
+// A touchable widget needs a rectangle and a collider covering it (kept in step by the
+// rect transform afterwards); one the template already gave is left alone.
+void EnsureRectAndCollider(Node* n) {
+    RectTransform::On(n);
+    if (!n->Get<BoxCollider>()) {
+        auto* box = n->AddBehaviour<BoxCollider>();
+        const Rect r = NodeRect(n);
+        box->SetSize({r.w, r.h});
+        box->SetOffset(r.Center());
+    }
+}
+
 Color Desaturate(Color c) {
     const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {l, l, l, c.a};
@@ -513,13 +525,7 @@ void Text::Draw(DrawContext& ctx, const Affine& world, Color tint) const {
 
 void Button::Awake() {
     Node* n = GetNode();
-    RectTransform::On(n);
-    if (!n->Get<BoxCollider>()) {
-        auto* box = n->AddBehaviour<BoxCollider>();
-        const Rect r = NodeRect(n);
-        box->SetSize({r.w, r.h});
-        box->SetOffset(r.Center());
-    }
+    EnsureRectAndCollider(n);
     if (!targetGraphic) targetGraphic = n->Get<Image>();
     rest_scale_ = n->LocalScale();
 }
@@ -688,14 +694,7 @@ void ToggleGroup::OnDestroy() {
 // ---- InputField
 
 void InputField::Awake() {
-    Node* n = GetNode();
-    RectTransform::On(n);
-    if (!n->Get<BoxCollider>()) {
-        auto* box = n->AddBehaviour<BoxCollider>();
-        const Rect r = NodeRect(n);
-        box->SetSize({r.w, r.h});
-        box->SetOffset(r.Center());
-    }
+    EnsureRectAndCollider(GetNode());
     SetWantsUpdate(false);
 }
 
@@ -968,14 +967,7 @@ ScrollView* ScrollView::Create(Node* parent, bool isVertical) {
 }
 
 void ScrollView::Awake() {
-    Node* n = GetNode();
-    RectTransform::On(n);
-    if (!n->Get<BoxCollider>()) {
-        auto* box = n->AddBehaviour<BoxCollider>();
-        const Rect r = NodeRect(n);
-        box->SetSize({r.w, r.h});
-        box->SetOffset(r.Center());
-    }
+    EnsureRectAndCollider(GetNode());
     SetWantsUpdate(false);
 }
 
@@ -1154,14 +1146,7 @@ TouchBlocker* TouchBlocker::Create(Node* parent) {
 }
 
 void TouchBlocker::Awake() {
-    Node* n = GetNode();
-    RectTransform::On(n);
-    if (!n->Get<BoxCollider>()) {
-        auto* box = n->AddBehaviour<BoxCollider>();
-        const Rect r = NodeRect(n);
-        box->SetSize({r.w, r.h});
-        box->SetOffset(r.Center());
-    }
+    EnsureRectAndCollider(GetNode());
 }
 
 // ---- CanvasGroup
