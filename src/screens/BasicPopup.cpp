@@ -123,9 +123,7 @@ namespace {
 Node* BuildMessageConfirm(Node* parent, bool small) {
     const Vec2 size = small ? Vec2{860, 560} : Vec2{920, 760};
     Kit::Frame f = Kit::MakeFrame(small ? "MessageConfirmPopupSmall" : "MessageConfirmPopup", parent, size);
-    auto* p = f.root->AddBehaviour<MessageConfirmPopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<MessageConfirmPopup>(f);
     if (!small) p->TitleText = Kit::Ribbon(f.panel, "", 760);
     const float top = small ? 60 : 40;
     p->MessageText = Kit::Label("MessageText", f.panel, "", small ? 50 : 54, {size.x - 140, size.y - 320},
@@ -184,9 +182,7 @@ Node* GuidePage(Node* parent, const char* heading, const char* body, std::initia
 
 Node* BuildGuide(Node* parent, bool levelStart) {
     Kit::Frame f = Kit::MakeFrame(levelStart ? "GuideLevelStartPopup" : "GuidePopup", parent, {960, 1280});
-    auto* p = f.root->AddBehaviour<GuidePopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<GuidePopup>(f);
     Kit::Ribbon(f.panel, "How to play", 760);
     Node* area = Kit::Box("Pages", f.panel, {900, 1000}, {0, 10});
     p->pages.push_back(GuidePage(

@@ -73,9 +73,7 @@ Gameplay::ItemButton* Booster(Node* parent, const char* name, const char* icon, 
 
 Node* BuildLevelStart(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("LevelStartPopup", parent, {960, 1300});
-    auto* p = f.root->AddBehaviour<LevelStartPopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<LevelStartPopup>(f);
     p->PopupPanel = f.face;
     p->hardSprite = Kit::Widget("popupFrameHard");
     p->titleText = Kit::Ribbon(f.panel, "Level 1", 760);
@@ -148,9 +146,7 @@ Button* BuyButton(Node* parent, const char* name, Vec2 at) {
 
 Node* BuildWin(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("WinPopup", parent, {980, 1420});
-    auto* p = f.root->AddBehaviour<WinPopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<WinPopup>(f);
     Kit::Ribbon(f.panel, "Level Complete!", 800);
     Node* glow = Kit::Box("Glow", f.panel, {700, 420}, {0, 450});
     AddImage(glow, Resources::Instance().Load("UI/Effects", "lightBeam"))->color = Color{1, 0.95f, 0.7f, 0.5f};
@@ -194,9 +190,7 @@ Node* BuildWin(Node* parent) {
 
 Node* BuildLose(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("LosePopup", parent, {920, 1020});
-    auto* p = f.root->AddBehaviour<LosePopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<LosePopup>(f);
     Kit::Ribbon(f.panel, "Level Failed", 740);
     Node* heartBack = Kit::Box("HeartBack", f.panel, {300, 300}, {0, 170});
     auto* back = AddImage(heartBack, Kit::Icon("HeartSprite"));
@@ -218,9 +212,7 @@ Node* BuildLose(Node* parent) {
 
 Node* BuildOutOfHeart(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("OutOfHeartPopup", parent, {920, 1100});
-    auto* p = f.root->AddBehaviour<OutOfHeartPopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<OutOfHeartPopup>(f);
     Kit::Ribbon(f.panel, "Out of hearts", 760);
     Node* hearts = Kit::Box("Hearts", f.panel, {280, 280}, {0, 250});
     AddImage(hearts, Kit::Icon("HeartSprite"))->preserveAspect = true;
@@ -281,9 +273,7 @@ Node* ToggleRow(Node* panel, const char* name, const char* caption, const char* 
 
 Node* BuildPause(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("PausePopup", parent, {920, 1240});
-    auto* p = f.root->AddBehaviour<PausePopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<PausePopup>(f);
     Kit::Ribbon(f.panel, "Paused", 700);
     // "On" mutes for sound and music: the on picture is the crossed-out speaker.
     ToggleRow(f.panel, "SoundRow", "Mute sound", "toggleSoundOff", "toggleSoundOn", 370, &p->toggleSound);
@@ -300,9 +290,7 @@ Node* BuildPause(Node* parent) {
 
 Node* BuildShuffleMoreTime(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("ShuffleMoreTimePopup", parent, {920, 1080});
-    auto* p = f.root->AddBehaviour<ShuffleMoreTimePopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<ShuffleMoreTimePopup>(f);
     Kit::Ribbon(f.panel, "Keep playing?", 740);
     // The countdown ring.
     Node* timer = Kit::Box("Timer", f.panel, {170, 170}, {300, 330});
@@ -347,9 +335,7 @@ Node* BuildShuffleMoreTime(Node* parent) {
 
 Node* BuildRate(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("RatePopup", parent, {900, 880});
-    auto* p = f.root->AddBehaviour<RatePopup>();
-    p->PopupRect = f.panel;
-    p->PopupBackOverlay = f.overlay;
+    auto* p = Kit::AttachPopup<RatePopup>(f);
     Kit::Ribbon(f.panel, "Enjoying the game?", 860);
     for (int i = 0; i < 5; ++i)
         Kit::Picture("Star", f.panel, Kit::Icon("starOn"), {120, 120}, {-260.0f + 130.0f * static_cast<float>(i), 220});

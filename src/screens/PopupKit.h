@@ -48,6 +48,15 @@ struct Frame {
 };
 Frame MakeFrame(const char* name, engine::Node* parent, engine::Vec2 panelSize, engine::Vec2 at = {0, 0},
                 float overlayAlpha = 0.8f, const char* faceSprite = "popupFrame");
+// Puts the popup's behaviour on a frame and tells it its panel and overlay, which its
+// entrance and exit animate.
+template <typename Popup>
+Popup* AttachPopup(const Frame& f) {
+    auto* popup = f.root->template AddBehaviour<Popup>();
+    popup->PopupRect = f.panel;
+    popup->PopupBackOverlay = f.overlay;
+    return popup;
+}
 // A ribbon with a title across the top edge of a panel.
 engine::ui::Text* Ribbon(engine::Node* panel, const std::string& text, float width = 720);
 
