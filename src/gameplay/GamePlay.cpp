@@ -791,32 +791,9 @@ void GamePlay::processPreStartItems(std::function<void()> onComplete) {
         onComplete();
         return;
     }
-    bool highlight = false;
-    std::vector<TilePtr> replaced;
-    for (ItemType item : *preStartItems) {
-        if (item == ItemType::Light) {
-            highlight = true;
-            continue;
-        }
-        if (item != ItemType::ComboTile && item != ItemType::BombTile && item != ItemType::Bee) continue;
-        std::vector<TilePtr> pairs = attempt_->board().getMatchTiles(true);
-        std::erase_if(pairs, [](const TilePtr& t) { return t->value == BEE_TILE_VALUE || t->type == TileType::gold; });
-        const int k = std::min(item == ItemType::Bee ? 6 : 2, static_cast<int>(pairs.size() / 2));
-        for (int i = 0; i < k; ++i) {
-            for (const TilePtr& t : {pairs[2 * i], pairs[2 * i + 1]}) {
-                if (item == ItemType::ComboTile) {
-                    t->type = TileType::star;
-                    t->value = 0;
-                } else if (item == ItemType::BombTile) {
-                    t->type = TileType::bomb;
-                    t->value = 0;
-                } else {
-                    t->value = BEE_TILE_VALUE;
-                }
-                replaced.push_back(t);
-            }
-        }
-    }
+    // The board changes are the rules'; the highlight booster is shown here.
+    const bool highlight = std::find(preStartItems->begin(), preStartItems->end(), ItemType::Light) != preStartItems->end();
+    const std::vector<TilePtr> replaced = attempt_->ReplaceTilesForBoosters(*preStartItems);
     std::weak_ptr<GamePlay*> weak = self_;
     const std::uint64_t serial = attemptSerial_;
     auto finish = [weak, serial, highlight, onComplete] {
@@ -834,7 +811,6 @@ void GamePlay::processPreStartItems(std::function<void()> onComplete) {
         finish();
         return;
     }
-    attempt_->OnTilesReplacedBeforeStart(static_cast<int>(replaced.size()));
     SyncCounters();
     if (animationController && boardView) {
         animationController->PlayAnimationReplaceTile(replaced, *boardView, finish);

@@ -222,6 +222,34 @@ void LevelAttempt::shuffleBoard() {
 
 void LevelAttempt::OnTilesReplacedBeforeStart(int count) { lower(counters_.totalNormalAndWrappedTiles, count); }
 
+std::vector<TilePtr> LevelAttempt::ReplaceTilesForBoosters(const std::vector<ItemType>& boosters) {
+    std::vector<TilePtr> replaced;
+    for (ItemType item : boosters) {
+        if (item != ItemType::ComboTile && item != ItemType::BombTile && item != ItemType::Bee) continue;
+        std::vector<TilePtr> pairs = board_.getMatchTiles(true);
+        std::erase_if(pairs, [](const TilePtr& t) {
+            return t->value == BoardData::BEE_TILE_VALUE || t->type == TileType::gold;
+        });
+        const int k = std::min(item == ItemType::Bee ? 6 : 2, static_cast<int>(pairs.size() / 2));
+        for (int i = 0; i < k; ++i) {
+            for (const TilePtr& t : {pairs[2 * i], pairs[2 * i + 1]}) {
+                if (item == ItemType::ComboTile) {
+                    t->type = TileType::star;
+                    t->value = 0;
+                } else if (item == ItemType::BombTile) {
+                    t->type = TileType::bomb;
+                    t->value = 0;
+                } else {
+                    t->value = BoardData::BEE_TILE_VALUE;
+                }
+                replaced.push_back(t);
+            }
+        }
+    }
+    if (!replaced.empty()) OnTilesReplacedBeforeStart(static_cast<int>(replaced.size()));
+    return replaced;
+}
+
 std::vector<Move> LevelAttempt::AvailableMoves() const {
     std::vector<Move> moves;
     std::vector<TilePtr> selectable;

@@ -12,6 +12,7 @@
 #include "board/BoardData.h"
 #include "board/LevelData.h"
 #include "rules/Move.h"
+#include "utils/ItemType.h"
 
 namespace Mahjong::Gameplay {
 
@@ -147,6 +148,11 @@ public:
     void shuffleBoard();
     // Pre-start boosters turn normal tiles into item or bee tiles: the normal counter falls.
     void OnTilesReplacedBeforeStart(int count);
+    // The boosters that change the board before play: each star or bomb booster turns two
+    // matching pairs into star or bomb tiles, the bee booster six pairs into bees (never
+    // golden tiles or tiles already bees). The normal counter falls by the tiles changed,
+    // which are returned in order for the view to show; other boosters are passed over.
+    std::vector<TilePtr> ReplaceTilesForBoosters(const std::vector<ItemType>& boosters);
 
     // Every move a player could make now: free item tiles, then pairs of free tiles.
     std::vector<Move> AvailableMoves() const;
