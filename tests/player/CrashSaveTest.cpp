@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "player/FileUtils.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"

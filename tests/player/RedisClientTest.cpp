@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "player/RedisClient.h"
 #include "utils/FileIO.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "player/FileUtils.h"
 #include "player/SaveInspector.h"
 #include "utils/FileIO.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "player/FileUtils.h"
 #include "player/PlayerManager.h"
 #include "utils/FileIO.h"

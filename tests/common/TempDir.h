@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards. Its name carries the process and a counter,
+// so tests run side by side (ctest -j) never share a folder.
 
 #include <unistd.h>
 
@@ -11,10 +12,10 @@ namespace Mahjong::Testing {
 
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const std::string& tag = "test") {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("mahjong-player-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                ("mahjong-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
