@@ -4,7 +4,8 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/GamePlay.h"
 #include "player/PlayerManager.h"
-#include "screens/LevelPopups.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/OutOfHeartPopup.h"
 #include "screens/SceneFlow.h"
 #include "services/BackManager.h"
 
