@@ -114,8 +114,12 @@ void WinPopup::Init() {
 
 void WinPopup::openGiftBox(int i) {
     const ItemBundle reward = Constant::getRewardLevelComplete(tier);
-    ++tier;
     Player().AddItemsToProfile(reward);
+    showGiftBox(i, reward);
+}
+
+void WinPopup::showGiftBox(int i, const ItemBundle& reward) {
+    ++tier;
     giftBoxes[i]->showReward(reward);
     if (Node* prompt = GetNode()->Find("PopupRect/Prompt")) prompt->SetActive(false);
     if (NextBtn) {
@@ -145,11 +149,14 @@ void WinPopup::onGiftBoxClicked(int i) {
 
 void WinPopup::onBuyBtnClicked(int i) {
     if (i < 0 || i >= static_cast<int>(giftBoxes.size())) return;
-    if (Player().GetCurrentGold() < currentGoldOpenGift || !Player().SpendGold(currentGoldOpenGift)) {
-        GameplayServices::Toaster().ShowToast("Not enough gold!");
+    // The box's gifts are drawn first: they are what the gold buys.
+    const ItemBundle reward = Constant::getRewardLevelComplete(tier);
+    const PurchaseResult bought = Player().Buy(GoldPrice(currentGoldOpenGift), reward);
+    if (!bought) {
+        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
-    openGiftBox(i);
+    showGiftBox(i, reward);
     currentGoldOpenGift = Constant::GOLD_OPEN_MORE_GIFT_2;
     buyMoreBtns[i]->GetNode()->SetActive(false);
     for (int j = 0; j < static_cast<int>(buyMoreBtns.size()); ++j) {
