@@ -13,7 +13,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kW = 1080, kH = 1920;
+constexpr float kW = 1080;
+// The screen's height in design pixels: 1920 at 9:16, more on a taller phone.
+float ScreenH() { return engine::Screen::DesignHeight(); }
+// Big enough to shade any screen shape.
+constexpr float kShadeH = 4000;
 constexpr Color kText = Color::Hex(0xfff6e0);
 constexpr Color kBar = Color::Hex(0x2a3f52);
 constexpr Color kBarEdge = Color::Hex(0x1a2936);
@@ -205,35 +209,38 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     auto* ui = root->AddBehaviour<GameplayUI>();
     currentUI = ui;
     ui->gameplayCamera = gameplayCamera;
-    const float top = kH / 2, bottom = -kH / 2;
-    ui->gameplayArea = {-kW / 2, bottom + BOTTOM_BAR_HEIGHT, kW, kH - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
+    // The bars keep to the screen's top and bottom edges at any height: everything of the
+    // top bar hangs from an anchor at the top edge, the bottom bar's from one at the bottom.
+    Node* topAnchor = ui->topAnchor_ = Node::Create("TopAnchor", root);
+    Node* bottomAnchor = ui->bottomAnchor_ = Node::Create("BottomAnchor", root);
+    const float top = 0, bottom = 0;
 
     // Top bar.
     // The bars are plain opaque rectangles: a tinted, stretched panel picture would cost the
     // software renderer more than the whole board.
-    Node* topBar = SolidNode("TopBar", root, {0, top - TOP_BAR_HEIGHT / 2}, {kW, TOP_BAR_HEIGHT}, kBar);
-    SolidNode("TopEdge", root, {0, top - TOP_BAR_HEIGHT - 3}, {kW, 6}, kBarEdge);
+    Node* topBar = SolidNode("TopBar", topAnchor, {0, top - TOP_BAR_HEIGHT / 2}, {kW, TOP_BAR_HEIGHT}, kBar);
+    SolidNode("TopEdge", topAnchor, {0, top - TOP_BAR_HEIGHT - 3}, {kW, 6}, kBarEdge);
     topBar->AddBehaviour<BoxCollider>(Vec2{kW, TOP_BAR_HEIGHT});
     topBar->AddBehaviour<TouchBlocker>();
     const float row1 = top - 95, row2 = top - 215;
 
-    ui->pauseButton = SpriteNode("PauseButton", root, Widget("btnPause"), {-kW / 2 + 90, row1}, {128, 128});
+    ui->pauseButton = SpriteNode("PauseButton", topAnchor, Widget("btnPause"), {-kW / 2 + 90, row1}, {128, 128});
     ui->pauseButton->AddBehaviour<BoxCollider>(Vec2{128, 128});
     ui->pauseButton->AddBehaviour<TapButton>();
 
-    LabelNode("ScoreCaption", root, "Score", {-kW / 2 + 300, row1 + 38}, 40, Color::Hex(0xb8d4e8));
-    ui->scoreText = LabelNode("ScoreText", root, "0", {-kW / 2 + 300, row1 - 18}, 72);
+    LabelNode("ScoreCaption", topAnchor, "Score", {-kW / 2 + 300, row1 + 38}, 40, Color::Hex(0xb8d4e8));
+    ui->scoreText = LabelNode("ScoreText", topAnchor, "0", {-kW / 2 + 300, row1 - 18}, 72);
 
     // The score bar: a track and a fill that grows from the left.
     const float barLeft = -kW / 2 + 60, barWidth = 640;
-    SpriteNode("ScoreBarBg", root, Widget("scoreBarBg"), {barLeft + barWidth / 2, row2}, {barWidth, 48}, true);
+    SpriteNode("ScoreBarBg", topAnchor, Widget("scoreBarBg"), {barLeft + barWidth / 2, row2}, {barWidth, 48}, true);
     ui->scoreBarWidth_ = barWidth - 12;
-    ui->scoreBarFillNode_ = SpriteNode("ScoreBarFill", root, Widget("scoreBarFill"), {barLeft + 6, row2},
+    ui->scoreBarFillNode_ = SpriteNode("ScoreBarFill", topAnchor, Widget("scoreBarFill"), {barLeft + 6, row2},
                                        {ui->scoreBarWidth_, 34}, true);
     ui->scoreBar = ui->scoreBarFillNode_->Get<SpriteRenderer>();
     // Star marks at 50 %, 75 % and 100 % of the three-star score.
     for (float at : {0.5f, 0.75f, 1.0f}) {
-        SpriteNode("StarMark", root, Icon("starOn"), {barLeft + 6 + ui->scoreBarWidth_ * at, row2 + 4}, {56, 56});
+        SpriteNode("StarMark", topAnchor, Icon("starOn"), {barLeft + 6 + ui->scoreBarWidth_ * at, row2 + 4}, {56, 56});
     }
     ui->SetScoreBar(0);
 
@@ -248,7 +255,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
                               {&ui->missionBear, "goalBear", "MissionBear"},
                               {&ui->missionGold, "goalGold", "MissionGold"},
                               {&ui->missionLuggage, "goalHoney", "MissionLuggage"}};
-    Node* goalRow = Node::Create("Goals", root);
+    Node* goalRow = Node::Create("Goals", topAnchor);
     goalRow->SetLocalPosition({40, row1, 0});
     for (const GoalSlot& g : goals) {
         Node* n = Node::Create(g.name, goalRow);
@@ -262,7 +269,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     }
 
     // The combo orb, top right.
-    Node* orbRoot = Node::Create("ComboPresenter", root);
+    Node* orbRoot = Node::Create("ComboPresenter", topAnchor);
     orbRoot->SetLocalPosition({kW / 2 - 130, top - 150, 0});
     ui->comboPresenter_ = orbRoot->AddBehaviour<ComboPresenter>();
     ComboPresenter& combo = *ui->comboPresenter_;
@@ -280,8 +287,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -4}, 64);
 
     // Bottom bar with the five item buttons.
-    Node* bottomBar = SolidNode("BottomBar", root, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
-    SolidNode("BottomEdge", root, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
+    Node* bottomBar = SolidNode("BottomBar", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
+    SolidNode("BottomEdge", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
     bottomBar->AddBehaviour<BoxCollider>(Vec2{kW, BOTTOM_BAR_HEIGHT});
     bottomBar->AddBehaviour<TouchBlocker>();
     struct ItemSlot {
@@ -295,7 +302,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
                               {&ui->ItemShuffleBtn, "itemShuffleSprite", "ItemShuffleBtn"},
                               {&ui->ItemAddTimeBtn, "itemTimeSprite", "ItemAddTimeBtn"}};
     for (int i = 0; i < 5; ++i) {
-        Node* n = Node::Create(items[i].name, root);
+        Node* n = Node::Create(items[i].name, bottomAnchor);
         n->SetLocalPosition({-432.0f + 216.0f * static_cast<float>(i), bottom + 165, 0});
         n->AddBehaviour<BoxCollider>(Vec2{190, 230}, Vec2{0, -20});
         auto* b = n->AddBehaviour<ItemButton>();
@@ -321,7 +328,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
 
     // The free-highlight offer box over the highlight button: a video for a free one, or
     // the gold price.
-    ui->adsBox = Node::Create("AdsBox", root);
+    ui->adsBox = Node::Create("AdsBox", bottomAnchor);
     ui->adsBox->SetLocalPosition({-250, bottom + BOTTOM_BAR_HEIGHT + 130, 0});
     SpriteNode("Panel", ui->adsBox, Widget("bubble"), {0, 0}, {540, 220}, true);
     ui->adsBox->AddBehaviour<BoxCollider>(Vec2{540, 220});
@@ -345,7 +352,24 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     ui->toast_->SetColor(Color{1, 1, 1, 0.95f});
     ui->toastText_ = LabelNode("Text", ui->toast_, "", {0, 0}, 56, Color::Hex(0x3a2a1a));
     ui->toast_->SetActive(false);
+    ui->Relayout();
+    engine::NodeRef ref = root->Ref();
+    Screen::AddDesignChangedListener([ref] {
+        if (!ref) return;
+        if (auto* hud = ref->Get<GameplayUI>()) hud->Relayout();
+    });
     return ui;
+}
+
+void GameplayUI::Relayout() {
+    const float h = ScreenH();
+    if (topAnchor_) topAnchor_->SetLocalPosition({0, h / 2, 0});
+    if (bottomAnchor_) bottomAnchor_->SetLocalPosition({0, -h / 2, 0});
+    gameplayArea = {-kW / 2, -h / 2 + BOTTOM_BAR_HEIGHT, kW, h - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
+    // A board already fitted is fitted again to the new area.
+    if (fittedBoard_) {
+        if (auto* board = fittedBoard_->Get<BoardView>()) UpdateCameraPositionAndSize(*board, false);
+    }
 }
 
 void GameplayUI::ConnectItemButtons(std::function<void()> light, std::function<void()> hint,
@@ -439,7 +463,7 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     const CenterAndSize rect = board.GetCenterAndSize();
     const float areaAspect = gameplayArea.w / gameplayArea.h;
     const float size = rect.size.x / rect.size.y > areaAspect ? rect.size.x / areaAspect : rect.size.y;
-    const float ratio = gameplayArea.h / kH;
+    const float ratio = gameplayArea.h / ScreenH();
     const float half = size * 0.5f;
     // The area is `ratio` of the screen's height, so the camera's half-height is the
     // board's half-height over that ratio: the whole board shows between the bars. (The
@@ -449,12 +473,13 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     // The area's centre lies off the screen's centre: shift the camera so that the
     // board's centre shows at the area's centre.
     const float areaCentre = gameplayArea.y + gameplayArea.h / 2;  // canvas units from the screen's centre
-    const float offset = -areaCentre * (2 * newSize / kH);
+    const float offset = -areaCentre * (2 * newSize / ScreenH());
     return {rect.center.x, rect.center.y + offset, newSize};
 }
 
 void GameplayUI::UpdateCameraPositionAndSize(const BoardView& board, bool withAnimation) {
     if (!gameplayCamera) return;
+    fittedBoard_ = board.GetNode()->Ref();
     const Vec3 fit = CameraFitFor(board);
     Node* camNode = gameplayCamera->GetNode();
     const Vec3 target{fit.x, fit.y, camNode->LocalPosition().z};
@@ -524,9 +549,9 @@ void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<voi
         if (!pauseOverlay_) {
             pauseOverlay_ = Node::Create("PauseOverlay", GetNode());
             auto* shade = pauseOverlay_->AddBehaviour<SpriteRenderer>();
-            shade->SetSize({kW, kH});
+            shade->SetSize({kW, kShadeH});
             pauseOverlay_->SetColor(Color{0, 0, 0, 0.6f});
-            pauseOverlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+            pauseOverlay_->AddBehaviour<BoxCollider>(Vec2{kW, kShadeH});
             pauseOverlay_->AddBehaviour<PauseOverlay>();
             LabelNode("Title", pauseOverlay_, "Paused", {0, 80}, 120);
             LabelNode("Hint", pauseOverlay_, "Touch to go on", {0, -60}, 56, Color::Hex(0xc9dccf));
@@ -543,9 +568,9 @@ void GameplayUI::ShowOverlay(const std::string& title, const std::string& text, 
     HideOverlay();
     overlay_ = Node::Create("MessageOverlay", GetNode());
     auto* shade = overlay_->AddBehaviour<SpriteRenderer>();
-    shade->SetSize({kW, kH});
+    shade->SetSize({kW, kShadeH});
     shade->SetColor(Color{0, 0, 0, 0.55f});
-    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kShadeH});
     overlay_->AddBehaviour<TouchBlocker>();
     SpriteNode("Frame", overlay_, Widget("popupFrame"), {0, 40}, {860, 640}, true);
     LabelNode("Title", overlay_, title, {0, 250}, 84, Color::Hex(0x5a3210));

@@ -88,7 +88,8 @@ private:
 
 class GameplayUI : public engine::Behaviour {
 public:
-    // The HUD's layout in design pixels (1080 x 1920, origin at the centre, y up).
+    // The HUD's layout in design pixels (1080 wide, 1920 or more high, origin at the
+    // centre, y up); the bars keep to the top and bottom edges.
     static constexpr float TOP_BAR_HEIGHT = 300;
     static constexpr float BOTTOM_BAR_HEIGHT = 290;
     static constexpr float SCORE_COUNT_SECONDS = 0.3f;
@@ -188,9 +189,16 @@ public:
     std::function<void()> onCloseTutorial;
 
     void Update(float dt) override;
+    // Places the bars on the screen's edges and the play area between them, for the
+    // screen's current height (a tall phone's screen is taller than 1920), and fits the
+    // board again.
+    void Relayout();
 
 private:
     void SetScoreBar(float fill);
+    engine::Node* topAnchor_ = nullptr;
+    engine::Node* bottomAnchor_ = nullptr;
+    engine::NodeRef fittedBoard_;
     ComboPresenter* comboPresenter_ = nullptr;
     engine::TweenPtr scoreTween_;
     engine::Node* scoreBarFillNode_ = nullptr;
