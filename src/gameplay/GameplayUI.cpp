@@ -255,14 +255,17 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
                               {&ui->missionBear, "goalBear", "MissionBear"},
                               {&ui->missionGold, "goalGold", "MissionGold"},
                               {&ui->missionLuggage, "goalHoney", "MissionLuggage"}};
-    Node* goalRow = Node::Create("Goals", topAnchor);
-    goalRow->SetLocalPosition({40, row1, 0});
+    Node* goalRow = ui->goalRow_ = Node::Create("Goals", topAnchor);
+    goalRow->SetLocalPosition({0, row1, 0});
     for (const GoalSlot& g : goals) {
+        // A display's origin is its left edge: the icon, then its number read from the left.
         Node* n = Node::Create(g.name, goalRow);
         auto* mission = n->AddBehaviour<GameplayMissionUI>();
-        SpriteNode("Icon", n, Icon(g.icon), {-50, 0}, {96, 96});
-        mission->number = LabelNode("Number", n, "x0", {40, 0}, 54);
-        mission->completeImage = SpriteNode("Complete", n, Icon("checkMark"), {40, 0}, {72, 72});
+        SpriteNode("Icon", n, Icon(g.icon), {GOAL_ICON_SIZE / 2, 0}, {GOAL_ICON_SIZE, GOAL_ICON_SIZE});
+        mission->number = LabelNode("Number", n, "x0", {GOAL_ICON_SIZE + GOAL_TEXT_GAP, 0}, GOAL_TEXT_SIZE);
+        mission->number->SetAlign(Label::Align::Left);
+        mission->completeImage =
+            SpriteNode("Complete", n, Icon("checkMark"), {GOAL_ICON_SIZE + GOAL_TEXT_GAP + 36, 0}, {72, 72});
         mission->completeImage->SetActive(false);
         n->SetActive(false);
         *g.field = mission;
@@ -270,7 +273,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
 
     // The combo orb, top right.
     Node* orbRoot = Node::Create("ComboPresenter", topAnchor);
-    orbRoot->SetLocalPosition({kW / 2 - 130, top - 150, 0});
+    orbRoot->SetLocalPosition({COMBO_ORB_X, top - 150, 0});
     ui->comboPresenter_ = orbRoot->AddBehaviour<ComboPresenter>();
     ComboPresenter& combo = *ui->comboPresenter_;
     combo.comboOrb = SpriteNode("ComboOrb", orbRoot, Icon("comboOrb"), {0, 0}, {170, 170});
@@ -279,7 +282,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     for (int i = 0; i < kSegments; ++i) {
         const float angle = 3.14159265f / 2 - 2 * 3.14159265f * (static_cast<float>(i) + 0.5f) / kSegments;
         Node* dot = SpriteNode("RingDot", orbRoot, Resources::Instance().Load("UI/Effects", "sparkleGold"),
-                               {std::cos(angle) * 104, std::sin(angle) * 104}, {30, 30});
+                               {std::cos(angle) * (COMBO_RING_RADIUS - 15), std::sin(angle) * (COMBO_RING_RADIUS - 15)},
+                               {30, 30});
         dot->SetActive(false);
         combo.ringSegments.push_back(dot);
     }
@@ -434,16 +438,50 @@ void GameplayUI::SetMissionUIEnable(const std::vector<GameCondition>& listCondit
     for (GameplayMissionUI* m : {missionNormal, missionTime, missionBear, missionLuggage, missionGold}) {
         m->GetNode()->SetActive(false);
     }
-    // The shown displays sit side by side in the goal row.
-    float x = 0;
+    std::vector<std::pair<GameplayMissionUI*, float>> shown;  // display, its widest width
     for (GameCondition c : listCondition) {
         if (GameplayMissionUI* m = MissionFor(c)) {
             m->GetNode()->SetActive(true);
-            m->GetNode()->SetLocalPosition({x, 0, 0});
-            x += c == GameCondition::timeLimit ? 260.0f : 210.0f;
+            const float text = c == GameCondition::timeLimit ? GOAL_TIME_TEXT_WIDTH : GOAL_COUNT_TEXT_WIDTH;
+            shown.emplace_back(m, GOAL_ICON_SIZE + GOAL_TEXT_GAP + text);
         }
     }
+    if (shown.empty()) return;
+    // The row's room: from the score's right to the combo orb's ring. The displays sit
+    // side by side, shrunk as far as needed; where that would make them too small, they
+    // are stacked in two rows.
+    const float left = GoalRowLeft(), right = GoalRowRight(), room = right - left;
+    float total = GOAL_GAP * static_cast<float>(shown.size() - 1);
+    float widest = 0;
+    for (const auto& entry : shown) {
+        total += entry.second;
+        widest = std::max(widest, entry.second);
+    }
+    const float sideBySide = std::min(1.0f, room / total);
+    if (sideBySide >= GOAL_MIN_SCALE || shown.size() == 1) {
+        const float scale = sideBySide;
+        float x = left + (room - total * scale) / 2;
+        for (const auto& [m, width] : shown) {
+            m->GetNode()->SetLocalPosition({x, 0, 0});
+            m->GetNode()->SetLocalScale({scale, scale, 1});
+            x += (width + GOAL_GAP) * scale;
+        }
+        return;
+    }
+    const float rows = static_cast<float>(shown.size());
+    const float scale = std::min({GOAL_STACK_HEIGHT / (rows * GOAL_ICON_SIZE), room / widest, 1.0f});
+    const float step = GOAL_STACK_HEIGHT / rows;
+    float y = GOAL_STACK_HEIGHT / 2 - step / 2;
+    for (const auto& [m, width] : shown) {
+        m->GetNode()->SetLocalPosition({left + (room - widest * scale) / 2, y, 0});
+        m->GetNode()->SetLocalScale({scale, scale, 1});
+        y -= step;
+    }
 }
+
+float GameplayUI::GoalRowLeft() { return GOAL_ROW_LEFT; }
+
+float GameplayUI::GoalRowRight() { return COMBO_ORB_X - COMBO_RING_RADIUS - GOAL_ORB_MARGIN; }
 
 namespace {
 void WriteIfShown(GameplayMissionUI* m, int i) {
