@@ -342,8 +342,10 @@ TEST(Budget, ShippedPicturesAndSoundsStayUnderFortyMegabytes) {
 TEST(Fonts, TextFacesAreBundledAndCredited) {
     EXPECT_TRUE(fs::exists(kData / "fonts" / "DejaVuSans.ttf"));
     EXPECT_TRUE(fs::exists(kData / "fonts" / "DejaVuSans-Bold.ttf"));
-    // copied from the font package when the build is configured
-    EXPECT_TRUE(fs::exists(kData / "fonts" / "wqy-microhei.ttc"));
+    // The CJK face stays in its font package: the build's data folder links to it, and the
+    // repository's data folder gets nothing written into it.
+    EXPECT_TRUE(fs::is_regular_file(fs::path(MAHJONG_BUILD_DATA_DIR) / "fonts" / "wqy-microhei.ttc"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(MAHJONG_BUILD_DATA_DIR) / "fonts" / "DejaVuSans.ttf"));
     std::string credits = readFile(kData / "CREDITS");
     for (const char* s : {"DejaVu", "WenQuanYi Micro Hei", "AR PL UKai", "Apache"})
         EXPECT_NE(credits.find(s), std::string::npos) << s;
