@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/GameServices.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
@@ -21,21 +22,7 @@
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// The data folder: --data, or data/ beside the executable, in the source tree above a
-// build folder, or in the current folder.
-fs::path FindDataRoot(const fs::path& base) {
-    std::error_code ec;
-    for (const fs::path& candidate : {base / "data", base / "../../../data", fs::current_path(ec) / "data"}) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
-    }
-    return fs::current_path(ec) / "data";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -95,6 +82,10 @@ int main(int argc, char** argv) {
         pc.windowWidth = 0;  // sized from the display
         pc.windowHeight = 0;
     }
+    if (o.windowWidth > 0) {
+        pc.windowWidth = o.windowWidth;
+        pc.windowHeight = o.windowHeight;
+    }
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
     if (!platform) {
@@ -103,9 +94,24 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineConfig ec2;
-    ec2.dataRoot = o.dataDir.empty() ? FindDataRoot(platform->BasePath()) : fs::path(o.dataDir);
+    if (o.dataDir.empty()) {
+        const auto found = Mahjong::App::FindDataFolder(platform->BasePath(), fs::current_path(ec));
+        if (!found) {
+            std::cerr << "mahjong: cannot find the game's data; looked in:";
+            for (const auto& folder : Mahjong::App::DataFolderCandidates(platform->BasePath(), fs::current_path(ec)))
+                std::cerr << " " << folder.string();
+            std::cerr << "\nGive its folder with --data DIR.\n";
+            return 2;
+        }
+        ec2.dataRoot = *found;
+    } else {
+        ec2.dataRoot = fs::path(o.dataDir);
+    }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
+    // A phone taller than 9:16 gets a taller screen, not black bars: every scene lays
+    // itself out to the screen's edges.
+    ec2.fit = engine::ScreenFit::ExpandHeight;
     engine::Engine game(std::move(platform), ec2);
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
