@@ -91,6 +91,18 @@ TEST_F(SceneFlowTest, AScreenNotBuiltIsRefusedAndTheSceneStays) {
     EXPECT_FALSE(game().Quitting());
 }
 
+TEST_F(SceneFlowTest, ASecondRegistrationReplacesTheFirstEvenAfterALoad) {
+    RegisterMarker(SceneId::MainMenu);
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+    game().Step();
+    ASSERT_TRUE(Shows(SceneId::MainMenu));
+    flow_.Register(SceneId::MainMenu, {nullptr, [] { engine::Node::Create("Second menu"); }});
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+    game().Step();
+    EXPECT_NE(game().GetWorld().FindByName("Second menu"), nullptr);
+    EXPECT_FALSE(Shows(SceneId::MainMenu));
+}
+
 TEST_F(SceneFlowTest, CurtainChangesGoThroughTheChangerAndAtOnceChangesDoNot) {
     RegisterMarker(SceneId::MainMenu);
     RegisterMarker(SceneId::LevelTool);
