@@ -220,16 +220,17 @@ TEST(CasualClock, StartsAtTheFirstTouchAndGrowsWithTheBoard) {
         EXPECT_DOUBLE_EQ(run.seconds, LevelGen::TAP_SECONDS);
     }
     // A row of ten: only its two ends are free, and they match, so each of the four looks
-    // after the first touch is for a lone pair on a ten-tile board, varied by 0.6 to 1.4 and
-    // by the player's 0.8 to 1.25.
+    // after the first touch is for a lone pair, varied by 0.6 to 1.4 and by the player's 0.8
+    // to 1.25.
     const auto ten = LevelGen::PlayCasually(
         2, Level(R"({"datas":[[0,2,6,1,0,0],[0,4,6,1,0,0],[0,6,6,1,0,0],[0,8,6,1,0,0],[0,10,6,1,0,0],)"
                  R"([0,12,6,1,0,0],[0,14,6,1,0,0],[0,16,6,1,0,0],[0,18,6,1,0,0],[0,20,6,1,0,0]],"time_limit":0})"));
-    const double look = LevelGen::LOOK_SECONDS + 10 * LevelGen::LOOK_SECONDS_PER_TILE + LevelGen::SEARCH_SECONDS;
+    // The looks are for boards of 8, 6, 4 and 2 tiles: 20 tiles scanned in all.
+    const double looks = 4 * (LevelGen::LOOK_SECONDS + LevelGen::SEARCH_SECONDS) + 20 * LevelGen::LOOK_SECONDS_PER_TILE;
     for (const auto& run : ten) {
         EXPECT_TRUE(run.won);
-        EXPECT_GE(run.seconds, 5 * LevelGen::TAP_SECONDS + 4 * look * 0.6 * 0.8);
-        EXPECT_LE(run.seconds, 5 * LevelGen::TAP_SECONDS + 4 * look * 1.4 * 1.25);
+        EXPECT_GE(run.seconds, 5 * LevelGen::TAP_SECONDS + looks * 0.6 * 0.8);
+        EXPECT_LE(run.seconds, 5 * LevelGen::TAP_SECONDS + looks * 1.4 * 1.25);
     }
     // Players differ: the runs do not all need the same time.
     const auto [quick, slow] = std::minmax_element(ten.begin(), ten.end(), [](const auto& a, const auto& b) {

@@ -382,7 +382,6 @@ CasualRun playCasually(LevelAttempt attempt, std::uint64_t seed) {
     Rng rng(seed * 0x2545F4914F6CDD1Dull + 1);
     Rng pace(seed * 0x9E3779B97F4A7C15ull + 3);
     const double player = 0.8 + 0.45 * unit(pace);  // some players are quicker than others
-    const double scan = LOOK_SECONDS + LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
     CasualRun run;
     double clock = 0, bonus = 0;
     bool started = false;
@@ -393,7 +392,8 @@ CasualRun playCasually(LevelAttempt attempt, std::uint64_t seed) {
         for (const Move& m : moves) pairs += !m.IsItemTile();
         const bool item = moves.front().IsItemTile();
         const Move move = item ? moves.front() : moves[rng.Below(moves.size())];
-        // An item tile stands out; a pair must be found among the faces.
+        // An item tile stands out; a pair must be found among the faces still on the board.
+        const double scan = LOOK_SECONDS + LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
         const double look = item ? 0.5 * scan : scan + SEARCH_SECONDS / std::max(1, pairs);
         const double wobble = 0.6 + 0.8 * unit(pace);
         if (started) clock += look * wobble * player;  // the clock starts at the first touch
@@ -596,7 +596,8 @@ std::optional<LevelData> buildLevel(const Plan& plan, int attempt, std::string& 
             best = l;
         }
     }
-    if (best.Size() < 12) return std::nullopt;
+    // Larger boards than 200 tiles are a chore on a phone.
+    if (best.Size() < 12 || best.Size() > 200) return std::nullopt;
     Builder b(best, rng);
     // A level whose mix keeps failing drops its preset pairs, then its walls and item
     // tiles, rather than ship unwinnable.

@@ -56,12 +56,12 @@ int TargetDifficulty(int level);
 // --- The casual player -------------------------------------------------------------
 // It touches a free item tile when there is one, else any free pair at random, and buys
 // nothing. It plays at a human pace: each pair takes the demo player's two taps and the
-// wait after a move, plus a look for the pair that is longer on a larger board and when
-// few pairs are free, varied from move to move and from player to player. The clock
+// wait after a move, plus a look for the pair that is longer while many tiles are on the
+// board and when few pairs are free, varied from move to move and from player to player. The clock
 // starts at the first touch, as the game's does, and a time tile gives its minute back.
 inline constexpr double TAP_SECONDS = 0.7;              // the demo's two taps and its wait after a move
 inline constexpr double LOOK_SECONDS = 1.0;             // finding a pair on a tiny board
-inline constexpr double LOOK_SECONDS_PER_TILE = 0.02;   // scanning each tile of the board it started with
+inline constexpr double LOOK_SECONDS_PER_TILE = 0.025;  // scanning each tile on the board
 inline constexpr double SEARCH_SECONDS = 2.5;           // divided by the number of free pairs
 inline constexpr double ANIMATION_SECONDS = 1.0;        // bears freed or honey packed: the clock runs on
 inline constexpr double TIME_TILE_SECONDS = 60.0;       // what a time tile adds

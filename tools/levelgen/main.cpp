@@ -194,7 +194,7 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
           "nothing. It plays at a human pace: each pair costs the demo player's two taps and its wait after a "
           "move ("
        << number(TAP_SECONDS) << " s), plus a look for the pair of " << number(LOOK_SECONDS) << " s, "
-       << number(LOOK_SECONDS_PER_TILE) << " s for each tile the board started with, and " << number(SEARCH_SECONDS)
+       << number(LOOK_SECONDS_PER_TILE) << " s for each tile on the board, and " << number(SEARCH_SECONDS)
        << " s divided by the number of free pairs; the look varies by a factor of 0.6 to 1.4 from move to move, "
           "and each deal's player is 0.8 to 1.25 times as slow. An item tile takes half a look and one tap; "
           "freed bears and packed honey add "
