@@ -2,9 +2,10 @@
 # Makes the shipped levels and maps again and writes the level report:
 #   data/Data/LevelData/level1..600.json, data/Data/MapData/map0..9.json and infos.json,
 #   docs/levels.md and docs/difficulty.png.
-# The generator is seeded by level number, so a run gives the same files. With --check it
-# only runs the slow check of the shipped files (at least 98 of 100 deals winnable by the
-# solver for every level) and writes nothing.
+# The generator is seeded by level number, so a run gives the same files whatever the number
+# of workers (JOBS, default one per core). With --check it only runs the slow check of the
+# shipped files (at least 98 of 100 deals winnable by the solver for every level, and the
+# casual player's wins with and without the clock) and writes nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"

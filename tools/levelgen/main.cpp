@@ -13,6 +13,7 @@
 // time limit; target: the difficulty aimed at, -1 from check).
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -159,11 +160,25 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
             std::stringstream ss(line);
             std::string col;
             while (std::getline(ss, col, '\t')) cols.push_back(col);
-            if (cols.size() != 13) {
-                std::cerr << "mahjong-levelgen: " << file << ": a stats line without 13 columns: \"" << line << "\"\n";
+            // Every column but the family and the goals is a whole number.
+            bool numbers = cols.size() == 13;
+            for (std::size_t i = 0; numbers && i < cols.size(); ++i) {
+                if (i == 1 || i == 4) continue;
+                int value = 0;
+                const char* end = cols[i].data() + cols[i].size();
+                const auto [ptr, ec] = std::from_chars(cols[i].data(), end, value);
+                numbers = ec == std::errc() && ptr == end;
+            }
+            if (!numbers) {
+                std::cerr << "mahjong-levelgen: " << file << ": not a stats line of 13 columns: \"" << line << "\"\n";
                 return 2;
             }
-            rows[std::stoi(cols[0])] = cols;
+            const int n = std::stoi(cols[0]);
+            if (n < 1 || n > LEVEL_COUNT) {
+                std::cerr << "mahjong-levelgen: " << file << ": level " << n << " is not within 1-600\n";
+                return 2;
+            }
+            rows[n] = cols;
         }
     }
     if (rows.size() != static_cast<std::size_t>(LEVEL_COUNT)) {
