@@ -218,9 +218,9 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
           "game. **Difficulty** is 100 minus the casual player's wins within the time limit; *difficulty without "
           "clock* ignores the limit. *Aim* is the difficulty the generator aimed at for the level's place on its "
           "map's curve: of the layouts that pass the checks it keeps the one that comes closest, and a timed "
-          "level's limit is the multiple of five seconds that comes closest, never asking for more than "
+          "level's limit is the multiple of five seconds that comes closest, never shorter than half a minute and "
        << number(FAST_PAIR_SECONDS)
-       << " s a pair. Hard levels are marked H.\n\n"
+       << " s a pair (a quick player who sees every pair at once). Hard levels are marked H.\n\n"
           "The curve: each map's median difficulty is higher than the last one's; within a map the levels climb "
           "in waves of ten to a hard level and fall back to an easier one after it; every hard level is among the "
           "hardest tenth of its map and at least 15 points above its median; the tutorial levels and the two "
