@@ -1,5 +1,5 @@
-// The game's entry: reads the command line, starts the platform and the engine, shows
-// the start scene and runs the loop.
+// The game's entry: reads the command line, starts the platform and the engine, registers
+// the scenes, shows the first one and runs the loop.
 
 #include <chrono>
 #include <cstdio>
@@ -11,13 +11,14 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/GameServices.h"
-#include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "screens/LevelRun.h"
+#include "screens/SceneFlow.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
     // Sound and adverts for the screens, plugged into the gameplay screen.
     Mahjong::App::GameServices services;
 
+    // The game's screens, and the app's own scenes beside them.
+    Mahjong::Screens::SceneFlow flow;
+    Mahjong::Screens::RegisterScreens(flow);
     game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
     game.Scenes().Register("WidgetGallery", [] {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
@@ -123,17 +127,22 @@ int main(int argc, char** argv) {
     });
     if (o.level) {
         std::string levelError;
-        if (!Mahjong::App::StartLevel(game, o, game.GetResources().Root(), &levelError)) {
+        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, game.GetResources().Root(), &levelError)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
-    } else {
-        const std::string first = o.scene.empty() ? "Start" : o.scene;
-        if (!game.Scenes().Has(first)) {
-            std::cerr << "mahjong: there is no scene '" << first << "'\n";
+    } else if (o.scene.empty()) {
+        game.Scenes().LoadScene("Start");
+    } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
+        if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
+            std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
             return 2;
         }
-        game.Scenes().LoadScene(first);
+    } else if (game.Scenes().Has(o.scene)) {
+        game.Scenes().LoadScene(o.scene);
+    } else {
+        std::cerr << "mahjong: there is no scene '" << o.scene << "'\n";
+        return 2;
     }
 
     engine::RunOptions run;
