@@ -213,6 +213,7 @@ void LevelStartPopup::onAdsVideoClick() {
     GameplayServices::Ads().ShowVideoAds([this, self] {
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         if (adsBox) adsBox->GetNode()->SetActive(false);
         lastTimeStamp = -1000;
         OnItemLightClick();
@@ -231,6 +232,9 @@ void LevelStartPopup::OnPlayBtnClick() {
         if (!isCheckedArr[s]) continue;
         if (isFree[s] || Player().ConsumeItem(itemTypes[s])) items.push_back(itemTypes[s]);
     }
+    // The boosters taken for this attempt are saved gone: a game killed in the level does
+    // not find them back in the inventory.
+    if (!items.empty()) Player().SavePlayerInfo();
     Gameplay::GamePlay::preStartItems = items;
     Close([play = onPlayBtnClick] {
         if (play) play();

@@ -7,6 +7,7 @@
 #include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "rules/LevelAttempt.h"
 #include "screens/BasicPopup.h"
 #include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
@@ -49,12 +50,8 @@ void WinPopup::SetInfo(float s, float m) {
 }
 
 int WinPopup::StarsFor(float s, float m) {
-    if (m <= 0) return 3;
-    const double ratio = static_cast<double>(s) / static_cast<double>(m);
-    if (ratio >= 1.0) return 3;
-    if (ratio >= 0.75) return 2;
-    if (ratio >= 0.5) return 1;
-    return 0;
+    // The rules' thresholds, the same the HUD's star marks and the tools use.
+    return Gameplay::CalculateStars(static_cast<int>(std::floor(s)), m);
 }
 
 void WinPopup::Init() {
@@ -115,6 +112,9 @@ void WinPopup::Init() {
 void WinPopup::openGiftBox(int i) {
     const ItemBundle reward = Constant::getRewardLevelComplete(tier);
     Player().AddItemsToProfile(reward);
+    // Each opened box is saved at once: a game closed before the next save point keeps
+    // its gold.
+    Player().SavePlayerInfo();
     showGiftBox(i, reward);
 }
 
@@ -196,6 +196,7 @@ void WinPopup::OnAdsBtnClick() {
         const ItemBundle reward = Constant::getRewardLevelComplete(tier);
         ++tier;
         Player().AddItemsToProfile(reward);
+        Player().SavePlayerInfo();
         giftBoxAds->showReward(reward);
         if (adsBtn) adsBtn->GetNode()->SetActive(false);
     });
