@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
         pc.windowWidth = 0;  // sized from the display
         pc.windowHeight = 0;
     }
+    if (o.windowWidth > 0) {
+        pc.windowWidth = o.windowWidth;
+        pc.windowHeight = o.windowHeight;
+    }
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
     if (!platform) {
@@ -105,6 +109,9 @@ int main(int argc, char** argv) {
     }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
+    // A phone taller than 9:16 gets a taller screen, not black bars: every scene lays
+    // itself out to the screen's edges.
+    ec2.fit = engine::ScreenFit::ExpandHeight;
     engine::Engine game(std::move(platform), ec2);
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());

@@ -60,7 +60,7 @@ public:
     static inline std::optional<std::vector<ItemType>> preStartItems;
 
     static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
-    static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
+    static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = Gameplay::DEFAULT_ENDGAME_SCORE_EACH_TILE;
     static constexpr int DEFAULT_SCORE_BEAR_CLOTH = Gameplay::DEFAULT_SCORE_BEAR_CLOTH;
     static constexpr int DEFAULT_SCORE_GOLDTILE_MATCH = Gameplay::DEFAULT_SCORE_GOLDTILE_MATCH;
     static constexpr int BEE_TILE_VALUE = 46;
@@ -73,11 +73,10 @@ public:
     static constexpr float ENDGAME_DELAY_EACH = 0.032f;
     static constexpr float OFFER_TOAST_DELAY = 1.5f;
     static constexpr float OFFER_POPUP_DELAY = 1.0f;
-    static constexpr int LEVEL_1_MAX_SCORE = 70;
+    static constexpr int LEVEL_1_MAX_SCORE = Gameplay::LEVEL_1_MAX_SCORE;
 
-    // Stars of a won level from its score: 3 at maxScore or more, 2 from 75 %, 1 from 50 %.
+    // The rules' star thresholds and three-star score (rules/LevelAttempt.h).
     static int CalculateStars(int score, float maxScore);
-    // 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles); 70 for level 1.
     static float MaxScoreOf(const Data::LevelData& data, int levelNumber);
 
     // Scene references, set by the scene builder before the first frame.
@@ -117,6 +116,8 @@ public:
     GameplayTutorial* tutorial() const { return tutorial_.get(); }
     void PauseGame();
     void OnBackBtn() override;
+    // Whether a tutorial step holds the screen (its blocker catches every other touch).
+    bool GuidedStepBlocks() const;
     virtual void Back();
     void Retry();
     void SkipLevel();
@@ -185,6 +186,8 @@ public:
 
 private:
     void SetState(GameplayState state);
+    // Between the end of the opening and the end of the level.
+    bool Playing() const;
     void ConnectUI();
     void getLevelDataInfo();
     void SyncCounters();

@@ -62,7 +62,13 @@ TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
     const auto info = Json(Tool({"info", File("l.json", kLevel)}));
     EXPECT_EQ(info.dump(),
               R"({"tiles":7,"countNormal":3,"countBears":1,"countGold":3,"countCloth":0,"countLuggage":1,)"
-              R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]]})");
+              R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]],)"
+              R"("maxScore":230,"starScores":[115,173,230]})");
+    // Level 1 has a three-star score of its own.
+    const auto first = Json(Tool({"info", File("l.json", kLevel), "--level", "1"}));
+    EXPECT_EQ(first["maxScore"], 70);
+    EXPECT_EQ(first["starScores"].dump(), "[35,53,70]");
+    ExpectBadInput(Tool({"info", File("l.json", kLevel), "--level", "first"}), {"info", "first"});
 }
 
 TEST_F(MahjongToolCommands, FreeListsAndOneTile) {
