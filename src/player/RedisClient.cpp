@@ -55,7 +55,7 @@ std::optional<std::string> RedisClient::readFile(const std::filesystem::path& fi
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file, &error);
+    auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
     if (!text) throw RedisError(error);
     return text;
 }

@@ -16,7 +16,7 @@ protected:
         fs::create_directories(dir / "store");
         store.initDB(dir / "store");
     }
-    std::string fileText(const std::string& name) { return Mahjong::FileIO::ReadFile(dir / "store" / name).value_or("<none>"); }
+    std::string fileText(const std::string& name) { return Mahjong::FileIO::ReadFile(dir / "store" / name, Mahjong::FileIO::MAX_DATA_FILE_BYTES).value_or("<none>"); }
     int fileCount() {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++n;
@@ -108,7 +108,7 @@ TEST_F(RedisTest, KeysThatWouldLeaveTheFolderAreRefused) {
         EXPECT_NE(std::string(e.what()).find("../outside"), std::string::npos);
     }
     EXPECT_EQ(fileCount(), files);
-    EXPECT_EQ(Mahjong::FileIO::ReadFile(dir / "outside").value(), before);
+    EXPECT_EQ(Mahjong::FileIO::ReadFile(dir / "outside", Mahjong::FileIO::MAX_DATA_FILE_BYTES).value(), before);
     // ":" alone is fine: it becomes "_".
     store.set(":", "colon");
     EXPECT_EQ(fileText("_"), "colon");
