@@ -12,6 +12,7 @@
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/GameplayPopups.h"
+#include "utils/FileIO.h"
 
 namespace Mahjong::App {
 
@@ -19,6 +20,14 @@ namespace {
 
 // The stand-in for the home screen before a level: the level start popup over the map.
 constexpr const char* LEVEL_START_SCENE_NAME = "LevelStart";
+
+bool g_demo = false;
+bool g_summaryPrinted = false;
+
+void PrintSummary(const Gameplay::LevelSummary& summary) {
+    std::cout << SummaryJson(summary) << std::endl;
+    g_summaryPrinted = true;
+}
 
 engine::Routine HeartRoutine() {
     while (true) {
@@ -34,18 +43,19 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
     std::snprintf(seconds, sizeof seconds, "%.2f", std::isfinite(s.seconds) ? s.seconds : 0.0);
     return "{\"level\":" + std::to_string(s.level) + ",\"result\":\"" + s.result + "\",\"score\":" +
            std::to_string(s.score) + ",\"stars\":" + std::to_string(s.stars) + ",\"turns\":" +
-           std::to_string(s.turns) + ",\"seconds\":" + seconds + "}";
+           std::to_string(s.turns) + ",\"seconds\":" + seconds + ",\"shuffles\":" + std::to_string(s.shuffles) +
+           ",\"bombs\":" + std::to_string(s.bombs) + "}";
 }
 
 bool StartLevel(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
                 std::string* error) {
     const int level = *options.level;
-    PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
-    auto data = ResourcesHelper::getLevelData(level);
+    auto data = options.levelFile.empty() ? ResourcesHelper::getLevelData(level) : ReadLevelFile(options.levelFile);
     if (!data) {
-        *error = "cannot play level " + std::to_string(level) + ": " + data.error().Message();
+        *error = "cannot play " + (options.levelFile.empty() ? "level " + std::to_string(level) : options.levelFile) +
+                 ": " + data.error().Message();
         return false;
     }
     PlayerManager& player = PlayerManager::Instance();
@@ -61,6 +71,7 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
     Gameplay::GamePlay::preStartItems.reset();
 
     const bool demo = options.demo;
+    g_demo = demo;
     game.Scenes().Register(Gameplay::GAMEPLAY_SCENE_NAME, [demo] {
         Gameplay::BuildGamePlayScene();
         if (!demo) return;
@@ -70,7 +81,7 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
     });
     if (demo) {
         Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
-            std::cout << SummaryJson(summary) << std::endl;
+            PrintSummary(summary);
             engine::Engine::Instance().Quit();
         };
         game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
@@ -89,10 +100,12 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
             n, levelData, [] { engine::Engine::Instance().Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME); },
             [] { engine::Engine::Instance().Quit(); });
     });
-    Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
-        std::cout << SummaryJson(summary) << std::endl;
+    const bool ownFile = !options.levelFile.empty();
+    Gameplay::GamePlay::onLeaveWithoutHome = [ownFile](const Gameplay::LevelSummary& summary) {
+        PrintSummary(summary);
         int next = summary.level;
-        if (summary.result == "win") {
+        // A level file is tried again and again; shipped levels go on to the next.
+        if (summary.result == "win" && !ownFile) {
             if (auto nextData = ResourcesHelper::getLevelData(summary.level + 1)) {
                 next = summary.level + 1;
                 Gameplay::GamePlay::levelData = std::move(*nextData);
@@ -105,6 +118,24 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
     };
     game.Scenes().LoadScene(LEVEL_START_SCENE_NAME);
     return true;
+}
+
+Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::filesystem::path& file) {
+    std::string problem;
+    const auto text = FileIO::ReadFile(file, FileIO::MAX_LEVEL_FILE_BYTES, &problem);
+    if (!text) return Gameplay::Data::ReadError{file.string(), "cannot be read: " + problem};
+    return Gameplay::Data::LevelData::ParseJson(*text, file.string());
+}
+
+int FinishDemoRun(int runResult) {
+    if (!g_demo || g_summaryPrinted || runResult != 0) return runResult;
+    // The game-time cap came first: the level never ended, and the run says so.
+    Gameplay::LevelSummary summary;
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay()) summary = game->Summary();
+    summary.level = Gameplay::GamePlay::level;
+    summary.result = "timeout";
+    PrintSummary(summary);
+    return 1;
 }
 
 }  // namespace Mahjong::App

@@ -17,6 +17,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "player/PlayerManager.h"
+#include "player/SaveFolderLock.h"
+#include "utils/FileIO.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -72,6 +75,19 @@ int main(int argc, char** argv) {
                       << "' does not exist\n";
             return 2;
         }
+        // The picture replaces a file of that name; never a folder, a device or a FIFO.
+        if (Mahjong::FileIO::ExistsAndIsNotRegular(o.screenshot)) {
+            std::cerr << "mahjong: cannot write the screenshot: '" << o.screenshot << "' exists and is not a regular file\n";
+            return 2;
+        }
+    }
+    if (!o.levelFile.empty()) {
+        // Checked before any window opens: a designer's typo gets one line, not a game.
+        const auto level = Mahjong::App::ReadLevelFile(o.levelFile);
+        if (!level) {
+            std::cerr << "mahjong: cannot play " << level.error().Message() << "\n";
+            return 2;
+        }
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
 
@@ -100,6 +116,21 @@ int main(int argc, char** argv) {
         std::cerr << "mahjong: cannot start the display: " << error << "\n";
         return 1;
     }
+
+    // One copy of the game per save folder, for the whole run, before any save is touched.
+    const fs::path saveFolder = platform->PersistentDataPath();
+    Mahjong::SaveFolderLock saveLock(saveFolder);
+    if (saveLock.status() == Mahjong::SaveFolderLock::Status::InUse) {
+        if (o.saveDir.empty()) {
+            std::cerr << "mahjong: the game is already running (its save folder " << saveFolder.string()
+                      << " is in use)\n";
+        } else {
+            std::cerr << "mahjong: the save folder '" << o.saveDir << "' is in use by another copy of the game\n";
+        }
+        return 2;
+    }
+    if (!saveLock.held()) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
+    Mahjong::PlayerManager::SetPersistentDataPath(saveFolder);
 
     engine::EngineConfig ec2;
     ec2.dataRoot = o.dataDir.empty() ? FindDataRoot(platform->BasePath()) : fs::path(o.dataDir);
@@ -143,12 +174,16 @@ int main(int argc, char** argv) {
     run.screenshot = o.screenshot;
     // A headless demo runs until its level ends (with a generous cap in case it never
     // does); other headless runs stop after 10 s of game time.
-    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = o.demo ? 3600 : 10;
+    const bool defaultCap = o.headless && o.frames < 0 && o.seconds < 0;
+    if (defaultCap) run.maxSeconds = o.demo ? 3600 : 10;
     run.onFirstFrame = [started] {
+        Mahjong::App::GameServices::TellLoadProblems();
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
     };
     const int rc = game.Run(run);
     if (rc == 0 && !o.screenshot.empty()) Mahjong::Log::Info("screenshot written to " + o.screenshot);
-    return rc;
+    // A demo stopped by --frames or --seconds was stopped on purpose; one that reached the
+    // cap never ended its level.
+    return defaultCap ? Mahjong::App::FinishDemoRun(rc) : rc;
 }

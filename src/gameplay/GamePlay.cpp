@@ -144,6 +144,7 @@ void GamePlay::Init() {
     pendingPopup_ = PendingPopup::None;
     result_.clear();
     stars_ = 0;
+    shufflesUsed_ = bombsUsed_ = 0;
     playStartedAt_ = playEndedAt_ = -1;
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
     for (auto& entry : itemBoughtTimes_) entry.second = 0;
@@ -320,6 +321,8 @@ LevelSummary GamePlay::Summary() const {
     s.score = score.Value();
     s.stars = stars_;
     s.turns = stepCounter.Value();
+    s.shuffles = shufflesUsed_;
+    s.bombs = bombsUsed_;
     const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
     if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
     return s;
@@ -659,6 +662,7 @@ bool GamePlay::CheckConditionAndUseItemBomb(bool isFree) {
     } else if (!CheckConditionUseItem(ItemType::Bomb)) {
         return false;
     }
+    ++bombsUsed_;
     MatchMultipleTiles(BOMB_ITEM_PAIRS);
     return true;
 }
@@ -702,6 +706,7 @@ bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
     } else if (!CheckConditionUseItem(ItemType::Shuffle)) {
         return false;
     }
+    ++shufflesUsed_;
     DoShuffle();
     return true;
 }

@@ -54,6 +54,8 @@ struct LevelSummary {
     int stars = 0;
     int turns = 0;
     double seconds = 0;  // game time from the start of play to the end
+    int shuffles = 0;    // shuffle items used (bought, owned or offered free)
+    int bombs = 0;       // bomb items used; bomb tiles are not counted
 };
 
 // The popup the level is waiting on, when no popup service is plugged in (the state of
@@ -228,6 +230,8 @@ private:
     std::string lastToast_;
     std::string result_;
     int stars_ = 0;
+    int shufflesUsed_ = 0;
+    int bombsUsed_ = 0;
     double playStartedAt_ = -1;
     double playEndedAt_ = -1;
     // Grows with every Init, so that the timed steps of an earlier attempt do nothing.
