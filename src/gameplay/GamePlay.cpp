@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
@@ -160,6 +161,9 @@ void GamePlay::Init() {
 
     getLevelDataInfo();
     ConnectUI();
+    // A level the game left in the middle goes on where it was.
+    const std::optional<LevelInPlay> resume = std::exchange(resumeState, std::nullopt);
+    const bool resumed = resume && resume->level == level && RestoreInPlay(*resume);
 
     if (boardView) {
         boardView->displayTile(attempt_->board());
@@ -167,6 +171,11 @@ void GamePlay::Init() {
     }
     refreshWrappedTiles();
     if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
+    if (resumed) {
+        FinishResume(*resume);
+        GameplayServices::Ads().ShowBanner(true);
+        return;
+    }
     initTutorial();
 
     const std::uint64_t serial = attemptSerial_;
@@ -177,6 +186,7 @@ void GamePlay::Init() {
         GamePlay& g = **self;
         g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
+        g.SaveInPlay();  // the heart is spent: from now on the level can be continued
         MessageEventSystem::Broadcast("onGameplayStart");
         if (level == 1) {
             g.usedLightItem_ = true;
@@ -293,6 +303,7 @@ void GamePlay::SetState(GameplayState state) {
 
 void GamePlay::PauseGame() {
     if (gameplayState_ != GameplayState::WaitingUserInput) return;
+    SaveInPlay();
     SetState(GameplayState::Pause);
     pendingPopup_ = PendingPopup::Pause;
     std::weak_ptr<GamePlay*> weak = self_;
@@ -546,6 +557,7 @@ void GamePlay::OnEndTurnComplete(const EndTurnResult& result) {
         case NoMoveOffer::Bomb: ShowPopupItem(ItemType::Bomb, "No more moves!"); break;
         case NoMoveOffer::Shuffle: ShowPopupItem(ItemType::Shuffle, "No more moves!"); break;
     }
+    SaveInPlay();
 }
 
 void GamePlay::shuffleBoard() {
@@ -723,6 +735,7 @@ void GamePlay::DoShuffle() {
         auto self = weak.lock();
         if (!self || (*self)->attemptSerial_ != serial) return;
         (*self)->SetState(GameplayState::WaitingUserInput);
+        (*self)->SaveInPlay();
         MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
     };
     if (animationController && boardView) {
@@ -753,6 +766,7 @@ engine::Routine GamePlay::AddTimeRoutine(std::uint64_t serial) {
     if (attemptSerial_ != serial) co_return;
     SetState(GameplayState::WaitingUserInput);
     timeLimit.SetValue(timeLimit.Value() + ADD_TIME_SECONDS);
+    SaveInPlay();
 }
 
 void GamePlay::AddMoreTime() {
@@ -882,6 +896,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
     }
     score.SetValue(score.Value() + DEFAULT_ENDGAME_SCORE_EACH_TILE * count);
     SetState(GameplayState::EndGame);
+    if (!toolTest) Player().ClearLevelInPlay();
     result_ = "win";
     playEndedAt_ = engine::Engine::Instance().Time();
     stars_ = CalculateStars(score.Value(), maxScore_);
@@ -916,6 +931,7 @@ void GamePlay::PlayEndGameLose() {
     GameplayServices::Sound().StopBg();
     GameplayServices::Sound().PlayLose();
     SetState(GameplayState::EndGame);
+    if (!toolTest) Player().ClearLevelInPlay();
     result_ = "lose";
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;

@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "gameplay/ComboSystem.h"
 #include "rules/LevelAttempt.h"
+#include "rules/LevelInPlay.h"
 #include "services/BackManager.h"
 #include "utils/ItemType.h"
 #include "utils/Observable.h"
@@ -72,6 +73,9 @@ public:
     // Called when the player leaves the level and the home screen does not exist (yet):
     // the run ends with the level's summary instead of loading a missing scene.
     static inline std::function<void(const LevelSummary&)> onLeaveWithoutHome;
+    // A level in play to continue instead of a fresh start (the resume question said yes);
+    // taken by the next Init of the same level.
+    static inline std::optional<LevelInPlay> resumeState;
 
     static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
     static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
@@ -169,6 +173,12 @@ public:
     void PlayEndGameWin(bool withAnimation);
     void PlayEndGameLose();
 
+    // The level in play (GamePlayResume.cpp): its whole state, kept in the save folder
+    // after every turn, at a pause and when the game quits, so that it can be continued.
+    // Nothing is kept for a designer's play-test or once the level has ended.
+    LevelInPlay CaptureInPlay() const;
+    void SaveInPlay();
+
     // Reading the level (HUD, demo, tests).
     GameplayState gameplayState() const { return gameplayState_; }
     void SetGameplayState(GameplayState state) { SetState(state); }
@@ -204,6 +214,11 @@ private:
     void SyncCounters();
     void Toast(const std::string& text);
     void OnEndTurnComplete(const EndTurnResult& result);
+    // Puts a captured state in place of the fresh attempt; false (and a log line) when it
+    // does not fit the level, which then starts afresh.
+    bool RestoreInPlay(const LevelInPlay& state);
+    // After the views are built: what the restored state shows and what it was waiting on.
+    void FinishResume(const LevelInPlay& state);
     void LeaveLevel(const std::string& result);
     engine::Routine OfferRoutine(ItemType itemType, std::string text, std::uint64_t attemptSerial);
     engine::Routine AddTimeRoutine(std::uint64_t attemptSerial);

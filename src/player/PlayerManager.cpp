@@ -43,6 +43,7 @@ PlayerManager::PlayerManager(std::filesystem::path folder)
     if (!folder_.empty() && SaveFolderLock::IsHeldByThisProcess(folder_)) {
         FileUtils::RemoveStaleTemporaries(PlayerInfoPath());
         FileUtils::RemoveStaleTemporaries(PlayerProgressPath());
+        FileUtils::RemoveStaleTemporaries(LevelInPlayPath());
     }
     LoadPlayerInfo();
     LoadPlayerProgress();
@@ -103,6 +104,36 @@ void PlayerManager::LoadPlayerProgress() {
     progressLoad_ = LoadReport{};
     if (!folder_.empty()) loaded = FileUtils::Load<Progress>(PlayerProgressPath(), &progressLoad_);
     progress_ = loaded ? std::move(*loaded) : Progress{};
+}
+
+std::filesystem::path PlayerManager::LevelInPlayPath() const { return folder_ / LEVEL_IN_PLAY_FILE_NAME; }
+
+bool PlayerManager::SaveLevelInPlay(const std::string& text) {
+    if (folder_.empty()) return false;
+    const auto r = FileIO::WriteFileAtomic(LevelInPlayPath(), text);
+    if (!r) Log::Error("Save failed: " + r.error);
+    return saved(r.ok);
+}
+
+std::optional<std::string> PlayerManager::LoadLevelInPlay() {
+    if (folder_.empty()) return std::nullopt;
+    const auto path = LevelInPlayPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    std::string problem;
+    auto text = FileIO::ReadFile(path, FileIO::MAX_SAVE_FILE_BYTES, &problem);
+    if (!text) {
+        Log::Info("Load Error: " + path.string() + ": " + problem);
+        FileUtils::KeepAside(path);
+    }
+    return text;
+}
+
+void PlayerManager::ClearLevelInPlay() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(LevelInPlayPath(), ec);
+    if (ec) Log::Error("cannot remove " + LevelInPlayPath().string() + ": " + ec.message());
 }
 
 std::string PlayerManager::LoadNotice() const {

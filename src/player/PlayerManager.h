@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ public:
     const LoadReport& PlayerProgressLoad() const { return progressLoad_; }
     // The line to show the player when a save file could not be read, else empty.
     std::string LoadNotice() const;
+    // The level in play ("levelInPlay" beside the saves), as its text: written whole and
+    // atomically after every turn, read at start (an unreadable file is kept aside and
+    // reads as none), removed when the level ends. Without a folder nothing is kept.
+    static constexpr const char* LEVEL_IN_PLAY_FILE_NAME = "levelInPlay";
+    bool SaveLevelInPlay(const std::string& text);
+    std::optional<std::string> LoadLevelInPlay();
+    void ClearLevelInPlay();
+    std::filesystem::path LevelInPlayPath() const;
     std::filesystem::path PlayerInfoPath() const;
     std::filesystem::path PlayerProgressPath() const;
 
