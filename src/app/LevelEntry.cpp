@@ -48,7 +48,7 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
 }
 
 bool StartLevel(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
-                std::string* error) {
+                std::string* error, LevelStartMode mode) {
     const int level = *options.level;
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
@@ -84,7 +84,7 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
             PrintSummary(summary);
             engine::Engine::Instance().Quit();
         };
-        game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
+        if (mode != LevelStartMode::Prepare) game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
         return true;
     }
 
@@ -116,8 +116,17 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
         PlayerManager::Instance().SetCurrentMap((next - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
         engine::Engine::Instance().Scenes().LoadScene(LEVEL_START_SCENE_NAME);
     };
-    game.Scenes().LoadScene(LEVEL_START_SCENE_NAME);
+    if (mode == LevelStartMode::Continue) game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
+    if (mode == LevelStartMode::Play) game.Scenes().LoadScene(LEVEL_START_SCENE_NAME);
     return true;
+}
+
+void LoadLevelScene(engine::Engine& game, const Options& options) {
+    game.Scenes().LoadScene(options.demo ? Gameplay::GAMEPLAY_SCENE_NAME : LEVEL_START_SCENE_NAME);
+}
+
+void KeepLevelInPlayAtQuit() {
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay()) game->SaveInPlay();
 }
 
 Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::filesystem::path& file) {

@@ -21,8 +21,17 @@ std::string SummaryJson(const Gameplay::LevelSummary& summary);
 
 // Sets everything up and loads "GamePlay"; false with the reason in *error when the level
 // cannot be read.
+// Play: the level start popup first (a demo goes straight into the level). Continue: the
+// level goes on from GamePlay::resumeState, with no popup and no heart (it was spent when
+// the level began). Prepare: everything but loading a scene; LoadLevelScene does that.
+enum class LevelStartMode { Play, Continue, Prepare };
 bool StartLevel(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
-                std::string* error);
+                std::string* error, LevelStartMode mode = LevelStartMode::Play);
+// The first scene of a prepared level run.
+void LoadLevelScene(engine::Engine& game, const Options& options);
+
+// When the game quits with a level in play, its state is kept for the next start.
+void KeepLevelInPlayAtQuit();
 
 // A level file given on the command line, read as the game reads its own (bounded, checked).
 Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::filesystem::path& file);

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContinuePrompt.h"
 #include "app/GameServices.h"
 #include "app/LevelEntry.h"
 #include "app/StartScene.h"
@@ -153,20 +155,27 @@ int main(int argc, char** argv) {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
+    const fs::path dataRoot = game.GetResources().Root();
+    std::function<void()> startAsUsual;
     if (o.level) {
+        // The level asked for must exist, whether or not another is continued first.
         std::string levelError;
-        if (!Mahjong::App::StartLevel(game, o, game.GetResources().Root(), &levelError)) {
+        if (!Mahjong::App::StartLevel(game, o, dataRoot, &levelError, Mahjong::App::LevelStartMode::Prepare)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
+        startAsUsual = [&game, o] { Mahjong::App::LoadLevelScene(game, o); };
     } else {
         const std::string first = o.scene.empty() ? "Start" : o.scene;
         if (!game.Scenes().Has(first)) {
             std::cerr << "mahjong: there is no scene '" << first << "'\n";
             return 2;
         }
-        game.Scenes().LoadScene(first);
+        startAsUsual = [&game, first] { game.Scenes().LoadScene(first); };
     }
+    // A level left in the middle is offered first: before the start scene, or before the
+    // level start popup of --level.
+    if (!o.scene.empty() || !Mahjong::App::OfferToContinue(game, o, dataRoot, startAsUsual)) startAsUsual();
 
     engine::RunOptions run;
     run.maxFrames = o.frames;
@@ -182,6 +191,7 @@ int main(int argc, char** argv) {
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
     };
     const int rc = game.Run(run);
+    Mahjong::App::KeepLevelInPlayAtQuit();
     if (rc == 0 && !o.screenshot.empty()) Mahjong::Log::Info("screenshot written to " + o.screenshot);
     // A demo stopped by --frames or --seconds was stopped on purpose; one that reached the
     // cap never ended its level.

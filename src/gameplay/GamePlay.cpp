@@ -146,6 +146,7 @@ void GamePlay::Init() {
     result_.clear();
     stars_ = 0;
     shufflesUsed_ = bombsUsed_ = 0;
+    resumedSeconds_ = 0;
     playStartedAt_ = playEndedAt_ = -1;
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
     for (auto& entry : itemBoughtTimes_) entry.second = 0;
@@ -335,7 +336,7 @@ LevelSummary GamePlay::Summary() const {
     s.shuffles = shufflesUsed_;
     s.bombs = bombsUsed_;
     const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
-    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
+    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_ + resumedSeconds_;
     return s;
 }
 

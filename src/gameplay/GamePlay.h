@@ -248,6 +248,7 @@ private:
     int shufflesUsed_ = 0;
     int bombsUsed_ = 0;
     double playStartedAt_ = -1;
+    double resumedSeconds_ = 0;  // played before the level was left and continued
     double playEndedAt_ = -1;
     // Grows with every Init, so that the timed steps of an earlier attempt do nothing.
     std::uint64_t attemptSerial_ = 0;

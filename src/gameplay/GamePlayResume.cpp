@@ -39,7 +39,7 @@ LevelInPlay GamePlay::CaptureInPlay() const {
     s.shuffles = shufflesUsed_;
     s.bombs = bombsUsed_;
     if (playStartedAt_ >= 0 && engine::Engine::HasInstance())
-        s.secondsPlayed = std::max(0.0, engine::Engine::Instance().Time() - playStartedAt_);
+        s.secondsPlayed = std::max(0.0, engine::Engine::Instance().Time() - playStartedAt_) + resumedSeconds_;
     s.random = RandomUtils::Generator().GetState();
     s.shuffleRandom = ListExtension::Generator().GetState();
     return s;
@@ -99,7 +99,8 @@ void GamePlay::FinishResume(const LevelInPlay& state) {
     SetState(GameplayState::WaitingUserInput);
     ShowFreeTiles();
     hintEffectRemainTurn.SetValue(state.hintTurns);
-    playStartedAt_ = engine::Engine::Instance().Time() - state.secondsPlayed;
+    playStartedAt_ = engine::Engine::Instance().Time();
+    resumedSeconds_ = state.secondsPlayed;
     // Last, so that the draws from here on are the ones the level would have made.
     RandomUtils::Generator().SetState(state.random);
     ListExtension::Generator().SetState(state.shuffleRandom);

@@ -60,4 +60,24 @@ mkdir "$work/folder.json"
 "$game" --headless --demo --level-file "$work/folder.json" --save-dir "$work/save" --data "$data" >/dev/null 2>"$work/err"
 grep -q "is a directory" "$work/err" || fail "folder as level: $(cat "$work/err")"
 
+# A level in play survives a kill: the game plays in real time (no --headless) and is
+# killed after some turns; the next start continues the level where it was and the demo
+# wins it. Only the turns kept in the file are known, so the check is on the continuation.
+if [ -f "$data/Data/LevelData/level12.json" ]; then
+  mkdir -p "$work/resume"
+  timeout -s KILL 4 "$game" --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" >/dev/null 2>&1
+  if [ ! -f "$work/resume/levelInPlay" ]; then
+    fail "no level in play after the kill"
+  else
+    turns="$(grep -o '"turns":[0-9]*' "$work/resume/levelInPlay" | head -n 1 | cut -d: -f2)"
+    [ "${turns:-0}" -ge 1 ] || fail "the level in play holds no turn: $(head -c 200 "$work/resume/levelInPlay")"
+    out="$("$game" --headless --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" 2>"$work/err")"
+    grep -q "continuing level 12 at turn $turns" "$work/err" || fail "not continued at turn $turns: $(grep -i continu "$work/err")"
+    echo "$out" | tail -n 1 | grep -q '"result":"win"' || fail "continued level not won: '$out'"
+    got="$(echo "$out" | tail -n 1 | grep -o '"turns":[0-9]*' | cut -d: -f2)"
+    [ "${got:-0}" -gt "$turns" ] || fail "the summary counts $got turns, not more than the $turns before the kill"
+    [ -f "$work/resume/levelInPlay" ] && fail "the level in play stayed after the level was won"
+  fi
+fi
+
 if [ "$failures" -eq 0 ]; then echo "game command line: all passed"; else echo "game command line: $failures failed"; exit 1; fi
