@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/LevelEntry.h"
 #include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
@@ -15,6 +14,9 @@
 #include "player/PlayerManager.h"
 #include "rules/LevelInPlay.h"
 #include "screens/BasicPopup.h"
+#include "screens/LevelRun.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/SceneFlow.h"
 #include "services/BackManager.h"
 #include "utils/Log.h"
 
@@ -26,7 +28,7 @@ using Gameplay::LevelInPlay;
 
 // The level's data as the level in play needs it, or nothing (with the reason logged).
 std::optional<Gameplay::Data::LevelData> levelFor(const LevelInPlay& state, const Options& options) {
-    auto data = !options.levelFile.empty() && options.level == state.level ? ReadLevelFile(options.levelFile)
+    auto data = !options.levelFile.empty() && options.level == state.level ? Screens::ReadLevelFile(options.levelFile)
                                                                           : ResourcesHelper::getLevelData(state.level);
     if (!data) {
         Log::Error("the level in play cannot be continued: " + data.error().Message());
@@ -35,12 +37,14 @@ std::optional<Gameplay::Data::LevelData> levelFor(const LevelInPlay& state, cons
     return std::move(*data);
 }
 
-void continueLevel(engine::Engine& game, Options options, const std::filesystem::path& dataRoot, LevelInPlay state) {
-    options.level = state.level;
-    if (!options.levelFile.empty() && options.level != state.level) options.levelFile.clear();
+void continueLevel(engine::Engine& game, Screens::SceneFlow& flow, const Options& options,
+                   const std::filesystem::path& dataRoot, LevelInPlay state) {
+    // The level file of the command line is the level in play only when it was that level.
+    const std::filesystem::path file = options.level == state.level ? options.levelFile : std::string();
+    const int level = state.level;
     Gameplay::GamePlay::resumeState = std::move(state);
     std::string error;
-    if (!StartLevel(game, options, dataRoot, &error, LevelStartMode::Continue)) {
+    if (!Screens::StartLevelRun(flow, level, options.demo, dataRoot, &error, file, Screens::LevelRunStart::Continue)) {
         Log::Error("the level in play cannot be continued: " + error);
         Gameplay::GamePlay::resumeState.reset();
         game.Quit();
@@ -70,8 +74,8 @@ void buildQuestion(int level, std::function<void()> yes, std::function<void()> n
 
 }  // namespace
 
-bool OfferToContinue(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
-                     std::function<void()> startAsUsual) {
+bool OfferToContinue(engine::Engine& game, Screens::SceneFlow& flow, const Options& options,
+                     const std::filesystem::path& dataRoot, std::function<void()> startAsUsual) {
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
     PlayerManager& player = PlayerManager::Instance();
@@ -97,11 +101,11 @@ bool OfferToContinue(engine::Engine& game, const Options& options, const std::fi
         // other level in play to its player.
         if (options.level != state.level) return false;
         Log::Info("demo: continuing level " + std::to_string(state.level));
-        continueLevel(game, options, dataRoot, std::move(state));
+        continueLevel(game, flow, options, dataRoot, std::move(state));
         return true;
     }
     const int level = state.level;
-    auto yes = [&game, options, dataRoot, state] { continueLevel(game, options, dataRoot, state); };
+    auto yes = [&game, &flow, options, dataRoot, state] { continueLevel(game, flow, options, dataRoot, state); };
     auto no = [level, startAsUsual] {
         // A level left and not continued is lost; its heart was spent when it began.
         Log::Info("level " + std::to_string(level) + " not continued: it counts as lost");

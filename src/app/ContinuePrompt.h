@@ -12,6 +12,9 @@
 namespace engine {
 class Engine;
 }
+namespace Mahjong::Screens {
+class SceneFlow;
+}
 
 namespace Mahjong::App {
 
@@ -20,7 +23,7 @@ inline constexpr const char* CONTINUE_SCENE_NAME = "ContinueLevel";
 // Runs at start-up before the first scene. True when it took the start over (the question
 // or, for a demo of that same level, the level itself is loading); false when there is
 // nothing to continue, and the caller starts as usual. `startAsUsual` is what a "no" does.
-bool OfferToContinue(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
-                     std::function<void()> startAsUsual);
+bool OfferToContinue(engine::Engine& game, Screens::SceneFlow& flow, const Options& options,
+                     const std::filesystem::path& dataRoot, std::function<void()> startAsUsual);
 
 }  // namespace Mahjong::App

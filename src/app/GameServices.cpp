@@ -3,8 +3,8 @@
 #include "engine/Dispatcher.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
-#include "screens/BasicPopup.h"
-#include "screens/LevelPopups.h"
+#include "screens/SoundSettings.h"
+#include "screens/Toaster.h"
 #include "services/game/AdsManager.h"
 #include "services/game/SoundController.h"
 

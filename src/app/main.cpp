@@ -1,18 +1,17 @@
-// The game's entry: reads the command line, starts the platform and the engine, shows
-// the start scene and runs the loop.
+// The game's entry: reads the command line, starts the platform and the engine, registers
+// the scenes, shows the first one and runs the loop.
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ContinuePrompt.h"
+#include "app/DataFolder.h"
 #include "app/GameServices.h"
-#include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
 #include "engine/Engine.h"
@@ -21,25 +20,13 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "player/PlayerManager.h"
 #include "player/SaveFolderLock.h"
+#include "screens/LevelRun.h"
+#include "screens/SceneFlow.h"
 #include "utils/FileIO.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// The data folder: --data, or data/ beside the executable, in the source tree above a
-// build folder, or in the current folder.
-fs::path FindDataRoot(const fs::path& base) {
-    std::error_code ec;
-    for (const fs::path& candidate : {base / "data", base / "../../../data", fs::current_path(ec) / "data"}) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
-    }
-    return fs::current_path(ec) / "data";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -85,7 +72,7 @@ int main(int argc, char** argv) {
     }
     if (!o.levelFile.empty()) {
         // Checked before any window opens: a designer's typo gets one line, not a game.
-        const auto level = Mahjong::App::ReadLevelFile(o.levelFile);
+        const auto level = Mahjong::Screens::ReadLevelFile(o.levelFile);
         if (!level) {
             std::cerr << "mahjong: cannot play " << level.error().Message() << "\n";
             return 2;
@@ -112,6 +99,10 @@ int main(int argc, char** argv) {
         pc.windowWidth = 0;  // sized from the display
         pc.windowHeight = 0;
     }
+    if (o.windowWidth > 0) {
+        pc.windowWidth = o.windowWidth;
+        pc.windowHeight = o.windowHeight;
+    }
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
     if (!platform) {
@@ -135,9 +126,24 @@ int main(int argc, char** argv) {
     Mahjong::PlayerManager::SetPersistentDataPath(saveFolder);
 
     engine::EngineConfig ec2;
-    ec2.dataRoot = o.dataDir.empty() ? FindDataRoot(platform->BasePath()) : fs::path(o.dataDir);
+    if (o.dataDir.empty()) {
+        const auto found = Mahjong::App::FindDataFolder(platform->BasePath(), fs::current_path(ec));
+        if (!found) {
+            std::cerr << "mahjong: cannot find the game's data; looked in:";
+            for (const auto& folder : Mahjong::App::DataFolderCandidates(platform->BasePath(), fs::current_path(ec)))
+                std::cerr << " " << folder.string();
+            std::cerr << "\nGive its folder with --data DIR.\n";
+            return 2;
+        }
+        ec2.dataRoot = *found;
+    } else {
+        ec2.dataRoot = fs::path(o.dataDir);
+    }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
+    // A phone taller than 9:16 gets a taller screen, not black bars: every scene lays
+    // itself out to the screen's edges.
+    ec2.fit = engine::ScreenFit::ExpandHeight;
     engine::Engine game(std::move(platform), ec2);
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
@@ -150,32 +156,43 @@ int main(int argc, char** argv) {
     // Sound and adverts for the screens, plugged into the gameplay screen.
     Mahjong::App::GameServices services;
 
+    // The game's screens, and the app's own scenes beside them.
+    Mahjong::Screens::SceneFlow flow;
+    Mahjong::Screens::RegisterScreens(flow);
     game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
     game.Scenes().Register("WidgetGallery", [] {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
     const fs::path dataRoot = game.GetResources().Root();
-    std::function<void()> startAsUsual;
     if (o.level) {
-        // The level asked for must exist, whether or not another is continued first.
+        // The level asked for must exist, whether or not a level left in the middle is
+        // continued first.
         std::string levelError;
-        if (!Mahjong::App::StartLevel(game, o, dataRoot, &levelError, Mahjong::App::LevelStartMode::Prepare)) {
+        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError, o.levelFile,
+                                             Mahjong::Screens::LevelRunStart::Prepare)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
-        startAsUsual = [&game, o] { Mahjong::App::LoadLevelScene(game, o); };
-    } else {
-        const std::string first = o.scene.empty() ? "Start" : o.scene;
-        if (!game.Scenes().Has(first)) {
-            std::cerr << "mahjong: there is no scene '" << first << "'\n";
+        // A level left in the middle is offered first: before the level start popup.
+        const bool demo = o.demo;
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&flow, demo] { Mahjong::Screens::GoToLevelRun(flow, demo); }))
+            Mahjong::Screens::GoToLevelRun(flow, demo);
+    } else if (o.scene.empty()) {
+        // ... and before the start scene.
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&game] { game.Scenes().LoadScene("Start"); }))
+            game.Scenes().LoadScene("Start");
+    } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
+        if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
+            std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
             return 2;
         }
-        startAsUsual = [&game, first] { game.Scenes().LoadScene(first); };
+    } else if (game.Scenes().Has(o.scene)) {
+        game.Scenes().LoadScene(o.scene);
+    } else {
+        std::cerr << "mahjong: there is no scene '" << o.scene << "'\n";
+        return 2;
     }
-    // A level left in the middle is offered first: before the start scene, or before the
-    // level start popup of --level.
-    if (!o.scene.empty() || !Mahjong::App::OfferToContinue(game, o, dataRoot, startAsUsual)) startAsUsual();
 
     engine::RunOptions run;
     run.maxFrames = o.frames;
@@ -191,9 +208,9 @@ int main(int argc, char** argv) {
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
     };
     const int rc = game.Run(run);
-    Mahjong::App::KeepLevelInPlayAtQuit();
+    Mahjong::Screens::KeepLevelInPlayAtQuit();
     if (rc == 0 && !o.screenshot.empty()) Mahjong::Log::Info("screenshot written to " + o.screenshot);
     // A demo stopped by --frames or --seconds was stopped on purpose; one that reached the
     // cap never ended its level.
-    return defaultCap ? Mahjong::App::FinishDemoRun(rc) : rc;
+    return defaultCap ? Mahjong::Screens::FinishDemoRun(rc) : rc;
 }

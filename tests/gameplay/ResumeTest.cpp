@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 
 #include "GameplayFixture.h"
 #include "board_view/BoardView.h"
@@ -100,13 +99,12 @@ TEST_F(ResumeTest, KilledAfterTurnsContinuesExactlyAndTheDemoWinsIt) {
     for (const auto& t : gp().attempt()->board().tilesList()) wrapped = wrapped || t->wrappedType != Data::WrappedType::None;
     EXPECT_TRUE(wrapped);
 
-    std::optional<LevelSummary> done;
-    GamePlay::onLeaveWithoutHome = [&done](const LevelSummary& s) { done = s; };
+    exits_.left.clear();
     auto* demo = engine::Node::Create("DemoPlayer")->AddBehaviour<DemoPlayer>();
     demo->game = gp_;
-    ASSERT_TRUE(StepUntil([&] { return done.has_value(); }, 300));
-    EXPECT_EQ(done->result, "win");
-    EXPECT_GT(done->turns, K);
+    ASSERT_TRUE(StepUntil([&] { return !exits_.left.empty(); }, 300));
+    EXPECT_EQ(exits_.left.front().result, LevelResult::Win);
+    EXPECT_GT(exits_.left.front().turns, K);
     // The level is over: nothing is left to continue.
     EXPECT_FALSE(std::filesystem::exists(PlayerManager::Instance().LevelInPlayPath()));
 }

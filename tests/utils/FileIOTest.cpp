@@ -13,8 +13,8 @@ using namespace Mahjong;
 
 class FileIOTest : public ::testing::Test {
 protected:
-    Mahjong::Testing::TempDir temp_{"fileio"};
-    const fs::path& dir_ = temp_.path();
+    Mahjong::Testing::TempDir folder_{"fileio"};
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(FileIOTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
