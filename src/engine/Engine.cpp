@@ -407,10 +407,10 @@ int Engine::Run(const RunOptions& options) {
         if (fixed) continue;
         const double frameEnd = platform_->Now();
         if (!Idle()) {
-            if (target_fps_ > 0) {
-                const double left = frameStart + 1.0 / target_fps_ - frameEnd;
-                if (left > 0) platform_->Sleep(left);
-            }
+            // Never faster than the display shows: the presents' vsync wait or a sleep.
+            pacer_.Configure(target_fps_, platform_->DisplayRefreshRate(), platform_->PresentWaitsForDisplay());
+            const double left = pacer_.SleepAfter(frameStart, frameEnd);
+            if (left > 0) platform_->Sleep(left);
             continue;
         }
         // Nothing to animate: sleep until input, a posted call or the next timed wait.
@@ -420,6 +420,7 @@ int Engine::Run(const RunOptions& options) {
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
         platform_->WaitForEvents(timeout);
+        pacer_.Interrupted();
         waited = true;
     }
     if (settings_->Dirty()) settings_->Save();  // what the player changed is kept on a clean quit
