@@ -108,8 +108,8 @@ Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 /
 GamePlay* LoadLevel(engine::Engine& game, int level) {
     GamePlay::level = level;
     GamePlay::levelData = *ResourcesHelper::getLevelData(level);
-    RegisterGamePlayScene(game.Scenes());
-    game.Scenes().LoadScene(GAMEPLAY_SCENE_NAME);
+    game.Scenes().Register("Level", [] { BuildGamePlayScene(); });
+    game.Scenes().LoadScene("Level");
     game.Step();
     game.Step();
     return FindGamePlay();

@@ -19,6 +19,8 @@ struct Options {
     std::string scene;         // a scene to start in instead of the first one
     std::optional<int> level;  // --level N: straight into level N
     bool demo = false;         // --demo: the game plays the level itself
+    int windowWidth = 0;       // --window WxH: the window's size in pixels (0: the default)
+    int windowHeight = 0;
     bool help = false;
     bool version = false;
 };

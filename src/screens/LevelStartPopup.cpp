@@ -1,12 +1,14 @@
-#include <cmath>
+#include "screens/LevelStartPopup.h"
 
 #include "gameplay/GamePlay.h"
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
-#include "screens/LevelPopups.h"
-#include "screens/PopupKit.h"
+#include "screens/BasicPopup.h"
+#include "screens/GuidePopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/Toaster.h"
 #include "services/MessageEventSystem.h"
 
 using namespace engine;
@@ -23,24 +25,6 @@ void Toast(const std::string& text) { GameplayServices::Toaster().ShowToast(text
 
 const std::array<ItemType, 4> LevelStartPopup::itemTypes = {ItemType::BombTile, ItemType::Bee, ItemType::ComboTile,
                                                             ItemType::Light};
-
-// ---- AdsBox -----------------------------------------------------------------------------
-
-void AdsBox::SetPrice(int price) {
-    if (!PriceButton) return;
-    if (Text* t = Kit::ButtonLabel(PriceButton->GetNode())) t->SetText(std::to_string(price) + " " + Kit::GoldTag());
-}
-
-void AdsBox::Start() {
-    if (PriceButton) PriceButton->AddListener([this] {
-        if (OnPriceButtonClick) OnPriceButtonClick();
-    });
-    if (WatchAdsButton) WatchAdsButton->AddListener([this] {
-        if (OnWatchAdsButtonClick) OnWatchAdsButtonClick();
-    });
-}
-
-// ---- LevelStartPopup --------------------------------------------------------------------
 
 LevelStartPopup* LevelStartPopup::Show(Node* parent, const Gameplay::Data::LevelData& levelData, int level,
                                        std::function<void()> onPlayButtonClick, std::function<void()> onClose) {
@@ -192,6 +176,7 @@ void LevelStartPopup::OnItemBoostClick(int s) {
                 return;
             }
             Player().AddItemToProfile(item, 1);
+            Player().SavePlayerInfo();  // a booster bought is saved with the gold it cost
         }
         SetChecked(s, true);
         GameplayServices::Sound().PlayBoostSound();
@@ -215,6 +200,7 @@ void LevelStartPopup::OnAdsPriceClick() {
     const int price = Constant::GetBoosterItemPrice(ItemType::Light);
     if (Player().SpendGold(price)) {
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         SetChecked(3, true);
         if (adsBox) adsBox->GetNode()->SetActive(false);
         RefreshAllSlots();
@@ -230,6 +216,7 @@ void LevelStartPopup::onAdsVideoClick() {
     GameplayServices::Ads().ShowVideoAds([this, self] {
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         if (adsBox) adsBox->GetNode()->SetActive(false);
         lastTimeStamp = -1000;
         OnItemLightClick();
@@ -248,6 +235,9 @@ void LevelStartPopup::OnPlayBtnClick() {
         if (!isCheckedArr[s]) continue;
         if (isFree[s] || Player().ConsumeItem(itemTypes[s])) items.push_back(itemTypes[s]);
     }
+    // The boosters taken for this attempt are saved gone: a game killed in the level does
+    // not find them back in the inventory.
+    if (!items.empty()) Player().SavePlayerInfo();
     Gameplay::GamePlay::preStartItems = items;
     Close([play = onPlayBtnClick] {
         if (play) play();
