@@ -351,6 +351,14 @@ void Engine::Update(double dt) {
     world_.FlushDestroyed();
     scenes_->ApplyPending();
     world_.FlushDestroyed();
+    // Two frames after a scene is built (its Starts have run and loaded what they show),
+    // the pictures only the scenes before it used are let go.
+    if (scenes_->ScenesBuilt() != scenes_seen_) {
+        scenes_seen_ = scenes_->ScenesBuilt();
+        trim_frame_ = frame_ + 2;
+    } else if (frame_ == trim_frame_) {
+        resources_->Trim();
+    }
 }
 
 void Engine::Step(double dt) {

@@ -181,6 +181,8 @@ private:
     std::vector<std::uint32_t> shown_calls_, next_calls_;
     bool shown_known_ = false;
     FramePacer pacer_;
+    // Scenes built as last seen, and the frame at which the resources are trimmed.
+    std::uint64_t scenes_seen_ = 0, trim_frame_ = 0;
 
     float delta_ = 0, unscaled_delta_ = 0;
     double game_time_ = 0, real_time_ = 0;
