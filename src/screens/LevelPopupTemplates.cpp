@@ -129,7 +129,7 @@ Node* BuildLevelStart(Node* parent) {
     p->playButton = Kit::MakeButton("PlayButton", f.panel, Kit::Widget("buttonGreen"), "Play", {480, 160}, {40, -520}, 76);
     p->playButton->AddListener([p] { p->OnPlayBtnClick(); });
     p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 760});
-    p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, 0});
+    p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, -330});  // between the boosters and play
     p->TutPopupBottomPosition = Kit::Box("TutPopupBottomPosition", f.panel, {10, 10}, {0, -760});
     return f.root;
 }
@@ -238,6 +238,9 @@ Node* BuildOutOfHeart(Node* parent) {
                                        {0, -340}, 58);
     Kit::Picture("Video", p->watchVideoBtn->GetNode(), Kit::Icon("videoIcon"), {80, 80}, {-190, 2});
     p->closeBtn = Kit::MakeButton("CloseBtn", f.panel, Kit::Widget("btnClose"), "", {120, 120}, {410, 500});
+    // The lesson's message sits between the countdown and the refill button, above the
+    // video button it points at.
+    p->TutPopupPosition = Kit::Box("TutPopupPosition", f.panel, {10, 10}, {0, 160});
     return f.root;
 }
 
