@@ -22,6 +22,7 @@
 #include "services/BackManager.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
+#include "common/HandChecks.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -356,14 +357,9 @@ TEST_F(LevelStartTest, IntroductionsLeadToTheFreeBoosterThenToPlay) {
         return r.Center();
     };
     const auto pointsAt = [&](LevelStartPopup* p, Node* target, const std::string& what) {
-        TutorialPresenter& o = *p->tutPresenter;
-        ASSERT_TRUE(o.HandShown()) << what;
-        // The fingertip meets the target's edge or lies on it.
         engine::Rect r{};
         ASSERT_TRUE(TutorialPresenter::ElementRect(target, r)) << what;
-        const engine::Vec2 tip = o.HandPoint();
-        EXPECT_LE(std::fabs(tip.x - r.Center().x), r.w / 2 + 2) << what;
-        EXPECT_LE(std::fabs(tip.y - r.Center().y), r.h / 2 + 2) << what;
+        Mahjong::Testing::ExpectFingerOnEdge(*p->tutPresenter, r, what);
     };
     for (const Case& c : cases) {
         const std::string what = "level " + std::to_string(c.level);
@@ -432,7 +428,7 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_TRUE(TutorialPresenter::ElementRect(p->adsBox->WatchAdsButton->GetNode(), video));
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
-    EXPECT_TRUE(video.Contains(o.HandPoint()) || std::fabs(o.HandPoint().y - video.Center().y) <= video.h / 2 + 2);
+    Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
     Back();
     StepSeconds(0.5);
     EXPECT_FALSE(p->tutManager->Registered());
@@ -605,9 +601,7 @@ TEST_F(ScreensTest, YesToTheFreeHeartQuestionLightsTheVideoButton) {
     ASSERT_TRUE(TutorialPresenter::ElementRect(p->watchVideoBtn->GetNode(), video));
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
-    ASSERT_TRUE(o.HandShown());
-    EXPECT_LE(std::fabs(o.HandPoint().x - video.Center().x), video.w / 2 + 2);
-    EXPECT_LE(std::fabs(o.HandPoint().y - video.Center().y), video.h / 2 + 2);
+    Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
     // The message does not hide the button it points at.
     EXPECT_GT(o.MessagePoint().y, video.y + video.h);
     // The lit button takes the touch: a video is asked for (none on this machine: a toast).
