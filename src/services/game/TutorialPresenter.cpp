@@ -531,6 +531,13 @@ Vec2 TutorialPresenter::HandTipFor(const Rect& target, float degrees) {
     return {target.Center().x + u.x * t, target.Center().y + u.y * t};
 }
 
+Vec2 TutorialPresenter::HandTargetPoint() const {
+    Rect r{};
+    Node* target = handTarget_.Get();
+    if (!target || !ElementRect(target, r)) return HandPoint();
+    return r.Center();
+}
+
 Rect TutorialPresenter::HandRect() const {
     Rect r{};
     if (tutorialHand->ChildCount() == 0 || !ElementRect(tutorialHand->Child(0), r)) return {};

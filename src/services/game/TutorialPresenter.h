@@ -108,6 +108,8 @@ public:
     std::vector<engine::Rect> SpotlightRects() const;
     bool HandShown() const;
     engine::Vec2 HandPoint() const;  // canvas units, where the finger points
+    // The middle of what the hand points at, in canvas units (where a player touches).
+    engine::Vec2 HandTargetPoint() const;
     // The hand's picture on screen, in canvas units (empty when hidden).
     engine::Rect HandRect() const;
     // Where the fingertip goes for a target rectangle and a hand turned by degrees: on
