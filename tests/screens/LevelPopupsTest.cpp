@@ -130,6 +130,10 @@ TEST_F(WinTest, EarlyLevelsOfferOnlyTheFreeBox) {
     EXPECT_EQ(p->tier, 1);
     StepSeconds(3.5);
     for (Button* b : p->buyMoreBtns) EXPECT_FALSE(b->GetNode()->ActiveSelf());
+    // The boxes that stay shut look it: faded, and not the opened one.
+    EXPECT_LT(p->giftBoxes[1]->GetNode()->GetColor().a, 0.9f);
+    EXPECT_LT(p->giftBoxes[2]->GetNode()->GetColor().a, 0.9f);
+    EXPECT_FLOAT_EQ(p->giftBoxes[0]->GetNode()->GetColor().a, 1.f);
     EXPECT_FALSE(p->giftBoxAds->GetNode()->ActiveSelf());
     EXPECT_TRUE(p->giftBoxes[0]->GetNode()->ActiveSelf());
     // The back key does nothing on the win popup.
@@ -462,7 +466,7 @@ TEST_F(ScreensTest, TheItemOfferIsFreeTheFirstTimeAndNeverClosesByItself) {
     EXPECT_FALSE(offer->groupPrice->ActiveSelf());
     EXPECT_FALSE(offer->groupAmount->ActiveSelf());
     EXPECT_TRUE(offer->hand->ActiveSelf());
-    EXPECT_EQ(offer->DescriptionText->GetText(), "No more move. Use Shuffle Item?");
+    EXPECT_EQ(offer->DescriptionText->GetText(), "No more move.\nUse Shuffle Item?");  // a sentence a line
     StepSeconds(12);
     EXPECT_FALSE(offer->IsClosing());  // no countdown on a free offer
     Back();
@@ -548,6 +552,14 @@ TEST_F(ScreensTest, PauseTogglesStoreTheSettingsAndTheBackKeyResumes) {
     EXPECT_EQ(Settings::Instance().GetInt("Mute", 0), 1);
     TapNode(pause->toggleAutoZoom->GetNode());
     EXPECT_FALSE(AutoZoomConfig::AutoZoom());
+    // The row's caption switches as well as the icon.
+    Node* caption = pause->toggleSound->GetNode()->Parent()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    TapNode(caption);
+    EXPECT_EQ(Settings::Instance().GetInt("Mute", 1), 0);
+    EXPECT_FALSE(pause->toggleSound->IsOn());
+    TapNode(pause->toggleAutoZoom->GetNode()->Parent()->Find("Caption"));
+    EXPECT_TRUE(AutoZoomConfig::AutoZoom());
     Back();
     // The resume runs before the exit animation.
     EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
