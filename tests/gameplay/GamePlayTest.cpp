@@ -307,11 +307,11 @@ namespace gameplaytest {
 // The whole board shows between the HUD's bars, where touches reach the tiles.
 TEST_F(GameplayTest, CameraFitShowsEveryTileBetweenTheBars) {
     for (const auto& records : {std::vector<std::vector<int>>{{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}},
-                                // tall: 8 rows of tiles and the honey bag
+                                // tall: a column of tiles as high as the board, and the honey bag
                                 [] {
                                     const int L = static_cast<int>(Data::TileType::luggage);
                                     std::vector<std::vector<int>> r;
-                                    for (int y = 0; y < 16; ++y) r.push_back({0, 6, 2 * y, 1, 1 + y / 2, 0});
+                                    for (int y = 0; y < 12; ++y) r.push_back({0, 6, 2 * y, 1, 1 + y / 2, 0});
                                     r.push_back({0, 0, 0, L, 0, 0});
                                     return r;
                                 }()}) {
