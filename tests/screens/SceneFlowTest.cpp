@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,7 +217,7 @@ TEST_F(SceneFlowTest, TheCommandLineRunGoesFromStartPopupToLevelAndOn) {
         ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelStart));
         ASSERT_FALSE(Mahjong::BackManager::Instance().Handlers().empty());
         auto* start = dynamic_cast<Mahjong::Screens::LevelStartPopup*>(Mahjong::BackManager::Instance().Handlers().front());
-        ASSERT_NE(start, nullptr) << typeid(*Mahjong::BackManager::Instance().Handlers().front()).name();
+        ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->level, level);
         const int hearts = Mahjong::PlayerManager::Instance().GetCurrentHeart();
         TapNode(start->playButton->GetNode());
