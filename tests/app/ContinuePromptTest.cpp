@@ -31,6 +31,7 @@ protected:
         Mahjong::Screens::RegisterScreens(flow_);
         Mahjong::Gameplay::GameplayServices::SetLevelExit(&flow_);
         options_.level = 3;
+        Mahjong::ResourcesHelper::SetDataRoot(data_);
     }
     // Level 3 of the shipped data, played for two turns and then left (the game is killed).
     LevelInPlay LeaveLevel3() {
