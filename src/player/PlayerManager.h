@@ -17,6 +17,7 @@
 #include "player/HeartSystem.h"
 #include "player/Profile.h"
 #include "player/Progress.h"
+#include "player/Purchase.h"
 #include "utils/Clock.h"
 #include "utils/ItemBundle.h"
 
@@ -92,6 +93,12 @@ public:
     // Granting bundles and buying packs.
     void AddItemsToProfile(const ItemBundle& bundle);
     void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
+    // Every trade of the economy: takes the price (gold, items) from the profile, grants the
+    // bundle and saves the profile, or refuses and changes nothing. A save that fails takes
+    // the trade back and refuses with SaveFailed. A player kept in memory only (no save
+    // folder) trades without saving.
+    PurchaseResult Buy(const ItemBundle& price, const ItemBundle& grant);
+    // A shop pack for its gold price (Buy).
     bool ProcessBuyItemPack(const ItemsPack& pack);
 
     // Hearts.
