@@ -41,6 +41,21 @@ done
 run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
 "$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
 
+# A game without its data stops with a message that says where it looked.
+mkdir -p "$work/lone"
+cp "$work/prefix/bin/mahjong" "$work/lone/mahjong"
+if [ ! -d /usr/local/share/mahjong/Data ]; then
+  set +e
+  (cd "$work/lone" && ./mahjong --headless --frames 10 >/dev/null 2>"$work/lone.err")
+  rc=$?
+  set -e
+  if [ "$rc" -ne 2 ] || ! grep -q "cannot find the game's data" "$work/lone.err"; then
+    echo "install check: a game without its data gave exit code $rc:" >&2
+    cat "$work/lone.err" >&2
+    exit 1
+  fi
+fi
+
 desktop-file-validate "$work/prefix/share/applications/com.tarnwick.Mahjong.desktop"
 appstreamcli validate --no-net "$work/prefix/share/metainfo/com.tarnwick.Mahjong.metainfo.xml" >/dev/null
 
