@@ -475,13 +475,21 @@ public:
             h = std::max(480, static_cast<int>(usable.h * 0.9)) / 16 * 16;  // exactly 9:16
             w = h * 9 / 16;
         }
-        const bool software = config_.headless || config_.softwareRenderer;
+        bool software = config_.headless || config_.softwareRenderer;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
         // Made for OpenGL from the start: a plain window would be destroyed and made again
         // by the OpenGL renderer, and the player would see it appear twice.
         if (!software) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_ && !software) {
+            // A video driver without OpenGL (the dummy one, a bare X server): a plain window,
+            // drawn in software.
+            Mahjong::Log::Info(std::string("no OpenGL window, drawing in software: ") + SDL_GetError());
+            software = true;
+            flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
+            window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        }
         if (!window_) {
             if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
             return false;
