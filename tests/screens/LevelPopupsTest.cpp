@@ -437,8 +437,10 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
     Back();
-    StepSeconds(0.5);
+    // The queue leaves the bus as the popup starts closing (the popup itself is gone once
+    // its exit has played).
     EXPECT_FALSE(p->tutManager->Registered());
+    StepSeconds(0.5);
 
     // "No": nothing follows.
     PlayerManager::ResetInstance();
