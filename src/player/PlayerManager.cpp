@@ -140,8 +140,8 @@ std::string PlayerManager::LoadNotice() const {
     using Outcome = LoadReport::Outcome;
     const bool reset = infoLoad_.outcome == Outcome::Reset || progressLoad_.outcome == Outcome::Reset;
     const bool restored = infoLoad_.outcome == Outcome::Restored || progressLoad_.outcome == Outcome::Restored;
-    if (reset) return "Your saved game could not be read. It was kept aside and a new one was started.";
-    if (restored) return "Your saved game could not be read. The previous save was restored.";
+    if (reset) return "Your saved game could not be read.";
+    if (restored) return "Your previous save was restored.";
     return {};
 }
 

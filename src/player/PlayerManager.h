@@ -64,7 +64,8 @@ public:
     // What loading each record found, for the game to tell the player.
     const LoadReport& PlayerInfoLoad() const { return infoLoad_; }
     const LoadReport& PlayerProgressLoad() const { return progressLoad_; }
-    // The line to show the player when a save file could not be read, else empty.
+    // The toast for the player when a save file could not be read (it is kept aside, and
+    // the log names it), else empty.
     std::string LoadNotice() const;
     // The level in play ("levelInPlay" beside the saves), as its text: written whole and
     // atomically after every turn, read at start (an unreadable file is kept aside and

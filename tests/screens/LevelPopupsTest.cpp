@@ -436,7 +436,7 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
-    // The popup is gone after the back key: its queue leaves the event bus with it.
+    // Closed: the queue leaves the bus (and goes with the popup).
     ASSERT_TRUE(p->tutManager->Registered());
     const std::size_t listening = MessageEventSystem::HandlerCount();
     Back();
