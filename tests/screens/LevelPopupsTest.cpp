@@ -436,9 +436,13 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
+    // Closing the popup takes its tutorial off the event bus (the popup is gone after it,
+    // so the bus is what is asked).
+    ASSERT_TRUE(p->tutManager->Registered());
+    const std::size_t listening = MessageEventSystem::HandlerCount();
     Back();
     StepSeconds(0.5);
-    EXPECT_FALSE(p->tutManager->Registered());
+    EXPECT_LT(MessageEventSystem::HandlerCount(), listening);
 
     // "No": nothing follows.
     PlayerManager::ResetInstance();
