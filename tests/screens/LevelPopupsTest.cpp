@@ -436,11 +436,13 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
+    // Closing the popup takes its tutorial off the event bus (the popup is gone after it,
+    // so the bus is what is asked).
+    ASSERT_TRUE(p->tutManager->Registered());
+    const std::size_t listening = MessageEventSystem::HandlerCount();
     Back();
-    // The queue leaves the bus as the popup starts closing (the popup itself is gone once
-    // its exit has played).
-    EXPECT_FALSE(p->tutManager->Registered());
     StepSeconds(0.5);
+    EXPECT_LT(MessageEventSystem::HandlerCount(), listening);
 
     // "No": nothing follows.
     PlayerManager::ResetInstance();
