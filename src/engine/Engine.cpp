@@ -230,6 +230,12 @@ bool Engine::InjectTapAtWorld(Vec2 worldPoint, int pointerId) {
     return true;
 }
 
+void Engine::InjectBackground() {
+    InputEvent e;
+    e.type = InputEvent::Type::Background;
+    injected_.push_back(e);
+}
+
 void Engine::InjectBack() {
     InputEvent e;
     e.type = InputEvent::Type::BackReleased;
@@ -279,6 +285,12 @@ void Engine::HandleEvents() {
                 Quit();
                 break;
             case InputEvent::Type::BackReleased: input_.SetBack(); break;  // once per frame
+            case InputEvent::Type::Background:
+                if (background_handler_) {
+                    auto handler = background_handler_;  // it may replace itself
+                    handler();
+                }
+                break;
             case InputEvent::Type::KeyDown: input_.AddKey(ev.key); break;
             case InputEvent::Type::TextInput: input_.AddText(ev.text); break;
             case InputEvent::Type::Resized:

@@ -56,7 +56,8 @@ struct InputEvent {
         BackReleased,  // Escape or the phone's back key
         KeyDown,
         TextInput,
-        Quit,  // window closed
+        Quit,        // window closed
+        Background,  // the game goes to the background: a phone's home key, a minimised window
         Resized,
         Exposed,  // the window's picture was uncovered, shown again or lost: draw it again
     };

@@ -67,11 +67,17 @@ GamePlay::~GamePlay() = default;
 void GamePlay::Awake() {
     BackManager::Instance().Register(this);
     registeredBack_ = true;
+    // The phone may end a game in the background: the level in play is kept first.
+    std::weak_ptr<GamePlay*> weak = self_;
+    engine::Engine::Instance().SetBackgroundHandler([weak] {
+        if (auto self = weak.lock()) (*self)->SaveInPlay();
+    });
 }
 
 void GamePlay::OnDestroy() {
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
+    if (engine::Engine::HasInstance()) engine::Engine::Instance().SetBackgroundHandler(nullptr);
     uiSubscriptions_.clear();
     comboSystem_.Dispose();
     tutorial_.reset();

@@ -647,6 +647,9 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     ev.type = InputEvent::Type::Quit;
                     out.push_back(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    ev.type = InputEvent::Type::Background;
+                    out.push_back(ev);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     ev.type = InputEvent::Type::Resized;
                     out.push_back(ev);
@@ -656,6 +659,10 @@ private:
                     ev.type = InputEvent::Type::Exposed;
                     out.push_back(ev);
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                ev.type = InputEvent::Type::Background;
+                out.push_back(ev);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
