@@ -30,8 +30,13 @@ namespace {
 // (loading Mesa's CPU rasteriser alone costs tens of MB): an X server without direct
 // rendering (Xvfb, a remote display) leaves Mesa nothing but llvmpipe. A renderer the user
 // names (SDL_RENDER_DRIVER) is always respected.
+bool RendererNamedByUser() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked && *asked;
+}
+
 bool GlWouldRunOnCpu() {
-    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && *asked) return false;
+    if (RendererNamedByUser()) return false;
     if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0)
         return true;
 #if defined(MAHJONG_HAVE_X11)
@@ -526,7 +531,7 @@ public:
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer_) Mahjong::Log::Info(std::string("no OpenGL renderer, drawing in software: ") + SDL_GetError());
             const std::string rasteriser = renderer_ ? CpuRasteriser() : "";
-            if (!rasteriser.empty() && !config_.openglOnCpu) {
+            if (!rasteriser.empty() && !config_.openglOnCpu && !RendererNamedByUser()) {
                 Mahjong::Log::Info("OpenGL is drawn by the CPU here (" + rasteriser +
                                    "): drawing in software straight into the window");
                 SDL_DestroyRenderer(renderer_);
