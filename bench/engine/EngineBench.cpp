@@ -142,6 +142,8 @@ void BareSdlFrame(benchmark::State& state, bool software) {
         return;
     }
     video.reset();
+    // As the engine draws: the software renderer's picture straight into the window.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, software ? 0 : SDL_WINDOW_OPENGL);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
