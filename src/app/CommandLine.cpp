@@ -84,6 +84,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.level = static_cast<int>(n);
+        } else if (flag == "--level-file") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--level-file needs a level file";
+                return r;
+            }
+            o.levelFile = v;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             if (!ParseCount(v, o.frames) || o.frames < 1) {
@@ -148,7 +155,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.demo && !o.level) r.error = "--demo needs --level N (the level to play)";
+    if (o.demo && !o.level && o.levelFile.empty()) r.error = "--demo needs --level N or --level-file PATH (the level to play)";
+    if (!o.levelFile.empty() && !o.level) o.level = 1;
     return r;
 }
 
@@ -162,14 +170,18 @@ std::string Usage() {
            "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
            "                     game time unless --frames or --seconds is given)\n"
            "  --level N          play level N (with the saved player, or a new one)\n"
+           "  --level-file PATH  play the level file PATH instead of a shipped level; --level N\n"
+           "                     chooses the dealing rules of level N (default 1)\n"
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --screenshot FILE  write the last frame as a PNG picture\n"
            "  --seed S           deal and draw rewards from a fixed seed\n"
-           "  --save-dir DIR     keep saves and settings in DIR instead of the user's folder\n"
-           "  --data DIR         read the game's data from DIR\n"
+           "  --save-dir DIR     keep saves and settings in DIR (made if missing) instead of\n"
+           "                     the user's folder, ~/.local/share/Tarnwick/Mahjong\n"
+           "  --data DIR         read the game's data from DIR (by default: data/ beside the\n"
+           "                     game, else the installed share/mahjong, else ./data)\n"
            "  --scene NAME       start in the named scene (WidgetGallery: every widget)\n"
            "  --window WxH       the window's size in pixels, e.g. 1080x2400 for a tall phone\n"
            "  --help             show this help\n"

@@ -6,13 +6,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "player/EconomyData.h"
+#include "player/FileUtils.h"
 #include "player/HeartSystem.h"
 #include "player/Profile.h"
 #include "player/Progress.h"
+#include "player/Purchase.h"
 #include "utils/Clock.h"
 #include "utils/ItemBundle.h"
 
@@ -46,12 +51,30 @@ public:
     bool FinishedInit() const { return _finishedInit; }
 
     // Life and saving. Each save returns false (and logs an error) when the file cannot be
-    // written; the records in memory are never touched by a save.
+    // written; the records in memory are never touched by a save, and the next save point
+    // tries again. The first failure of a run calls the save-failed handler once, so the
+    // player learns that progress is not reaching the disk.
     bool SavePlayerInfo();
     bool SavePlayerProgress();
     bool Save();
     void LoadPlayerInfo();
     void LoadPlayerProgress();
+    static void SetSaveFailedHandler(std::function<void()> handler);
+    bool SaveFailedThisRun() const { return saveFailed_; }
+    // What loading each record found, for the game to tell the player.
+    const LoadReport& PlayerInfoLoad() const { return infoLoad_; }
+    const LoadReport& PlayerProgressLoad() const { return progressLoad_; }
+    // The toast for the player when a save file could not be read (it is kept aside, and
+    // the log names it), else empty.
+    std::string LoadNotice() const;
+    // The level in play ("levelInPlay" beside the saves), as its text: written whole and
+    // atomically after every turn, read at start (an unreadable file is kept aside and
+    // reads as none), removed when the level ends. Without a folder nothing is kept.
+    static constexpr const char* LEVEL_IN_PLAY_FILE_NAME = "levelInPlay";
+    bool SaveLevelInPlay(const std::string& text);
+    std::optional<std::string> LoadLevelInPlay();
+    void ClearLevelInPlay();
+    std::filesystem::path LevelInPlayPath() const;
     std::filesystem::path PlayerInfoPath() const;
     std::filesystem::path PlayerProgressPath() const;
 
@@ -70,6 +93,12 @@ public:
     // Granting bundles and buying packs.
     void AddItemsToProfile(const ItemBundle& bundle);
     void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
+    // Every trade of the economy: takes the price (gold, items) from the profile, grants the
+    // bundle and saves the profile, or refuses and changes nothing. A save that fails takes
+    // the trade back and refuses with SaveFailed. A player kept in memory only (no save
+    // folder) trades without saving.
+    PurchaseResult Buy(const ItemBundle& price, const ItemBundle& grant);
+    // A shop pack for its gold price (Buy).
     bool ProcessBuyItemPack(const ItemsPack& pack);
 
     // Hearts.
@@ -120,8 +149,13 @@ public:
     std::int32_t JustUnlockedLevels = -1;
 
 private:
+    bool saved(bool ok);
+
     std::filesystem::path folder_;
     bool _finishedInit = false;
+    bool saveFailed_ = false;
+    LoadReport infoLoad_;
+    LoadReport progressLoad_;
     Profile profile_;
     Progress progress_;
     HeartSystem heartSystem;
