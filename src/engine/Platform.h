@@ -77,6 +77,11 @@ struct PlatformConfig {
     int windowHeight = 960;
     bool headless = false;          // dummy video and audio drivers, software renderer
     bool softwareRenderer = false;  // also without headless
+    // Where OpenGL is itself drawn by the CPU (Mesa's llvmpipe on a machine without a
+    // graphics chip), a window is drawn by the software renderer straight into it: the same
+    // picture for a fraction of the CPU (no rasteriser threads) and of the memory (no shader
+    // compiler). True keeps OpenGL there anyway, to measure it.
+    bool openglOnCpu = false;
     // Presents wait for the display where the renderer can (never headless). Benchmarks of
     // a frame's cost turn it off.
     bool vsync = true;
