@@ -315,22 +315,42 @@ R readRecord(Bson::Reader& doc) {
     return record;
 }
 
-// The header; gives the root's reader positioned at "record".
-void readHeader(Bson::Reader& root) {
+// The header; gives the file's version, leaving the root's reader positioned at "record".
+std::int32_t readHeader(Bson::Reader& root) {
     if (root.Text("format") != FORMAT_NAME) root.fail("not a MahjongSave file");
     const std::int32_t version = root.Int32("version");
-    if (version != FORMAT_VERSION) root.fail("unsupported version " + std::to_string(version));
+    if (version < 1 || version > FORMAT_VERSION) root.fail("unsupported version " + std::to_string(version));
+    return version;
 }
+
+// Version 1 kept the heart countdown's start and the end of unlimited hearts in local time;
+// version 2 keeps them in UTC. The zone the file was written in is not known: the device's
+// zone now is the best guess, and the one a player who never travelled is in.
+DateTime localToUtc(DateTime local, TimeSpan offset) {
+    if (local.IsNever() || local == DateTime::MaxValue()) return local;
+    return local - offset;
+}
+
+void migrate(std::int32_t version, Profile& p) {
+    if (version < 2) {
+        const TimeSpan offset = Clock::UtcOffset();
+        p._lifeChangeTimeStamp = localToUtc(p._lifeChangeTimeStamp, offset);
+        p.InfiniteHeartEndTime = localToUtc(p.InfiniteHeartEndTime, offset);
+    }
+}
+
+void migrate(std::int32_t, Progress&) {}
 
 template <typename R>
 std::optional<R> decode(std::string_view bytes, std::string* error) {
     try {
         if (bytes.size() > MAX_SAVE_BYTES) throw Bson::Error("file too large (" + std::to_string(bytes.size()) + " bytes)");
         Bson::Reader root = Bson::Reader::Root(bytes, "save");
-        readHeader(root);
+        const std::int32_t version = readHeader(root);
         Bson::Reader record = root.Document("record");
         R r = readRecord<R>(record);
         root.Finish();
+        migrate(version, r);
         return r;
     } catch (const Bson::Error& e) {
         if (error) *error = e.what();

@@ -5,7 +5,7 @@
 // Maps, the challenge list, each challenge and the flag arrays are nested records of
 // their own; an absent challenge list is a null. Date-times are their 64-bit tick counts.
 //
-//   { "format": "MahjongSave", "version": 1,
+//   { "format": "MahjongSave", "version": 2,
 //     "record": { "type": "Profile",
 //                 "fields": { "Gold": "Int32", ..., "Inventory": "Map<ItemType,Int32>", ... },
 //                 "values": { "Gold": 1000, ..., "Inventory": { "type": "Map<ItemType,Int32>",
@@ -31,7 +31,8 @@
 namespace Mahjong::SaveFormat {
 
 inline constexpr std::string_view FORMAT_NAME = "MahjongSave";
-inline constexpr std::int32_t FORMAT_VERSION = 1;
+// Version 2 keeps the heart times in UTC; a version 1 file is read and migrated.
+inline constexpr std::int32_t FORMAT_VERSION = 2;
 // No honest save comes near this; bigger files are refused before they are parsed.
 inline constexpr std::size_t MAX_SAVE_BYTES = 8u << 20;
 

@@ -95,7 +95,7 @@ TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
     const std::string bytes = SF::Encode(busyProgress());
     const auto doc = nlohmann::ordered_json::from_bson(bytes);
     EXPECT_EQ(doc["format"], "MahjongSave");
-    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["version"], 2);
     EXPECT_EQ(doc["record"]["type"], "Progress");
     std::vector<std::string> names;
     for (const auto& [name, type] : doc["record"]["fields"].items()) names.push_back(name + ":" + type.get<std::string>());
@@ -181,7 +181,8 @@ TEST(SaveFormat, RefusesWrongKindsAndRanges) {
              d["record"]["values"].erase("showRateAppLevelAt25");
              d["record"]["values"]["showRateApp"] = false;
          }},
-        {"other version", [](ojson& d) { d["version"] = 2; }},
+        {"later version", [](ojson& d) { d["version"] = 3; }},
+        {"version 0", [](ojson& d) { d["version"] = 0; }},
         {"other format", [](ojson& d) { d["format"] = "SomethingElse"; }},
         {"list for the inventory", [](ojson& d) { d["record"]["values"]["Inventory"] = ojson::array(); }},
     };
@@ -273,4 +274,35 @@ TEST(SaveFormat, EveryFlagIsStoredUnderItsOwnName) {
         const auto doc = nlohmann::ordered_json::from_bson(SF::Encode(p));
         for (const auto& d : dates) EXPECT_EQ(doc["record"]["values"][d.name], d.name == std::string(date.name) ? 987654321 : 0);
     }
+}
+
+// The same bytes with the header's version set to 1.
+std::string asVersionOne(std::string bytes) {
+    const std::string key = std::string("\x10version\0", 9);
+    const auto at = bytes.find(key);
+    EXPECT_NE(at, std::string::npos);
+    bytes.replace(at + key.size(), 4, std::string("\x01\0\0\0", 4));
+    return bytes;
+}
+
+TEST(SaveFormat, VersionOneHeartTimesBecomeUtc) {
+    ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12), TimeSpan::FromHours(9));
+    Profile local;
+    local._lifeChangeTimeStamp = DateTime::FromCivil(2026, 5, 1, 11, 50);  // written as local time
+    local.InfiniteHeartEndTime = DateTime::FromCivil(2026, 5, 2, 12);
+    local.lastTimeSpin = DateTime::FromCivil(2026, 5, 1);
+    const auto back = SF::DecodeProfile(asVersionOne(SF::Encode(local)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->_lifeChangeTimeStamp, DateTime::FromCivil(2026, 5, 1, 2, 50));
+    EXPECT_EQ(back->InfiniteHeartEndTime, DateTime::FromCivil(2026, 5, 2, 3));
+    EXPECT_EQ(back->lastTimeSpin, local.lastTimeSpin) << "calendar dates stay local";
+    // A version 2 file is read as it is; "never" and "for ever" stay so in a migration.
+    EXPECT_EQ(SF::DecodeProfile(SF::Encode(local))->_lifeChangeTimeStamp, local._lifeChangeTimeStamp);
+    Profile ends;
+    ends.InfiniteHeartEndTime = DateTime::MaxValue();
+    const auto endBack = SF::DecodeProfile(asVersionOne(SF::Encode(ends)));
+    ASSERT_TRUE(endBack);
+    EXPECT_EQ(endBack->InfiniteHeartEndTime, DateTime::MaxValue());
+    EXPECT_TRUE(endBack->_lifeChangeTimeStamp.IsNever());
+    EXPECT_TRUE(SF::DecodeProgress(asVersionOne(SF::Encode(Progress{}))));
 }

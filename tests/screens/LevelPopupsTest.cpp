@@ -274,7 +274,9 @@ TEST_F(LevelStartTest, BoostersTakenAtPlayGiftBoxGoldAndBoughtItemsAreSavedAtOnc
         // -1: whatever the box held.
         const std::vector<int> expected = {c.gold, c.bees, c.bombTiles, c.lights};
         for (std::size_t k = 0; k < live.size(); ++k)
-            if (expected[k] >= 0) EXPECT_EQ(live[k], expected[k]) << c.what << " #" << k;
+            if (expected[k] >= 0) {
+                EXPECT_EQ(live[k], expected[k]) << c.what << " #" << k;
+            }
         // Killed now: a new player manager reads the save.
         PlayerManager::ResetInstance();
         EXPECT_EQ(state(), live) << c.what;
