@@ -84,6 +84,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.level = static_cast<int>(n);
+        } else if (flag == "--level-file") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--level-file needs a level file";
+                return r;
+            }
+            o.levelFile = v;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             if (!ParseCount(v, o.frames) || o.frames < 1) {
@@ -148,7 +155,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.demo && !o.level) r.error = "--demo needs --level N (the level to play)";
+    if (o.demo && !o.level && o.levelFile.empty()) r.error = "--demo needs --level N or --level-file PATH (the level to play)";
+    if (!o.levelFile.empty() && !o.level) o.level = 1;
     return r;
 }
 
@@ -162,6 +170,8 @@ std::string Usage() {
            "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
            "                     game time unless --frames or --seconds is given)\n"
            "  --level N          play level N (with the saved player, or a new one)\n"
+           "  --level-file PATH  play the level file PATH instead of a shipped level; --level N\n"
+           "                     chooses the dealing rules of level N (default 1)\n"
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
            "  --frames N         stop after N frames\n"

@@ -10,6 +10,14 @@ namespace SF = Mahjong::SaveFormat;
 
 namespace {
 
+// After a hand-made change to a save, seals the record again as the writer would, so that
+// the change is judged on its own and not refused by the seal.
+void reseal(nlohmann::ordered_json& d) {
+    if (!d.contains("checksum") || !d.contains("record")) return;
+    const auto b = nlohmann::ordered_json::to_bson(d["record"]);
+    d["checksum"] = SF::RecordChecksum(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
 // A profile in which every field differs from a new profile.
 Profile busyProfile() {
     Profile p;
@@ -95,7 +103,8 @@ TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
     const std::string bytes = SF::Encode(busyProgress());
     const auto doc = nlohmann::ordered_json::from_bson(bytes);
     EXPECT_EQ(doc["format"], "MahjongSave");
-    EXPECT_EQ(doc["version"], 2);
+    EXPECT_EQ(doc["version"], SF::FORMAT_VERSION);
+    EXPECT_EQ(doc["writtenBy"].get<std::string>().rfind("mahjong ", 0), 0u);
     EXPECT_EQ(doc["record"]["type"], "Progress");
     std::vector<std::string> names;
     for (const auto& [name, type] : doc["record"]["fields"].items()) names.push_back(name + ":" + type.get<std::string>());
@@ -169,20 +178,16 @@ TEST(SaveFormat, RefusesWrongKindsAndRanges) {
         {"negative date-time", [](ojson& d) { d["record"]["values"]["lastTimeSpin"] = -1; }},
         {"integer for a flag", [](ojson& d) { d["record"]["values"]["unlockSpin"] = 1; }},
         {"six streak flags", [](ojson& d) { d["record"]["values"]["claimedRewardArray"]["items"].erase(0); }},
-        {"unknown item type", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][0]["key"] = 15; }},
+        {"negative item type", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][0]["key"] = -1; }},
         {"item type twice", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][1]["key"] = 14; }},
         {"unknown challenge", [](ojson& d) {
              d["record"]["values"]["currentChallenges"]["items"][0]["values"]["challengeType"] = 9;
          }},
-        {"missing field", [](ojson& d) { d["record"]["values"].erase("MaxHeart"); }},
-        {"extra field", [](ojson& d) { d["record"]["values"]["Cheat"] = true; }},
         {"wrong field type name", [](ojson& d) { d["record"]["fields"]["Gold"] = "Int64"; }},
-        {"renamed field", [](ojson& d) {
-             d["record"]["values"].erase("showRateAppLevelAt25");
-             d["record"]["values"]["showRateApp"] = false;
-         }},
-        {"later version", [](ojson& d) { d["version"] = 3; }},
+        {"text for a known field listed as Int32", [](ojson& d) { d["record"]["values"]["MaxHeart"] = "5"; }},
         {"version 0", [](ojson& d) { d["version"] = 0; }},
+        {"no version", [](ojson& d) { d.erase("version"); }},
+        {"no values", [](ojson& d) { d["record"].erase("values"); }},
         {"other format", [](ojson& d) { d["format"] = "SomethingElse"; }},
         {"list for the inventory", [](ojson& d) { d["record"]["values"]["Inventory"] = ojson::array(); }},
     };
@@ -193,6 +198,7 @@ TEST(SaveFormat, RefusesWrongKindsAndRanges) {
     for (const auto& c : cases) {
         ojson doc = good;
         c.damage(doc);
+        reseal(doc);
         const auto b = ojson::to_bson(doc);
         std::string error;
         EXPECT_FALSE(SF::DecodeProfile(std::string(b.begin(), b.end()), &error)) << c.what;
@@ -276,33 +282,150 @@ TEST(SaveFormat, EveryFlagIsStoredUnderItsOwnName) {
     }
 }
 
-// The same bytes with the header's version set to 1.
-std::string asVersionOne(std::string bytes) {
-    const std::string key = std::string("\x10version\0", 9);
-    const auto at = bytes.find(key);
-    EXPECT_NE(at, std::string::npos);
-    bytes.replace(at + key.size(), 4, std::string("\x01\0\0\0", 4));
-    return bytes;
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+std::string toBytes(const ojson& doc) {
+    const auto b = ojson::to_bson(doc);
+    return std::string(b.begin(), b.end());
 }
 
-TEST(SaveFormat, VersionOneHeartTimesBecomeUtc) {
+}  // namespace
+
+// Saves written by other versions of the game: an older one is read and migrated, a later
+// one gives the fields this version knows. Fields the file lacks read as the defaults of a
+// new record; fields this version does not know are skipped.
+TEST(SaveFormat, ReadsSavesOfOtherVersions) {
+    // Local time is UTC here, so the heart times of older versions read as they were written.
+    ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12));
+    const Profile busy = busyProfile();
+    const ojson current = ojson::from_bson(SF::Encode(busy));
+    struct Case {
+        const char* what;
+        void (*change)(ojson&);
+        void (*expect)(Profile&);  // turns `busy` into what must be read
+        std::int32_t version;
+    };
+    const Case cases[] = {
+        {"version 1, as the first release wrote it",
+         [](ojson& d) {
+             d["version"] = 1;
+             d.erase("writtenBy");
+             d.erase("checksum");
+         },
+         [](Profile&) {}, 1},
+        {"a field added later is missing: its default",
+         [](ojson& d) {
+             d["record"]["values"].erase("MaxHeart");
+             d["record"]["fields"].erase("MaxHeart");
+         },
+         [](Profile& p) { p.MaxHeart = Profile{}.MaxHeart; }, SF::FORMAT_VERSION},
+        {"a field of a later version is skipped",
+         [](ojson& d) {
+             d["version"] = SF::FORMAT_VERSION + 1;
+             d["writtenBy"] = "mahjong 9.0";
+             d["record"]["fields"]["petName"] = "Text";
+             d["record"]["values"]["petName"] = "Bao";
+             d["record"]["fields"]["pets"] = "List<Pet>";
+             d["record"]["values"]["pets"] = ojson{{"type", "List<Pet>"}, {"items", ojson::array({1.5, "x"})}};
+             d["extraHeader"] = 12;
+         },
+         [](Profile&) {}, SF::FORMAT_VERSION + 1},
+        {"fields in another order",
+         [](ojson& d) {
+             auto& v = d["record"]["values"];
+             ojson reversed = ojson::object();
+             for (auto it = v.rbegin(); it != v.rend(); ++it) reversed[it.key()] = it.value();
+             v = reversed;
+         },
+         [](Profile&) {}, SF::FORMAT_VERSION},
+        {"an item of a later version is skipped",
+         [](ojson& d) {
+             d["record"]["values"]["Inventory"]["entries"].push_back(ojson{{"key", 15}, {"value", 7}});
+         },
+         [](Profile&) {}, SF::FORMAT_VERSION},
+        {"no field list at all",
+         [](ojson& d) { d["record"].erase("fields"); },
+         [](Profile&) {}, SF::FORMAT_VERSION},
+    };
+    for (const auto& c : cases) {
+        ojson doc = current;
+        c.change(doc);
+        reseal(doc);
+        Profile want = busy;
+        c.expect(want);
+        std::string error;
+        SF::SaveInfo info;
+        const auto back = SF::DecodeProfile(toBytes(doc), &error, &info);
+        ASSERT_TRUE(back) << c.what << ": " << error;
+        EXPECT_EQ(*back, want) << c.what;
+        EXPECT_EQ(info.version, c.version) << c.what;
+    }
+}
+
+TEST(SaveFormat, ProgressOfVersion1MigratesAndWritesTheCurrentVersion) {
+    ojson doc = ojson::from_bson(SF::Encode(busyProgress()));
+    doc["version"] = 1;
+    doc.erase("writtenBy");
+    doc.erase("checksum");
+    SF::SaveInfo info;
+    const auto back = SF::DecodeProgress(toBytes(doc), nullptr, &info);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, busyProgress());
+    EXPECT_EQ(info.version, 1);
+    EXPECT_EQ(info.writtenBy, "");
+    EXPECT_EQ(ojson::from_bson(SF::Encode(*back))["version"], SF::FORMAT_VERSION);
+}
+
+// The seal tells damage from change: a value changed in place, even one of the right
+// kind and range, is refused in a version 2 file; a file of version 2 without a seal too.
+TEST(SaveFormat, TheSealRefusesARecordChangedInPlace) {
+    ojson doc = ojson::from_bson(SF::Encode(busyProfile()));
+    doc["record"]["values"]["Gold"] = 999999;
+    std::string error;
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
+    EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+    doc.erase("checksum");
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
+    EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+    reseal(doc);  // nothing to reseal without a seal: still refused
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc)));
+}
+
+// Up to version 2 the heart times were local; they are read back as UTC in the device's zone.
+TEST(SaveFormat, HeartTimesOfVersionTwoBecomeUtc) {
     ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12), TimeSpan::FromHours(9));
     Profile local;
-    local._lifeChangeTimeStamp = DateTime::FromCivil(2026, 5, 1, 11, 50);  // written as local time
+    local._lifeChangeTimeStamp = DateTime::FromCivil(2026, 5, 1, 11, 50);
     local.InfiniteHeartEndTime = DateTime::FromCivil(2026, 5, 2, 12);
     local.lastTimeSpin = DateTime::FromCivil(2026, 5, 1);
-    const auto back = SF::DecodeProfile(asVersionOne(SF::Encode(local)));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->_lifeChangeTimeStamp, DateTime::FromCivil(2026, 5, 1, 2, 50));
-    EXPECT_EQ(back->InfiniteHeartEndTime, DateTime::FromCivil(2026, 5, 2, 3));
-    EXPECT_EQ(back->lastTimeSpin, local.lastTimeSpin) << "calendar dates stay local";
-    // A version 2 file is read as it is; "never" and "for ever" stay so in a migration.
-    EXPECT_EQ(SF::DecodeProfile(SF::Encode(local))->_lifeChangeTimeStamp, local._lifeChangeTimeStamp);
+    struct Case {
+        std::int32_t version;
+        DateTime stamp, end;
+    } cases[] = {
+        {1, DateTime::FromCivil(2026, 5, 1, 2, 50), DateTime::FromCivil(2026, 5, 2, 3)},
+        {2, DateTime::FromCivil(2026, 5, 1, 2, 50), DateTime::FromCivil(2026, 5, 2, 3)},
+        {SF::FORMAT_VERSION, local._lifeChangeTimeStamp, local.InfiniteHeartEndTime},
+    };
+    for (const auto& c : cases) {
+        ojson doc = ojson::from_bson(SF::Encode(local));
+        doc["version"] = c.version;
+        reseal(doc);
+        const auto back = SF::DecodeProfile(toBytes(doc));
+        ASSERT_TRUE(back) << c.version;
+        EXPECT_EQ(back->_lifeChangeTimeStamp, c.stamp) << c.version;
+        EXPECT_EQ(back->InfiniteHeartEndTime, c.end) << c.version;
+        EXPECT_EQ(back->lastTimeSpin, local.lastTimeSpin) << "calendar dates stay local";
+    }
+    // "Never" and "for ever" stay so.
     Profile ends;
     ends.InfiniteHeartEndTime = DateTime::MaxValue();
-    const auto endBack = SF::DecodeProfile(asVersionOne(SF::Encode(ends)));
-    ASSERT_TRUE(endBack);
-    EXPECT_EQ(endBack->InfiniteHeartEndTime, DateTime::MaxValue());
-    EXPECT_TRUE(endBack->_lifeChangeTimeStamp.IsNever());
-    EXPECT_TRUE(SF::DecodeProgress(asVersionOne(SF::Encode(Progress{}))));
+    ojson doc = ojson::from_bson(SF::Encode(ends));
+    doc["version"] = 2;
+    reseal(doc);
+    const auto back = SF::DecodeProfile(toBytes(doc));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->InfiniteHeartEndTime, DateTime::MaxValue());
+    EXPECT_TRUE(back->_lifeChangeTimeStamp.IsNever());
 }
