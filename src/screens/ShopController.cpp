@@ -117,9 +117,10 @@ void ShopController::BuyItem(const ItemsPack& pack) {
 }
 
 void ShopController::purchase(const ItemsPack& pack) {
-    if (!Player().ProcessBuyItemPack(pack)) {
+    const PurchaseResult result = Player().Buy(GoldPrice(pack.Price), pack.Contents);
+    if (!result) {
         Log::Info("Buy failed");
-        if (ShowPopupBuyFailed) ShowPopupBuyFailed(NOT_ENOUGH_GOLD_TEXT);
+        if (ShowPopupBuyFailed) ShowPopupBuyFailed(std::string(result.Text()));
         return;
     }
     Log::Info("Buy success");

@@ -1,6 +1,7 @@
 #pragma once
 // The shop page's heart packs: one button per pack of the shop file, in file order. A
-// purchase goes through the player core's one purchase operation; the page that hosts the
+// purchase goes through the player core's one purchase operation (which saves the profile
+// and tells why it refuses, "Not enough gold!"); the page that hosts the
 // shop (the home screen) sets the three hooks that show a confirmation, a refusal and a
 // success.
 
@@ -15,7 +16,6 @@ namespace Mahjong::Screens {
 
 class ShopController : public engine::Behaviour {
 public:
-    static constexpr const char* NOT_ENOUGH_GOLD_TEXT = "Not enough gold!";
     static constexpr const char* UNLIMITED_TITLE = "Unlimited Hearts";
 
     engine::Node* HeartShop = nullptr;

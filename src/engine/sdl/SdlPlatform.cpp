@@ -480,14 +480,23 @@ public:
         if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
         // Made for OpenGL from the start: a plain window would be destroyed and made again
         // by the OpenGL renderer, and the player would see it appear twice.
+        bool software_only = software;
         if (!software) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_ && !software) {
+            // A video driver without OpenGL (the dummy driver, a bare framebuffer) still
+            // gets a window, drawn in software.
+            Mahjong::Log::Info(std::string("no OpenGL window, drawing in software: ") + SDL_GetError());
+            software_only = true;
+            window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
+        }
         if (!window_) {
             if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        if (!software) {
+        if (!software_only) {
             const Uint32 rf = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
