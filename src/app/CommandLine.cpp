@@ -159,7 +159,7 @@ std::string Usage() {
            "  --seed S           deal and draw rewards from a fixed seed\n"
            "  --save-dir DIR     keep saves and settings in DIR instead of the user's folder\n"
            "  --data DIR         read the game's data from DIR\n"
-           "  --scene NAME       start in the named scene (WidgetGallery: every widget)\n"
+           "  --scene NAME       start in the named scene (LevelTool: the level editor; WidgetGallery: every widget)\n"
            "  --help             show this help\n"
            "  --version          show the version\n";
 }

@@ -13,6 +13,7 @@
 #include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
+#include "editor/LevelToolScene.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
@@ -83,7 +84,13 @@ int main(int argc, char** argv) {
     pc.application = "Mahjong";
     pc.headless = o.headless;
     pc.saveDir = o.saveDir;
-    if (o.headless && o.demo && o.screenshot.empty()) {
+    // The level editor is a desktop tool: a landscape window for a mouse on a wide screen.
+    const bool editor = o.scene == "LevelTool";
+    if (editor) {
+        pc.title = "Mahjong level editor";
+        pc.windowWidth = o.headless ? 1920 : 1600;
+        pc.windowHeight = o.headless ? 1080 : 900;
+    } else if (o.headless && o.demo && o.screenshot.empty()) {
         // Nobody sees a headless demo: a small frame keeps the software renderer quick.
         pc.windowWidth = 270;
         pc.windowHeight = 480;
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
+    Mahjong::LevelEditor::RegisterEditorScenes(game.Scenes());
     if (o.level) {
         std::string levelError;
         if (!Mahjong::App::StartLevel(game, o, game.GetResources().Root(), &levelError)) {

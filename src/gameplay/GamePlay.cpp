@@ -559,6 +559,11 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
     if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem) {
         return false;
     }
+    // A designer's play test spends none of the player's items or gold.
+    if (toolTest) {
+        SetState(GameplayState::WaitingUserInput);
+        return true;
+    }
     if (Player().ConsumeItem(type)) {
         UpdatePriceAndItemAmount();
         SetState(GameplayState::WaitingUserInput);

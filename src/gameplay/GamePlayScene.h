@@ -4,6 +4,9 @@
 // together. The controller's static inputs (GamePlay::level, levelData, ...) must be set
 // before the scene loads.
 
+#include <functional>
+
+#include "engine/Node.h"
 #include "engine/SceneManager.h"
 
 namespace Mahjong::Gameplay {
@@ -14,6 +17,10 @@ inline constexpr const char* GAMEPLAY_SCENE_NAME = "GamePlay";
 
 // Builds the scene in the current world (the scene manager's builder).
 void BuildGamePlayScene();
+// The same with a controller of a kind derived from GamePlay (the editor's play test),
+// added to the controller's node by makeController.
+using GamePlayFactory = std::function<GamePlay*(engine::Node* controllerNode)>;
+void BuildGamePlayScene(const GamePlayFactory& makeController);
 // Registers "GamePlay" with the scene manager.
 void RegisterGamePlayScene(engine::SceneManager& scenes);
 // The controller of the scene being played, or null.

@@ -1,0 +1,71 @@
+// The play test: the editor's level played in "Gameplay" with no level number and the
+// player's items left alone, and the way back to "LevelTool", which shows the level again.
+
+#include "EditorFixture.h"
+#include "editor/GameplayTest.h"
+#include "player/PlayerManager.h"
+#include "services/BackManager.h"
+
+namespace editortest {
+namespace {
+
+using Mahjong::Gameplay::Data::TileType;
+using Mahjong::LevelEditor::FindGameplayTest;
+using Mahjong::LevelEditor::FindLevelToolController;
+using Mahjong::LevelEditor::LevelToolController;
+
+TEST_F(EditorTest, PlayTestPlaysTheEditedLevelAndReturnsToTheEditorShowingIt) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}, {6, 0}});
+    Place(1, TileType::normal, {{1, 0}, {3, 0}});
+    ed().levelName = "tested.txt";
+    const auto records = ed().boardData.ToRawData();
+    Mahjong::PlayerManager& player = Mahjong::PlayerManager::Instance();
+    player.AddItemToProfile(Mahjong::ItemType::Hint, 2);
+    const int hints = player.GetCurrentItemAmount(Mahjong::ItemType::Hint);
+    const int gold = player.GetProfile().Gold;
+
+    ed().OnPlayTestClick();
+    game().Step();
+    game().Step();
+    EXPECT_EQ(game().Scenes().ActiveScene(), "Gameplay");
+    auto* test = FindGameplayTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(Mahjong::Gameplay::GamePlay::toolTest);
+    EXPECT_EQ(Mahjong::Gameplay::GamePlay::level, 0);
+    ASSERT_TRUE(LevelToolController::levelData.has_value());
+    EXPECT_EQ(LevelToolController::levelData->name, "tested.txt");
+    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    EXPECT_EQ(test->boardData()->TileCount(), records.size());
+
+    // An item used in a play test costs the player nothing.
+    EXPECT_TRUE(test->CheckConditionUseItem(Mahjong::ItemType::Hint));
+    EXPECT_EQ(player.GetCurrentItemAmount(Mahjong::ItemType::Hint), hints);
+    EXPECT_EQ(player.GetProfile().Gold, gold);
+
+    test->Back();
+    game().Step();
+    game().Step();
+    EXPECT_EQ(game().Scenes().ActiveScene(), "LevelTool");
+    editor_ = FindLevelToolController();
+    ASSERT_NE(editor_, nullptr);
+    EXPECT_EQ(ed().boardData.ToRawData(), records);
+    EXPECT_EQ(board().tiles.size(), records.size());
+    EXPECT_EQ(ed().levelName, "tested.txt");
+    EXPECT_EQ(ed().UndoSteps(), 0u);  // showing the tested level is no edit
+}
+
+TEST_F(EditorTest, APlayTestWithAFailedCheckStaysInTheEditor) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}});
+    ed().OnPlayTestClick();
+    game().Step();
+    game().Step();
+    EXPECT_EQ(game().Scenes().ActiveScene(), "LevelTool");
+    EXPECT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueText(), "Total NORMAL tiles amount must be even");
+    EXPECT_FALSE(LevelToolController::levelData.has_value());
+}
+
+}  // namespace
+}  // namespace editortest
