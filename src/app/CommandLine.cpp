@@ -132,12 +132,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.scene = v;
+        } else if (flag == "--edit") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--edit needs a level file";
+                return r;
+            }
+            o.editFile = v;
         } else {
             r.error = "unknown option '" + args[i] + "'";
             return r;
         }
     }
     if (o.demo && !o.level) r.error = "--demo needs --level N (the level to play)";
+    if (!o.editFile.empty() && (o.level || (!o.scene.empty() && o.scene != "LevelTool")))
+        r.error = "--edit opens the level editor; it goes with no --level and no other --scene";
+    if (!o.editFile.empty()) o.scene = "LevelTool";
     return r;
 }
 
@@ -159,7 +169,9 @@ std::string Usage() {
            "  --seed S           deal and draw rewards from a fixed seed\n"
            "  --save-dir DIR     keep saves and settings in DIR instead of the user's folder\n"
            "  --data DIR         read the game's data from DIR\n"
-           "  --scene NAME       start in the named scene (LevelTool: the level editor; WidgetGallery: every widget)\n"
+           "  --scene NAME       start in the named scene (LevelTool: the level editor;\n"
+           "                     WidgetGallery: every widget)\n"
+           "  --edit FILE        open the level file FILE in the level editor\n"
            "  --help             show this help\n"
            "  --version          show the version\n";
 }

@@ -13,6 +13,8 @@
 #include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
+#include "editor/LevelFileUtils.h"
+#include "editor/LevelToolController.h"
 #include "editor/LevelToolScene.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -75,6 +77,15 @@ int main(int argc, char** argv) {
         }
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
+    if (!o.editFile.empty()) {
+        auto loaded = Mahjong::LevelEditor::LevelFileUtils::ReadLevelFile(o.editFile);
+        if (!loaded.level) {
+            std::cerr << "mahjong: cannot edit '" << o.editFile << "': "
+                      << (loaded.error.empty() ? "the file holds no level" : loaded.error) << "\n";
+            return 2;
+        }
+        Mahjong::LevelEditor::LevelToolController::levelData = std::move(*loaded.level);
+    }
 
     engine::sdl::RouteLogToSdl();
 

@@ -108,7 +108,7 @@ bool LevelCheck::CasualPlayerWins(LevelAttempt attempt, std::uint64_t seed) {
 
 CheckReport LevelCheck::Run(const Gameplay::Data::LevelData& level, int threads, int deals) {
     LevelCheck check;
-    check.Start(level, threads, deals);
+    check.Start(level, std::max(threads, 0), deals);
     // The calling thread works too, then waits for the others.
     if (check.shared_) check.shared_->Work();
     CheckReport report;
@@ -127,7 +127,7 @@ void LevelCheck::Start(const Gameplay::Data::LevelData& level, int threads, int 
     shared->results.resize(shared->attempts.size());
     shared->casual.assign(shared->attempts.size(), 0);
     shared_ = shared;
-    if (threads <= 0) {
+    if (threads < 0) {
         const unsigned hw = std::thread::hardware_concurrency();
         threads = static_cast<int>(std::clamp(hw > 1 ? hw - 1 : 1u, 1u, 4u));
     }

@@ -48,11 +48,12 @@ public:
     static std::vector<Gameplay::LevelAttempt> Deal(const Gameplay::Data::LevelData& level, int count);
     // Whether a casual player wins this deal (its own generator from the seed).
     static bool CasualPlayerWins(Gameplay::LevelAttempt attempt, std::uint64_t seed);
-    // The whole check on this thread and `threads` workers (benchmarks, tools).
+    // The whole check on this thread and `threads` more workers (benchmarks, tools).
     static CheckReport Run(const Gameplay::Data::LevelData& level, int threads, int deals = DEALS);
 
-    // Starts a check in the background (a running one is stopped first).
-    void Start(const Gameplay::Data::LevelData& level, int threads = 0, int deals = DEALS);
+    // Starts a check on `threads` workers in the background (a running one is stopped
+    // first); fewer than 0: as many as the machine has cores to spare, at most four.
+    void Start(const Gameplay::Data::LevelData& level, int threads = -1, int deals = DEALS);
     bool Running() const;
     // Deals finished of those started.
     int Finished() const;

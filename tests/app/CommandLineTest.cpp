@@ -22,6 +22,11 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_TRUE(ParseCommandLine({}).ok());
+    // A level file for the editor opens the editor's scene.
+    auto edit = ParseCommandLine({"--edit", "levels/mine.txt"});
+    ASSERT_TRUE(edit.ok()) << edit.error;
+    EXPECT_EQ(edit.options.editFile, "levels/mine.txt");
+    EXPECT_EQ(edit.options.scene, "LevelTool");
 }
 
 TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
@@ -44,6 +49,9 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--headless=yes"}, "takes no value"},
         {{"--save-dir"}, "needs a value"},
         {{"--scene="}, "needs a scene name"},
+        {{"--edit="}, "needs a level file"},
+        {{"--edit", "a.txt", "--scene", "WidgetGallery"}, "--edit opens the level editor"},
+        {{"--edit", "a.txt", "--level", "3"}, "--edit opens the level editor"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

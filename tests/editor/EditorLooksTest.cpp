@@ -1,0 +1,124 @@
+// The editor drawn at a desktop's 1920 by 1080 with a shipped level open: the layers below
+// the edited one grey, the wraps shown, the error dialogue over the editor and the check
+// panel's figures. MAHJONG_EDITOR_SHOTS names a folder for the pictures
+// (editor-level.png, editor-error.png, editor-check.png; docs/ keeps them).
+
+#include <cstdlib>
+#include <set>
+
+#include "EditorFixture.h"
+#include "board_view/ResourcesController.h"
+#include "editor/LevelFileUtils.h"
+#include "editor/UIController.h"
+#include "engine/Screen.h"
+
+namespace editortest {
+namespace {
+
+using Mahjong::Gameplay::Data::TileData;
+using Mahjong::Gameplay::Data::WrappedType;
+using Mahjong::LevelEditor::LevelFileUtils;
+using Mahjong::LevelEditor::LevelToolController;
+
+class EditorLooks : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        StartEngine(kStep, 1920, 1080);
+        Mahjong::ResourcesController::Reset();
+        engine::services::FileDialog::SetInstance(&dialog_);
+    }
+    // The colour at the middle of a tile's face, as drawn.
+    engine::Color FaceColour(const TileData& t) {
+        auto* view = board().GetTile(t.ID);
+        EXPECT_NE(view, nullptr);
+        if (!view) return {};
+        const engine::Vec3 c = view->FaceNode()->WorldPosition();
+        const engine::Vec2 out = engine::Screen::ScreenToOutput(ed().mainCamera->WorldToScreenPoint(c));
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(game().ReadPixels(px, w, h));
+        const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
+        if (x < 0 || y < 0 || x >= w || y >= h) return {};
+        const std::uint32_t p = px[static_cast<std::size_t>(y * w + x)];
+        // Packed RGBA8888: red in the highest byte.
+        return {float((p >> 24) & 0xff) / 255, float((p >> 16) & 0xff) / 255, float((p >> 8) & 0xff) / 255, 1};
+    }
+    void Keep(const char* name) {
+        if (const char* folder = std::getenv("MAHJONG_EDITOR_SHOTS")) {
+            ASSERT_TRUE(game().SaveScreenshot((std::filesystem::path(folder) / name).string()));
+        }
+    }
+    std::size_t Colours() {
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(game().ReadPixels(px, w, h));
+        return std::set<std::uint32_t>(px.begin(), px.end()).size();
+    }
+};
+
+TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckPanel) {
+    auto loaded = LevelFileUtils::ReadLevelFile(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData/level534.json");
+    ASSERT_TRUE(loaded.level) << loaded.error;
+    LevelToolController::levelData = *loaded.level;
+    OpenEditor();
+    const int layer = 4;
+    ed().UiController->SelectLayer(layer);
+    game().StepFrames(3);
+
+    // A tile on the edited layer, and one on a layer below with nothing of the layers
+    // between around it: the lower one is drawn grey.
+    const TileData* top = nullptr;
+    const TileData* below = nullptr;
+    bool wrapped = false;
+    for (const auto& t : ed().boardData.tilesList()) {
+        wrapped = wrapped || t->wrappedType != WrappedType::None;
+        if (t->type != Mahjong::Gameplay::Data::TileType::normal || t->value != 0) continue;
+        if (t->layerIndex == layer && !top) top = t.get();
+        if (t->layerIndex < layer && !below) {
+            bool clear = true;
+            for (int j = t->layerIndex + 1; j <= layer; ++j)
+                for (int dx = -1; dx <= 2; ++dx)
+                    for (int dy = -1; dy <= 2; ++dy) clear = clear && !ed().boardData.GetTileAt(j, t->x + dx, t->y + dy);
+            if (clear) below = t.get();
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(wrapped);  // the level's preset wraps came in with it
+    const engine::Color lit = FaceColour(*top), grey = FaceColour(*below);
+    EXPECT_GT(lit.r, 0.8f);
+    EXPECT_LT(grey.r, lit.r * 0.8f);
+    EXPECT_GT(Colours(), 500u);
+
+    // A pyramid of five layers opened through the load dialogue, edited on its third layer.
+    dialog_.answer = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData/level493.json";
+    ed().OnLoadLevelClick();
+    ed().UiController->SelectLayer(2);
+    game().StepFrames(3);
+    EXPECT_EQ(ed().levelName, "level493.json");
+    EXPECT_EQ(board().tiles.size(), ed().boardData.TileCount());
+    Keep("editor-level.png");
+
+    // The error dialogue over the editor.
+    ed().PlaceTileAt(22, 22);
+    ed().OnPlayTestClick();
+    game().StepFrames(2);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueText(), "Total NORMAL tiles amount must be even");
+    Keep("editor-error.png");
+    ed().messageBox->Hide();
+    ed().Undo();
+
+    // The check panel's figures for the level.
+    ed().OnCheckClick();
+    ed().FinishCheck();
+    game().StepFrames(2);
+    ASSERT_TRUE(ed().LastCheck().has_value());
+    EXPECT_EQ(ed().LastCheck()->deals, 50);
+    EXPECT_NE(ed().checkText->GetText().find("Winnable:"), std::string::npos);
+    Keep("editor-check.png");
+}
+
+}  // namespace
+}  // namespace editortest
