@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"
 # Until the home screen exists, the game opens straight into a level (the first one, or
 # the one given with --level N); other arguments go to the game as they are.
@@ -14,4 +14,4 @@ case " ${args[*]-} " in
   *" --level "*|*" --scene "*|*" --help "*|*" --version "*) ;;
   *) args=(--level 1 "${args[@]}") ;;
 esac
-exec build/src/app/mahjong --data "$root/data" "${args[@]}"
+exec build/src/app/mahjong "${args[@]}"

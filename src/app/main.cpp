@@ -1,5 +1,5 @@
-// The game's entry: reads the command line, starts the platform and the engine, shows
-// the start scene and runs the loop.
+// The game's entry: reads the command line, starts the platform and the engine, registers
+// the scenes, shows the first one and runs the loop.
 
 #include <chrono>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/GameServices.h"
-#include "app/LevelEntry.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
 #include "editor/LevelFileUtils.h"
@@ -20,24 +20,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "screens/LevelRun.h"
+#include "screens/SceneFlow.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// The data folder: --data, or data/ beside the executable, in the source tree above a
-// build folder, or in the current folder.
-fs::path FindDataRoot(const fs::path& base) {
-    std::error_code ec;
-    for (const fs::path& candidate : {base / "data", base / "../../../data", fs::current_path(ec) / "data"}) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
-    }
-    return fs::current_path(ec) / "data";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -120,7 +108,19 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineConfig ec2;
-    ec2.dataRoot = o.dataDir.empty() ? FindDataRoot(platform->BasePath()) : fs::path(o.dataDir);
+    if (o.dataDir.empty()) {
+        const auto found = Mahjong::App::FindDataFolder(platform->BasePath(), fs::current_path(ec));
+        if (!found) {
+            std::cerr << "mahjong: cannot find the game's data; looked in:";
+            for (const auto& folder : Mahjong::App::DataFolderCandidates(platform->BasePath(), fs::current_path(ec)))
+                std::cerr << " " << folder.string();
+            std::cerr << "\nGive its folder with --data DIR.\n";
+            return 2;
+        }
+        ec2.dataRoot = *found;
+    } else {
+        ec2.dataRoot = fs::path(o.dataDir);
+    }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
     engine::Engine game(std::move(platform), ec2);
@@ -135,25 +135,33 @@ int main(int argc, char** argv) {
     // Sound and adverts for the screens, plugged into the gameplay screen.
     Mahjong::App::GameServices services;
 
+    // The game's screens, and the app's own scenes beside them.
+    Mahjong::Screens::SceneFlow flow;
+    Mahjong::Screens::RegisterScreens(flow);
     game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
     game.Scenes().Register("WidgetGallery", [] {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
-    Mahjong::LevelEditor::RegisterEditorScenes(game.Scenes());
+    Mahjong::LevelEditor::RegisterEditorScreens(flow);
     if (o.level) {
         std::string levelError;
-        if (!Mahjong::App::StartLevel(game, o, game.GetResources().Root(), &levelError)) {
+        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, game.GetResources().Root(), &levelError)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
-    } else {
-        const std::string first = o.scene.empty() ? "Start" : o.scene;
-        if (!game.Scenes().Has(first)) {
-            std::cerr << "mahjong: there is no scene '" << first << "'\n";
+    } else if (o.scene.empty()) {
+        game.Scenes().LoadScene("Start");
+    } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
+        if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
+            std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
             return 2;
         }
-        game.Scenes().LoadScene(first);
+    } else if (game.Scenes().Has(o.scene)) {
+        game.Scenes().LoadScene(o.scene);
+    } else {
+        std::cerr << "mahjong: there is no scene '" << o.scene << "'\n";
+        return 2;
     }
 
     engine::RunOptions run;

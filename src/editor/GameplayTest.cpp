@@ -46,17 +46,22 @@ public:
 };
 
 PlayTestPopups g_playTestPopups;
+// The popups that were installed before the play test, put back after it.
+Gameplay::IGameplayPopups* g_before = nullptr;
 
 }  // namespace
 
 void GameplayTest::Awake() {
     toolTest = true;
+    if (&GameplayServices::Popups() != &g_playTestPopups)
+        g_before = GameplayServices::HasPopups() ? &GameplayServices::Popups() : nullptr;
     GameplayServices::SetPopups(&g_playTestPopups);
     GamePlay::Awake();
 }
 
 void GameplayTest::OnDestroy() {
-    if (&GameplayServices::Popups() == &g_playTestPopups) GameplayServices::SetPopups(nullptr);
+    if (&GameplayServices::Popups() == &g_playTestPopups) GameplayServices::SetPopups(g_before);
+    g_before = nullptr;
     GamePlay::OnDestroy();
 }
 

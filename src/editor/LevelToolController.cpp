@@ -10,6 +10,7 @@
 #include "editor/UIController.h"
 #include "engine/Engine.h"
 #include "gameplay/GamePlay.h"
+#include "screens/SceneFlow.h"
 #include "utils/Log.h"
 
 namespace Mahjong::LevelEditor {
@@ -534,7 +535,7 @@ void LevelToolController::OnPlayTestClick() {
     Gameplay::GamePlay::levelData = *level;
     Gameplay::GamePlay::toolTest = true;
     Gameplay::GamePlay::preStartItems.reset();
-    if (engine::Engine::HasInstance()) engine::Engine::Instance().Scenes().LoadScene(PLAY_TEST_SCENE_NAME);
+    Screens::SceneFlow::Instance().Go(Screens::SceneId::Gameplay, Screens::SceneChange::AtOnce);
 }
 
 // ---- the check panel --------------------------------------------------------------------

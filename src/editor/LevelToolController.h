@@ -57,8 +57,6 @@ class LevelToolController : public engine::Behaviour {
 public:
     static constexpr int MAX_LAYERS = 10;
     static constexpr std::size_t UNDO_STEPS = 200;
-    static constexpr const char* SCENE_NAME = "LevelTool";
-    static constexpr const char* PLAY_TEST_SCENE_NAME = "Gameplay";
     static constexpr const char* ERROR_TITLE = "Error!!!";
 
     // The level last sent to a play test; shown again when the editor starts.

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/SceneFlow.h"
 
 namespace Mahjong::LevelEditor {
 
@@ -233,9 +234,9 @@ LevelToolController* BuildLevelToolScene() {
     return c;
 }
 
-void RegisterEditorScenes(SceneManager& scenes) {
-    scenes.Register(LevelToolController::SCENE_NAME, [] { BuildLevelToolScene(); });
-    scenes.Register(LevelToolController::PLAY_TEST_SCENE_NAME, [] { BuildPlayTestScene(); });
+void RegisterEditorScreens(Screens::SceneFlow& flow) {
+    flow.Register(Screens::SceneId::LevelTool, {nullptr, [] { BuildLevelToolScene(); }});
+    flow.Register(Screens::SceneId::Gameplay, {nullptr, [] { BuildPlayTestScene(); }});
 }
 
 }  // namespace Mahjong::LevelEditor

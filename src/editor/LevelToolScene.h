@@ -4,7 +4,9 @@
 // level's fields, files, play test and check panel on the right, the shortcuts below) and
 // its play test "Gameplay".
 
-#include "engine/SceneManager.h"
+namespace Mahjong::Screens {
+class SceneFlow;
+}
 
 namespace Mahjong::LevelEditor {
 
@@ -16,7 +18,8 @@ inline constexpr float EDITOR_DESIGN_HEIGHT = 1080;
 
 // Builds "LevelTool" in the current world; the controller (its Start runs next frame).
 LevelToolController* BuildLevelToolScene();
-// Registers "LevelTool" and "Gameplay".
-void RegisterEditorScenes(engine::SceneManager& scenes);
+// The editor's two registrations with the scene flow: "LevelTool" and its play test
+// "Gameplay".
+void RegisterEditorScreens(Screens::SceneFlow& flow);
 
 }  // namespace Mahjong::LevelEditor

@@ -142,7 +142,7 @@ void GamePlay::Init() {
     userTouchedTile_ = false;
     currentSelectedTile_.reset();
     pendingPopup_ = PendingPopup::None;
-    result_.clear();
+    result_ = LevelResult::None;
     stars_ = 0;
     playStartedAt_ = playEndedAt_ = -1;
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
@@ -320,36 +320,25 @@ LevelSummary GamePlay::Summary() const {
     s.score = score.Value();
     s.stars = stars_;
     s.turns = stepCounter.Value();
+    s.playTest = toolTest;
     const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
     if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
     return s;
 }
 
-void GamePlay::LeaveLevel(const std::string& result) {
+void GamePlay::LeaveLevel(LevelResult result) {
     if (left_) return;
     left_ = true;
-    if (result_.empty()) result_ = result;
+    if (result_ == LevelResult::None) result_ = result;
     if (playEndedAt_ < 0 && playStartedAt_ >= 0) playEndedAt_ = engine::Engine::Instance().Time();
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
     GameplayServices::Sound().StopBg();
-    auto& scenes = engine::Engine::Instance().Scenes();
-    const char* next = toolTest ? "LevelTool" : "LevelSelect";
-    if (scenes.Has(next)) {
-        scenes.LoadScene(next);
-        return;
-    }
-    // No home screen to go back to (yet): the run ends with the level's summary.
-    const LevelSummary summary = Summary();
-    Log::Info(std::string("leaving the level; no scene \"") + next + "\" to go to");
-    if (onLeaveWithoutHome) {
-        onLeaveWithoutHome(summary);
-    } else {
-        engine::Engine::Instance().Quit();
-    }
+    // Where the player goes from here is the scene flow's to say.
+    GameplayServices::LevelExit().LeaveLevel(Summary());
 }
 
-void GamePlay::Back() { LeaveLevel("quit"); }
+void GamePlay::Back() { LeaveLevel(LevelResult::Quit); }
 
 void GamePlay::Retry() {
     std::weak_ptr<GamePlay*> weak = self_;
@@ -882,7 +871,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
     }
     score.SetValue(score.Value() + DEFAULT_ENDGAME_SCORE_EACH_TILE * count);
     SetState(GameplayState::EndGame);
-    result_ = "win";
+    result_ = LevelResult::Win;
     playEndedAt_ = engine::Engine::Instance().Time();
     stars_ = CalculateStars(score.Value(), maxScore_);
     if (boardView) {
@@ -916,7 +905,7 @@ void GamePlay::PlayEndGameLose() {
     GameplayServices::Sound().StopBg();
     GameplayServices::Sound().PlayLose();
     SetState(GameplayState::EndGame);
-    result_ = "lose";
+    result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;
     std::weak_ptr<GamePlay*> weak = self_;

@@ -18,6 +18,7 @@
 #include "board/LevelData.h"
 #include "engine/Engine.h"
 #include "gameplay/ComboSystem.h"
+#include "gameplay/LevelSummary.h"
 #include "rules/LevelAttempt.h"
 #include "services/BackManager.h"
 #include "utils/ItemType.h"
@@ -46,16 +47,6 @@ enum class GameplayState : std::int32_t {
 };
 const char* GameplayStateName(GameplayState state);
 
-// How a level ended, for whoever takes the player on (the home screen, the demo, tests).
-struct LevelSummary {
-    int level = 0;
-    std::string result;  // "win", "lose", or "quit" (left before the end)
-    int score = 0;
-    int stars = 0;
-    int turns = 0;
-    double seconds = 0;  // game time from the start of play to the end
-};
-
 // The popup the level is waiting on, when no popup service is plugged in (the state of
 // the screen tells the rest).
 enum class PendingPopup { None, Win, Lose, LevelStart, OutOfHeart, Pause, ItemOffer };
@@ -67,9 +58,6 @@ public:
     static inline std::optional<Data::LevelData> levelData;
     static inline bool toolTest = false;
     static inline std::optional<std::vector<ItemType>> preStartItems;
-    // Called when the player leaves the level and the home screen does not exist (yet):
-    // the run ends with the level's summary instead of loading a missing scene.
-    static inline std::function<void(const LevelSummary&)> onLeaveWithoutHome;
 
     static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
     static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
@@ -187,7 +175,7 @@ public:
     PendingPopup pendingPopup() const { return pendingPopup_; }
     ItemType pendingOfferItem() const { return pendingOfferItem_; }
     bool pendingOfferFree() const { return pendingOfferFree_; }
-    // The level's outcome so far ("" while it is being played).
+    // The level's outcome so far (LevelResult::None while it is being played).
     LevelSummary Summary() const;
     // The last toast text shown, for tests.
     const std::string& lastToast() const { return lastToast_; }
@@ -202,7 +190,7 @@ private:
     void SyncCounters();
     void Toast(const std::string& text);
     void OnEndTurnComplete(const EndTurnResult& result);
-    void LeaveLevel(const std::string& result);
+    void LeaveLevel(LevelResult result);
     engine::Routine OfferRoutine(ItemType itemType, std::string text, std::uint64_t attemptSerial);
     engine::Routine AddTimeRoutine(std::uint64_t attemptSerial);
     Tile* ViewOf(int id) const;
@@ -226,7 +214,7 @@ private:
     ItemType pendingOfferItem_ = ItemType::Light;
     bool pendingOfferFree_ = false;
     std::string lastToast_;
-    std::string result_;
+    LevelResult result_ = LevelResult::None;
     int stars_ = 0;
     double playStartedAt_ = -1;
     double playEndedAt_ = -1;

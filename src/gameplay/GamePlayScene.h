@@ -1,19 +1,16 @@
 #pragma once
-// The gameplay scene "GamePlay": the camera, the background, the board view, the
+// The gameplay scene: the camera, the background, the board view, the
 // animation sequencer, the HUD with its floating labels, and the controller, wired
 // together. The controller's static inputs (GamePlay::level, levelData, ...) must be set
-// before the scene loads.
+// before the scene loads. The scene flow of the screens layer registers it under its name.
 
 #include <functional>
 
 #include "engine/Node.h"
-#include "engine/SceneManager.h"
 
 namespace Mahjong::Gameplay {
 
 class GamePlay;
-
-inline constexpr const char* GAMEPLAY_SCENE_NAME = "GamePlay";
 
 // Builds the scene in the current world (the scene manager's builder).
 void BuildGamePlayScene();
@@ -21,8 +18,6 @@ void BuildGamePlayScene();
 // added to the controller's node by makeController.
 using GamePlayFactory = std::function<GamePlay*(engine::Node* controllerNode)>;
 void BuildGamePlayScene(const GamePlayFactory& makeController);
-// Registers "GamePlay" with the scene manager.
-void RegisterGamePlayScene(engine::SceneManager& scenes);
 // The controller of the scene being played, or null.
 GamePlay* FindGamePlay();
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "board/LevelData.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplaySeams.h"
 
@@ -28,12 +27,5 @@ public:
 // registers the popup templates. Uninstall puts the defaults back.
 void InstallGameplayPopups();
 void UninstallGameplayPopups();
-
-// The screen before a level when there is no home screen: the map's background and the
-// level start popup of the level. Play runs onPlay (after the heart is spent and the
-// boosters are stored); the close button or the back key runs onClose. Without a heart to
-// spend, the out-of-heart popup comes first.
-void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
-                          std::function<void()> onClose);
 
 }  // namespace Mahjong::Screens

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "common/TempDir.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ struct ToolRun {
 
 class MahjongToolCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mahjong_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string File(const std::string& name, const std::string& text) {
         const auto path = dir_ / name;
@@ -53,7 +47,8 @@ protected:
         for (const auto& p : parts) EXPECT_NE(run.err.find(p), std::string::npos) << run.err << " lacks " << p;
     }
 
-    std::filesystem::path dir_;
+    Mahjong::Testing::TempDir folder_{"tool"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 // Two normal tiles under a bear, three golden tiles and a lone normal tile; timed.

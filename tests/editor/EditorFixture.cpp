@@ -18,9 +18,12 @@ void EditorTest::SetUp() {
     ResourcesController::Reset();
     LevelToolController::levelData.reset();
     engine::services::FileDialog::SetInstance(&dialog_);
+    flow_ = std::make_unique<Screens::SceneFlow>();
+    RegisterEditorScreens(*flow_);
 }
 
 void EditorTest::TearDown() {
+    flow_.reset();
     engine::services::FileDialog::SetInstance(nullptr);
     LevelToolController::levelData.reset();
     Gameplay::GamePlay::toolTest = false;
@@ -29,8 +32,7 @@ void EditorTest::TearDown() {
 }
 
 void EditorTest::OpenEditor() {
-    RegisterEditorScenes(game().Scenes());
-    game().Scenes().LoadScene(LevelToolController::SCENE_NAME);
+    ASSERT_TRUE(flow_->Go(Screens::SceneId::LevelTool, Screens::SceneChange::AtOnce));
     game().Step();
     game().Step();
     editor_ = FindLevelToolController();

@@ -3,6 +3,7 @@
 // fresh player, and a file dialogue that answers with the path a test gives it.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/LevelToolController.h"
 #include "editor/SimpleDialogue.h"
 #include "engine/services/Platform.h"
+#include "screens/SceneFlow.h"
 
 namespace editortest {
 
@@ -55,6 +57,8 @@ protected:
 
     Mahjong::LevelEditor::LevelToolController* editor_ = nullptr;
     FakeFileDialog dialog_;
+    // The game's scene flow, with the editor's two screens registered.
+    std::unique_ptr<Mahjong::Screens::SceneFlow> flow_;
     Mahjong::Testing::TempDir files_{"editor"};
 };
 

@@ -1,15 +1,12 @@
 #include "EngineFixture.h"
 
 #include <fstream>
-#include <random>
 
 #include "engine/sdl/SdlPlatform.h"
 
 namespace enginetest {
 
 void EngineTest::SetUp() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(rd()) + std::to_string(rd()));
     data_ = dir_ / "data";
     save_ = dir_ / "save";
     std::filesystem::create_directories(data_);
@@ -19,8 +16,6 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void EngineTest::StartEngine(double step, int width, int height) {

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "utils/Log.h"
+#include "common/TempDir.h"
 
 namespace enginetest {
 
@@ -23,7 +24,8 @@ protected:
     void WriteFile(const std::filesystem::path& relative, const std::string& text);
 
     engine::Engine& game() { return *game_; }
-    std::filesystem::path dir_, data_, save_;
+    Mahjong::Testing::TempDir folder_{"engine"};
+    std::filesystem::path dir_ = folder_.path(), data_, save_;
     // When set, StartEngine puts what it returns between the engine and the SDL platform
     // (a renderer that counts what is drawn).
     std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)> wrapPlatform_;

@@ -159,7 +159,7 @@ TEST_F(GameplayTest, SelectionMovesToANonMatchingTileAndAPairLeaves) {
     TapTile(a1);
     TapTile(a2);
     EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
-    EXPECT_EQ(gp().Summary().result, "win");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);
 }
 
 // Pairs matched at chosen intervals: the score follows the combo multiplier.
@@ -230,7 +230,7 @@ TEST_F(GameplayTest, LastHoneyTilePacksTheBagInTheSameTurn) {
     EXPECT_FALSE(gp().attempt()->board().HasTile(bag));
     EXPECT_EQ(view().GetTile(bag), nullptr);
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 6));
-    EXPECT_EQ(gp().Summary().result, "win");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);
 }
 
 TEST_F(GameplayTest, StarsAtThreeQuartersAndJustBelow) {
@@ -263,19 +263,37 @@ TEST_F(GameplayTest, SkipWinsAtOnceWithTenThousandPoints) {
     EXPECT_FALSE(gp().currentSelectedTile());
 }
 
-TEST_F(GameplayTest, LeavingWithoutAHomeScreenEndsWithTheSummary) {
-    std::optional<LevelSummary> left;
-    GamePlay::onLeaveWithoutHome = [&left](const LevelSummary& s) { left = s; };
-    StartLevel(LevelJson(SpacedPairs(1)));
-    TapTile(Id(0, 0, 0));
-    TapTile(Id(0, 4, 0));
-    ASSERT_EQ(gp().gameplayState(), GameplayState::EndGame);
-    gp().Back();
-    ASSERT_TRUE(left);
-    EXPECT_EQ(left->result, "win");
-    EXPECT_EQ(left->score, 10);
-    EXPECT_EQ(left->turns, 1);
-    EXPECT_EQ(left->stars, 1);  // 10 of 20
+// Leaving hands the scene flow one typed summary, once, whatever calls Back afterwards.
+TEST_F(GameplayTest, LeavingHandsTheFlowTheLevelsSummaryOnce) {
+    struct Case {
+        const char* name;
+        bool win;
+        bool playTest;
+        LevelResult result;
+    };
+    for (const Case& c : {Case{"won", true, false, LevelResult::Win}, Case{"given up", false, false, LevelResult::Quit},
+                          Case{"play-test won", true, true, LevelResult::Win}}) {
+        SCOPED_TRACE(c.name);
+        exits_.left.clear();
+        GamePlay::toolTest = c.playTest;
+        StartLevel(LevelJson(SpacedPairs(1)));
+        if (c.win) {
+            TapTile(Id(0, 0, 0));
+            TapTile(Id(0, 4, 0));
+            ASSERT_EQ(gp().gameplayState(), GameplayState::EndGame);
+        }
+        gp().Back();
+        gp().Back();
+        ASSERT_EQ(exits_.left.size(), 1u);
+        const LevelSummary& left = exits_.left[0];
+        EXPECT_EQ(left.result, c.result);
+        EXPECT_EQ(left.playTest, c.playTest);
+        EXPECT_EQ(left.level, 7);
+        EXPECT_EQ(left.score, c.win ? 10 : 0);
+        EXPECT_EQ(left.turns, c.win ? 1 : 0);
+        EXPECT_EQ(left.stars, c.win ? 1 : 0);  // 10 of 20
+    }
+    GamePlay::toolTest = false;
 }
 
 }  // namespace gameplaytest
@@ -360,8 +378,7 @@ namespace gameplaytest {
 
 // Until the real popups exist, stand-in panels let a person go on from the end of a level.
 TEST_F(GameplayTest, StandInPanelsTakeThePlayerFromTheWinAndThroughARetry) {
-    std::vector<LevelSummary> left;
-    GamePlay::onLeaveWithoutHome = [&left](const LevelSummary& s) { left.push_back(s); };
+    const std::vector<LevelSummary>& left = exits_.left;
     StartLevel(LevelJson(SpacedPairs(2)));
     gp().PlayEndGameLose();
     ASSERT_TRUE(ui().OverlayShown());
@@ -381,7 +398,7 @@ TEST_F(GameplayTest, StandInPanelsTakeThePlayerFromTheWinAndThroughARetry) {
     EXPECT_TRUE(left.empty());
     TapCanvas({0, -140});  // Next
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].result, "win");
+    EXPECT_EQ(left[0].result, LevelResult::Win);
 }
 
 }  // namespace gameplaytest

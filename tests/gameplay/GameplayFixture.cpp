@@ -42,11 +42,12 @@ void GameplayTest::SetUp() {
     com::tarnwick::utils::SeedAllGenerators(1234);
     GamePlay::preStartItems.reset();
     GamePlay::toolTest = false;
-    GamePlay::onLeaveWithoutHome = nullptr;
+    GameplayServices::SetLevelExit(&exits_);
 }
 
 void GameplayTest::TearDown() {
     GameplayServices::SetPopups(nullptr);
+    GameplayServices::SetLevelExit(nullptr);
     StopEngine();
     ResourcesController::Reset();
     PlayerManager::ResetInstance();
@@ -61,8 +62,8 @@ void GameplayTest::StartLevel(const std::string& levelJson, int levelNumber, boo
     ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
     GamePlay::level = levelNumber;
     GamePlay::levelData = std::move(*parsed);
-    RegisterGamePlayScene(game().Scenes());
-    game().Scenes().LoadScene(GAMEPLAY_SCENE_NAME);
+    game().Scenes().Register("Level", [] { BuildGamePlayScene(); });
+    game().Scenes().LoadScene("Level");
     game().Step();
     game().Step();
     gp_ = FindGamePlay();

@@ -195,7 +195,7 @@ TEST_F(GameplayTest, NoMoveLeftOffersTheBombAndClosingTheOfferLoses) {
     popups.close();
     EXPECT_TRUE(popups.lost);
     EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
-    EXPECT_EQ(gp().Summary().result, "lose");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Lose);
     GameplayServices::SetPopups(nullptr);
 }
 
@@ -366,7 +366,7 @@ TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
     EXPECT_TRUE(popups.use(true));
     EXPECT_EQ(gp().lastToast(), "No more moves!");
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 10));
-    EXPECT_EQ(gp().Summary().result, "win");  // the bomb took both covered pairs
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);  // the bomb took both covered pairs
     EXPECT_EQ(Player().GetCurrentGold(), 0);
     GameplayServices::SetPopups(nullptr);
 }
