@@ -9,6 +9,7 @@
 #include "editor/SimpleDialogue.h"
 #include "editor/UIController.h"
 #include "engine/Engine.h"
+#include "engine/services/Platform.h"
 #include "gameplay/GamePlay.h"
 #include "screens/SceneFlow.h"
 #include "utils/Log.h"
@@ -582,6 +583,9 @@ void LevelToolController::FinishCheck() {
 // ---- keys, cursor and status ------------------------------------------------------------
 
 bool LevelToolController::AnyFieldFocused() const {
+    // The game's own file dialogue takes typed paths.
+    auto* desktop = dynamic_cast<engine::services::DesktopFileDialog*>(&engine::services::FileDialog::Instance());
+    if (desktop && desktop->InGameDialog()) return true;
     for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue})
         if (f && f->Focused()) return true;
     return false;

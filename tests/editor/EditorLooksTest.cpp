@@ -118,6 +118,19 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     EXPECT_EQ(ed().LastCheck()->deals, 50);
     EXPECT_NE(ed().checkText->GetText().find("Winnable:"), std::string::npos);
     Keep("editor-check.png");
+
+    // Without the desktop's dialogue, the game's own asks for the path over the editor.
+    engine::services::DesktopFileDialog desktop;
+    desktop.useZenity = false;
+    engine::services::FileDialog::SetInstance(&desktop);
+    ed().OnLoadLevelClick();
+    game().StepFrames(2);
+    ASSERT_NE(desktop.InGameDialog(), nullptr);
+    EXPECT_GT(Colours(), 300u);
+    Keep("editor-load-dialogue.png");
+    desktop.InGameDialog()->Destroy();
+    game().Step();
+    engine::services::FileDialog::SetInstance(&dialog_);
 }
 
 }  // namespace

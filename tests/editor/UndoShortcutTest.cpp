@@ -120,6 +120,21 @@ TEST_F(EditorTest, ShortcutsPickKindsToolsAndLayers) {
     PressKey('g');
     EXPECT_EQ(ed().currentTileType, TileType::normal);
     ed().TileValue->EndEdit();
+    // Nor is typing a path into the game's own file dialogue.
+    {
+        engine::services::DesktopFileDialog desktop;
+        desktop.useZenity = false;
+        engine::services::FileDialog::SetInstance(&desktop);
+        ed().OnLoadLevelClick();
+        ASSERT_NE(desktop.InGameDialog(), nullptr);
+        PressKey('g');
+        EXPECT_EQ(ed().currentTileType, TileType::normal);
+        desktop.InGameDialog()->Destroy();
+        game().Step();
+        engine::services::FileDialog::SetInstance(&dialog_);
+    }
+    PressKey('g');
+    EXPECT_EQ(ed().currentTileType, TileType::gold);
     // The help line names them.
     const std::string help = Mahjong::LevelEditor::LevelToolController::HelpText();
     for (const char* part : {"Ctrl+Z", "Ctrl+Shift+Z", "0-9", "N S B D K G H A O T I R"})
