@@ -84,6 +84,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.level = static_cast<int>(n);
+        } else if (flag == "--level-file") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--level-file needs a level file";
+                return r;
+            }
+            o.levelFile = v;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             if (!ParseCount(v, o.frames) || o.frames < 1) {
@@ -125,6 +132,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (flag == "--window") {
+            if (!value(v)) return r;
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                r.error = "--window needs a size such as 1080x2400 (64 to 8192 pixels each way), not '" + v + "'";
+                return r;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (flag == "--scene") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -144,9 +162,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.demo && !o.level) r.error = "--demo needs --level N (the level to play)";
+    if (o.demo && !o.level && o.levelFile.empty()) r.error = "--demo needs --level N or --level-file PATH (the level to play)";
+    if (!o.levelFile.empty() && !o.level) o.level = 1;
     if (!o.editFile.empty() && (o.level || (!o.scene.empty() && o.scene != "LevelTool")))
-        r.error = "--edit opens the level editor; it goes with no --level and no other --scene";
+        r.error = "--edit opens the level editor; it goes with no --level, no --level-file and no other --scene";
     if (!o.editFile.empty()) o.scene = "LevelTool";
     return r;
 }
@@ -161,6 +180,8 @@ std::string Usage() {
            "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
            "                     game time unless --frames or --seconds is given)\n"
            "  --level N          play level N (with the saved player, or a new one)\n"
+           "  --level-file PATH  play the level file PATH instead of a shipped level; --level N\n"
+           "                     chooses the dealing rules of level N (default 1)\n"
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
            "  --frames N         stop after N frames\n"
@@ -172,6 +193,7 @@ std::string Usage() {
            "  --scene NAME       start in the named scene (LevelTool: the level editor;\n"
            "                     WidgetGallery: every widget)\n"
            "  --edit FILE        open the level file FILE in the level editor\n"
+           "  --window WxH       the window's size in pixels, e.g. 1080x2400 for a tall phone\n"
            "  --help             show this help\n"
            "  --version          show the version\n";
 }

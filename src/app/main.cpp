@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContinuePrompt.h"
 #include "app/DataFolder.h"
 #include "app/GameServices.h"
 #include "app/StartScene.h"
@@ -20,8 +21,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "player/PlayerManager.h"
+#include "player/SaveFolderLock.h"
 #include "screens/LevelRun.h"
 #include "screens/SceneFlow.h"
+#include "utils/FileIO.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -63,6 +67,19 @@ int main(int argc, char** argv) {
                       << "' does not exist\n";
             return 2;
         }
+        // The picture replaces a file of that name; never a folder, a device or a FIFO.
+        if (Mahjong::FileIO::ExistsAndIsNotRegular(o.screenshot)) {
+            std::cerr << "mahjong: cannot write the screenshot: '" << o.screenshot << "' exists and is not a regular file\n";
+            return 2;
+        }
+    }
+    if (!o.levelFile.empty()) {
+        // Checked before any window opens: a designer's typo gets one line, not a game.
+        const auto level = Mahjong::Screens::ReadLevelFile(o.levelFile);
+        if (!level) {
+            std::cerr << "mahjong: cannot play " << level.error().Message() << "\n";
+            return 2;
+        }
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
     if (!o.editFile.empty()) {
@@ -100,12 +117,31 @@ int main(int argc, char** argv) {
         pc.windowWidth = 0;  // sized from the display
         pc.windowHeight = 0;
     }
+    if (o.windowWidth > 0) {
+        pc.windowWidth = o.windowWidth;
+        pc.windowHeight = o.windowHeight;
+    }
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
     if (!platform) {
         std::cerr << "mahjong: cannot start the display: " << error << "\n";
         return 1;
     }
+
+    // One copy of the game per save folder, for the whole run, before any save is touched.
+    const fs::path saveFolder = platform->PersistentDataPath();
+    Mahjong::SaveFolderLock saveLock(saveFolder);
+    if (saveLock.status() == Mahjong::SaveFolderLock::Status::InUse) {
+        if (o.saveDir.empty()) {
+            std::cerr << "mahjong: the game is already running (its save folder " << saveFolder.string()
+                      << " is in use)\n";
+        } else {
+            std::cerr << "mahjong: the save folder '" << o.saveDir << "' is in use by another copy of the game\n";
+        }
+        return 2;
+    }
+    if (!saveLock.held()) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
+    Mahjong::PlayerManager::SetPersistentDataPath(saveFolder);
 
     engine::EngineConfig ec2;
     if (o.dataDir.empty()) {
@@ -123,6 +159,9 @@ int main(int argc, char** argv) {
     }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
+    // A phone taller than 9:16 gets a taller screen, not black bars: every scene lays
+    // itself out to the screen's edges.
+    ec2.fit = engine::ScreenFit::ExpandHeight;
     engine::Engine game(std::move(platform), ec2);
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
@@ -144,14 +183,24 @@ int main(int argc, char** argv) {
         Mahjong::App::BuildWidgetGallery();
     });
     Mahjong::LevelEditor::RegisterEditorScreens(flow);
+    const fs::path dataRoot = game.GetResources().Root();
     if (o.level) {
+        // The level asked for must exist, whether or not a level left in the middle is
+        // continued first.
         std::string levelError;
-        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, game.GetResources().Root(), &levelError)) {
+        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError, o.levelFile,
+                                             Mahjong::Screens::LevelRunStart::Prepare)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
+        // A level left in the middle is offered first: before the level start popup.
+        const bool demo = o.demo;
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&flow, demo] { Mahjong::Screens::GoToLevelRun(flow, demo); }))
+            Mahjong::Screens::GoToLevelRun(flow, demo);
     } else if (o.scene.empty()) {
-        game.Scenes().LoadScene("Start");
+        // ... and before the start scene.
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&game] { game.Scenes().LoadScene("Start"); }))
+            game.Scenes().LoadScene("Start");
     } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
         if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
             std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
@@ -170,12 +219,17 @@ int main(int argc, char** argv) {
     run.screenshot = o.screenshot;
     // A headless demo runs until its level ends (with a generous cap in case it never
     // does); other headless runs stop after 10 s of game time.
-    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = o.demo ? 3600 : 10;
+    const bool defaultCap = o.headless && o.frames < 0 && o.seconds < 0;
+    if (defaultCap) run.maxSeconds = o.demo ? 3600 : 10;
     run.onFirstFrame = [started] {
+        Mahjong::App::GameServices::TellLoadProblems();
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
     };
     const int rc = game.Run(run);
+    Mahjong::Screens::KeepLevelInPlayAtQuit();
     if (rc == 0 && !o.screenshot.empty()) Mahjong::Log::Info("screenshot written to " + o.screenshot);
-    return rc;
+    // A demo stopped by --frames or --seconds was stopped on purpose; one that reached the
+    // cap never ended its level.
+    return defaultCap ? Mahjong::Screens::FinishDemoRun(rc) : rc;
 }

@@ -20,8 +20,16 @@ engine::services::FileDialogOptions DialogOptions(const char* title, const fs::p
 }
 }  // namespace
 
+namespace {
+// Replaces a level file; never a folder, a device or a FIFO of that name.
+FileIO::Result WriteLevelText(const fs::path& path, const std::string& text) {
+    if (FileIO::ExistsAndIsNotRegular(path)) return {false, "it exists and is not a regular file"};
+    return FileIO::WriteFileAtomic(path, text);
+}
+}  // namespace
+
 bool LevelFileUtils::WriteLevelFile(const fs::path& path, const LevelData& data, std::string* error) {
-    const FileIO::Result r = FileIO::WriteFileAtomic(path, data.ToJson2());
+    const FileIO::Result r = WriteLevelText(path, data.ToJson2());
     if (!r) {
         if (error) *error = "cannot save " + path.filename().string() + ": " + r.error;
         return false;
@@ -34,18 +42,8 @@ LevelFileUtils::LoadResult LevelFileUtils::ReadLevelFile(const fs::path& path) {
     result.path = path;
     const std::string name = path.filename().string();
     Log::Info("level file: " + name);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        result.error = name + " is not a file that can be read";
-        return result;
-    }
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > MAX_FILE_BYTES) {
-        result.error = name + " is too large to be a level file";
-        return result;
-    }
     std::string readError;
-    const auto text = FileIO::ReadFile(path, &readError);
+    const auto text = FileIO::ReadFile(path, MAX_FILE_BYTES, &readError);
     if (!text) {
         result.error = "cannot read " + name + ": " + readError;
         return result;
@@ -75,7 +73,7 @@ void LevelFileUtils::SaveLevelFile(const LevelData& data,
                 if (done) done("", "");
                 return;
             }
-            const FileIO::Result r = FileIO::WriteFileAtomic(*file, json);
+            const FileIO::Result r = WriteLevelText(*file, json);
             if (!r) {
                 const std::string error = "cannot save " + file->filename().string() + ": " + r.error;
                 Log::Error(error);

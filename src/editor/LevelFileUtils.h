@@ -12,6 +12,7 @@
 #include <string>
 
 #include "board/LevelData.h"
+#include "utils/FileIO.h"
 
 namespace Mahjong::LevelEditor {
 
@@ -23,7 +24,7 @@ public:
     static constexpr const char* EXTENSION = "txt";
     static constexpr const char* DEFAULT_NAME = "NewLevel.txt";
     // A level file is a few kilobytes; anything past this is not one.
-    static constexpr std::uintmax_t MAX_FILE_BYTES = 4u << 20;
+    static constexpr std::size_t MAX_FILE_BYTES = FileIO::MAX_LEVEL_FILE_BYTES;
     // Shorter contents are no level and are passed over without a word.
     static constexpr std::size_t MIN_CONTENT_CHARS = 5;
 

@@ -145,7 +145,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
         return std::nullopt;
     }
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file, &error);
+    auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
     if (!text) Mahjong::Log::Error("cannot read " + file.string() + ": " + error);
     return text;
 }
@@ -166,7 +166,7 @@ std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
     const fs::path single = root_ / (key + ".png");
     if (IsFile(atlas)) {
         std::string error;
-        auto text = Mahjong::FileIO::ReadFile(atlas, &error);
+        auto text = Mahjong::FileIO::ReadFile(atlas, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
         std::optional<AtlasDescription> desc;
         if (text) desc = ParseAtlas(*text, &error);
         if (!desc) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
@@ -13,6 +14,7 @@
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
 
 namespace Mahjong::Gameplay {
@@ -49,19 +51,11 @@ const std::vector<ItemType>& GamePlay::ingameItemsType() {
 }
 
 int GamePlay::CalculateStars(int scoreValue, float maxScoreValue) {
-    if (maxScoreValue <= 0) return 3;
-    const double ratio = static_cast<double>(scoreValue) / static_cast<double>(maxScoreValue);
-    if (ratio >= 1.0) return 3;
-    if (ratio >= 0.75) return 2;
-    if (ratio >= 0.5) return 1;
-    return 0;
+    return Gameplay::CalculateStars(scoreValue, maxScoreValue);
 }
 
 float GamePlay::MaxScoreOf(const Data::LevelData& data, int levelNumber) {
-    if (levelNumber == 1) return static_cast<float>(LEVEL_1_MAX_SCORE);
-    const int points = 2 * (DEFAULT_SCORE_BEAR_CLOTH * (data.countBears + data.countCloth + data.countGold) +
-                            DEFAULT_SCORE_EACH_TILE * data.countNormal);
-    return static_cast<float>(points);
+    return Gameplay::MaxScoreOf(data, levelNumber);
 }
 
 GamePlay::GamePlay() {
@@ -144,6 +138,8 @@ void GamePlay::Init() {
     pendingPopup_ = PendingPopup::None;
     result_ = LevelResult::None;
     stars_ = 0;
+    shufflesUsed_ = bombsUsed_ = 0;
+    resumedSeconds_ = 0;
     playStartedAt_ = playEndedAt_ = -1;
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
     for (auto& entry : itemBoughtTimes_) entry.second = 0;
@@ -159,6 +155,9 @@ void GamePlay::Init() {
 
     getLevelDataInfo();
     ConnectUI();
+    // A level the game left in the middle goes on where it was.
+    const std::optional<LevelInPlay> resume = std::exchange(resumeState, std::nullopt);
+    const bool resumed = resume && resume->level == level && RestoreInPlay(*resume);
 
     if (boardView) {
         boardView->displayTile(attempt_->board());
@@ -166,6 +165,11 @@ void GamePlay::Init() {
     }
     refreshWrappedTiles();
     if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
+    if (resumed) {
+        FinishResume(*resume);
+        GameplayServices::Ads().ShowBanner(true);
+        return;
+    }
     initTutorial();
 
     const std::uint64_t serial = attemptSerial_;
@@ -176,6 +180,7 @@ void GamePlay::Init() {
         GamePlay& g = **self;
         g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
+        g.SaveInPlay();  // the heart is spent: from now on the level can be continued
         MessageEventSystem::Broadcast("onGameplayStart");
         if (level == 1) {
             g.usedLightItem_ = true;
@@ -286,12 +291,17 @@ bool GamePlay::NeedsFrames() const {
 }
 
 void GamePlay::SetState(GameplayState state) {
+    // A finished level stays finished: delayed steps of its last turn (the time tile's
+    // extra minute, an item's completion) must not reopen play under the end popups.
+    // Only a new attempt (Init) leaves EndGame.
+    if (gameplayState_ == GameplayState::EndGame && state != GameplayState::Init) return;
     gameplayState_ = state;
     SetWantsUpdate(true);
 }
 
 void GamePlay::PauseGame() {
     if (gameplayState_ != GameplayState::WaitingUserInput) return;
+    SaveInPlay();
     SetState(GameplayState::Pause);
     pendingPopup_ = PendingPopup::Pause;
     std::weak_ptr<GamePlay*> weak = self_;
@@ -311,7 +321,14 @@ void GamePlay::PauseGame() {
     }
 }
 
-void GamePlay::OnBackBtn() { PauseGame(); }
+void GamePlay::OnBackBtn() {
+    // A guided step that blocks the screen waits for its own touch: the pause popup would
+    // open beneath the step's blocker, out of reach, and leave the player stuck.
+    if (GuidedStepBlocks()) return;
+    PauseGame();
+}
+
+bool GamePlay::GuidedStepBlocks() const { return tutPresenter && tutPresenter->BlockerActive(); }
 
 LevelSummary GamePlay::Summary() const {
     LevelSummary s;
@@ -320,9 +337,11 @@ LevelSummary GamePlay::Summary() const {
     s.score = score.Value();
     s.stars = stars_;
     s.turns = stepCounter.Value();
+    s.shuffles = shufflesUsed_;
+    s.bombs = bombsUsed_;
     s.playTest = toolTest;
     const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
-    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
+    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_ + resumedSeconds_;
     return s;
 }
 
@@ -468,7 +487,6 @@ void GamePlay::OnEndTurn() {
             if (boardView) boardView->RemoveTile(bear->ID, false);
         }
         const int n = static_cast<int>(result.freedBears.size());
-        score.SetValue(score.Value() + DEFAULT_SCORE_BEAR_CLOTH * n);
         if (animationController && !views.empty()) {
             sequence->Append(animationController->PlayFreeMultipleBearClothAnimation(
                 views, DEFAULT_SCORE_BEAR_CLOTH, nullptr, nullptr, BEAR_CLOTH_DELAY_EACH));
@@ -487,7 +505,6 @@ void GamePlay::OnEndTurn() {
                 if (Tile* view = ViewOf(cloth->ID)) views.push_back(view);
                 if (boardView) boardView->RemoveTile(cloth->ID, false);
             }
-            score.SetValue(score.Value() + DEFAULT_SCORE_BEAR_CLOTH * static_cast<int>(result.collectedCloth.size()));
             if (animationController && !views.empty()) {
                 sequence->Append(animationController->PlayFreeMultipleBearClothAnimation(
                     views, DEFAULT_SCORE_BEAR_CLOTH, bag, nullptr, BEAR_CLOTH_DELAY_EACH));
@@ -504,6 +521,8 @@ void GamePlay::OnEndTurn() {
             }
         }
     }
+    // The turn's bears and honey tiles score by the rules, without the multiplier.
+    if (result.bonusScore > 0) score.SetValue(score.Value() + result.bonusScore);
     SyncCounters();
     refreshWrappedTiles();
 
@@ -532,6 +551,7 @@ void GamePlay::OnEndTurnComplete(const EndTurnResult& result) {
         case NoMoveOffer::Bomb: ShowPopupItem(ItemType::Bomb, "No more moves!"); break;
         case NoMoveOffer::Shuffle: ShowPopupItem(ItemType::Shuffle, "No more moves!"); break;
     }
+    SaveInPlay();
 }
 
 void GamePlay::shuffleBoard() {
@@ -553,7 +573,10 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
         SetState(GameplayState::WaitingUserInput);
         return true;
     }
+    // An item used or bought in the level is saved at once: a game killed right after
+    // neither gives the item back nor loses the gold's worth.
     if (Player().ConsumeItem(type)) {
+        Player().SavePlayerInfo();
         UpdatePriceAndItemAmount();
         SetState(GameplayState::WaitingUserInput);
         return true;
@@ -563,6 +586,7 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
         for (auto& [t, bought] : itemBoughtTimes_) {
             if (t != type) continue;
             if (Player().SpendGold(Constant::GetIngameItemPrice(type, bought))) {
+                Player().SavePlayerInfo();
                 ++bought;
                 UpdatePriceAndItemAmount();
                 SetState(GameplayState::WaitingUserInput);
@@ -599,7 +623,12 @@ void GamePlay::UpdatePriceAndItemAmount() {
     if (gameplayUI && !HasGoal(GameCondition::timeLimit)) gameplayUI->SetItemDisable(ItemType::Time);
 }
 
+bool GamePlay::Playing() const {
+    return gameplayState_ != GameplayState::EndGame && gameplayState_ != GameplayState::Init;
+}
+
 void GamePlay::OnItemFreeTileClick() {
+    if (!Playing()) return;
     if (Player().GetCurrentItemAmount(ItemType::Light) > 0) {
         CheckConditionAndUseItemShowFreeTiles();
     } else if (AdsBox) {
@@ -608,11 +637,13 @@ void GamePlay::OnItemFreeTileClick() {
 }
 
 void GamePlay::OnVideoAdsClick() {
+    if (!Playing()) return;
     std::weak_ptr<GamePlay*> weak = self_;
     GameplayServices::Ads().ShowVideoAds([weak] {
         auto self = weak.lock();
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         (*self)->OnItemFreeTileClick();
     });
 }
@@ -653,6 +684,7 @@ bool GamePlay::CheckConditionAndUseItemBomb(bool isFree) {
     } else if (!CheckConditionUseItem(ItemType::Bomb)) {
         return false;
     }
+    ++bombsUsed_;
     MatchMultipleTiles(BOMB_ITEM_PAIRS);
     return true;
 }
@@ -696,6 +728,7 @@ bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
     } else if (!CheckConditionUseItem(ItemType::Shuffle)) {
         return false;
     }
+    ++shufflesUsed_;
     DoShuffle();
     return true;
 }
@@ -712,6 +745,7 @@ void GamePlay::DoShuffle() {
         auto self = weak.lock();
         if (!self || (*self)->attemptSerial_ != serial) return;
         (*self)->SetState(GameplayState::WaitingUserInput);
+        (*self)->SaveInPlay();
         MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
     };
     if (animationController && boardView) {
@@ -739,9 +773,10 @@ bool GamePlay::CheckConditionAndUseItemAddTime(bool isFree) {
 
 engine::Routine GamePlay::AddTimeRoutine(std::uint64_t serial) {
     co_await engine::WaitSeconds(1.0);
-    if (attemptSerial_ != serial) co_return;
+    if (attemptSerial_ != serial || gameplayState_ == GameplayState::EndGame) co_return;
     SetState(GameplayState::WaitingUserInput);
     timeLimit.SetValue(timeLimit.Value() + ADD_TIME_SECONDS);
+    SaveInPlay();
 }
 
 void GamePlay::AddMoreTime() {
@@ -864,13 +899,9 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
     if (gameplayUI) gameplayUI->CloseTutorial();
     GameplayServices::Sound().StopBg();
     std::vector<Tile*> left;
-    int count = 0;
-    for (const auto& tile : attempt_->board().tilesList()) {
-        if (tile->type == TileType::block) continue;
-        ++count;
-    }
-    score.SetValue(score.Value() + DEFAULT_ENDGAME_SCORE_EACH_TILE * count);
+    score.SetValue(score.Value() + attempt_->EndGameBonus());
     SetState(GameplayState::EndGame);
+    if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Win;
     playEndedAt_ = engine::Engine::Instance().Time();
     stars_ = CalculateStars(score.Value(), maxScore_);
@@ -879,6 +910,10 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
             const TilePtr tile = attempt_->board().GetTile(view->ID);
             if (tile && tile->type != TileType::block) left.push_back(view);
         }
+        // The end animation destroys these views: the board view lets go of them first,
+        // so that nothing (a hint, a highlight, a touch) reaches a destroyed view.
+        if (withAnimation)
+            for (Tile* view : left) boardView->RemoveTile(view->ID, false);
     }
     std::weak_ptr<GamePlay*> weak = self_;
     auto open = [weak] {
@@ -905,6 +940,7 @@ void GamePlay::PlayEndGameLose() {
     GameplayServices::Sound().StopBg();
     GameplayServices::Sound().PlayLose();
     SetState(GameplayState::EndGame);
+    if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;

@@ -107,7 +107,7 @@ T DataText<T>::ParseData(std::string_view resourcePath) {
     const auto file = DataManager::ResourceFile(resourcePath);
     try {
         std::string error;
-        const auto text = FileIO::ReadFile(file, &error);
+        const auto text = FileIO::ReadFile(file, FileIO::MAX_DATA_FILE_BYTES, &error);
         if (!text) throw DataError(file.string() + ": " + error);
         return T::FromJsonText(*text, file.string());
     } catch (const DataError& e) {

@@ -6,7 +6,9 @@
 // packed, wraps refreshed) so that a view can animate it; nothing here knows about time,
 // score multipliers, sounds or screens.
 
+#include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/BoardData.h"
@@ -25,6 +27,25 @@ using Data::TileType;
 inline constexpr int DEFAULT_SCORE_EACH_TILE = 5;
 inline constexpr int DEFAULT_SCORE_BEAR_CLOTH = 25;
 inline constexpr int DEFAULT_SCORE_GOLDTILE_MATCH = 25;
+// Points per tile still on the board (stones apart) when the level is won; no multiplier.
+inline constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
+// Level 1's three-star score, whatever its board holds.
+inline constexpr int LEVEL_1_MAX_SCORE = 70;
+
+// The score rules of a level, shared by the gameplay scene, the win popup and the tools.
+// The three-star score: 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles),
+// counted from the level file; 70 for level 1.
+float MaxScoreOf(const Data::LevelData& level, int levelNumber);
+// Stars of a won level from its score: 3 at maxScore or more, 2 from 75 %, 1 from 50 %,
+// else none (a level with no three-star score gives 3).
+int CalculateStars(int score, float maxScore);
+// The score needed for 1, 2 and 3 stars, rounded up to whole points.
+std::array<int, 3> StarThresholds(float maxScore);
+// The bonus of a won board: 25 for each tile left that is not a stone.
+int EndGameBonus(const BoardData& board);
+// The bonus of an end of turn: 25 for each bear freed and each honey tile packed.
+int BearAndHoneyBonus(int bearsFreed, int honeyTilesPacked);
+
 // The bomb item takes up to five pairs, a bomb tile up to two.
 inline constexpr int BOMB_ITEM_PAIRS = 5;
 inline constexpr int BOMB_TILE_PAIRS = 2;
@@ -100,6 +121,16 @@ struct TouchCheck {
     std::vector<int> collidedTiles;  // the tiles to shake with a blocked tile
 };
 
+// What an attempt is made of, to keep a level in play across the end of the process and
+// resume it exactly: every tile as it is now (kind, value and wrap, in board order), the
+// goal counters and the status.
+struct AttemptState {
+    std::vector<Data::RawTileRecord> tiles;  // [layer, x, y, type, value, wrap]
+    GoalCounters counters;
+    AttemptStatus status = AttemptStatus::Playing;
+    bool operator==(const AttemptState&) const = default;
+};
+
 class LevelAttempt {
 public:
     // An attempt on a board whose values are dealt already, with the level's goals in
@@ -110,6 +141,13 @@ public:
     static LevelAttempt FromLevel(const Data::LevelData& level, int levelNumber);
     // The same with the board already built and dealt (the tools deal with a seed).
     static LevelAttempt FromDealtLevel(const Data::LevelData& level, BoardData dealtBoard);
+    // The attempt as it stands, and the attempt of `level` rebuilt from such a state. A
+    // state that does not fit the level (a tile where the level has none, a tile off the
+    // board or on another, a counter below 0 or above its start) is refused with the
+    // reason, so a damaged or stale save never builds a board the level could not have.
+    AttemptState Capture() const;
+    static std::optional<LevelAttempt> Restore(const Data::LevelData& level, const AttemptState& state,
+                                               std::string* error = nullptr);
 
     BoardData& board() { return board_; }
     const BoardData& board() const { return board_; }
@@ -140,6 +178,8 @@ public:
     EndTurnResult OnEndTurn();
     // Every goal met.
     bool checkEndGameWin() const;
+    // The bonus the board left now would score at a win.
+    int EndGameBonus() const { return Gameplay::EndGameBonus(board_); }
     // Whether the free tiles hold a move: an item tile, or two tiles that form a pair.
     static bool checkMoveAvailable(const std::vector<TilePtr>& listFreeTiles);
     // The open sides of every wrapped tile, in board order.

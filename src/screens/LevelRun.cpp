@@ -7,11 +7,13 @@
 #include "board/ResourcesHelper.h"
 #include "engine/Engine.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/GamePlayScene.h"
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/GamePlayScreen.h"
 #include "screens/SceneFlow.h"
+#include "utils/FileIO.h"
 
 namespace Mahjong::Screens {
 
@@ -31,6 +33,14 @@ void SetCurrentLevel(int level) {
     PlayerManager::Instance().SetCurrentMap((level - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
 }
 
+bool g_demo = false;
+bool g_summaryPrinted = false;
+
+void PrintSummary(const Gameplay::LevelSummary& summary) {
+    std::cout << SummaryJson(summary) << std::endl;
+    g_summaryPrinted = true;
+}
+
 }  // namespace
 
 std::string SummaryJson(const Gameplay::LevelSummary& s) {
@@ -38,17 +48,20 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
     std::snprintf(seconds, sizeof seconds, "%.2f", std::isfinite(s.seconds) ? s.seconds : 0.0);
     return "{\"level\":" + std::to_string(s.level) + ",\"result\":\"" + std::string(Gameplay::LevelResultName(s.result)) +
            "\",\"score\":" + std::to_string(s.score) + ",\"stars\":" + std::to_string(s.stars) +
-           ",\"turns\":" + std::to_string(s.turns) + ",\"seconds\":" + seconds + "}";
+           ",\"turns\":" + std::to_string(s.turns) + ",\"seconds\":" + seconds + ",\"shuffles\":" +
+           std::to_string(s.shuffles) + ",\"bombs\":" + std::to_string(s.bombs) + "}";
 }
 
-bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error) {
+bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
+                   const std::filesystem::path& levelFile, LevelRunStart start) {
     engine::Engine& game = engine::Engine::Instance();
     PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
-    auto data = ResourcesHelper::getLevelData(level);
+    auto data = levelFile.empty() ? ResourcesHelper::getLevelData(level) : ReadLevelFile(levelFile);
     if (!data) {
-        *error = "cannot play level " + std::to_string(level) + ": " + data.error().Message();
+        *error = "cannot play " + (levelFile.empty() ? "level " + std::to_string(level) : levelFile.string()) + ": " +
+                 data.error().Message();
         return false;
     }
     PlayerManager& player = PlayerManager::Instance();
@@ -59,20 +72,23 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
     Gameplay::GamePlay::toolTest = false;
     Gameplay::GamePlay::preStartItems.reset();
     GamePlayScreen::autoPlay = demo;
+    g_demo = demo;
 
     if (demo) {
         flow.SetAfterLevel([](const Gameplay::LevelSummary& summary) {
-            std::cout << SummaryJson(summary) << std::endl;
+            PrintSummary(summary);
             engine::Engine::Instance().Quit();
         });
-        return flow.Go(SceneId::GamePlay, SceneChange::AtOnce);
+        return start == LevelRunStart::Prepare || flow.Go(SceneId::GamePlay, SceneChange::AtOnce);
     }
     // The level start popup comes first: it spends the heart and hands the boosters to the
     // level.
-    flow.SetAfterLevel([&flow](const Gameplay::LevelSummary& summary) {
-        std::cout << SummaryJson(summary) << std::endl;
+    const bool ownFile = !levelFile.empty();
+    flow.SetAfterLevel([&flow, ownFile](const Gameplay::LevelSummary& summary) {
+        PrintSummary(summary);
         int next = summary.level;
-        if (summary.result == Gameplay::LevelResult::Win) {
+        // A level file is tried again and again; shipped levels go on to the next.
+        if (summary.result == Gameplay::LevelResult::Win && !ownFile) {
             if (auto nextData = ResourcesHelper::getLevelData(summary.level + 1)) {
                 next = summary.level + 1;
                 Gameplay::GamePlay::levelData = std::move(*nextData);
@@ -81,7 +97,34 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
         SetCurrentLevel(next);
         flow.Go(SceneId::LevelStart);
     });
-    return flow.Go(SceneId::LevelStart, SceneChange::AtOnce);
+    if (start == LevelRunStart::Prepare) return true;
+    return flow.Go(start == LevelRunStart::Continue ? SceneId::GamePlay : SceneId::LevelStart, SceneChange::AtOnce);
+}
+
+void GoToLevelRun(SceneFlow& flow, bool demo) {
+    flow.Go(demo ? SceneId::GamePlay : SceneId::LevelStart, SceneChange::AtOnce);
+}
+
+Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::filesystem::path& file) {
+    std::string problem;
+    const auto text = FileIO::ReadFile(file, FileIO::MAX_LEVEL_FILE_BYTES, &problem);
+    if (!text) return Gameplay::Data::ReadError{file.string(), "cannot be read: " + problem};
+    return Gameplay::Data::LevelData::ParseJson(*text, file.string());
+}
+
+int FinishDemoRun(int runResult) {
+    if (!g_demo || g_summaryPrinted || runResult != 0) return runResult;
+    // The game-time cap came first: the level never ended, and the run says so.
+    Gameplay::LevelSummary summary;
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay()) summary = game->Summary();
+    summary.level = Gameplay::GamePlay::level;
+    summary.result = Gameplay::LevelResult::Timeout;
+    PrintSummary(summary);
+    return 1;
+}
+
+void KeepLevelInPlayAtQuit() {
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay()) game->SaveInPlay();
 }
 
 }  // namespace Mahjong::Screens

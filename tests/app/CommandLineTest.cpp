@@ -27,6 +27,10 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     ASSERT_TRUE(edit.ok()) << edit.error;
     EXPECT_EQ(edit.options.editFile, "levels/mine.txt");
     EXPECT_EQ(edit.options.scene, "LevelTool");
+    const auto tall = ParseCommandLine({"--window", "1080x2400"});
+    ASSERT_TRUE(tall.ok()) << tall.error;
+    EXPECT_EQ(tall.options.windowWidth, 1080);
+    EXPECT_EQ(tall.options.windowHeight, 2400);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
@@ -52,6 +56,9 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--edit="}, "needs a level file"},
         {{"--edit", "a.txt", "--scene", "WidgetGallery"}, "--edit opens the level editor"},
         {{"--edit", "a.txt", "--level", "3"}, "--edit opens the level editor"},
+        {{"--window", "1080"}, "--window needs a size such as 1080x2400"},
+        {{"--window", "10x2400"}, "not '10x2400'"},
+        {{"--window=1080x"}, "not '1080x'"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -30,7 +30,7 @@ const fs::path kData = fs::path(MAHJONG_SOURCE_DIR) / "data" / "Data";
 
 std::string Read(const fs::path& file) {
     std::string error;
-    const auto text = Mahjong::FileIO::ReadFile(file, &error);
+    const auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
     EXPECT_TRUE(text.has_value()) << file << ": " << error;
     return text.value_or("");
 }
@@ -95,7 +95,9 @@ TEST_F(ShippedLevels, PassTheChecksAndFitTheGridAndTheHoneyBag) {
         if (level.countCloth) {
             EXPECT_TRUE(goals.Contains(GameCondition::luggage));
         }
-        EXPECT_EQ(level.isHardLevel, n >= 10 && n % 10 == 0);
+        // Every tenth level is hard, but none in the three levels of a tutorial (10 follows
+        // the item tiles' at 8, 30 the bees' at 29): the first map has 28 instead.
+        EXPECT_EQ(level.isHardLevel, n == 28 || (n >= 20 && n % 10 == 0 && n != 30));
         std::map<int, int> presets;
         for (const auto& t : level.parsedBoardData.tilesList()) {
             if (t->type == TileType::normal && t->value >= 47) ++presets[t->value];

@@ -8,6 +8,7 @@
 
 #include "EditorFixture.h"
 #include "board_view/ResourcesController.h"
+#include "editor/GameplayTest.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/UIController.h"
 #include "engine/Screen.h"
@@ -58,45 +59,53 @@ protected:
 };
 
 TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckPanel) {
-    auto loaded = LevelFileUtils::ReadLevelFile(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData/level534.json");
+    const auto levels = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData";
+    auto loaded = LevelFileUtils::ReadLevelFile(levels / "level493.json");
     ASSERT_TRUE(loaded.level) << loaded.error;
+    int presetWraps = 0;
+    for (const auto& r : *loaded.level->rawDataTileList)
+        presetWraps += r.size() > 5 && r[5] != 0 && r[4] >= Mahjong::Gameplay::Data::RAW_RECORD_WRAP_KEPT_FROM_VALUE;
     LevelToolController::levelData = *loaded.level;
     OpenEditor();
-    const int layer = 4;
-    ed().UiController->SelectLayer(layer);
-    game().StepFrames(3);
+    int wrapped = 0;
+    for (const auto& t : ed().boardData.tilesList()) wrapped += t->wrappedType != WrappedType::None;
+    EXPECT_EQ(wrapped, presetWraps);  // the level's preset wraps came in with it
 
-    // A tile on the edited layer, and one on a layer below with nothing of the layers
-    // between around it: the lower one is drawn grey.
+    // A layer with an undealt tile on it, and a tile on a layer below with nothing of the
+    // layers between around it: the lower one is drawn grey.
     const TileData* top = nullptr;
     const TileData* below = nullptr;
-    bool wrapped = false;
-    for (const auto& t : ed().boardData.tilesList()) {
-        wrapped = wrapped || t->wrappedType != WrappedType::None;
-        if (t->type != Mahjong::Gameplay::Data::TileType::normal || t->value != 0) continue;
-        if (t->layerIndex == layer && !top) top = t.get();
-        if (t->layerIndex < layer && !below) {
-            bool clear = true;
-            for (int j = t->layerIndex + 1; j <= layer; ++j)
-                for (int dx = -1; dx <= 2; ++dx)
-                    for (int dy = -1; dy <= 2; ++dy) clear = clear && !ed().boardData.GetTileAt(j, t->x + dx, t->y + dy);
-            if (clear) below = t.get();
+    int layer = 1;
+    const auto plain = [](const TileData& t) { return t.type == Mahjong::Gameplay::Data::TileType::normal && t.value == 0; };
+    for (; layer < 10 && !(top && below); ++layer) {
+        top = below = nullptr;
+        for (const auto& t : ed().boardData.tilesList()) {
+            if (!plain(*t)) continue;
+            if (t->layerIndex == layer && !top) top = t.get();
+            if (t->layerIndex < layer && !below) {
+                bool clear = true;
+                for (int j = t->layerIndex + 1; j <= layer; ++j)
+                    for (int dx = -1; dx <= 2; ++dx)
+                        for (int dy = -1; dy <= 2; ++dy) clear = clear && !ed().boardData.GetTileAt(j, t->x + dx, t->y + dy);
+                if (clear) below = t.get();
+            }
         }
     }
     ASSERT_NE(top, nullptr);
     ASSERT_NE(below, nullptr);
-    EXPECT_TRUE(wrapped);  // the level's preset wraps came in with it
+    ed().UiController->SelectLayer(top->layerIndex);
+    game().StepFrames(3);
     const engine::Color lit = FaceColour(*top), grey = FaceColour(*below);
     EXPECT_GT(lit.r, 0.8f);
     EXPECT_LT(grey.r, lit.r * 0.8f);
     EXPECT_GT(Colours(), 500u);
 
-    // A pyramid of five layers opened through the load dialogue, edited on its third layer.
-    dialog_.answer = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData/level493.json";
+    // A level of five layers opened through the load dialogue, edited on its third layer.
+    dialog_.answer = levels / "level264.json";
     ed().OnLoadLevelClick();
     ed().UiController->SelectLayer(2);
     game().StepFrames(3);
-    EXPECT_EQ(ed().levelName, "level493.json");
+    EXPECT_EQ(ed().levelName, "level264.json");
     EXPECT_EQ(board().tiles.size(), ed().boardData.TileCount());
     Keep("editor-level.png");
 
@@ -131,6 +140,18 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     desktop.InGameDialog()->Destroy();
     game().Step();
     engine::services::FileDialog::SetInstance(&dialog_);
+
+    // The play test: the phone's upright layout in the editor's window.
+    const std::size_t editedTiles = ed().boardData.TileCount();
+    ed().OnPlayTestClick();
+    game().StepFrames(2);
+    ASSERT_EQ(game().Scenes().ActiveScene(), "Gameplay");
+    auto* play = Mahjong::LevelEditor::FindGameplayTest();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(StepUntil([play] { return play->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    EXPECT_EQ(play->boardData()->TileCount(), editedTiles);
+    EXPECT_GT(Colours(), 500u);
+    Keep("editor-playtest.png");
 }
 
 }  // namespace

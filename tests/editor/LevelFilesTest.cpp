@@ -19,7 +19,7 @@ using Mahjong::Gameplay::Data::WrappedType;
 using Mahjong::LevelEditor::LevelFileUtils;
 
 void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-std::string Read(const std::filesystem::path& p) { return Mahjong::FileIO::ReadFile(p).value_or("<missing>"); }
+std::string Read(const std::filesystem::path& p) { return Mahjong::FileIO::ReadFile(p, 1u << 20).value_or("<missing>"); }
 
 // A checked level (the check panel's gate) saves without asking.
 void MarkChecked(Mahjong::LevelEditor::LevelToolController& c) {
@@ -134,10 +134,18 @@ TEST_F(EditorTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     EXPECT_TRUE(DialogueShown());
     EXPECT_NE(DialogueText().find("x.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(files_ / "no"));
+    std::string error;
+
+    // Never over a folder of that name.
+    std::filesystem::create_directories(files_ / "taken.txt");
+    error.clear();
+    LevelData level0 = *ed().generateLevelData();
+    EXPECT_FALSE(LevelFileUtils::WriteLevelFile(files_ / "taken.txt", level0, &error));
+    EXPECT_NE(error.find("taken.txt"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(files_ / "taken.txt"));
 
     // Over an existing file, the level replaces it whole.
     Write(files_ / "kept.txt", "old level");
-    std::string error;
     LevelData level = *ed().generateLevelData();
     EXPECT_TRUE(LevelFileUtils::WriteLevelFile(files_ / "kept.txt", level, &error)) << error;
     EXPECT_EQ(Read(files_ / "kept.txt"), level.ToJson2());

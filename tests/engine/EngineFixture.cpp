@@ -32,6 +32,7 @@ void EngineTest::StartEngine(double step, int width, int height) {
     engine::EngineConfig ec;
     ec.dataRoot = data_;
     ec.fixedStep = step;
+    ec.fit = fit_;
     game_ = std::make_unique<engine::Engine>(std::move(platform), ec);
 }
 

@@ -29,6 +29,8 @@ protected:
     // When set, StartEngine puts what it returns between the engine and the SDL platform
     // (a renderer that counts what is drawn).
     std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)> wrapPlatform_;
+    // How the design area meets the window (the game's scenes use ExpandHeight).
+    engine::ScreenFit fit_ = engine::ScreenFit::Letterbox;
     std::unique_ptr<engine::Engine> game_;
 };
 

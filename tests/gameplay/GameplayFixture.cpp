@@ -33,6 +33,7 @@ std::string LevelJson(const std::vector<std::vector<int>>& records, int timeLimi
 void GameplayTest::SetUp() {
     EngineTest::SetUp();
     data_ = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
+    fit_ = engine::ScreenFit::ExpandHeight;  // as the game runs
     StartEngine(kStep, 270, 480);
     ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(save_);
