@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 #include "editor/GameplayTest.h"
+#include "gameplay/GameplayUI.h"
 #include "player/PlayerManager.h"
 #include "services/BackManager.h"
 
@@ -38,10 +39,19 @@ TEST_F(EditorTest, PlayTestPlaysTheEditedLevelAndReturnsToTheEditorShowingIt) {
     ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
     EXPECT_EQ(test->boardData()->TileCount(), records.size());
 
-    // An item used in a play test costs the player nothing.
-    EXPECT_TRUE(test->CheckConditionUseItem(Mahjong::ItemType::Hint));
+    // Every item is there, free, and costs the player nothing.
+    for (auto type : Mahjong::Gameplay::GamePlay::ingameItemsType()) {
+        auto* button = test->gameplayUI->ButtonFor(type);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->Locked()) << static_cast<int>(type);
+    }
+    gp_ = test;
+    TapItem(Mahjong::ItemType::Hint);
+    EXPECT_EQ(test->hintEffectRemainTurn.Value(), Mahjong::Gameplay::GamePlay::HINT_ITEM_TURNS);
+    EXPECT_TRUE(test->CheckConditionUseItem(Mahjong::ItemType::Bomb));
     EXPECT_EQ(player.GetCurrentItemAmount(Mahjong::ItemType::Hint), hints);
     EXPECT_EQ(player.GetProfile().Gold, gold);
+    EXPECT_FALSE(Mahjong::PlayerManager::Instance().IsIngameItemUnlocked(2));  // nothing unlocked for the player
 
     test->Back();
     game().Step();
