@@ -4,12 +4,12 @@
 #include "engine/Screen.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GameplaySeams.h"
-#include "gameplay/GameplayUI.h"
+#include "screens/GameplayPopups.h"
+#include "screens/MessageConfirmPopup.h"
 
 namespace Mahjong::LevelEditor {
 
 using Gameplay::GameplayServices;
-using Gameplay::GameplayUI;
 
 namespace {
 
@@ -17,15 +17,18 @@ namespace {
 // and item offers that are free.
 class PlayTestPopups : public Gameplay::IGameplayPopups {
 public:
+    static void Ask(const std::string& title, const std::string& message, std::function<void()> yes,
+                    std::function<void()> no, bool yesOnly) {
+        engine::Node* layer = Screens::GameplayPopups::PopupLayer();
+        if (!layer) return;
+        Screens::MessageConfirmPopup::Show(layer, title, message, std::move(yes), std::move(no), false, yesOnly);
+    }
     void ShowWinPopup(float score, float, std::function<void()> onNextBtnClick) override {
-        if (auto* ui = GameplayUI::Current())
-            ui->ShowOverlay("Level complete!", "Score " + std::to_string(static_cast<int>(score)),
-                            {{"Back to the editor", std::move(onNextBtnClick)}});
+        Ask("Level complete!", "Score " + std::to_string(static_cast<int>(score)) + "\nBack to the editor.",
+            onNextBtnClick, onNextBtnClick, true);
     }
     void ShowLosePopup(std::function<void()> onRetry, std::function<void()> onClose) override {
-        if (auto* ui = GameplayUI::Current())
-            ui->ShowOverlay("Level failed", "Try again or go back to the editor.",
-                            {{"Retry", std::move(onRetry)}, {"Editor", std::move(onClose)}});
+        Ask("Level failed", "Try again? No goes back to the editor.", std::move(onRetry), std::move(onClose), false);
     }
     void ShowLevelStartPopup(int, std::function<void()> onPlayClick, std::function<void()>) override {
         if (onPlayClick) onPlayClick();
@@ -34,14 +37,12 @@ public:
         if (onBuy) onBuy();
     }
     void ShowPauseMenu(std::function<void()> giveUp, std::function<void()> resume) override {
-        if (auto* ui = GameplayUI::Current())
-            ui->ShowOverlay("Play test", "", {{"Resume", std::move(resume)}, {"Editor", std::move(giveUp)}});
+        Ask("Play test", "Back to the editor?", std::move(giveUp), std::move(resume), false);
     }
     void ShowItemOffer(ItemType, int, std::function<bool(bool)> onUseItem, std::function<void()> onClose,
                        bool) override {
-        if (auto* ui = GameplayUI::Current())
-            ui->ShowOverlay("No more moves", "Use the item (free in a play test) or give up?",
-                            {{"Use", [onUseItem] { onUseItem(true); }}, {"Give up", std::move(onClose)}});
+        Ask("No more moves", "Use the item (free in a play test)? No gives up.", [onUseItem] { onUseItem(true); },
+            std::move(onClose), false);
     }
 };
 
@@ -53,6 +54,8 @@ Gameplay::IGameplayPopups* g_before = nullptr;
 
 void GameplayTest::Awake() {
     toolTest = true;
+    // The toaster and the popup templates of the game, with the play test's own panels.
+    if (!GameplayServices::HasPopups()) Screens::InstallGameplayPopups();
     if (&GameplayServices::Popups() != &g_playTestPopups)
         g_before = GameplayServices::HasPopups() ? &GameplayServices::Popups() : nullptr;
     GameplayServices::SetPopups(&g_playTestPopups);

@@ -581,20 +581,23 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
         SetState(GameplayState::WaitingUserInput);
         return true;
     }
+    // An item bought during a level is used at once: the gold pays for the use.
+    std::string refusal = "Not enough money";
     const auto& items = ingameItemsType();
     if (std::find(items.begin(), items.end(), type) != items.end()) {
         for (auto& [t, bought] : itemBoughtTimes_) {
             if (t != type) continue;
-            if (Player().SpendGold(Constant::GetIngameItemPrice(type, bought))) {
-                Player().SavePlayerInfo();
+            const PurchaseResult paid = Player().Buy(GoldPrice(Constant::GetIngameItemPrice(type, bought)), {});
+            if (paid) {
                 ++bought;
                 UpdatePriceAndItemAmount();
                 SetState(GameplayState::WaitingUserInput);
                 return true;
             }
+            if (paid.refusal != PurchaseRefusal::NotEnoughGold) refusal = std::string(paid.Text());
         }
     }
-    Toast("Not enough money");
+    Toast(refusal);
     SetState(GameplayState::WaitingUserInput);
     return false;
 }

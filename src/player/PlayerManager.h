@@ -17,6 +17,7 @@
 #include "player/HeartSystem.h"
 #include "player/Profile.h"
 #include "player/Progress.h"
+#include "player/Purchase.h"
 #include "utils/Clock.h"
 #include "utils/ItemBundle.h"
 
@@ -63,7 +64,8 @@ public:
     // What loading each record found, for the game to tell the player.
     const LoadReport& PlayerInfoLoad() const { return infoLoad_; }
     const LoadReport& PlayerProgressLoad() const { return progressLoad_; }
-    // The line to show the player when a save file could not be read, else empty.
+    // The toast for the player when a save file could not be read (it is kept aside, and
+    // the log names it), else empty.
     std::string LoadNotice() const;
     // The level in play ("levelInPlay" beside the saves), as its text: written whole and
     // atomically after every turn, read at start (an unreadable file is kept aside and
@@ -91,6 +93,12 @@ public:
     // Granting bundles and buying packs.
     void AddItemsToProfile(const ItemBundle& bundle);
     void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
+    // Every trade of the economy: takes the price (gold, items) from the profile, grants the
+    // bundle and saves the profile, or refuses and changes nothing. A save that fails takes
+    // the trade back and refuses with SaveFailed. A player kept in memory only (no save
+    // folder) trades without saving.
+    PurchaseResult Buy(const ItemBundle& price, const ItemBundle& grant);
+    // A shop pack for its gold price (Buy).
     bool ProcessBuyItemPack(const ItemsPack& pack);
 
     // Hearts.

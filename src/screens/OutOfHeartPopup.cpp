@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gameplay/GameplaySeams.h"
+#include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
 #include "screens/MessageConfirmPopup.h"
@@ -47,7 +48,7 @@ void OutOfHeartPopup::Init() {
         if (hearts) hearts->SetText(std::to_string(h));
     }));
     if (hearts) hearts->SetText(std::to_string(Player().GetCurrentHeart()));
-    if (buttonText) buttonText->SetText("Refill " + std::to_string(REFILL_PRICE) + Kit::GoldTag());
+    if (buttonText) buttonText->SetText("Refill " + std::to_string(Constant::REFILL_HEART_PRICE) + Kit::GoldTag());
     if (refillBtn) refillBtn->AddListener([this] { OnRefill(); });
     if (watchVideoBtn) watchVideoBtn->AddListener([this] { OnWatchVideo(); });
     if (closeBtn) closeBtn->AddListener([this] { OnCloseBtnClick(); });
@@ -57,29 +58,45 @@ void OutOfHeartPopup::Init() {
         // the video button on "askWatchAdsYes".
         profile.tutorialFreeHeartVideoAdsDone = true;
         Player().SavePlayerInfo();
+        tutPresenter = TutorialPresenter::Create(GetNode());
+        tutManager = std::make_unique<TutorialManager>(tutPresenter);
+        TutorialStep step;
+        step.eventTriggerName = "askWatchAdsYes";
+        step.message = "Then touch here!";
+        step.messagePosition = TutPopupPosition ? TutPopupPosition->Ref() : NodeRef();
+        if (watchVideoBtn) {
+            step.target = {watchVideoBtn->GetNode()->Ref()};
+            step.handTarget = watchVideoBtn->GetNode()->Ref();
+        }
+        tutManager->addTutorialStep(std::move(step));
         NodeRef self = GetNode()->Ref();
         After(0.5f, [this, self] {
             if (!self || IsClosing()) return;
             MessageConfirmPopup::Show(
                 GetNode(), "", "Do you want to watch a video to get a heart for FREE?",
-                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); }, nullptr, true, false);
+                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+                [this, self] {
+                    if (self && tutManager) tutManager->clearTut();
+                },
+                true, false);
         });
     }
 }
 
 void OutOfHeartPopup::OnDestroy() {
     _disposables.clear();
+    if (tutManager) tutManager->Dispose();
     BasicPopup::OnDestroy();
 }
 
 void OutOfHeartPopup::OnRefill() {
     if (IsClosing()) return;
-    if (Player().GetCurrentGold() < REFILL_PRICE) {
-        GameplayServices::Toaster().ShowToast("Not enough gold!");
+    const PurchaseResult bought =
+        Player().Buy(GoldPrice(Constant::REFILL_HEART_PRICE), {{ItemType::RefillHeart, 1}});
+    if (!bought) {
+        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
-    Player().SpendGold(REFILL_PRICE);
-    Player().RefillHeart();
     Close([done = onAddHeartSuccess] {
         if (done) done();
     });
@@ -87,6 +104,7 @@ void OutOfHeartPopup::OnRefill() {
 
 void OutOfHeartPopup::OnWatchVideo() {
     if (IsClosing()) return;
+    if (tutPresenter) tutPresenter->Close();
     NodeRef self = GetNode()->Ref();
     GameplayServices::Ads().ShowVideoAds([this, self] {
         if (!self || IsClosing()) return;

@@ -2,17 +2,18 @@
 // The out-of-heart popup: the next heart's countdown, a refill for gold, a heart for a video.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "screens/BasicPopup.h"
+#include "services/game/TutorialPresenter.h"
 #include "utils/Observable.h"
 
 namespace Mahjong::Screens {
 
 class OutOfHeartPopup : public BasicPopup {
 public:
-    static constexpr int REFILL_PRICE = 90;
     std::function<void()> onAddHeartSuccess, onClose;
     engine::ui::Text* timeText = nullptr;
     engine::ui::Text* buttonText = nullptr;
@@ -21,6 +22,10 @@ public:
     engine::ui::Button* watchVideoBtn = nullptr;
     engine::ui::Button* closeBtn = nullptr;
     std::vector<Subscription> _disposables;
+    // The one-time video lesson: its anchor, overlay and step queue.
+    engine::Node* TutPopupPosition = nullptr;
+    TutorialPresenter* tutPresenter = nullptr;
+    std::unique_ptr<TutorialManager> tutManager;
 
     static OutOfHeartPopup* Show(engine::Node* parent, std::function<void()> onBuyHeartSuccess,
                                  std::function<void()> onClose);

@@ -5,6 +5,8 @@
 #include "editor/GameplayTest.h"
 #include "gameplay/GameplayUI.h"
 #include "player/PlayerManager.h"
+#include "screens/GameplayPopups.h"
+#include "screens/MessageConfirmPopup.h"
 #include "services/BackManager.h"
 
 namespace editortest {
@@ -63,6 +65,35 @@ TEST_F(EditorTest, PlayTestPlaysTheEditedLevelAndReturnsToTheEditorShowingIt) {
     EXPECT_EQ(board().tiles.size(), records.size());
     EXPECT_EQ(ed().levelName, "tested.txt");
     EXPECT_EQ(ed().UndoSteps(), 0u);  // showing the tested level is no edit
+}
+
+TEST_F(EditorTest, TheEndOfAPlayTestLeadsBackToTheEditorAndRecordsNothing) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}, {6, 0}});
+    Mahjong::PlayerManager& player = Mahjong::PlayerManager::Instance();
+    const int unlockedBefore = player.GetCurrentUnlockedLevel(0);
+    ed().OnPlayTestClick();
+    game().Step();
+    game().Step();
+    auto* test = FindGameplayTest();
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    test->PlayEndGameWin(false);
+    Mahjong::Screens::MessageConfirmPopup* panel = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        engine::Node* layer = Mahjong::Screens::GameplayPopups::PopupLayer();
+        panel = layer ? layer->GetInChildren<Mahjong::Screens::MessageConfirmPopup>() : nullptr;
+        return panel != nullptr;
+    }, 10));
+    EXPECT_EQ(panel->MessageText->GetText().rfind("Score ", 0), 0u) << panel->MessageText->GetText();
+    panel->OnYesClick();
+    ASSERT_TRUE(StepUntil([this] { return game().Scenes().ActiveScene() == "LevelTool"; }, 5));
+    game().Step();  // the editor's start
+    EXPECT_EQ(player.GetCurrentUnlockedLevel(0), unlockedBefore);  // a play test unlocks no level
+    EXPECT_FALSE(player.LoadLevelInPlay().has_value());  // nor is it kept to be continued
+    editor_ = FindLevelToolController();
+    ASSERT_NE(editor_, nullptr);
+    EXPECT_EQ(ed().boardData.TileCount(), 4u);
 }
 
 TEST_F(EditorTest, APlayTestWithAFailedCheckStaysInTheEditor) {
