@@ -48,6 +48,9 @@ enum class TextAlign { Left, Center, Right };
 // Keys the game reacts to; everything else arrives as text input.
 enum class Key { Unknown, Back, Return, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End };
 
+// Modifier keys held with a key press (bit flags).
+enum KeyModifier : int { KeyModNone = 0, KeyModCtrl = 1, KeyModShift = 2, KeyModAlt = 4 };
+
 struct InputEvent {
     enum class Type {
         PointerDown,
@@ -66,6 +69,10 @@ struct InputEvent {
     int button = 0;     // 0 left or touch, 1 right
     Vec2 position{};    // renderer output pixels, origin top-left
     Key key = Key::Unknown;
+    // Key presses of letters and digits (tool shortcuts): the lower-case letter or the digit
+    // of the key, whatever the layout's shift state; 0 for other keys.
+    char character = 0;
+    int modifiers = KeyModNone;  // KeyModifier flags held with the key
     std::string text;
 };
 

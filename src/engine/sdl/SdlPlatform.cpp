@@ -773,7 +773,14 @@ private:
                 break;
             case SDL_KEYDOWN: {
                 const Key k = MapKey(e.key.keysym.sym);
-                if (k == Key::Unknown) break;
+                const SDL_Keycode sym = e.key.keysym.sym;
+                if (sym >= SDLK_a && sym <= SDLK_z) ev.character = static_cast<char>('a' + (sym - SDLK_a));
+                if (sym >= SDLK_0 && sym <= SDLK_9) ev.character = static_cast<char>('0' + (sym - SDLK_0));
+                if (k == Key::Unknown && ev.character == 0) break;
+                const Uint16 mod = e.key.keysym.mod;
+                if (mod & (KMOD_CTRL | KMOD_GUI)) ev.modifiers |= KeyModCtrl;
+                if (mod & KMOD_SHIFT) ev.modifiers |= KeyModShift;
+                if (mod & KMOD_ALT) ev.modifiers |= KeyModAlt;
                 ev.type = InputEvent::Type::KeyDown;
                 ev.key = k;
                 out.push_back(ev);
