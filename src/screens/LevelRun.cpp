@@ -73,6 +73,7 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
     Gameplay::GamePlay::preStartItems.reset();
     GamePlayScreen::autoPlay = demo;
     g_demo = demo;
+    g_summaryPrinted = false;  // a new run has printed nothing yet
 
     if (demo) {
         flow.SetAfterLevel([](const Gameplay::LevelSummary& summary) {
