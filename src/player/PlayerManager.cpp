@@ -167,6 +167,11 @@ void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
     SavePlayerProgress();
 }
 
+std::vector<std::int32_t> PlayerManager::MapUnlockLevels() const {
+    if (!mapUnlockLevels_.empty()) return mapUnlockLevels_;
+    return DataManager::Instance().MapUnlockLevels();
+}
+
 void PlayerManager::CheckUnlockMap(std::int32_t winLevel) {
     const std::int32_t mapId = progress_.currentMapID;
     const std::int32_t a = progress_.GetUnlockedLevelsOfMap(mapId);
@@ -180,9 +185,10 @@ void PlayerManager::CheckUnlockMap(std::int32_t winLevel) {
         homeRecord_.shouldPlayAnimUnlockNewLevel = true;
         Log::Info("just unlocked level:Map" + std::to_string(mapId) + " " + std::to_string(a + 1));
     }
-    for (std::size_t i = 0; i < mapUnlockLevels_.size(); ++i) {
+    const std::vector<std::int32_t> thresholds = MapUnlockLevels();
+    for (std::size_t i = 0; i < thresholds.size(); ++i) {
         const auto id = static_cast<std::int32_t>(i);
-        if (winLevel >= mapUnlockLevels_[i] && progress_.GetUnlockedLevelsOfMap(id) <= 0) {
+        if (winLevel >= thresholds[i] && progress_.GetUnlockedLevelsOfMap(id) <= 0) {
             progress_.SetUnlockedLevelsOfMap(id, 1);
             JustUnlockedMaps = id;
             Log::Info("just unlocked Map:Map" + std::to_string(id) + " ");
