@@ -49,7 +49,7 @@ TEST(NotificationManager, ClearsTheOldScheduleAndKeepsOneDailyReminderOnTheChann
     EXPECT_EQ(game->description, "Mahjong Local Notification");
     EXPECT_EQ(game->importance, Importance::High);
     ASSERT_EQ(service.Scheduled().size(), 1u);
-    const LocalNotification& n = service.Scheduled()[0];
+    const LocalNotification n = service.Scheduled()[0];
     EXPECT_EQ(n.title, "Collect daily reward");
     EXPECT_EQ(n.text, "Collect your daily reward");
     EXPECT_EQ(n.channelId, "mahjong_local_notif");
