@@ -84,6 +84,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.level = static_cast<int>(n);
+        } else if (flag == "--career") {
+            if (!value(v)) return r;
+            long long n = 0;
+            if (!ParseCount(v, n) || n < 1 || n > 1000000) {
+                r.error = "--career needs the level number to reach, 1 or more, not '" + v + "'";
+                return r;
+            }
+            o.career = static_cast<int>(n);
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             if (!ParseCount(v, o.frames) || o.frames < 1) {
@@ -137,7 +145,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.demo && !o.level) r.error = "--demo needs --level N (the level to play)";
+    if (o.demo && !o.level && !o.career) r.error = "--demo needs --level N (the level to play) or --career N";
+    if (o.career && !o.demo) r.error = "--career needs --demo (the game plays the career itself)";
+    if (o.career && o.level) r.error = "--career and --level cannot be used together";
     return r;
 }
 
@@ -150,16 +160,20 @@ std::string Usage() {
            "  --headless         no window and no sound device; frames advance by a fixed\n"
            "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
            "                     game time unless --frames or --seconds is given)\n"
-           "  --level N          play level N (with the saved player, or a new one)\n"
+           "  --level N          open level N's start popup on the home screen of its map\n"
+           "                     (with the saved player, or a new one)\n"
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
+           "  --career N         with --demo: play the game as a new player would, from the\n"
+           "                     main menu, until level N is won; one JSON line per level\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --screenshot FILE  write the last frame as a PNG picture\n"
            "  --seed S           deal and draw rewards from a fixed seed\n"
            "  --save-dir DIR     keep saves and settings in DIR instead of the user's folder\n"
            "  --data DIR         read the game's data from DIR\n"
-           "  --scene NAME       start in the named scene (WidgetGallery: every widget)\n"
+           "  --scene NAME       start in the named scene: MainMenu, LevelSelect,\n"
+           "                     MapSelectionScene, GamePlay, WidgetGallery (every widget)\n"
            "  --help             show this help\n"
            "  --version          show the version\n";
 }

@@ -19,6 +19,7 @@ struct Options {
     std::string scene;         // a scene to start in instead of the first one
     std::optional<int> level;  // --level N: straight into level N
     bool demo = false;         // --demo: the game plays the level itself
+    std::optional<int> career;  // --career N (with --demo): a new player's game up to level N
     bool help = false;
     bool version = false;
 };

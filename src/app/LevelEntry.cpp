@@ -9,25 +9,10 @@
 #include "gameplay/DemoPlayer.h"
 #include "gameplay/GamePlayScene.h"
 #include "player/Constant.h"
-#include "player/EconomyData.h"
 #include "player/PlayerManager.h"
-#include "screens/GameplayPopups.h"
+#include "screens/MainMenuController.h"
 
 namespace Mahjong::App {
-
-namespace {
-
-// The stand-in for the home screen before a level: the level start popup over the map.
-constexpr const char* LEVEL_START_SCENE_NAME = "LevelStart";
-
-engine::Routine HeartRoutine() {
-    while (true) {
-        co_await engine::WaitRealSeconds(1.0);
-        PlayerManager::Instance().GetHeartSystem().UpdateHeartEverySecond();
-    }
-}
-
-}  // namespace
 
 std::string SummaryJson(const Gameplay::LevelSummary& s) {
     char seconds[32];
@@ -37,12 +22,7 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
            std::to_string(s.turns) + ",\"seconds\":" + seconds + "}";
 }
 
-bool StartLevel(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
-                std::string* error) {
-    const int level = *options.level;
-    PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
-    DataManager::SetDataRoot(dataRoot);
-    ResourcesHelper::SetDataRoot(dataRoot);
+bool StartDemoLevel(engine::Engine& game, int level, std::string* error) {
     auto data = ResourcesHelper::getLevelData(level);
     if (!data) {
         *error = "cannot play level " + std::to_string(level) + ": " + data.error().Message();
@@ -50,7 +30,7 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
     }
     PlayerManager& player = PlayerManager::Instance();
     player.Init();
-    engine::Routines::Instance().Start(HeartRoutine());
+    Screens::StartHeartRoutine();
     // The level is the one being played, on its own map, as the home screen would record it.
     player.SetCurrentPlayingLevel(level);
     player.SetCurrentMap((level - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
@@ -59,51 +39,16 @@ bool StartLevel(engine::Engine& game, const Options& options, const std::filesys
     Gameplay::GamePlay::levelData = std::move(*data);
     Gameplay::GamePlay::toolTest = false;
     Gameplay::GamePlay::preStartItems.reset();
-
-    const bool demo = options.demo;
-    game.Scenes().Register(Gameplay::GAMEPLAY_SCENE_NAME, [demo] {
+    game.Scenes().Register(Gameplay::GAMEPLAY_SCENE_NAME, [] {
         Gameplay::BuildGamePlayScene();
-        if (!demo) return;
         engine::Node* node = engine::Node::Create("DemoPlayer");
-        auto* demoPlayer = node->AddBehaviour<Gameplay::DemoPlayer>();
-        demoPlayer->game = Gameplay::FindGamePlay();
+        node->AddBehaviour<Gameplay::DemoPlayer>()->game = Gameplay::FindGamePlay();
     });
-    if (demo) {
-        Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
-            std::cout << SummaryJson(summary) << std::endl;
-            engine::Engine::Instance().Quit();
-        };
-        game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
-        return true;
-    }
-
-    // A player's run: the level start popup first (it spends the heart and hands the
-    // boosters to the level), and after the level the start popup of the level that comes
-    // next (the next one after a win). Closing the start popup ends the run.
-    Screens::InstallGameplayPopups();
-    game.Scenes().Register(LEVEL_START_SCENE_NAME, [] {
-        const int n = Gameplay::GamePlay::level;
-        static const Gameplay::Data::LevelData empty;
-        const auto& levelData = Gameplay::GamePlay::levelData ? *Gameplay::GamePlay::levelData : empty;
-        Screens::BuildLevelStartScene(
-            n, levelData, [] { engine::Engine::Instance().Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME); },
-            [] { engine::Engine::Instance().Quit(); });
-    });
-    Gameplay::GamePlay::onLeaveWithoutHome = [](const Gameplay::LevelSummary& summary) {
+    Gameplay::GamePlay::onLevelLeft = [](const Gameplay::LevelSummary& summary) {
         std::cout << SummaryJson(summary) << std::endl;
-        int next = summary.level;
-        if (summary.result == "win") {
-            if (auto nextData = ResourcesHelper::getLevelData(summary.level + 1)) {
-                next = summary.level + 1;
-                Gameplay::GamePlay::levelData = std::move(*nextData);
-            }
-        }
-        Gameplay::GamePlay::level = next;
-        PlayerManager::Instance().SetCurrentPlayingLevel(next);
-        PlayerManager::Instance().SetCurrentMap((next - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
-        engine::Engine::Instance().Scenes().LoadScene(LEVEL_START_SCENE_NAME);
+        engine::Engine::Instance().Quit();
     };
-    game.Scenes().LoadScene(LEVEL_START_SCENE_NAME);
+    game.Scenes().LoadScene(Gameplay::GAMEPLAY_SCENE_NAME);
     return true;
 }
 

@@ -1,13 +1,10 @@
 #pragma once
-// Straight into a level from the command line (--level N, --demo): the player's state
-// from the save folder (or a new one), the level's file, the gameplay scene, and, for a
-// demo, the player that plays it. Leaving the level ends the run with its summary, since
-// the home screen does not exist yet.
+// The demo of one level from the command line (--demo --level N): the player's state
+// from the save folder (or a new one), the level's file, the gameplay scene with the demo
+// player, and the level's summary printed when it is left, which ends the run.
 
-#include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "gameplay/GamePlay.h"
 
 namespace engine {
@@ -21,7 +18,6 @@ std::string SummaryJson(const Gameplay::LevelSummary& summary);
 
 // Sets everything up and loads "GamePlay"; false with the reason in *error when the level
 // cannot be read.
-bool StartLevel(engine::Engine& game, const Options& options, const std::filesystem::path& dataRoot,
-                std::string* error);
+bool StartDemoLevel(engine::Engine& game, int level, std::string* error);
 
 }  // namespace Mahjong::App

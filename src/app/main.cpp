@@ -1,5 +1,5 @@
-// The game's entry: reads the command line, starts the platform and the engine, shows
-// the start scene and runs the loop.
+// The game's entry: reads the command line, starts the platform and the engine, registers
+// the scenes, starts at the Entrance (or where the command line says) and runs the loop.
 
 #include <chrono>
 #include <cstdio>
@@ -8,15 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "app/CareerDemo.h"
 #include "app/CommandLine.h"
 #include "app/GameServices.h"
 #include "app/LevelEntry.h"
-#include "app/StartScene.h"
 #include "app/WidgetGallery.h"
+#include "board/ResourcesHelper.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "player/Constant.h"
+#include "player/EconomyData.h"
+#include "player/PlayerManager.h"
+#include "screens/Entrance.h"
+#include "screens/GameScenes.h"
+#include "screens/HomeController.h"
+#include "screens/MainMenuController.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -83,7 +91,7 @@ int main(int argc, char** argv) {
     pc.application = "Mahjong";
     pc.headless = o.headless;
     pc.saveDir = o.saveDir;
-    if (o.headless && o.demo && o.screenshot.empty()) {
+    if (o.headless && o.demo && o.screenshot.empty() && !o.career) {
         // Nobody sees a headless demo: a small frame keeps the software renderer quick.
         pc.windowWidth = 270;
         pc.windowHeight = 480;
@@ -117,19 +125,44 @@ int main(int argc, char** argv) {
     // Sound and adverts for the screens, plugged into the gameplay screen.
     Mahjong::App::GameServices services;
 
-    game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
+    const std::filesystem::path dataRoot = game.GetResources().Root();
+    Mahjong::PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
+    Mahjong::DataManager::SetDataRoot(dataRoot);
+    Mahjong::ResourcesHelper::SetDataRoot(dataRoot);
+    Mahjong::Screens::MainMenuController::versionText = MAHJONG_VERSION;
+    Mahjong::Screens::RegisterGameScenes(game.Scenes());
     game.Scenes().Register("WidgetGallery", [] {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
-    if (o.level) {
+    const std::string entrance(Mahjong::Screens::SceneName(Mahjong::Screens::SceneId::Entrance));
+    if (o.level && o.demo) {
+        // The demo of one level: straight into it, its summary printed when it ends.
         std::string levelError;
-        if (!Mahjong::App::StartLevel(game, o, game.GetResources().Root(), &levelError)) {
+        if (!Mahjong::App::StartDemoLevel(game, *o.level, &levelError)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
+    } else if (o.level) {
+        // The level's start popup on the home screen of its map, after the Entrance.
+        auto data = Mahjong::ResourcesHelper::getLevelData(*o.level);
+        if (!data) {
+            std::cerr << "mahjong: cannot play level " << *o.level << ": " << data.error().Message() << "\n";
+            return 2;
+        }
+        const int level = *o.level;
+        Mahjong::Screens::Entrance::nextScene = Mahjong::Screens::SceneId::LevelSelect;
+        Mahjong::Screens::Entrance::beforeLeaving = [level](std::function<void()> go) {
+            Mahjong::PlayerManager::Instance().SetCurrentMap((level - 1) / Mahjong::Constant::TOTAL_LEVEL_EACH_MAP);
+            Mahjong::Screens::HomeController::openLevelOnEntry = level;
+            go();
+        };
+        game.Scenes().LoadScene(entrance);
     } else {
-        const std::string first = o.scene.empty() ? "Start" : o.scene;
+        if (o.career) {
+            Mahjong::App::CareerDemo::Create(*o.career, [](const std::string& line) { std::cout << line << std::endl; });
+        }
+        const std::string first = o.scene.empty() ? entrance : o.scene;
         if (!game.Scenes().Has(first)) {
             std::cerr << "mahjong: there is no scene '" << first << "'\n";
             return 2;
@@ -143,7 +176,7 @@ int main(int argc, char** argv) {
     run.screenshot = o.screenshot;
     // A headless demo runs until its level ends (with a generous cap in case it never
     // does); other headless runs stop after 10 s of game time.
-    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = o.demo ? 3600 : 10;
+    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = o.career ? 36000 : (o.demo ? 3600 : 10);
     run.onFirstFrame = [started] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");

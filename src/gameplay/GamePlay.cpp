@@ -335,8 +335,13 @@ void GamePlay::LeaveLevel(const std::string& result) {
     GameplayServices::Sound().StopBg();
     auto& scenes = engine::Engine::Instance().Scenes();
     const char* next = toolTest ? "LevelTool" : "LevelSelect";
+    if (onLevelLeft) onLevelLeft(Summary());
     if (scenes.Has(next)) {
-        scenes.LoadScene(next);
+        if (changeScene) {
+            changeScene(next);
+        } else {
+            scenes.LoadScene(next);
+        }
         return;
     }
     // No home screen to go back to (yet): the run ends with the level's summary.

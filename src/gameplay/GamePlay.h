@@ -70,6 +70,11 @@ public:
     // Called when the player leaves the level and the home screen does not exist (yet):
     // the run ends with the level's summary instead of loading a missing scene.
     static inline std::function<void(const LevelSummary&)> onLeaveWithoutHome;
+    // How the level changes to the next scene ("LevelSelect", "LevelTool"); the scene
+    // manager at once when not set (the game sets its scene changer with its curtain).
+    static inline std::function<void(const std::string&)> changeScene;
+    // The summary of the last level left (for the career demo's report).
+    static inline std::function<void(const LevelSummary&)> onLevelLeft;
 
     static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
     static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;

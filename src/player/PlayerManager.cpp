@@ -169,7 +169,13 @@ void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
 
 std::vector<std::int32_t> PlayerManager::MapUnlockLevels() const {
     if (!mapUnlockLevels_.empty()) return mapUnlockLevels_;
-    return DataManager::Instance().MapUnlockLevels();
+    try {
+        return DataManager::Instance().MapUnlockLevels();
+    } catch (const DataError& e) {
+        // The win still counts; only the maps cannot open without their list.
+        Log::Error(std::string("no map can unlock: ") + e.what());
+        return {};
+    }
 }
 
 void PlayerManager::CheckUnlockMap(std::int32_t winLevel) {

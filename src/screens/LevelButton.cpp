@@ -176,7 +176,7 @@ LevelButton* BuildLevelButton(Node* parent, Vec2 at) {
     lb->starGroup->ShowStars(0);
     lb->hardMark = Kit::Picture("HardMark", root, Kit::Icon("hardMark"), {58, 58}, {58, 74})->GetNode();
     lb->hardMark->SetActive(false);
-    lb->LockImage = Kit::Picture("LockImage", root, Kit::Icon("lockIcon"), {84, 84}, {0, 12})->GetNode();
+    lb->LockImage = Kit::Picture("LockImage", root, Kit::Icon("lockIcon"), {64, 64}, {0, -40})->GetNode();
     lb->LockImage->SetActive(false);
     btn->AddListener([lb] { lb->onLevelButtonClick(); });
     return lb;

@@ -37,12 +37,17 @@ void GameplayTest::SetUp() {
     ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(save_);
     PlayerManager::ResetInstance();
+    // The shipped data files (the map list that a won level unlocks maps from).
+    DataManager::SetDataRoot(data_);
+    DataManager::ResetInstance();
     BackManager::ResetInstance();
     MessageEventSystem::ResetInstance();
     com::tarnwick::utils::SeedAllGenerators(1234);
     GamePlay::preStartItems.reset();
     GamePlay::toolTest = false;
     GamePlay::onLeaveWithoutHome = nullptr;
+    GamePlay::onLevelLeft = nullptr;
+    GamePlay::changeScene = nullptr;
 }
 
 void GameplayTest::TearDown() {
