@@ -73,6 +73,8 @@ CareerDemo* CareerDemo::Create(int target, std::function<void(const std::string&
     demo->clock_ = std::make_shared<OffsetClock>();
     demo->previousClock_ = Clock::Install(demo->clock_);
     Gameplay::DemoPlayer::answersPopups = false;
+    // Nobody is there to read a store page or write a mail.
+    Screens::LinkOpener::open = [](const std::string& url) { Log::Info("career demo: not opening " + url); };
     Gameplay::GamePlay::onLevelLeft = [demo](const Gameplay::LevelSummary& s) {
         demo->LevelEnded(s.level, s.result, s.stars, s.seconds);
     };
@@ -164,10 +166,14 @@ bool CareerDemo::AnswerPopup() {
         return TapNode(out->closeBtn ? out->closeBtn->GetNode() : nullptr);
     }
     if (auto* confirm = dynamic_cast<MessageConfirmPopup*>(popup)) {
+        // Yes to the free gold video and to a message with only its OK button; no to the
+        // rest (quitting, writing to the makers).
         lastWhat_ = "a question";
-        if (confirm->TitleText && confirm->TitleText->GetText() == "Quit game?")
-            return TapNode(confirm->noBtn ? confirm->noBtn->GetNode() : nullptr);
-        return TapNode(confirm->yesBtn ? confirm->yesBtn->GetNode() : nullptr);
+        const bool okOnly = !confirm->noBtn || !confirm->noBtn->GetNode()->ActiveInHierarchy();
+        const bool video = confirm->MessageText &&
+                           confirm->MessageText->GetText().find("watch a video") != std::string::npos;
+        if (okOnly || video) return TapNode(confirm->yesBtn ? confirm->yesBtn->GetNode() : nullptr);
+        return TapNode(confirm->noBtn->GetNode());
     }
     if (dynamic_cast<RewardEffectPopup*>(popup)) {
         lastWhat_ = "the reward popup";
@@ -239,7 +245,10 @@ void CareerDemo::Act() {
         auto* game = Gameplay::FindGamePlay();
         if (game && !FindBehaviour<Gameplay::DemoPlayer>()) {
             Node* n = Node::Create("DemoPlayer");
-            n->AddBehaviour<Gameplay::DemoPlayer>()->game = game;
+            auto* player = n->AddBehaviour<Gameplay::DemoPlayer>();
+            player->game = game;
+            player->tapInterval = TAP_INTERVAL;
+            player->moveInterval = MOVE_INTERVAL;
         }
         lastWhat_ = "a level";
         return;  // the demo player picks the tiles and follows the level's guides

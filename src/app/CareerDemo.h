@@ -20,7 +20,9 @@ namespace Mahjong::App {
 
 class CareerDemo : public engine::Behaviour {
 public:
-    static constexpr float ACT_INTERVAL = 0.35f;   // seconds between two touches
+    static constexpr float ACT_INTERVAL = 0.25f;   // seconds between two touches on the screens
+    static constexpr float TAP_INTERVAL = 0.15f;   // a quick player's pace on the board
+    static constexpr float MOVE_INTERVAL = 0.2f;
     static constexpr float STUCK_SECONDS = 600;    // game time without a new win
     int target = 1;
     std::function<void(const std::string&)> print;  // one line of output

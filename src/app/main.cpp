@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     pc.application = "Mahjong";
     pc.headless = o.headless;
     pc.saveDir = o.saveDir;
-    if (o.headless && o.demo && o.screenshot.empty() && !o.career) {
+    if (o.headless && o.demo && o.screenshot.empty()) {
         // Nobody sees a headless demo: a small frame keeps the software renderer quick.
         pc.windowWidth = 270;
         pc.windowHeight = 480;
