@@ -344,7 +344,7 @@ void GamePlay::LeaveLevel(const std::string& result) {
         }
         return;
     }
-    // No home screen to go back to (yet): the run ends with the level's summary.
+    // No scene to go back to (a gameplay scene on its own): the run ends with the summary.
     const LevelSummary summary = Summary();
     Log::Info(std::string("leaving the level; no scene \"") + next + "\" to go to");
     if (onLeaveWithoutHome) {

@@ -67,8 +67,9 @@ public:
     static inline std::optional<Data::LevelData> levelData;
     static inline bool toolTest = false;
     static inline std::optional<std::vector<ItemType>> preStartItems;
-    // Called when the player leaves the level and the home screen does not exist (yet):
-    // the run ends with the level's summary instead of loading a missing scene.
+    // Called when the player leaves the level and the scene to go back to is not
+    // registered (a gameplay scene on its own, as in the gameplay tests): the run ends
+    // with the level's summary instead of loading a missing scene.
     static inline std::function<void(const LevelSummary&)> onLeaveWithoutHome;
     // How the level changes to the next scene ("LevelSelect", "LevelTool"); the scene
     // manager at once when not set (the game sets its scene changer with its curtain).

@@ -29,11 +29,4 @@ public:
 void InstallGameplayPopups();
 void UninstallGameplayPopups();
 
-// The screen before a level when there is no home screen: the map's background and the
-// level start popup of the level. Play runs onPlay (after the heart is spent and the
-// boosters are stored); the close button or the back key runs onClose. Without a heart to
-// spend, the out-of-heart popup comes first.
-void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
-                          std::function<void()> onClose);
-
 }  // namespace Mahjong::Screens

@@ -106,16 +106,13 @@ HomeController* BuildHomeScreen() {
     AddImage(bg, Resources::Instance().Load("Backgrounds/MapBg" + std::to_string(std::clamp(m, 0, 9))))
         ->preserveAspect = false;
 
-    // The touch area behind the pages routes the drags that start beside the map.
-    Node* touch = CreateNode("TouchArea", canvas);
-    RectTransform::On(touch)->Stretch(-300, -400, -300, -400);
-    auto* router = touch->AddBehaviour<ScrollController>();
-    touch->AddBehaviour<BoxCollider>(Vec2{1, 1});
-
-    // The pages: shop, map, challenges, side by side.
+    // The pages: shop, map, challenges, side by side. The pages' own area is the touch
+    // area whose router hands the drags that start beside the map to the pages or the map.
     Node* pages = CreateNode("Pages", canvas);
+    pages->AddBehaviour<BoxCollider>(Vec2{1, 1});
     RectTransform::On(pages)->Stretch();
     auto* snap = pages->AddBehaviour<ScrollSnapRect>();
+    auto* router = pages->AddBehaviour<ScrollController>();
     Node* content = CreateNode("Content", pages);
     auto* crt = RectTransform::On(content);
     crt->SetAnchors({0, 0}, {0, 1});
