@@ -7,6 +7,7 @@
 #include "ScreensFixture.h"
 #include "engine/services/Notifications.h"
 #include "engine/ui/RectTransform.h"
+#include "board/ResourcesHelper.h"
 #include "gameplay/GamePlay.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
@@ -47,6 +48,7 @@ class HomeTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
+        ResourcesHelper::SetDataRoot(data_);
         RegisterGameScenes(game().Scenes());
         Entrance::nextScene = SceneId::MainMenu;
         Entrance::beforeLeaving = nullptr;
