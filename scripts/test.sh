@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every check of the game:
-#   1. the release build and its tests (unit, scene, data validation, headless game runs)
+#   1. the release build (warnings are errors) and its tests (unit, scene, data validation,
+#      headless game runs), then its install and its Debian package, each run headless
 #   2. a clang build with AddressSanitizer + UndefinedBehaviorSanitizer, its tests,
 #      and a short run of every libFuzzer target
 #   3. the smoke checks of scripts/smoke.d (headless game runs), when present
@@ -23,14 +24,18 @@ count_ctest() {  # reads "N% tests passed, F tests failed out of T" from a ctest
 bash scripts/setup.sh
 
 echo "== release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAHJONG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" 2>&1 | tee build/ctest.log
 count_ctest build/ctest.log
 
+echo "== install and package"
+bash scripts/install_check.sh build
+passed=$((passed + 1))
+
 echo "== sanitizer build (ASan + UBSan) with the fuzz targets"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON -DMAHJONG_BENCH=OFF >/dev/null
+  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON -DMAHJONG_BENCH=OFF -DMAHJONG_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" 2>&1 | tee build-asan/ctest.log

@@ -77,8 +77,8 @@ std::unique_ptr<engine::Engine> MakeEngine(bool opengl = false) {
 GamePlay* LoadLevel(engine::Engine& game, int level) {
     GamePlay::level = level;
     GamePlay::levelData = *ResourcesHelper::getLevelData(level);
-    RegisterGamePlayScene(game.Scenes());
-    game.Scenes().LoadScene(GAMEPLAY_SCENE_NAME);
+    game.Scenes().Register("Level", [] { BuildGamePlayScene(); });
+    game.Scenes().LoadScene("Level");
     game.Step();
     game.Step();
     return FindGamePlay();

@@ -11,7 +11,18 @@
 #include "player/PlayerManager.h"
 #include "screens/HomeController.h"
 #include "screens/LevelChanger.h"
-#include "screens/LevelPopups.h"
+#include "screens/GuidePopup.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/LinkOpener.h"
+#include "screens/LosePopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/PausePopup.h"
+#include "screens/RatePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/SceneFlow.h"
+#include "screens/ShuffleMoreTimePopup.h"
+#include "screens/WinPopup.h"
 #include "screens/MainMenuController.h"
 #include "screens/MapSelectController.h"
 #include "services/game/TutorialPresenter.h"
@@ -64,7 +75,7 @@ std::string Fixed2(double v) {
 
 }  // namespace
 
-CareerDemo* CareerDemo::Create(int target, std::function<void(const std::string&)> print) {
+CareerDemo* CareerDemo::Create(Screens::SceneFlow& flow, int target, std::function<void(const std::string&)> print) {
     Node* n = Node::Create("CareerDemo");
     n->SurviveSceneChanges();
     auto* demo = n->AddBehaviour<CareerDemo>();
@@ -75,14 +86,15 @@ CareerDemo* CareerDemo::Create(int target, std::function<void(const std::string&
     Gameplay::DemoPlayer::answersPopups = false;
     // Nobody is there to read a store page or write a mail.
     Screens::LinkOpener::open = [](const std::string& url) { Log::Info("career demo: not opening " + url); };
-    Gameplay::GamePlay::onLevelLeft = [demo](const Gameplay::LevelSummary& s) {
-        demo->LevelEnded(s.level, s.result, s.stars, s.seconds);
-    };
+    // Each level left is reported, then the player goes on where the game takes them.
+    flow.SetAfterLevel([demo, &flow](const Gameplay::LevelSummary& s) {
+        demo->LevelEnded(s.level, std::string(Gameplay::LevelResultName(s.result)), s.stars, s.seconds);
+        flow.Go(Screens::SceneFlow::NextAfterLevel(s));
+    });
     return demo;
 }
 
 void CareerDemo::OnDestroy() {
-    Gameplay::GamePlay::onLevelLeft = nullptr;
     if (clock_) Clock::Install(previousClock_);
 }
 

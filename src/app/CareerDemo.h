@@ -16,6 +16,10 @@
 #include "engine/Engine.h"
 #include "utils/Clock.h"
 
+namespace Mahjong::Screens {
+class SceneFlow;
+}
+
 namespace Mahjong::App {
 
 class CareerDemo : public engine::Behaviour {
@@ -28,7 +32,7 @@ public:
     std::function<void(const std::string&)> print;  // one line of output
 
     // Made once, surviving scene changes; installs the clock it moves.
-    static CareerDemo* Create(int target, std::function<void(const std::string&)> print);
+    static CareerDemo* Create(Screens::SceneFlow& flow, int target, std::function<void(const std::string&)> print);
 
     void Update(float dt) override;
     void OnDestroy() override;

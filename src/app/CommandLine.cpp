@@ -133,6 +133,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (flag == "--window") {
+            if (!value(v)) return r;
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                r.error = "--window needs a size such as 1080x2400 (64 to 8192 pixels each way), not '" + v + "'";
+                return r;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (flag == "--scene") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -174,6 +185,7 @@ std::string Usage() {
            "  --data DIR         read the game's data from DIR\n"
            "  --scene NAME       start in the named scene: MainMenu, LevelSelect,\n"
            "                     MapSelectionScene, GamePlay, WidgetGallery (every widget)\n"
+           "  --window WxH       the window's size in pixels, e.g. 1080x2400 for a tall phone\n"
            "  --help             show this help\n"
            "  --version          show the version\n";
 }

@@ -1,7 +1,8 @@
 #include "app/GameServices.h"
 
 #include "gameplay/GameplaySeams.h"
-#include "screens/LevelPopups.h"
+#include "screens/SoundSettings.h"
+#include "screens/Toaster.h"
 #include "services/game/AdsManager.h"
 #include "services/game/SoundController.h"
 

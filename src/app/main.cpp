@@ -8,41 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "app/CareerDemo.h"
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/GameServices.h"
-#include "app/LevelEntry.h"
+#include "app/CareerDemo.h"
 #include "app/WidgetGallery.h"
-#include "board/ResourcesHelper.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "board/ResourcesHelper.h"
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/Entrance.h"
-#include "screens/GameScenes.h"
 #include "screens/HomeController.h"
+#include "screens/LevelRun.h"
 #include "screens/MainMenuController.h"
+#include "screens/SceneFlow.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// The data folder: --data, or data/ beside the executable, in the source tree above a
-// build folder, or in the current folder.
-fs::path FindDataRoot(const fs::path& base) {
-    std::error_code ec;
-    for (const fs::path& candidate : {base / "data", base / "../../../data", fs::current_path(ec) / "data"}) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
-    }
-    return fs::current_path(ec) / "data";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -102,6 +89,10 @@ int main(int argc, char** argv) {
         pc.windowWidth = 0;  // sized from the display
         pc.windowHeight = 0;
     }
+    if (o.windowWidth > 0) {
+        pc.windowWidth = o.windowWidth;
+        pc.windowHeight = o.windowHeight;
+    }
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
     if (!platform) {
@@ -110,9 +101,24 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineConfig ec2;
-    ec2.dataRoot = o.dataDir.empty() ? FindDataRoot(platform->BasePath()) : fs::path(o.dataDir);
+    if (o.dataDir.empty()) {
+        const auto found = Mahjong::App::FindDataFolder(platform->BasePath(), fs::current_path(ec));
+        if (!found) {
+            std::cerr << "mahjong: cannot find the game's data; looked in:";
+            for (const auto& folder : Mahjong::App::DataFolderCandidates(platform->BasePath(), fs::current_path(ec)))
+                std::cerr << " " << folder.string();
+            std::cerr << "\nGive its folder with --data DIR.\n";
+            return 2;
+        }
+        ec2.dataRoot = *found;
+    } else {
+        ec2.dataRoot = fs::path(o.dataDir);
+    }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
+    // A phone taller than 9:16 gets a taller screen, not black bars: every scene lays
+    // itself out to the screen's edges.
+    ec2.fit = engine::ScreenFit::ExpandHeight;
     engine::Engine game(std::move(platform), ec2);
     Mahjong::Log::Info("data folder: " + game.GetResources().Root().string());
     Mahjong::Log::Info("save folder: " + game.GetPlatform().PersistentDataPath().string());
@@ -125,49 +131,43 @@ int main(int argc, char** argv) {
     // Sound and adverts for the screens, plugged into the gameplay screen.
     Mahjong::App::GameServices services;
 
+    // The records and the shipped data, from the folders found above.
     const std::filesystem::path dataRoot = game.GetResources().Root();
     Mahjong::PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
     Mahjong::DataManager::SetDataRoot(dataRoot);
     Mahjong::ResourcesHelper::SetDataRoot(dataRoot);
     Mahjong::Screens::MainMenuController::versionText = MAHJONG_VERSION;
-    Mahjong::Screens::RegisterGameScenes(game.Scenes());
+
+    // The game's screens, and the app's own scenes beside them.
+    Mahjong::Screens::SceneFlow flow;
+    Mahjong::Screens::RegisterScreens(flow);
     game.Scenes().Register("WidgetGallery", [] {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
-    const std::string entrance(Mahjong::Screens::SceneName(Mahjong::Screens::SceneId::Entrance));
-    if (o.level && o.demo) {
-        // The demo of one level: straight into it, its summary printed when it ends.
+    using Mahjong::Screens::SceneId;
+    if (o.level) {
+        // A demo plays the level and ends; a player gets its start popup on the home screen.
         std::string levelError;
-        if (!Mahjong::App::StartDemoLevel(game, *o.level, &levelError)) {
+        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
-    } else if (o.level) {
-        // The level's start popup on the home screen of its map, after the Entrance.
-        auto data = Mahjong::ResourcesHelper::getLevelData(*o.level);
-        if (!data) {
-            std::cerr << "mahjong: cannot play level " << *o.level << ": " << data.error().Message() << "\n";
-            return 2;
-        }
-        const int level = *o.level;
-        Mahjong::Screens::Entrance::nextScene = Mahjong::Screens::SceneId::LevelSelect;
-        Mahjong::Screens::Entrance::beforeLeaving = [level](std::function<void()> go) {
-            Mahjong::PlayerManager::Instance().SetCurrentMap((level - 1) / Mahjong::Constant::TOTAL_LEVEL_EACH_MAP);
-            Mahjong::Screens::HomeController::openLevelOnEntry = level;
-            go();
-        };
-        game.Scenes().LoadScene(entrance);
-    } else {
+    } else if (o.scene.empty()) {
         if (o.career) {
-            Mahjong::App::CareerDemo::Create(*o.career, [](const std::string& line) { std::cout << line << std::endl; });
+            Mahjong::App::CareerDemo::Create(flow, *o.career, [](const std::string& line) { std::cout << line << std::endl; });
         }
-        const std::string first = o.scene.empty() ? entrance : o.scene;
-        if (!game.Scenes().Has(first)) {
-            std::cerr << "mahjong: there is no scene '" << first << "'\n";
+        flow.Go(SceneId::Entrance, Mahjong::Screens::SceneChange::AtOnce);
+    } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
+        if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
+            std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
             return 2;
         }
-        game.Scenes().LoadScene(first);
+    } else if (game.Scenes().Has(o.scene)) {
+        game.Scenes().LoadScene(o.scene);
+    } else {
+        std::cerr << "mahjong: there is no scene '" << o.scene << "'\n";
+        return 2;
     }
 
     engine::RunOptions run;

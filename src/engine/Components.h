@@ -89,6 +89,13 @@ public:
     void SetPivot(Vec2 p) { pivot_ = p; }
 
     void Draw(DrawContext& ctx, const Affine& world, Color tint) const override;
+    // The size of the text as last drawn, in local units ({0, 0} before it is drawn):
+    // layouts and tests measure with it.
+    Vec2 DrawnSize() const {
+        if (!cache_ || cache_px_ <= 0) return {0, 0};
+        const float k = size_ / float(cache_px_);
+        return {float(cache_->Width()) * k, float(cache_->Height()) * k};
+    }
 
 private:
     std::string text_;

@@ -179,6 +179,7 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
     World::SetCurrent(&world_);
     target_fps_ = config_.targetFrameRate;
     Screen::SetDesignResolution(config_.designWidth, config_.designHeight);
+    Screen::SetFit(config_.fit);
     Screen::Fit(platform_->Renderer().OutputSize());
     resources_ = std::make_unique<Resources>(&platform_->Renderer(), config_.dataRoot);
     settings_ = std::make_unique<Settings>(platform_->PersistentDataPath());

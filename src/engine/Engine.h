@@ -40,6 +40,8 @@ namespace engine {
 struct EngineConfig {
     float designWidth = 1080;  // portrait design resolution, letterboxed into the window
     float designHeight = 1920;
+    // How the design area meets a window of another shape (Screen.h).
+    ScreenFit fit = ScreenFit::Letterbox;
     std::filesystem::path dataRoot = "data";
     // > 0: every frame advances exactly this many seconds, as fast as the machine allows
     // (headless runs, tests, demos). 0: frames follow the wall clock.

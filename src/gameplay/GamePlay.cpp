@@ -13,6 +13,7 @@
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
 
 namespace Mahjong::Gameplay {
@@ -49,19 +50,11 @@ const std::vector<ItemType>& GamePlay::ingameItemsType() {
 }
 
 int GamePlay::CalculateStars(int scoreValue, float maxScoreValue) {
-    if (maxScoreValue <= 0) return 3;
-    const double ratio = static_cast<double>(scoreValue) / static_cast<double>(maxScoreValue);
-    if (ratio >= 1.0) return 3;
-    if (ratio >= 0.75) return 2;
-    if (ratio >= 0.5) return 1;
-    return 0;
+    return Gameplay::CalculateStars(scoreValue, maxScoreValue);
 }
 
 float GamePlay::MaxScoreOf(const Data::LevelData& data, int levelNumber) {
-    if (levelNumber == 1) return static_cast<float>(LEVEL_1_MAX_SCORE);
-    const int points = 2 * (DEFAULT_SCORE_BEAR_CLOTH * (data.countBears + data.countCloth + data.countGold) +
-                            DEFAULT_SCORE_EACH_TILE * data.countNormal);
-    return static_cast<float>(points);
+    return Gameplay::MaxScoreOf(data, levelNumber);
 }
 
 GamePlay::GamePlay() {
@@ -142,7 +135,7 @@ void GamePlay::Init() {
     userTouchedTile_ = false;
     currentSelectedTile_.reset();
     pendingPopup_ = PendingPopup::None;
-    result_.clear();
+    result_ = LevelResult::None;
     stars_ = 0;
     playStartedAt_ = playEndedAt_ = -1;
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
@@ -286,6 +279,10 @@ bool GamePlay::NeedsFrames() const {
 }
 
 void GamePlay::SetState(GameplayState state) {
+    // A finished level stays finished: delayed steps of its last turn (the time tile's
+    // extra minute, an item's completion) must not reopen play under the end popups.
+    // Only a new attempt (Init) leaves EndGame.
+    if (gameplayState_ == GameplayState::EndGame && state != GameplayState::Init) return;
     gameplayState_ = state;
     SetWantsUpdate(true);
 }
@@ -311,7 +308,14 @@ void GamePlay::PauseGame() {
     }
 }
 
-void GamePlay::OnBackBtn() { PauseGame(); }
+void GamePlay::OnBackBtn() {
+    // A guided step that blocks the screen waits for its own touch: the pause popup would
+    // open beneath the step's blocker, out of reach, and leave the player stuck.
+    if (GuidedStepBlocks()) return;
+    PauseGame();
+}
+
+bool GamePlay::GuidedStepBlocks() const { return tutPresenter && tutPresenter->BlockerActive(); }
 
 LevelSummary GamePlay::Summary() const {
     LevelSummary s;
@@ -320,41 +324,25 @@ LevelSummary GamePlay::Summary() const {
     s.score = score.Value();
     s.stars = stars_;
     s.turns = stepCounter.Value();
+    s.playTest = toolTest;
     const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
     if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
     return s;
 }
 
-void GamePlay::LeaveLevel(const std::string& result) {
+void GamePlay::LeaveLevel(LevelResult result) {
     if (left_) return;
     left_ = true;
-    if (result_.empty()) result_ = result;
+    if (result_ == LevelResult::None) result_ = result;
     if (playEndedAt_ < 0 && playStartedAt_ >= 0) playEndedAt_ = engine::Engine::Instance().Time();
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
     GameplayServices::Sound().StopBg();
-    auto& scenes = engine::Engine::Instance().Scenes();
-    const char* next = toolTest ? "LevelTool" : "LevelSelect";
-    if (onLevelLeft) onLevelLeft(Summary());
-    if (scenes.Has(next)) {
-        if (changeScene) {
-            changeScene(next);
-        } else {
-            scenes.LoadScene(next);
-        }
-        return;
-    }
-    // No scene to go back to (a gameplay scene on its own): the run ends with the summary.
-    const LevelSummary summary = Summary();
-    Log::Info(std::string("leaving the level; no scene \"") + next + "\" to go to");
-    if (onLeaveWithoutHome) {
-        onLeaveWithoutHome(summary);
-    } else {
-        engine::Engine::Instance().Quit();
-    }
+    // Where the player goes from here is the scene flow's to say.
+    GameplayServices::LevelExit().LeaveLevel(Summary());
 }
 
-void GamePlay::Back() { LeaveLevel("quit"); }
+void GamePlay::Back() { LeaveLevel(LevelResult::Quit); }
 
 void GamePlay::Retry() {
     std::weak_ptr<GamePlay*> weak = self_;
@@ -484,7 +472,6 @@ void GamePlay::OnEndTurn() {
             if (boardView) boardView->RemoveTile(bear->ID, false);
         }
         const int n = static_cast<int>(result.freedBears.size());
-        score.SetValue(score.Value() + DEFAULT_SCORE_BEAR_CLOTH * n);
         if (animationController && !views.empty()) {
             sequence->Append(animationController->PlayFreeMultipleBearClothAnimation(
                 views, DEFAULT_SCORE_BEAR_CLOTH, nullptr, nullptr, BEAR_CLOTH_DELAY_EACH));
@@ -503,7 +490,6 @@ void GamePlay::OnEndTurn() {
                 if (Tile* view = ViewOf(cloth->ID)) views.push_back(view);
                 if (boardView) boardView->RemoveTile(cloth->ID, false);
             }
-            score.SetValue(score.Value() + DEFAULT_SCORE_BEAR_CLOTH * static_cast<int>(result.collectedCloth.size()));
             if (animationController && !views.empty()) {
                 sequence->Append(animationController->PlayFreeMultipleBearClothAnimation(
                     views, DEFAULT_SCORE_BEAR_CLOTH, bag, nullptr, BEAR_CLOTH_DELAY_EACH));
@@ -520,6 +506,8 @@ void GamePlay::OnEndTurn() {
             }
         }
     }
+    // The turn's bears and honey tiles score by the rules, without the multiplier.
+    if (result.bonusScore > 0) score.SetValue(score.Value() + result.bonusScore);
     SyncCounters();
     refreshWrappedTiles();
 
@@ -564,7 +552,10 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
     if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem) {
         return false;
     }
+    // An item used or bought in the level is saved at once: a game killed right after
+    // neither gives the item back nor loses the gold's worth.
     if (Player().ConsumeItem(type)) {
+        Player().SavePlayerInfo();
         UpdatePriceAndItemAmount();
         SetState(GameplayState::WaitingUserInput);
         return true;
@@ -574,6 +565,7 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
         for (auto& [t, bought] : itemBoughtTimes_) {
             if (t != type) continue;
             if (Player().SpendGold(Constant::GetIngameItemPrice(type, bought))) {
+                Player().SavePlayerInfo();
                 ++bought;
                 UpdatePriceAndItemAmount();
                 SetState(GameplayState::WaitingUserInput);
@@ -610,7 +602,12 @@ void GamePlay::UpdatePriceAndItemAmount() {
     if (gameplayUI && !HasGoal(GameCondition::timeLimit)) gameplayUI->SetItemDisable(ItemType::Time);
 }
 
+bool GamePlay::Playing() const {
+    return gameplayState_ != GameplayState::EndGame && gameplayState_ != GameplayState::Init;
+}
+
 void GamePlay::OnItemFreeTileClick() {
+    if (!Playing()) return;
     if (Player().GetCurrentItemAmount(ItemType::Light) > 0) {
         CheckConditionAndUseItemShowFreeTiles();
     } else if (AdsBox) {
@@ -619,11 +616,13 @@ void GamePlay::OnItemFreeTileClick() {
 }
 
 void GamePlay::OnVideoAdsClick() {
+    if (!Playing()) return;
     std::weak_ptr<GamePlay*> weak = self_;
     GameplayServices::Ads().ShowVideoAds([weak] {
         auto self = weak.lock();
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         (*self)->OnItemFreeTileClick();
     });
 }
@@ -750,7 +749,7 @@ bool GamePlay::CheckConditionAndUseItemAddTime(bool isFree) {
 
 engine::Routine GamePlay::AddTimeRoutine(std::uint64_t serial) {
     co_await engine::WaitSeconds(1.0);
-    if (attemptSerial_ != serial) co_return;
+    if (attemptSerial_ != serial || gameplayState_ == GameplayState::EndGame) co_return;
     SetState(GameplayState::WaitingUserInput);
     timeLimit.SetValue(timeLimit.Value() + ADD_TIME_SECONDS);
 }
@@ -875,14 +874,9 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
     if (gameplayUI) gameplayUI->CloseTutorial();
     GameplayServices::Sound().StopBg();
     std::vector<Tile*> left;
-    int count = 0;
-    for (const auto& tile : attempt_->board().tilesList()) {
-        if (tile->type == TileType::block) continue;
-        ++count;
-    }
-    score.SetValue(score.Value() + DEFAULT_ENDGAME_SCORE_EACH_TILE * count);
+    score.SetValue(score.Value() + attempt_->EndGameBonus());
     SetState(GameplayState::EndGame);
-    result_ = "win";
+    result_ = LevelResult::Win;
     playEndedAt_ = engine::Engine::Instance().Time();
     stars_ = CalculateStars(score.Value(), maxScore_);
     if (boardView) {
@@ -890,6 +884,10 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
             const TilePtr tile = attempt_->board().GetTile(view->ID);
             if (tile && tile->type != TileType::block) left.push_back(view);
         }
+        // The end animation destroys these views: the board view lets go of them first,
+        // so that nothing (a hint, a highlight, a touch) reaches a destroyed view.
+        if (withAnimation)
+            for (Tile* view : left) boardView->RemoveTile(view->ID, false);
     }
     std::weak_ptr<GamePlay*> weak = self_;
     auto open = [weak] {
@@ -916,7 +914,7 @@ void GamePlay::PlayEndGameLose() {
     GameplayServices::Sound().StopBg();
     GameplayServices::Sound().PlayLose();
     SetState(GameplayState::EndGame);
-    result_ = "lose";
+    result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;
     std::weak_ptr<GamePlay*> weak = self_;

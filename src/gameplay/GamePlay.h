@@ -18,6 +18,7 @@
 #include "board/LevelData.h"
 #include "engine/Engine.h"
 #include "gameplay/ComboSystem.h"
+#include "gameplay/LevelSummary.h"
 #include "rules/LevelAttempt.h"
 #include "services/BackManager.h"
 #include "utils/ItemType.h"
@@ -46,16 +47,6 @@ enum class GameplayState : std::int32_t {
 };
 const char* GameplayStateName(GameplayState state);
 
-// How a level ended, for whoever takes the player on (the home screen, the demo, tests).
-struct LevelSummary {
-    int level = 0;
-    std::string result;  // "win", "lose", or "quit" (left before the end)
-    int score = 0;
-    int stars = 0;
-    int turns = 0;
-    double seconds = 0;  // game time from the start of play to the end
-};
-
 // The popup the level is waiting on, when no popup service is plugged in (the state of
 // the screen tells the rest).
 enum class PendingPopup { None, Win, Lose, LevelStart, OutOfHeart, Pause, ItemOffer };
@@ -67,18 +58,9 @@ public:
     static inline std::optional<Data::LevelData> levelData;
     static inline bool toolTest = false;
     static inline std::optional<std::vector<ItemType>> preStartItems;
-    // Called when the player leaves the level and the scene to go back to is not
-    // registered (a gameplay scene on its own, as in the gameplay tests): the run ends
-    // with the level's summary instead of loading a missing scene.
-    static inline std::function<void(const LevelSummary&)> onLeaveWithoutHome;
-    // How the level changes to the next scene ("LevelSelect", "LevelTool"); the scene
-    // manager at once when not set (the game sets its scene changer with its curtain).
-    static inline std::function<void(const std::string&)> changeScene;
-    // The summary of the last level left (for the career demo's report).
-    static inline std::function<void(const LevelSummary&)> onLevelLeft;
 
     static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
-    static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
+    static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = Gameplay::DEFAULT_ENDGAME_SCORE_EACH_TILE;
     static constexpr int DEFAULT_SCORE_BEAR_CLOTH = Gameplay::DEFAULT_SCORE_BEAR_CLOTH;
     static constexpr int DEFAULT_SCORE_GOLDTILE_MATCH = Gameplay::DEFAULT_SCORE_GOLDTILE_MATCH;
     static constexpr int BEE_TILE_VALUE = 46;
@@ -91,11 +73,10 @@ public:
     static constexpr float ENDGAME_DELAY_EACH = 0.032f;
     static constexpr float OFFER_TOAST_DELAY = 1.5f;
     static constexpr float OFFER_POPUP_DELAY = 1.0f;
-    static constexpr int LEVEL_1_MAX_SCORE = 70;
+    static constexpr int LEVEL_1_MAX_SCORE = Gameplay::LEVEL_1_MAX_SCORE;
 
-    // Stars of a won level from its score: 3 at maxScore or more, 2 from 75 %, 1 from 50 %.
+    // The rules' star thresholds and three-star score (rules/LevelAttempt.h).
     static int CalculateStars(int score, float maxScore);
-    // 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles); 70 for level 1.
     static float MaxScoreOf(const Data::LevelData& data, int levelNumber);
 
     // Scene references, set by the scene builder before the first frame.
@@ -135,6 +116,8 @@ public:
     GameplayTutorial* tutorial() const { return tutorial_.get(); }
     void PauseGame();
     void OnBackBtn() override;
+    // Whether a tutorial step holds the screen (its blocker catches every other touch).
+    bool GuidedStepBlocks() const;
     virtual void Back();
     void Retry();
     void SkipLevel();
@@ -193,7 +176,7 @@ public:
     PendingPopup pendingPopup() const { return pendingPopup_; }
     ItemType pendingOfferItem() const { return pendingOfferItem_; }
     bool pendingOfferFree() const { return pendingOfferFree_; }
-    // The level's outcome so far ("" while it is being played).
+    // The level's outcome so far (LevelResult::None while it is being played).
     LevelSummary Summary() const;
     // The last toast text shown, for tests.
     const std::string& lastToast() const { return lastToast_; }
@@ -203,12 +186,14 @@ public:
 
 private:
     void SetState(GameplayState state);
+    // Between the end of the opening and the end of the level.
+    bool Playing() const;
     void ConnectUI();
     void getLevelDataInfo();
     void SyncCounters();
     void Toast(const std::string& text);
     void OnEndTurnComplete(const EndTurnResult& result);
-    void LeaveLevel(const std::string& result);
+    void LeaveLevel(LevelResult result);
     engine::Routine OfferRoutine(ItemType itemType, std::string text, std::uint64_t attemptSerial);
     engine::Routine AddTimeRoutine(std::uint64_t attemptSerial);
     Tile* ViewOf(int id) const;
@@ -232,7 +217,7 @@ private:
     ItemType pendingOfferItem_ = ItemType::Light;
     bool pendingOfferFree_ = false;
     std::string lastToast_;
-    std::string result_;
+    LevelResult result_ = LevelResult::None;
     int stars_ = 0;
     double playStartedAt_ = -1;
     double playEndedAt_ = -1;

@@ -105,8 +105,6 @@ void BuildGamePlayScene() {
     };
 }
 
-void RegisterGamePlayScene(SceneManager& scenes) { scenes.Register(GAMEPLAY_SCENE_NAME, [] { BuildGamePlayScene(); }); }
-
 GamePlay* FindGamePlay() {
     Node* n = Engine::Instance().GetWorld().FindByName("GamePlay");
     return n ? n->Get<GamePlay>() : nullptr;

@@ -1,21 +1,15 @@
 #pragma once
-// The gameplay scene "GamePlay": the camera, the background, the board view, the
+// The gameplay scene: the camera, the background, the board view, the
 // animation sequencer, the HUD with its floating labels, and the controller, wired
 // together. The controller's static inputs (GamePlay::level, levelData, ...) must be set
-// before the scene loads.
-
-#include "engine/SceneManager.h"
+// before the scene loads. The scene flow of the screens layer registers it under its name.
 
 namespace Mahjong::Gameplay {
 
 class GamePlay;
 
-inline constexpr const char* GAMEPLAY_SCENE_NAME = "GamePlay";
-
 // Builds the scene in the current world (the scene manager's builder).
 void BuildGamePlayScene();
-// Registers "GamePlay" with the scene manager.
-void RegisterGamePlayScene(engine::SceneManager& scenes);
 // The controller of the scene being played, or null.
 GamePlay* FindGamePlay();
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "gameplay/LevelSummary.h"
 #include "utils/ItemType.h"
 
 namespace Mahjong::Gameplay {
@@ -69,12 +70,21 @@ public:
                                std::function<void()> /*onClose*/, bool /*isFree*/) {}
 };
 
+// Where the player goes from a level they leave: the scene flow takes the level's summary
+// and changes the scene. With none installed there is nowhere to go and the run ends.
+class ILevelExit {
+public:
+    virtual ~ILevelExit() = default;
+    virtual void LeaveLevel(const LevelSummary& summary);
+};
+
 // The installed services (never null: the defaults above when none is set).
 struct GameplayServices {
     static ISoundController& Sound();
     static IAdsManager& Ads();
     static IToaster& Toaster();
     static IGameplayPopups& Popups();
+    static ILevelExit& LevelExit();
     // Whether a real service is installed (not the default).
     static bool HasPopups();
     static bool HasToaster();
@@ -83,6 +93,7 @@ struct GameplayServices {
     static void SetAds(IAdsManager* ads);
     static void SetToaster(IToaster* toaster);
     static void SetPopups(IGameplayPopups* popups);
+    static void SetLevelExit(ILevelExit* exit);
     // Without popups installed, plain panels on the HUD stand in for them (on by default;
     // off, nothing opens and the screen's state tells what is pending).
     static void UseStandInPopups(bool on);

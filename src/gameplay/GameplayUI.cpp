@@ -13,7 +13,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kW = 1080, kH = 1920;
+constexpr float kW = 1080;
+// The screen's height in design pixels: 1920 at 9:16, more on a taller phone.
+float ScreenH() { return engine::Screen::DesignHeight(); }
+// Big enough to shade any screen shape.
+constexpr float kShadeH = 4000;
 constexpr Color kText = Color::Hex(0xfff6e0);
 constexpr Color kBar = Color::Hex(0x2a3f52);
 constexpr Color kBarEdge = Color::Hex(0x1a2936);
@@ -205,35 +209,38 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     auto* ui = root->AddBehaviour<GameplayUI>();
     currentUI = ui;
     ui->gameplayCamera = gameplayCamera;
-    const float top = kH / 2, bottom = -kH / 2;
-    ui->gameplayArea = {-kW / 2, bottom + BOTTOM_BAR_HEIGHT, kW, kH - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
+    // The bars keep to the screen's top and bottom edges at any height: everything of the
+    // top bar hangs from an anchor at the top edge, the bottom bar's from one at the bottom.
+    Node* topAnchor = ui->topAnchor_ = Node::Create("TopAnchor", root);
+    Node* bottomAnchor = ui->bottomAnchor_ = Node::Create("BottomAnchor", root);
+    const float top = 0, bottom = 0;
 
     // Top bar.
     // The bars are plain opaque rectangles: a tinted, stretched panel picture would cost the
     // software renderer more than the whole board.
-    Node* topBar = SolidNode("TopBar", root, {0, top - TOP_BAR_HEIGHT / 2}, {kW, TOP_BAR_HEIGHT}, kBar);
-    SolidNode("TopEdge", root, {0, top - TOP_BAR_HEIGHT - 3}, {kW, 6}, kBarEdge);
+    Node* topBar = SolidNode("TopBar", topAnchor, {0, top - TOP_BAR_HEIGHT / 2}, {kW, TOP_BAR_HEIGHT}, kBar);
+    SolidNode("TopEdge", topAnchor, {0, top - TOP_BAR_HEIGHT - 3}, {kW, 6}, kBarEdge);
     topBar->AddBehaviour<BoxCollider>(Vec2{kW, TOP_BAR_HEIGHT});
     topBar->AddBehaviour<TouchBlocker>();
     const float row1 = top - 95, row2 = top - 215;
 
-    ui->pauseButton = SpriteNode("PauseButton", root, Widget("btnPause"), {-kW / 2 + 90, row1}, {128, 128});
+    ui->pauseButton = SpriteNode("PauseButton", topAnchor, Widget("btnPause"), {-kW / 2 + 90, row1}, {128, 128});
     ui->pauseButton->AddBehaviour<BoxCollider>(Vec2{128, 128});
     ui->pauseButton->AddBehaviour<TapButton>();
 
-    LabelNode("ScoreCaption", root, "Score", {-kW / 2 + 300, row1 + 38}, 40, Color::Hex(0xb8d4e8));
-    ui->scoreText = LabelNode("ScoreText", root, "0", {-kW / 2 + 300, row1 - 18}, 72);
+    LabelNode("ScoreCaption", topAnchor, "Score", {-kW / 2 + 300, row1 + 38}, 40, Color::Hex(0xb8d4e8));
+    ui->scoreText = LabelNode("ScoreText", topAnchor, "0", {-kW / 2 + 300, row1 - 18}, 72);
 
     // The score bar: a track and a fill that grows from the left.
     const float barLeft = -kW / 2 + 60, barWidth = 640;
-    SpriteNode("ScoreBarBg", root, Widget("scoreBarBg"), {barLeft + barWidth / 2, row2}, {barWidth, 48}, true);
+    SpriteNode("ScoreBarBg", topAnchor, Widget("scoreBarBg"), {barLeft + barWidth / 2, row2}, {barWidth, 48}, true);
     ui->scoreBarWidth_ = barWidth - 12;
-    ui->scoreBarFillNode_ = SpriteNode("ScoreBarFill", root, Widget("scoreBarFill"), {barLeft + 6, row2},
+    ui->scoreBarFillNode_ = SpriteNode("ScoreBarFill", topAnchor, Widget("scoreBarFill"), {barLeft + 6, row2},
                                        {ui->scoreBarWidth_, 34}, true);
     ui->scoreBar = ui->scoreBarFillNode_->Get<SpriteRenderer>();
     // Star marks at 50 %, 75 % and 100 % of the three-star score.
     for (float at : {0.5f, 0.75f, 1.0f}) {
-        SpriteNode("StarMark", root, Icon("starOn"), {barLeft + 6 + ui->scoreBarWidth_ * at, row2 + 4}, {56, 56});
+        SpriteNode("StarMark", topAnchor, Icon("starOn"), {barLeft + 6 + ui->scoreBarWidth_ * at, row2 + 4}, {56, 56});
     }
     ui->SetScoreBar(0);
 
@@ -248,22 +255,25 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
                               {&ui->missionBear, "goalBear", "MissionBear"},
                               {&ui->missionGold, "goalGold", "MissionGold"},
                               {&ui->missionLuggage, "goalHoney", "MissionLuggage"}};
-    Node* goalRow = Node::Create("Goals", root);
-    goalRow->SetLocalPosition({40, row1, 0});
+    Node* goalRow = ui->goalRow_ = Node::Create("Goals", topAnchor);
+    goalRow->SetLocalPosition({0, row1, 0});
     for (const GoalSlot& g : goals) {
+        // A display's origin is its left edge: the icon, then its number read from the left.
         Node* n = Node::Create(g.name, goalRow);
         auto* mission = n->AddBehaviour<GameplayMissionUI>();
-        SpriteNode("Icon", n, Icon(g.icon), {-50, 0}, {96, 96});
-        mission->number = LabelNode("Number", n, "x0", {40, 0}, 54);
-        mission->completeImage = SpriteNode("Complete", n, Icon("checkMark"), {40, 0}, {72, 72});
+        SpriteNode("Icon", n, Icon(g.icon), {GOAL_ICON_SIZE / 2, 0}, {GOAL_ICON_SIZE, GOAL_ICON_SIZE});
+        mission->number = LabelNode("Number", n, "x0", {GOAL_ICON_SIZE + GOAL_TEXT_GAP, 0}, GOAL_TEXT_SIZE);
+        mission->number->SetAlign(Label::Align::Left);
+        mission->completeImage =
+            SpriteNode("Complete", n, Icon("checkMark"), {GOAL_ICON_SIZE + GOAL_TEXT_GAP + 36, 0}, {72, 72});
         mission->completeImage->SetActive(false);
         n->SetActive(false);
         *g.field = mission;
     }
 
     // The combo orb, top right.
-    Node* orbRoot = Node::Create("ComboPresenter", root);
-    orbRoot->SetLocalPosition({kW / 2 - 130, top - 150, 0});
+    Node* orbRoot = Node::Create("ComboPresenter", topAnchor);
+    orbRoot->SetLocalPosition({COMBO_ORB_X, top - 150, 0});
     ui->comboPresenter_ = orbRoot->AddBehaviour<ComboPresenter>();
     ComboPresenter& combo = *ui->comboPresenter_;
     combo.comboOrb = SpriteNode("ComboOrb", orbRoot, Icon("comboOrb"), {0, 0}, {170, 170});
@@ -272,7 +282,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     for (int i = 0; i < kSegments; ++i) {
         const float angle = 3.14159265f / 2 - 2 * 3.14159265f * (static_cast<float>(i) + 0.5f) / kSegments;
         Node* dot = SpriteNode("RingDot", orbRoot, Resources::Instance().Load("UI/Effects", "sparkleGold"),
-                               {std::cos(angle) * 104, std::sin(angle) * 104}, {30, 30});
+                               {std::cos(angle) * (COMBO_RING_RADIUS - 15), std::sin(angle) * (COMBO_RING_RADIUS - 15)},
+                               {30, 30});
         dot->SetActive(false);
         combo.ringSegments.push_back(dot);
     }
@@ -280,8 +291,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -4}, 64);
 
     // Bottom bar with the five item buttons.
-    Node* bottomBar = SolidNode("BottomBar", root, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
-    SolidNode("BottomEdge", root, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
+    Node* bottomBar = SolidNode("BottomBar", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
+    SolidNode("BottomEdge", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
     bottomBar->AddBehaviour<BoxCollider>(Vec2{kW, BOTTOM_BAR_HEIGHT});
     bottomBar->AddBehaviour<TouchBlocker>();
     struct ItemSlot {
@@ -295,7 +306,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
                               {&ui->ItemShuffleBtn, "itemShuffleSprite", "ItemShuffleBtn"},
                               {&ui->ItemAddTimeBtn, "itemTimeSprite", "ItemAddTimeBtn"}};
     for (int i = 0; i < 5; ++i) {
-        Node* n = Node::Create(items[i].name, root);
+        Node* n = Node::Create(items[i].name, bottomAnchor);
         n->SetLocalPosition({-432.0f + 216.0f * static_cast<float>(i), bottom + 165, 0});
         n->AddBehaviour<BoxCollider>(Vec2{190, 230}, Vec2{0, -20});
         auto* b = n->AddBehaviour<ItemButton>();
@@ -321,7 +332,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
 
     // The free-highlight offer box over the highlight button: a video for a free one, or
     // the gold price.
-    ui->adsBox = Node::Create("AdsBox", root);
+    ui->adsBox = Node::Create("AdsBox", bottomAnchor);
     ui->adsBox->SetLocalPosition({-250, bottom + BOTTOM_BAR_HEIGHT + 130, 0});
     SpriteNode("Panel", ui->adsBox, Widget("bubble"), {0, 0}, {540, 220}, true);
     ui->adsBox->AddBehaviour<BoxCollider>(Vec2{540, 220});
@@ -345,7 +356,24 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     ui->toast_->SetColor(Color{1, 1, 1, 0.95f});
     ui->toastText_ = LabelNode("Text", ui->toast_, "", {0, 0}, 56, Color::Hex(0x3a2a1a));
     ui->toast_->SetActive(false);
+    ui->Relayout();
+    engine::NodeRef ref = root->Ref();
+    Screen::AddDesignChangedListener([ref] {
+        if (!ref) return;
+        if (auto* hud = ref->Get<GameplayUI>()) hud->Relayout();
+    });
     return ui;
+}
+
+void GameplayUI::Relayout() {
+    const float h = ScreenH();
+    if (topAnchor_) topAnchor_->SetLocalPosition({0, h / 2, 0});
+    if (bottomAnchor_) bottomAnchor_->SetLocalPosition({0, -h / 2, 0});
+    gameplayArea = {-kW / 2, -h / 2 + BOTTOM_BAR_HEIGHT, kW, h - TOP_BAR_HEIGHT - BOTTOM_BAR_HEIGHT};
+    // A board already fitted is fitted again to the new area.
+    if (fittedBoard_) {
+        if (auto* board = fittedBoard_->Get<BoardView>()) UpdateCameraPositionAndSize(*board, false);
+    }
 }
 
 void GameplayUI::ConnectItemButtons(std::function<void()> light, std::function<void()> hint,
@@ -410,16 +438,50 @@ void GameplayUI::SetMissionUIEnable(const std::vector<GameCondition>& listCondit
     for (GameplayMissionUI* m : {missionNormal, missionTime, missionBear, missionLuggage, missionGold}) {
         m->GetNode()->SetActive(false);
     }
-    // The shown displays sit side by side in the goal row.
-    float x = 0;
+    std::vector<std::pair<GameplayMissionUI*, float>> shown;  // display, its widest width
     for (GameCondition c : listCondition) {
         if (GameplayMissionUI* m = MissionFor(c)) {
             m->GetNode()->SetActive(true);
-            m->GetNode()->SetLocalPosition({x, 0, 0});
-            x += c == GameCondition::timeLimit ? 260.0f : 210.0f;
+            const float text = c == GameCondition::timeLimit ? GOAL_TIME_TEXT_WIDTH : GOAL_COUNT_TEXT_WIDTH;
+            shown.emplace_back(m, GOAL_ICON_SIZE + GOAL_TEXT_GAP + text);
         }
     }
+    if (shown.empty()) return;
+    // The row's room: from the score's right to the combo orb's ring. The displays sit
+    // side by side, shrunk as far as needed; where that would make them too small, they
+    // are stacked in two rows.
+    const float left = GoalRowLeft(), right = GoalRowRight(), room = right - left;
+    float total = GOAL_GAP * static_cast<float>(shown.size() - 1);
+    float widest = 0;
+    for (const auto& entry : shown) {
+        total += entry.second;
+        widest = std::max(widest, entry.second);
+    }
+    const float sideBySide = std::min(1.0f, room / total);
+    if (sideBySide >= GOAL_MIN_SCALE || shown.size() == 1) {
+        const float scale = sideBySide;
+        float x = left + (room - total * scale) / 2;
+        for (const auto& [m, width] : shown) {
+            m->GetNode()->SetLocalPosition({x, 0, 0});
+            m->GetNode()->SetLocalScale({scale, scale, 1});
+            x += (width + GOAL_GAP) * scale;
+        }
+        return;
+    }
+    const float rows = static_cast<float>(shown.size());
+    const float scale = std::min({GOAL_STACK_HEIGHT / (rows * GOAL_ICON_SIZE), room / widest, 1.0f});
+    const float step = GOAL_STACK_HEIGHT / rows;
+    float y = GOAL_STACK_HEIGHT / 2 - step / 2;
+    for (const auto& [m, width] : shown) {
+        m->GetNode()->SetLocalPosition({left + (room - widest * scale) / 2, y, 0});
+        m->GetNode()->SetLocalScale({scale, scale, 1});
+        y -= step;
+    }
 }
+
+float GameplayUI::GoalRowLeft() { return GOAL_ROW_LEFT; }
+
+float GameplayUI::GoalRowRight() { return COMBO_ORB_X - COMBO_RING_RADIUS - GOAL_ORB_MARGIN; }
 
 namespace {
 void WriteIfShown(GameplayMissionUI* m, int i) {
@@ -439,7 +501,7 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     const CenterAndSize rect = board.GetCenterAndSize();
     const float areaAspect = gameplayArea.w / gameplayArea.h;
     const float size = rect.size.x / rect.size.y > areaAspect ? rect.size.x / areaAspect : rect.size.y;
-    const float ratio = gameplayArea.h / kH;
+    const float ratio = gameplayArea.h / ScreenH();
     const float half = size * 0.5f;
     // The area is `ratio` of the screen's height, so the camera's half-height is the
     // board's half-height over that ratio: the whole board shows between the bars. (The
@@ -449,12 +511,13 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     // The area's centre lies off the screen's centre: shift the camera so that the
     // board's centre shows at the area's centre.
     const float areaCentre = gameplayArea.y + gameplayArea.h / 2;  // canvas units from the screen's centre
-    const float offset = -areaCentre * (2 * newSize / kH);
+    const float offset = -areaCentre * (2 * newSize / ScreenH());
     return {rect.center.x, rect.center.y + offset, newSize};
 }
 
 void GameplayUI::UpdateCameraPositionAndSize(const BoardView& board, bool withAnimation) {
     if (!gameplayCamera) return;
+    fittedBoard_ = board.GetNode()->Ref();
     const Vec3 fit = CameraFitFor(board);
     Node* camNode = gameplayCamera->GetNode();
     const Vec3 target{fit.x, fit.y, camNode->LocalPosition().z};
@@ -524,9 +587,9 @@ void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<voi
         if (!pauseOverlay_) {
             pauseOverlay_ = Node::Create("PauseOverlay", GetNode());
             auto* shade = pauseOverlay_->AddBehaviour<SpriteRenderer>();
-            shade->SetSize({kW, kH});
+            shade->SetSize({kW, kShadeH});
             pauseOverlay_->SetColor(Color{0, 0, 0, 0.6f});
-            pauseOverlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+            pauseOverlay_->AddBehaviour<BoxCollider>(Vec2{kW, kShadeH});
             pauseOverlay_->AddBehaviour<PauseOverlay>();
             LabelNode("Title", pauseOverlay_, "Paused", {0, 80}, 120);
             LabelNode("Hint", pauseOverlay_, "Touch to go on", {0, -60}, 56, Color::Hex(0xc9dccf));
@@ -543,9 +606,9 @@ void GameplayUI::ShowOverlay(const std::string& title, const std::string& text, 
     HideOverlay();
     overlay_ = Node::Create("MessageOverlay", GetNode());
     auto* shade = overlay_->AddBehaviour<SpriteRenderer>();
-    shade->SetSize({kW, kH});
+    shade->SetSize({kW, kShadeH});
     shade->SetColor(Color{0, 0, 0, 0.55f});
-    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kH});
+    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kShadeH});
     overlay_->AddBehaviour<TouchBlocker>();
     SpriteNode("Frame", overlay_, Widget("popupFrame"), {0, 40}, {860, 640}, true);
     LabelNode("Title", overlay_, title, {0, 250}, 84, Color::Hex(0x5a3210));

@@ -88,7 +88,8 @@ private:
 
 class GameplayUI : public engine::Behaviour {
 public:
-    // The HUD's layout in design pixels (1080 x 1920, origin at the centre, y up).
+    // The HUD's layout in design pixels (1080 wide, 1920 or more high, origin at the
+    // centre, y up); the bars keep to the top and bottom edges.
     static constexpr float TOP_BAR_HEIGHT = 300;
     static constexpr float BOTTOM_BAR_HEIGHT = 290;
     static constexpr float SCORE_COUNT_SECONDS = 0.3f;
@@ -96,6 +97,24 @@ public:
     static constexpr float CAMERA_FIT_THRESHOLD = 0.25f;
     static constexpr float ZOOM_OUT_AMOUNT = 1.0f;
     static constexpr float ZOOM_OUT_SECONDS = 0.3f;
+    // The combo orb's centre (from the screen's centre) and its ring's outer radius.
+    static constexpr float COMBO_ORB_X = 410;
+    static constexpr float COMBO_RING_RADIUS = 119;
+    // The goal row: each display is an icon and its number; the widest numbers ("00:00",
+    // "x144") fit in the widths given. The row lies between the score and the orb.
+    static constexpr float GOAL_ICON_SIZE = 96;
+    static constexpr float GOAL_TEXT_SIZE = 54;
+    static constexpr float GOAL_TEXT_GAP = 10;
+    static constexpr float GOAL_TIME_TEXT_WIDTH = 160;
+    static constexpr float GOAL_COUNT_TEXT_WIDTH = 150;
+    static constexpr float GOAL_GAP = 24;
+    static constexpr float GOAL_ROW_LEFT = -110;
+    static constexpr float GOAL_ORB_MARGIN = 16;
+    static constexpr float GOAL_MIN_SCALE = 0.7f;
+    static constexpr float GOAL_STACK_HEIGHT = 170;
+    // The goal row's room, in canvas units from the screen's centre.
+    static float GoalRowLeft();
+    static float GoalRowRight();
 
     // Builds the HUD under a new canvas node; the camera is the one that shows the board.
     static GameplayUI* Create(engine::Camera* gameplayCamera);
@@ -188,9 +207,17 @@ public:
     std::function<void()> onCloseTutorial;
 
     void Update(float dt) override;
+    // Places the bars on the screen's edges and the play area between them, for the
+    // screen's current height (a tall phone's screen is taller than 1920), and fits the
+    // board again.
+    void Relayout();
 
 private:
     void SetScoreBar(float fill);
+    engine::Node* topAnchor_ = nullptr;
+    engine::Node* goalRow_ = nullptr;
+    engine::Node* bottomAnchor_ = nullptr;
+    engine::NodeRef fittedBoard_;
     ComboPresenter* comboPresenter_ = nullptr;
     engine::TweenPtr scoreTween_;
     engine::Node* scoreBarFillNode_ = nullptr;

@@ -3,12 +3,52 @@
 #include "rules/LevelAttempt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Mahjong::Gameplay {
 
 
 using Data::WrappedType;
+
+float MaxScoreOf(const Data::LevelData& level, int levelNumber) {
+    if (levelNumber == 1) return static_cast<float>(LEVEL_1_MAX_SCORE);
+    const int points = 2 * (DEFAULT_SCORE_BEAR_CLOTH * (level.countBears + level.countCloth + level.countGold) +
+                            DEFAULT_SCORE_EACH_TILE * level.countNormal);
+    return static_cast<float>(points);
+}
+
+int CalculateStars(int score, float maxScore) {
+    if (maxScore <= 0) return 3;
+    const double ratio = static_cast<double>(score) / static_cast<double>(maxScore);
+    if (ratio >= 1.0) return 3;
+    if (ratio >= 0.75) return 2;
+    if (ratio >= 0.5) return 1;
+    return 0;
+}
+
+std::array<int, 3> StarThresholds(float maxScore) {
+    std::array<int, 3> at{};
+    const double fractions[3] = {0.5, 0.75, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        // The smallest whole score that earns i + 1 stars.
+        int s = std::max(0, static_cast<int>(std::ceil(static_cast<double>(maxScore) * fractions[i])) - 1);
+        while (CalculateStars(s, maxScore) < i + 1) ++s;
+        at[static_cast<std::size_t>(i)] = s;
+    }
+    return at;
+}
+
+int EndGameBonus(const BoardData& board) {
+    int count = 0;
+    for (const auto& tile : board.tilesList())
+        if (tile && tile->type != TileType::block) ++count;
+    return DEFAULT_ENDGAME_SCORE_EACH_TILE * count;
+}
+
+int BearAndHoneyBonus(int bearsFreed, int honeyTilesPacked) {
+    return DEFAULT_SCORE_BEAR_CLOTH * (bearsFreed + honeyTilesPacked);
+}
 
 LevelAttempt::LevelAttempt(BoardData dealtBoard, std::vector<GameCondition> goals, GoalCounters start)
     : board_(std::move(dealtBoard)), goals_(std::move(goals)), counters_(start), maxCloth_(start.totalCloth) {}
@@ -146,8 +186,8 @@ EndTurnResult LevelAttempt::OnEndTurn() {
             if (bag >= 0) result.packedLuggage = board_.RemoveTile(bag);
         }
     }
-    result.bonusScore =
-        DEFAULT_SCORE_BEAR_CLOTH * static_cast<int>(result.freedBears.size() + result.collectedCloth.size());
+    result.bonusScore = BearAndHoneyBonus(static_cast<int>(result.freedBears.size()),
+                                          static_cast<int>(result.collectedCloth.size()));
     result.wraps = refreshWrappedTiles();
 
     // The no-move test looks at the last free list computed above: tiles freed by the

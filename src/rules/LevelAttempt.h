@@ -6,6 +6,7 @@
 // packed, wraps refreshed) so that a view can animate it; nothing here knows about time,
 // score multipliers, sounds or screens.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,25 @@ using Data::TileType;
 inline constexpr int DEFAULT_SCORE_EACH_TILE = 5;
 inline constexpr int DEFAULT_SCORE_BEAR_CLOTH = 25;
 inline constexpr int DEFAULT_SCORE_GOLDTILE_MATCH = 25;
+// Points per tile still on the board (stones apart) when the level is won; no multiplier.
+inline constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
+// Level 1's three-star score, whatever its board holds.
+inline constexpr int LEVEL_1_MAX_SCORE = 70;
+
+// The score rules of a level, shared by the gameplay scene, the win popup and the tools.
+// The three-star score: 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles),
+// counted from the level file; 70 for level 1.
+float MaxScoreOf(const Data::LevelData& level, int levelNumber);
+// Stars of a won level from its score: 3 at maxScore or more, 2 from 75 %, 1 from 50 %,
+// else none (a level with no three-star score gives 3).
+int CalculateStars(int score, float maxScore);
+// The score needed for 1, 2 and 3 stars, rounded up to whole points.
+std::array<int, 3> StarThresholds(float maxScore);
+// The bonus of a won board: 25 for each tile left that is not a stone.
+int EndGameBonus(const BoardData& board);
+// The bonus of an end of turn: 25 for each bear freed and each honey tile packed.
+int BearAndHoneyBonus(int bearsFreed, int honeyTilesPacked);
+
 // The bomb item takes up to five pairs, a bomb tile up to two.
 inline constexpr int BOMB_ITEM_PAIRS = 5;
 inline constexpr int BOMB_TILE_PAIRS = 2;
@@ -140,6 +160,8 @@ public:
     EndTurnResult OnEndTurn();
     // Every goal met.
     bool checkEndGameWin() const;
+    // The bonus the board left now would score at a win.
+    int EndGameBonus() const { return Gameplay::EndGameBonus(board_); }
     // Whether the free tiles hold a move: an item tile, or two tiles that form a pair.
     static bool checkMoveAvailable(const std::vector<TilePtr>& listFreeTiles);
     // The open sides of every wrapped tile, in board order.

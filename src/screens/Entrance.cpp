@@ -21,12 +21,12 @@ void Entrance::Start() {
     }
 }
 
-void RegisterEntranceScene(SceneManager& scenes) {
-    scenes.Register(std::string(SceneName(SceneId::Entrance)), [] {
+void RegisterEntranceScreen(SceneFlow& flow) {
+    flow.Register(SceneId::Entrance, {nullptr, [] {
         Node* cam = Node::Create("Main Camera");
         cam->AddBehaviour<Camera>()->background = Color::Hex(0x14503e);
         Node::Create("Entrance")->AddBehaviour<Entrance>();
-    });
+    }});
 }
 
 }  // namespace Mahjong::Screens

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "screens/SceneNames.h"
+#include "screens/SceneFlow.h"
 
 namespace Mahjong::Screens {
 
@@ -24,6 +24,6 @@ public:
     void Start() override;
 };
 
-void RegisterEntranceScene(engine::SceneManager& scenes);
+void RegisterEntranceScreen(SceneFlow& flow);
 
 }  // namespace Mahjong::Screens

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "board/LevelData.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplaySeams.h"
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "player/EconomyData.h"
 #include "screens/BasicPopup.h"
+#include "screens/SceneFlow.h"
 #include "screens/ChallengeItem.h"
 #include "screens/HomePages.h"
 #include "screens/LevelButton.h"
@@ -137,7 +138,7 @@ private:
 
 // The screen's template: builds it under a fresh canvas and returns its controller.
 HomeController* BuildHomeScreen();
-void RegisterHomeScene(engine::SceneManager& scenes);
+void RegisterHomeScreen(SceneFlow& flow);
 // The map view templates ("map0".."map9": the picture and 60 level buttons on its path).
 void RegisterMapTemplates();
 std::string MapTemplatePath(int mapId);

@@ -7,7 +7,7 @@
 #include "player/PlayerManager.h"
 #include "screens/HomeController.h"
 #include "screens/PopupKit.h"
-#include "screens/SceneNames.h"
+
 #include "utils/Log.h"
 
 using namespace engine;
@@ -249,8 +249,8 @@ HomeController* BuildHomeScreen() {
     return home;
 }
 
-void RegisterHomeScene(SceneManager& scenes) {
-    scenes.Register(std::string(SceneName(SceneId::LevelSelect)), [] { BuildHomeScreen(); });
+void RegisterHomeScreen(SceneFlow& flow) {
+    flow.Register(SceneId::LevelSelect, {nullptr, [] { BuildHomeScreen(); }});
 }
 
 }  // namespace Mahjong::Screens

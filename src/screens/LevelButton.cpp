@@ -4,7 +4,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameplaySeams.h"
-#include "screens/BasicPopup.h"
+#include "screens/ButtonSound.h"
 #include "screens/PopupKit.h"
 
 using namespace engine;

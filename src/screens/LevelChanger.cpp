@@ -15,12 +15,6 @@ namespace {
 LevelChanger* g_changer = nullptr;
 }
 
-std::optional<SceneId> SceneIdOf(std::string_view name) {
-    for (SceneId id : kAllScenes)
-        if (SceneName(id) == name) return id;
-    return std::nullopt;
-}
-
 LevelChanger& LevelChanger::Instance() {
     if (!g_changer) {
         Node* root = Node::Create("LevelChanger");
@@ -53,10 +47,23 @@ LevelChanger& LevelChanger::Instance() {
 
 bool LevelChanger::HasInstance() { return g_changer != nullptr; }
 
-void LevelChanger::Awake() { g_changer = this; }
+void LevelChanger::Awake() {
+    g_changer = this;
+    if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(this);
+}
 
 void LevelChanger::OnDestroy() {
     if (g_changer == this) g_changer = nullptr;
+    if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(nullptr);
+}
+
+void LevelChanger::LoadScene(SceneId scene, bool skipCloseAnim) {
+    if (!SceneFlow::HasInstance()) {
+        LoadScene(SceneName(scene), skipCloseAnim);
+        return;
+    }
+    SceneFlow::Instance().SetChanger(this);
+    SceneFlow::Instance().Go(scene, skipCloseAnim ? SceneChange::CurtainSkipClose : SceneChange::Curtain);
 }
 
 void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {

@@ -12,11 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Widgets.h"
-#include "screens/SceneNames.h"
+#include "screens/SceneFlow.h"
 
 namespace Mahjong::Screens {
 
-class LevelChanger : public engine::Behaviour {
+class LevelChanger : public engine::Behaviour, public ISceneChanger {
 public:
     static constexpr float CURTAIN_SECONDS = 0.35f;
 
@@ -27,12 +27,13 @@ public:
     engine::anim::Animator* animator = nullptr;
     engine::Node* blocker = nullptr;
 
-    // The changer (made on first use; it survives scene changes).
+    // The changer (made on first use, installed in the scene flow; it survives scene changes).
     static LevelChanger& Instance();
     static bool HasInstance();
 
-    void LoadScene(std::string_view sceneName, bool skipCloseAnim);
-    void LoadScene(SceneId scene, bool skipCloseAnim) { LoadScene(SceneName(scene), skipCloseAnim); }
+    void LoadScene(std::string_view sceneName, bool skipCloseAnim) override;
+    // Through the scene flow, which refuses a scene that is not built.
+    void LoadScene(SceneId scene, bool skipCloseAnim);
     void OnAnimCloseFinish();
 
     enum class Phase { Idle, Closing, Loading, Opening };

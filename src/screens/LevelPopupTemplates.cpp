@@ -1,8 +1,20 @@
 // The templates of the level's popups, built in code in the game's art.
 #include "engine/anim/GiftBox.h"
 #include "gameplay/GameplayUI.h"
-#include "screens/LevelPopups.h"
+#include "screens/AdsBox.h"
+#include "screens/ButtonSound.h"
+#include "screens/GiftBoxAnimObject.h"
+#include "screens/GiftBoxRewardButton.h"
+#include "screens/ImageTimer.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/LosePopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/PausePopup.h"
 #include "screens/PopupKit.h"
+#include "screens/RatePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/ShuffleMoreTimePopup.h"
+#include "screens/WinPopup.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -1,12 +1,14 @@
-#include <cmath>
+#include "screens/LevelStartPopup.h"
 
 #include "gameplay/GamePlay.h"
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
-#include "screens/LevelPopups.h"
-#include "screens/PopupKit.h"
+#include "screens/BasicPopup.h"
+#include "screens/GuidePopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/Toaster.h"
 #include "services/MessageEventSystem.h"
 
 using namespace engine;
@@ -23,24 +25,6 @@ void Toast(const std::string& text) { GameplayServices::Toaster().ShowToast(text
 
 const std::array<ItemType, 4> LevelStartPopup::itemTypes = {ItemType::BombTile, ItemType::Bee, ItemType::ComboTile,
                                                             ItemType::Light};
-
-// ---- AdsBox -----------------------------------------------------------------------------
-
-void AdsBox::SetPrice(int price) {
-    if (!PriceButton) return;
-    if (Text* t = Kit::ButtonLabel(PriceButton->GetNode())) t->SetText(std::to_string(price) + " " + Kit::GoldTag());
-}
-
-void AdsBox::Start() {
-    if (PriceButton) PriceButton->AddListener([this] {
-        if (OnPriceButtonClick) OnPriceButtonClick();
-    });
-    if (WatchAdsButton) WatchAdsButton->AddListener([this] {
-        if (OnWatchAdsButtonClick) OnWatchAdsButtonClick();
-    });
-}
-
-// ---- LevelStartPopup --------------------------------------------------------------------
 
 LevelStartPopup* LevelStartPopup::Show(Node* parent, const Gameplay::Data::LevelData& levelData, int level,
                                        std::function<void()> onPlayButtonClick, std::function<void()> onClose) {

@@ -4,6 +4,7 @@
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
 #include "screens/LevelChanger.h"
+#include "screens/MessageConfirmPopup.h"
 #include "screens/PopupKit.h"
 #include "services/game/NotificationManager.h"
 #include "services/game/SoundController.h"
@@ -98,8 +99,8 @@ MainMenuController* BuildMainMenu() {
     return menu;
 }
 
-void RegisterMainMenuScene(SceneManager& scenes) {
-    scenes.Register(std::string(SceneName(SceneId::MainMenu)), [] { BuildMainMenu(); });
+void RegisterMainMenuScreen(SceneFlow& flow) {
+    flow.Register(SceneId::MainMenu, {nullptr, [] { BuildMainMenu(); }});
 }
 
 }  // namespace Mahjong::Screens

@@ -7,7 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
-#include "screens/BasicPopup.h"
+#include "screens/BaseController.h"
+#include "screens/SceneFlow.h"
 
 namespace Mahjong::Screens {
 
@@ -28,6 +29,6 @@ void StartHeartRoutine();
 
 // The main menu's template under a fresh canvas; returns its controller.
 MainMenuController* BuildMainMenu();
-void RegisterMainMenuScene(engine::SceneManager& scenes);
+void RegisterMainMenuScreen(SceneFlow& flow);
 
 }  // namespace Mahjong::Screens

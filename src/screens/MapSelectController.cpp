@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
+#include "screens/ButtonSound.h"
 #include "screens/LevelChanger.h"
 #include "screens/PopupKit.h"
 #include "services/MessageEventSystem.h"
@@ -222,8 +223,8 @@ MapSelectController* BuildMapSelectScreen() {
     return ctl;
 }
 
-void RegisterMapSelectScene(SceneManager& scenes) {
-    scenes.Register(std::string(SceneName(SceneId::MapSelectionScene)), [] { BuildMapSelectScreen(); });
+void RegisterMapSelectionScreen(SceneFlow& flow) {
+    flow.Register(SceneId::MapSelectionScene, {nullptr, [] { BuildMapSelectScreen(); }});
 }
 
 }  // namespace Mahjong::Screens

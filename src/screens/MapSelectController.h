@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "screens/BasicPopup.h"
+#include "screens/SceneFlow.h"
 #include "services/game/TutorialPresenter.h"
 
 namespace Mahjong::Screens {
@@ -77,6 +78,6 @@ private:
 // Builds one row (its template) under the list.
 MapItem* BuildMapItem(engine::Node* list, float height);
 MapSelectController* BuildMapSelectScreen();
-void RegisterMapSelectScene(engine::SceneManager& scenes);
+void RegisterMapSelectionScreen(SceneFlow& flow);
 
 }  // namespace Mahjong::Screens

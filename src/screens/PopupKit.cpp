@@ -1,6 +1,7 @@
 #include "screens/PopupKit.h"
 
 #include "screens/BasicPopup.h"
+#include "screens/ButtonSound.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -1,13 +1,16 @@
+#include "screens/WinPopup.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "board_view/ResourcesController.h"
 #include "engine/anim/Particles.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
-#include "screens/LevelPopups.h"
+#include "screens/BasicPopup.h"
+#include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
+#include "screens/Toaster.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -31,113 +34,6 @@ void Punch(Node* n, float amount, float seconds) {
     })->SetEase(Ease::Linear)->SetTarget(n);
 }
 }  // namespace
-
-// ---- RewardObject -----------------------------------------------------------------------
-
-RewardObject* CreateRewardObject(Node* parent, float radius, float scale) {
-    Node* root = Kit::Box("RewardObject", parent, {10, 10}, {0, 0});
-    auto* r = root->AddBehaviour<RewardObject>();
-    r->scale = scale;
-    // The view sits above the fan's pivot, so turning the root fans the views out.
-    Node* body = Kit::Box("Body", root, {170, 210}, {0, radius});
-    Node* glow = Kit::Box("Glow", body, {230, 230}, {0, 20});
-    AddImage(glow, Resources::Instance().Load("UI/Effects", "glowGold"))->color = Color{1, 1, 1, 0.8f};
-    r->ItemImage = Kit::Picture("ItemImage", body, nullptr, {130, 130}, {0, 20});
-    r->InfiniteIcon = Kit::Picture("InfiniteIcon", body, Kit::Icon("heartInfiniteSprite"), {70, 70}, {55, 70})->GetNode();
-    r->InfiniteIcon->SetActive(false);
-    r->amountText = Kit::Label("Amount", body, "", 52, {240, 70}, {0, -75}, 0xffffff);
-    r->amountText->outlineWidth = 4;
-    r->amountText->outlineColor = Color::Hex(0x6b3d12);
-    r->amountText->wrap = false;
-    root->SetActive(false);
-    return r;
-}
-
-void RewardObject::SetItemSpriteAndAmount(SpritePtr sprite, int amount) {
-    if (ItemImage) ItemImage->SetSprite(std::move(sprite));
-    if (amountText) amountText->SetText(std::to_string(amount));
-}
-
-void RewardObject::SetupForHeartItem(ItemType type, int amount) {
-    if (!amountText) return;
-    switch (type) {
-        case ItemType::RefillHeart: amountText->SetText("Refill"); break;
-        case ItemType::AddHeart: amountText->SetText("+" + std::to_string(amount)); break;
-        case ItemType::IncMaxHeart: amountText->SetText("Max+" + std::to_string(amount)); break;
-        case ItemType::InfiniteHeart:
-            if (InfiniteIcon) InfiniteIcon->SetActive(true);
-            amountText->SetText(std::to_string(amount) + " days");
-            break;
-        default: break;
-    }
-}
-
-void RewardObject::ShowView() {
-    Node* root = GetNode();
-    root->SetActive(true);
-    // The icon and its text stand upright whatever the fan's angle.
-    if (Node* body = root->Find("Body")) {
-        body->SetRotation(-root->Rotation());
-        body->SetLocalScale({0.2f * scale, 0.2f * scale, 1});
-        Tween::Scale(body, Vec3{scale, scale, 1}, 0.3f)->SetEase(Ease::OutBack)->SetTarget(body);
-    }
-}
-
-float FanAngle(int k, int n) { return static_cast<float>(1 - n) * 15.0f + 30.0f * static_cast<float>(k); }
-
-void FanOutRewards(Node* owner, const std::vector<RewardObject*>& views, std::function<void()> done) {
-    auto seq = Sequence::Create();
-    seq->AppendInterval(0.5f);
-    const int n = static_cast<int>(views.size());
-    for (int k = 0; k < n; ++k) {
-        NodeRef ref = views[k]->GetNode()->Ref();
-        RewardObject* view = views[k];
-        const float angle = FanAngle(k, n);
-        seq->AppendCallback([ref, view, angle] {
-            if (!ref) return;
-            ref->SetRotation(angle);
-            view->ShowView();
-            GameplayServices::Sound().PlayFreeBear();
-        });
-        seq->AppendInterval(0.2f);
-    }
-    if (done) seq->AppendCallback(std::move(done));
-    seq->SetTarget(owner);
-}
-
-// ---- the gift box -------------------------------------------------------------------------
-
-void GiftBoxAnimObject::PlayAnimAppear() {
-    Node* n = GetNode();
-    n->SetActive(true);
-    n->SetColor(Color{1, 1, 1, 0});
-    Tween::ColorTo(n, Color::White(), 0.3f)->SetTarget(n);
-    if (box) box->Idle();
-}
-
-void GiftBoxAnimObject::PlayAnimOpen() {
-    opened_ = true;
-    if (box) box->Open();
-}
-
-void GiftBoxRewardButton::Start() {
-    if (giftBoxAnim) giftBoxAnim->PlayAnimAppear();
-}
-
-void GiftBoxRewardButton::showReward(const ItemBundle& rewards) {
-    std::vector<RewardObject*> views;
-    for (const auto& [type, count] : rewards) {
-        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode(), 230, 0.8f);
-        view->SetItemSpriteAndAmount(ResourcesController::Instance().GetItemSprite(type), count);
-        view->SetupForHeartItem(type, count);
-        views.push_back(view);
-    }
-    shown.insert(shown.end(), views.begin(), views.end());
-    if (giftBoxAnim) giftBoxAnim->PlayAnimOpen();
-    FanOutRewards(GetNode(), views, nullptr);
-}
-
-// ---- WinPopup ---------------------------------------------------------------------------
 
 WinPopup* WinPopup::Show(Node* parent, float score, float maxScore, std::function<void()> onComplete) {
     auto* p = ShowPopup<WinPopup>("WinPopup", parent);
@@ -305,48 +201,6 @@ void WinPopup::OnNextBtnClick() {
     });
     GameplayServices::Ads().ShowBanner(false);
     GameplayServices::Ads().ShowInterstitialAds();
-}
-
-// ---- RewardEffectPopup ------------------------------------------------------------------
-
-RewardEffectPopup* RewardEffectPopup::ShowRewardEffectPopup(Node* parent, const ItemBundle& rewardsList,
-                                                            std::function<void()> onClose) {
-    auto* p = ShowPopup<RewardEffectPopup>("RewardEffectPopup", parent);
-    if (!p) return nullptr;
-    p->SetRewards(rewardsList);
-    p->onClose = std::move(onClose);
-    return p;
-}
-
-void RewardEffectPopup::Init() {
-    if (giftbox) giftbox->PlayAnimAppear();
-    for (const auto& [type, count] : rewardsList) {
-        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode(), 480, 1.1f);
-        view->SetItemSpriteAndAmount(ResourcesController::Instance().GetItemSprite(type), count);
-        view->SetupForHeartItem(type, count);
-        rewardObjects.push_back(view);
-    }
-    ShowReward();
-}
-
-void RewardEffectPopup::ShowReward() {
-    if (!isOpen) {
-        isOpen = true;
-        if (giftbox) giftbox->PlayAnimOpen();
-        NodeRef self = GetNode()->Ref();
-        FanOutRewards(GetNode(), rewardObjects, [this, self] {
-            if (!self) return;
-            canClose = true;
-            if (text) text->SetText("Touch to continue");
-        });
-        return;
-    }
-    if (canClose) {
-        canClose = false;
-        Close([done = onClose] {
-            if (done) done();
-        });
-    }
 }
 
 }  // namespace Mahjong::Screens

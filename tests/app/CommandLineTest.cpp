@@ -22,6 +22,10 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_TRUE(ParseCommandLine({}).ok());
+    const auto tall = ParseCommandLine({"--window", "1080x2400"});
+    ASSERT_TRUE(tall.ok()) << tall.error;
+    EXPECT_EQ(tall.options.windowWidth, 1080);
+    EXPECT_EQ(tall.options.windowHeight, 2400);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
@@ -44,6 +48,9 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--headless=yes"}, "takes no value"},
         {{"--save-dir"}, "needs a value"},
         {{"--scene="}, "needs a scene name"},
+        {{"--window", "1080"}, "--window needs a size such as 1080x2400"},
+        {{"--window", "10x2400"}, "not '10x2400'"},
+        {{"--window=1080x"}, "not '1080x'"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

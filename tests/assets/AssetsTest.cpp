@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -90,8 +92,8 @@ bool resolves(const std::string& ref, std::string* why) {
 }  // namespace
 
 TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
-    fs::path tmp = fs::temp_directory_path() / ("mahjong-assetgen-test-" + std::to_string(::getpid()));
-    fs::remove_all(tmp);
+    const Mahjong::Testing::TempDir folder("assetgen");
+    const fs::path& tmp = folder.path();
     std::string cmd = std::string("\"") + ASSETGEN_EXE + "\" --out \"" + (tmp / "data").string() + "\" --docs \"" +
                       (tmp / "docs").string() + "\" all";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -106,7 +108,6 @@ TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
     }
     for (const char* sheet : {"tiles.png", "ui.png"})
         EXPECT_TRUE(readFile(tmp / "docs" / sheet) == readFile(kRoot / "docs" / sheet)) << "docs/" << sheet;
-    fs::remove_all(tmp);
 }
 
 TEST(GeneratedAssets, GeneratorRejectsUnknownArguments) {
@@ -342,8 +343,10 @@ TEST(Budget, ShippedPicturesAndSoundsStayUnderFortyMegabytes) {
 TEST(Fonts, TextFacesAreBundledAndCredited) {
     EXPECT_TRUE(fs::exists(kData / "fonts" / "DejaVuSans.ttf"));
     EXPECT_TRUE(fs::exists(kData / "fonts" / "DejaVuSans-Bold.ttf"));
-    // copied from the font package when the build is configured
-    EXPECT_TRUE(fs::exists(kData / "fonts" / "wqy-microhei.ttc"));
+    // The CJK face stays in its font package: the build's data folder links to it, and the
+    // repository's data folder gets nothing written into it.
+    EXPECT_TRUE(fs::is_regular_file(fs::path(MAHJONG_BUILD_DATA_DIR) / "fonts" / "wqy-microhei.ttc"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(MAHJONG_BUILD_DATA_DIR) / "fonts" / "DejaVuSans.ttf"));
     std::string credits = readFile(kData / "CREDITS");
     for (const char* s : {"DejaVu", "WenQuanYi Micro Hei", "AR PL UKai", "Apache"})
         EXPECT_NE(credits.find(s), std::string::npos) << s;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "common/TempDir.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ struct ToolRun {
 
 class MahjongToolCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mahjong_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string File(const std::string& name, const std::string& text) {
         const auto path = dir_ / name;
@@ -53,7 +47,8 @@ protected:
         for (const auto& p : parts) EXPECT_NE(run.err.find(p), std::string::npos) << run.err << " lacks " << p;
     }
 
-    std::filesystem::path dir_;
+    Mahjong::Testing::TempDir folder_{"tool"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 // Two normal tiles under a bear, three golden tiles and a lone normal tile; timed.
@@ -67,7 +62,13 @@ TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
     const auto info = Json(Tool({"info", File("l.json", kLevel)}));
     EXPECT_EQ(info.dump(),
               R"({"tiles":7,"countNormal":3,"countBears":1,"countGold":3,"countCloth":0,"countLuggage":1,)"
-              R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]]})");
+              R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]],)"
+              R"("maxScore":230,"starScores":[115,173,230]})");
+    // Level 1 has a three-star score of its own.
+    const auto first = Json(Tool({"info", File("l.json", kLevel), "--level", "1"}));
+    EXPECT_EQ(first["maxScore"], 70);
+    EXPECT_EQ(first["starScores"].dump(), "[35,53,70]");
+    ExpectBadInput(Tool({"info", File("l.json", kLevel), "--level", "first"}), {"info", "first"});
 }
 
 TEST_F(MahjongToolCommands, FreeListsAndOneTile) {

@@ -7,6 +7,7 @@
 
 #include "board/MapData.h"
 #include "board/ResourcesHelper.h"
+#include "common/TempDir.h"
 
 using namespace Mahjong;
 using namespace Mahjong::Gameplay;
@@ -67,10 +68,6 @@ TEST(MapInfos, ReadsTheMapListInOrder) {
 class ResourcesHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("mahjong_resources_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Data/LevelData");
         std::filesystem::create_directories(root_ / "Data/MapData");
         previous_ = ResourcesHelper::DataRoot();
@@ -78,11 +75,11 @@ protected:
     }
     void TearDown() override {
         ResourcesHelper::SetDataRoot(previous_);
-        std::filesystem::remove_all(root_);
     }
     void Write(const std::string& relative, const std::string& text) { std::ofstream(root_ / relative) << text; }
 
-    std::filesystem::path root_, previous_;
+    Mahjong::Testing::TempDir folder_{"resources"};
+    std::filesystem::path root_ = folder_.path(), previous_;
 };
 
 TEST_F(ResourcesHelperTest, FindsLevelsAndMapsByResourcePath) {

@@ -1,15 +1,12 @@
 #include "EngineFixture.h"
 
 #include <fstream>
-#include <random>
 
 #include "engine/sdl/SdlPlatform.h"
 
 namespace enginetest {
 
 void EngineTest::SetUp() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(rd()) + std::to_string(rd()));
     data_ = dir_ / "data";
     save_ = dir_ / "save";
     std::filesystem::create_directories(data_);
@@ -19,8 +16,6 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void EngineTest::StartEngine(double step, int width, int height) {
@@ -37,6 +32,7 @@ void EngineTest::StartEngine(double step, int width, int height) {
     engine::EngineConfig ec;
     ec.dataRoot = data_;
     ec.fixedStep = step;
+    ec.fit = fit_;
     game_ = std::make_unique<engine::Engine>(std::move(platform), ec);
 }
 

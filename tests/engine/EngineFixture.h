@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "utils/Log.h"
+#include "common/TempDir.h"
 
 namespace enginetest {
 
@@ -23,10 +24,13 @@ protected:
     void WriteFile(const std::filesystem::path& relative, const std::string& text);
 
     engine::Engine& game() { return *game_; }
-    std::filesystem::path dir_, data_, save_;
+    Mahjong::Testing::TempDir folder_{"engine"};
+    std::filesystem::path dir_ = folder_.path(), data_, save_;
     // When set, StartEngine puts what it returns between the engine and the SDL platform
     // (a renderer that counts what is drawn).
     std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)> wrapPlatform_;
+    // How the design area meets the window (the game's scenes use ExpandHeight).
+    engine::ScreenFit fit_ = engine::ScreenFit::Letterbox;
     std::unique_ptr<engine::Engine> game_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/services/Notifications.h"
 #include "engine/services/Platform.h"
 #include "utils/Log.h"
+#include "common/TempDir.h"
 
 using namespace engine;
 using namespace engine::services;
@@ -162,13 +163,8 @@ TEST(LinkTest, ForbiddenLinksNeverReachTheLauncher) {
 
 class NotificationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("notif_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                          std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    Mahjong::Testing::TempDir folder_{"notifications"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(NotificationTest, ScheduleIsKeptInTheFileAndUnknownChannelsAreRefused) {

@@ -1,7 +1,5 @@
 #include "UiFixture.h"
 
-#include <random>
-
 #include "engine/sdl/SdlPlatform.h"
 
 namespace uitest {
@@ -11,11 +9,6 @@ void UiTest::SetUp() { Start(); }
 void UiTest::Start(float designW, float designH, int windowW, int windowH) {
     game_.reset();
     engine::Screen::SetFit(engine::ScreenFit::Letterbox);
-    if (save_.empty()) {
-        std::random_device rd;
-        save_ = std::filesystem::temp_directory_path() / ("ui_test_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(save_);
-    }
     engine::PlatformConfig pc;
     pc.headless = true;
     pc.windowWidth = windowW;
@@ -39,8 +32,6 @@ void UiTest::Start(float designW, float designH, int windowW, int windowH) {
 void UiTest::TearDown() {
     engine::Screen::SetFit(engine::ScreenFit::Letterbox);
     game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(save_, ec);
 }
 
 engine::Vec2 UiTest::ScreenOf(engine::Node* n) {

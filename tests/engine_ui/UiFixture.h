@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "common/TempDir.h"
 
 namespace uitest {
 
@@ -34,7 +35,8 @@ protected:
 
     engine::Engine& game() { return *game_; }
     engine::Node* canvas_ = nullptr;
-    std::filesystem::path save_;
+    Mahjong::Testing::TempDir saveFolder_{"ui"};
+    std::filesystem::path save_ = saveFolder_.path();
     std::unique_ptr<engine::Engine> game_;
 };
 

@@ -37,14 +37,13 @@ std::vector<std::vector<int>> Turtle(TileType special = TileType::normal, int sp
 class DemoTest : public GameplayTest {
 protected:
     LevelSummary Play(double seconds = 400) {
-        std::optional<LevelSummary> done;
-        GamePlay::onLeaveWithoutHome = [&done](const LevelSummary& s) { done = s; };
+        exits_.left.clear();
         engine::Node* node = engine::Node::Create("DemoPlayer");
         auto* demo = node->AddBehaviour<DemoPlayer>();
         demo->game = gp_;
-        EXPECT_TRUE(StepUntil([&] { return done.has_value(); }, seconds));
+        EXPECT_TRUE(StepUntil([&] { return !exits_.left.empty(); }, seconds));
         EXPECT_GT(demo->TapsMade(), 0);
-        return done.value_or(LevelSummary{});
+        return exits_.left.empty() ? LevelSummary{} : exits_.left.front();
     }
 };
 
@@ -65,7 +64,7 @@ TEST_F(DemoTest, WinsASmallLevelOfEveryGoal) {
         SCOPED_TRACE(c.goal);
         StartLevel(LevelJson(c.records, c.time), 20, false);
         const LevelSummary s = Play();
-        EXPECT_EQ(s.result, "win");
+        EXPECT_EQ(s.result, LevelResult::Win);
         EXPECT_GT(s.score, 0);
         EXPECT_GT(s.turns, 0);
         // Back to a fresh world for the next level.
@@ -94,7 +93,7 @@ TEST_F(DemoTest, WinsShippedLevelsOfEveryGoal) {
         ASSERT_TRUE(text.ok());
         StartLevel(*text, n, false);
         const LevelSummary s = Play(1200);
-        EXPECT_EQ(s.result, "win");
+        EXPECT_EQ(s.result, LevelResult::Win);
         game().GetWorld().DestroyScene();
         game().Step();
     }

@@ -159,7 +159,7 @@ TEST_F(GameplayTest, SelectionMovesToANonMatchingTileAndAPairLeaves) {
     TapTile(a1);
     TapTile(a2);
     EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
-    EXPECT_EQ(gp().Summary().result, "win");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);
 }
 
 // Pairs matched at chosen intervals: the score follows the combo multiplier.
@@ -230,7 +230,7 @@ TEST_F(GameplayTest, LastHoneyTilePacksTheBagInTheSameTurn) {
     EXPECT_FALSE(gp().attempt()->board().HasTile(bag));
     EXPECT_EQ(view().GetTile(bag), nullptr);
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 6));
-    EXPECT_EQ(gp().Summary().result, "win");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);
 }
 
 TEST_F(GameplayTest, StarsAtThreeQuartersAndJustBelow) {
@@ -263,19 +263,37 @@ TEST_F(GameplayTest, SkipWinsAtOnceWithTenThousandPoints) {
     EXPECT_FALSE(gp().currentSelectedTile());
 }
 
-TEST_F(GameplayTest, LeavingWithoutAHomeScreenEndsWithTheSummary) {
-    std::optional<LevelSummary> left;
-    GamePlay::onLeaveWithoutHome = [&left](const LevelSummary& s) { left = s; };
-    StartLevel(LevelJson(SpacedPairs(1)));
-    TapTile(Id(0, 0, 0));
-    TapTile(Id(0, 4, 0));
-    ASSERT_EQ(gp().gameplayState(), GameplayState::EndGame);
-    gp().Back();
-    ASSERT_TRUE(left);
-    EXPECT_EQ(left->result, "win");
-    EXPECT_EQ(left->score, 10);
-    EXPECT_EQ(left->turns, 1);
-    EXPECT_EQ(left->stars, 1);  // 10 of 20
+// Leaving hands the scene flow one typed summary, once, whatever calls Back afterwards.
+TEST_F(GameplayTest, LeavingHandsTheFlowTheLevelsSummaryOnce) {
+    struct Case {
+        const char* name;
+        bool win;
+        bool playTest;
+        LevelResult result;
+    };
+    for (const Case& c : {Case{"won", true, false, LevelResult::Win}, Case{"given up", false, false, LevelResult::Quit},
+                          Case{"play-test won", true, true, LevelResult::Win}}) {
+        SCOPED_TRACE(c.name);
+        exits_.left.clear();
+        GamePlay::toolTest = c.playTest;
+        StartLevel(LevelJson(SpacedPairs(1)));
+        if (c.win) {
+            TapTile(Id(0, 0, 0));
+            TapTile(Id(0, 4, 0));
+            ASSERT_EQ(gp().gameplayState(), GameplayState::EndGame);
+        }
+        gp().Back();
+        gp().Back();
+        ASSERT_EQ(exits_.left.size(), 1u);
+        const LevelSummary& left = exits_.left[0];
+        EXPECT_EQ(left.result, c.result);
+        EXPECT_EQ(left.playTest, c.playTest);
+        EXPECT_EQ(left.level, 7);
+        EXPECT_EQ(left.score, c.win ? 10 : 0);
+        EXPECT_EQ(left.turns, c.win ? 1 : 0);
+        EXPECT_EQ(left.stars, c.win ? 1 : 0);  // 10 of 20
+    }
+    GamePlay::toolTest = false;
 }
 
 }  // namespace gameplaytest
@@ -360,8 +378,7 @@ namespace gameplaytest {
 
 // Until the real popups exist, stand-in panels let a person go on from the end of a level.
 TEST_F(GameplayTest, StandInPanelsTakeThePlayerFromTheWinAndThroughARetry) {
-    std::vector<LevelSummary> left;
-    GamePlay::onLeaveWithoutHome = [&left](const LevelSummary& s) { left.push_back(s); };
+    const std::vector<LevelSummary>& left = exits_.left;
     StartLevel(LevelJson(SpacedPairs(2)));
     gp().PlayEndGameLose();
     ASSERT_TRUE(ui().OverlayShown());
@@ -381,7 +398,86 @@ TEST_F(GameplayTest, StandInPanelsTakeThePlayerFromTheWinAndThroughARetry) {
     EXPECT_TRUE(left.empty());
     TapCanvas({0, -140});  // Next
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].result, "win");
+    EXPECT_EQ(left[0].result, LevelResult::Win);
+}
+
+}  // namespace gameplaytest
+
+namespace gameplaytest {
+namespace {
+
+engine::Rect Bounds(engine::Node* n, engine::Rect local) {
+    const engine::Affine& w = n->WorldTransform();
+    const engine::Vec2 a = w.Apply(engine::Vec2{local.x, local.y});
+    const engine::Vec2 b = w.Apply(engine::Vec2{local.x + local.w, local.y + local.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string Show(const engine::Rect& r) {
+    return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
+           std::to_string(int(r.h)) + "]";
+}
+
+}  // namespace
+
+// Every pair of goals the levels have, with their widest numbers, fits between the score and
+// the combo orb's ring: no display touches the orb, the score or the other display, and each
+// number stays clear of its own icon.
+TEST_F(GameplayTest, TheGoalRowFitsBeforeTheComboOrbForEveryCombinationOfGoals) {
+    using G = GameCondition;
+    StartLevel(LevelJson(SpacedPairs(2)));
+    const std::vector<std::vector<G>> combinations = {
+        {G::normal},         {G::rescueBear},         {G::collectGold},          {G::luggage},
+        {G::collectGold, G::luggage}, {G::rescueBear, G::collectGold}, {G::rescueBear, G::luggage},
+        {G::timeLimit, G::collectGold}, {G::timeLimit, G::luggage},   {G::timeLimit, G::normal},
+        {G::timeLimit, G::rescueBear}};
+    ui().scoreText->SetText("12345");
+    for (const auto& goals : combinations) {
+        ui().SetMissionUIEnable(goals);
+        for (G g : goals) {
+            if (g == G::timeLimit) ui().missionTime->setTime(59 * 60 + 59);
+            else ui().MissionFor(g)->setNumber(144);
+        }
+        game().Step();
+        game().Step();
+        // The orb with its ring, and the score, as drawn.
+        ComboPresenter& combo = ui().comboPresenter();
+        engine::Rect orb = Bounds(combo.ringSegments[0]->Parent(), {-GameplayUI::COMBO_RING_RADIUS,
+                                                                       -GameplayUI::COMBO_RING_RADIUS,
+                                                                       2 * GameplayUI::COMBO_RING_RADIUS,
+                                                                       2 * GameplayUI::COMBO_RING_RADIUS});
+        const engine::Vec2 scoreSize = ui().scoreText->DrawnSize();
+        ASSERT_GT(scoreSize.x, 0);
+        const engine::Rect score =
+            Bounds(ui().scoreText->GetNode(), {-scoreSize.x / 2, -scoreSize.y / 2, scoreSize.x, scoreSize.y});
+        std::vector<engine::Rect> shown;
+        for (G g : goals) {
+            GameplayMissionUI* m = ui().MissionFor(g);
+            const std::string what = std::string(GameConditionName(g)) + " of " + std::to_string(goals.size());
+            engine::Node* icon = m->GetNode()->Find("Icon");
+            ASSERT_NE(icon, nullptr);
+            const engine::Vec2 is = icon->Get<engine::SpriteRenderer>()->Size();
+            const engine::Rect iconRect = Bounds(icon, {-is.x / 2, -is.y / 2, is.x, is.y});
+            const engine::Vec2 ts = m->number->DrawnSize();
+            ASSERT_GT(ts.x, 0) << what;
+            const engine::Rect text = Bounds(m->number->GetNode(), {0, -ts.y / 2, ts.x, ts.y});
+            EXPECT_FALSE(Overlap(iconRect, text)) << what << " icon " << Show(iconRect) << " text " << Show(text);
+            EXPECT_GE(iconRect.w, 0.6f * GameplayUI::GOAL_ICON_SIZE) << what;  // still readable
+            for (const engine::Rect& r : {iconRect, text}) {
+                EXPECT_FALSE(Overlap(r, orb)) << what << " " << Show(r) << " orb " << Show(orb);
+                EXPECT_FALSE(Overlap(r, score)) << what << " " << Show(r) << " score " << Show(score);
+                EXPECT_LE(r.y + r.h, engine::Screen::DesignHeight() / 2) << what;  // inside the top bar
+                EXPECT_GE(r.y, engine::Screen::DesignHeight() / 2 - 183) << what;  // above the score bar and its stars
+                for (const engine::Rect& other : shown) EXPECT_FALSE(Overlap(r, other)) << what << " " << Show(r);
+            }
+            shown.push_back(iconRect);
+            shown.push_back(text);
+        }
+    }
 }
 
 }  // namespace gameplaytest

@@ -33,6 +33,7 @@ std::string LevelJson(const std::vector<std::vector<int>>& records, int timeLimi
 void GameplayTest::SetUp() {
     EngineTest::SetUp();
     data_ = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
+    fit_ = engine::ScreenFit::ExpandHeight;  // as the game runs
     StartEngine(kStep, 270, 480);
     ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(save_);
@@ -45,13 +46,12 @@ void GameplayTest::SetUp() {
     com::tarnwick::utils::SeedAllGenerators(1234);
     GamePlay::preStartItems.reset();
     GamePlay::toolTest = false;
-    GamePlay::onLeaveWithoutHome = nullptr;
-    GamePlay::onLevelLeft = nullptr;
-    GamePlay::changeScene = nullptr;
+    GameplayServices::SetLevelExit(&exits_);
 }
 
 void GameplayTest::TearDown() {
     GameplayServices::SetPopups(nullptr);
+    GameplayServices::SetLevelExit(nullptr);
     StopEngine();
     ResourcesController::Reset();
     PlayerManager::ResetInstance();
@@ -66,8 +66,8 @@ void GameplayTest::StartLevel(const std::string& levelJson, int levelNumber, boo
     ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
     GamePlay::level = levelNumber;
     GamePlay::levelData = std::move(*parsed);
-    RegisterGamePlayScene(game().Scenes());
-    game().Scenes().LoadScene(GAMEPLAY_SCENE_NAME);
+    game().Scenes().Register("Level", [] { BuildGamePlayScene(); });
+    game().Scenes().LoadScene("Level");
     game().Step();
     game().Step();
     gp_ = FindGamePlay();

@@ -7,6 +7,7 @@
 
 #include "engine/EngineFixture.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/GameplaySeams.h"
 
 namespace Mahjong::Gameplay {
 class BoardView;
@@ -21,13 +22,20 @@ using Mahjong::Gameplay::GameplayState;
 // A level file: {"datas":[...records...],"is_hard_level":false,"time_limit":T,...}.
 std::string LevelJson(const std::vector<std::vector<int>>& records, int timeLimit = 0);
 
+// Stands in for the scene flow: keeps the summary of every level left.
+class LevelExitRecorder : public Mahjong::Gameplay::ILevelExit {
+public:
+    void LeaveLevel(const Mahjong::Gameplay::LevelSummary& summary) override { left.push_back(summary); }
+    std::vector<Mahjong::Gameplay::LevelSummary> left;
+};
+
 class GameplayTest : public enginetest::EngineTest {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
     void SetUp() override;
     void TearDown() override;
 
-    // Loads "GamePlay" for the level (level number n) and steps until play starts.
+    // Loads the gameplay scene for the level (level number n) and steps until play starts.
     void StartLevel(const std::string& levelJson, int levelNumber = 7, bool waitForPlay = true);
     void StepSeconds(double seconds);
     // Steps until the condition holds (at most `seconds` of game time); false if it never did.
@@ -45,6 +53,8 @@ protected:
     std::pair<int, int> FreePair();
 
     GamePlay* gp_ = nullptr;
+    // The levels left during the test, in order.
+    LevelExitRecorder exits_;
 };
 
 }  // namespace gameplaytest

@@ -195,7 +195,7 @@ TEST_F(GameplayTest, NoMoveLeftOffersTheBombAndClosingTheOfferLoses) {
     popups.close();
     EXPECT_TRUE(popups.lost);
     EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
-    EXPECT_EQ(gp().Summary().result, "lose");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Lose);
     GameplayServices::SetPopups(nullptr);
 }
 
@@ -213,7 +213,6 @@ TEST_F(GameplayTest, HighlightWithoutOneOwnedTogglesTheOfferBox) {
     EXPECT_FALSE(box->ActiveSelf());
 }
 
-}  // namespace gameplaytest
 
 namespace gameplaytest {
 
@@ -366,9 +365,75 @@ TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
     EXPECT_TRUE(popups.use(true));
     EXPECT_EQ(gp().lastToast(), "No more moves!");
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 10));
-    EXPECT_EQ(gp().Summary().result, "win");  // the bomb took both covered pairs
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);  // the bomb took both covered pairs
     EXPECT_EQ(Player().GetCurrentGold(), 0);
     GameplayServices::SetPopups(nullptr);
+}
+
+}  // namespace gameplaytest
+
+// A time tile whose removal frees the last bear wins the level; its extra minute arrives a
+// second later, during the win animation. Nothing may reopen play then: not the minute,
+// not an item button, not the pause button, not the back key, not a touch on a tile.
+TEST_F(GameplayTest, ATimeTileThatWinsLeavesTheLevelWonWhateverIsTouchedDuringTheWinAnimation) {
+    const int B = static_cast<int>(TileType::smallBear), T = static_cast<int>(TileType::time);
+    std::vector<std::vector<int>> records = {{0, 0, 0, B, 0, 0},  {1, 0, 0, T, 0, 0},  {0, 6, 0, N, 5, 0},
+                                             {0, 10, 0, N, 5, 0}, {0, 14, 0, N, 6, 0}, {0, 18, 0, N, 6, 0}};
+    Player().GetProfile().Gold = 5000;
+    for (ItemType type : {ItemType::Light, ItemType::Hint, ItemType::Bomb, ItemType::Shuffle, ItemType::Time})
+        Player().AddItemToProfile(type, 3);
+    StartLevel(LevelJson(records, 100), 20);
+    TapTile(Id(0, 6, 0));  // the clock starts with the first touch
+    TapTile(Id(1, 0, 0));
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 5));
+    ASSERT_EQ(gp().Summary().result, "win");
+    const int score = gp().score.Value();
+    const float timeLeft = gp().timeLimit.Value();
+    // The win animation's views are no longer the board view's.
+    EXPECT_TRUE(view().tilesList.empty());
+
+    for (int round = 0; round < 3; ++round) {
+        for (ItemType type : {ItemType::Light, ItemType::Hint, ItemType::Bomb, ItemType::Shuffle, ItemType::Time})
+            TapItem(type);
+        const engine::Vec3 pause = ui().pauseButton->WorldPosition();
+        TapCanvas({pause.x, pause.y});
+        game().InjectBack();
+        game().Step();
+        for (int id : {Id(0, 6, 0), Id(0, 14, 0), Id(0, 18, 0)}) {
+            engine::Vec2 point;
+            if (view().TileTouchPoint(id, point)) TapTile(id);
+        }
+        StepSeconds(0.5);
+        EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame) << round;
+        EXPECT_FALSE(ui().PauseOverlayShown()) << round;
+    }
+    EXPECT_EQ(gp().Summary().result, "win");
+    EXPECT_EQ(gp().score.Value(), score);
+    EXPECT_FLOAT_EQ(gp().timeLimit.Value(), timeLeft);
+    EXPECT_EQ(gp().hintEffectRemainTurn.Value(), 0);
+    EXPECT_EQ(Player().GetCurrentGold(), 5000);
+    for (ItemType type : {ItemType::Light, ItemType::Hint, ItemType::Bomb, ItemType::Shuffle, ItemType::Time})
+        EXPECT_EQ(Player().GetCurrentItemAmount(type), 3) << static_cast<int>(type);
+    ASSERT_TRUE(StepUntil([this] { return gp().pendingPopup() == PendingPopup::Win; }, 5));
+    EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
+}
+
+// An item used or bought during play is on disk at once.
+TEST_F(GameplayTest, AnItemUsedOrBoughtInTheLevelIsSavedAtOnce) {
+    Player().GetProfile().Gold = 1000;
+    Player().AddItemToProfile(ItemType::Hint, 1);
+    Player().SavePlayerInfo();
+    StartLevel(LevelJson(SpacedPairs(6)), 20);
+    struct Step {
+        int owned, gold;
+    };
+    for (const Step& s : {Step{0, 1000}, Step{0, 910}}) {
+        TapItem(ItemType::Hint);
+        // A second player reads what is on disk, as a restarted game would.
+        PlayerManager::ResetInstance();
+        EXPECT_EQ(Player().GetCurrentItemAmount(ItemType::Hint), s.owned);
+        EXPECT_EQ(Player().GetCurrentGold(), s.gold);
+    }
 }
 
 }  // namespace gameplaytest

@@ -302,5 +302,74 @@ TEST_F(TutorialLevelTest, RelaysTellTheCountersOnEveryLevelEvenWithoutATutorial)
     EXPECT_LT(at("gameplayStep:1"), std::ptrdiff_t(e.size()));
 }
 
+
+// A level of spaced pairs (values 1,1,2,2,...) whose tutorial lights the first two tiles.
+std::string GuidedLevel(int pairs) {
+    std::string records;
+    for (int i = 0; i < 2 * pairs; ++i) {
+        if (i) records += ",";
+        records += "[0," + std::to_string(4 * (i % 5)) + "," + std::to_string(3 * (i / 5)) + ",1," +
+                   std::to_string(1 + i / 2) + ",0]";
+    }
+    return "{\"datas\":[" + records + "],\"is_hard_level\":false,\"time_limit\":0,\"tutorial_tile_ids\":[0,400]}";
+}
+
+// The back key while a guided step holds the screen would open the pause popup beneath
+// the step's blocker, where neither its buttons nor the lit element can be reached. It is
+// refused there; once the steps are done it pauses as always.
+TEST_F(TutorialLevelTest, TheBackKeyDoesNotPauseUnderABlockingStep) {
+    const auto backIsRefused = [this](const char* step) {
+        ASSERT_TRUE(overlay().BlockerActive()) << step;
+        game().InjectBack();
+        game().Step();
+        EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput) << step;
+        EXPECT_FALSE(ui().PauseOverlayShown()) << step;
+        EXPECT_TRUE(overlay().BlockerActive()) << step;
+    };
+    const auto backPauses = [this] {
+        game().InjectBack();
+        game().Step();
+        EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
+        EXPECT_TRUE(ui().PauseOverlayShown());
+        TapCanvas({0, 0});  // the stand-in pause overlay resumes on a touch
+        EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
+    };
+
+    // Level 1: both steps of the first pair; the lit tile still answers after the key.
+    StartLevel(GuidedLevel(4), 1);
+    StepSeconds(0.1);
+    backIsRefused("level 1, first tile");
+    TapTile(0);
+    ASSERT_NE(gp().currentSelectedTile(), nullptr);
+    StepSeconds(0.05);
+    backIsRefused("level 1, second tile");
+    TapTile(400);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 5));
+    EXPECT_EQ(gp().stepCounter.Value(), 1);
+    EXPECT_FALSE(overlay().BlockerActive());
+    backPauses();
+
+    // Level 5: the bomb, the shuffle and the hint, each lit in turn.
+    game().GetWorld().DestroyScene();
+    game().Step();
+    StartLevel(GuidedLevel(10), 5);
+    StepSeconds(0.1);
+    const struct {
+        ItemType item;
+        const char* name;
+    } items[] = {{ItemType::Bomb, "level 5, bomb"}, {ItemType::Shuffle, "level 5, shuffle"}, {ItemType::Hint, "level 5, hint"}};
+    for (const auto& item : items) {
+        ASSERT_TRUE(StepUntil([this] { return overlay().BlockerActive(); }, 10)) << item.name;
+        StepSeconds(0.1);
+        backIsRefused(item.name);
+        TapItem(item.item);
+        ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 10))
+            << item.name;
+    }
+    StepSeconds(0.5);
+    EXPECT_FALSE(overlay().BlockerActive());
+    backPauses();
+}
+
 }  // namespace
 }  // namespace gameplaytest

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "RulesFixtures.h"
 #include "utils/RandomUtils.h"
+#include "common/TempDir.h"
 
 namespace Mahjong::Gameplay {
 namespace {
@@ -36,12 +37,9 @@ const char* kPyramid =
 
 class SolveCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = (std::filesystem::temp_directory_path() / "mahjong_solve_pyramid.json").string();
-        std::ofstream(path_) << kPyramid;
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
-    std::string path_;
+    void SetUp() override { std::ofstream(path_) << kPyramid; }
+    Mahjong::Testing::TempDir folder_{"solve"};
+    std::string path_ = (folder_ / "pyramid.json").string();
 };
 
 TEST_F(SolveCommandTest, CountsTheDealsOfSeveralSeeds) {

@@ -272,3 +272,48 @@ TEST(MovesTest, AvailableMovesListsItemTilesThenPairs) {
 
 }  // namespace
 }  // namespace Mahjong::Gameplay
+
+// --- Score rules shared by the scene, the win popup and the tools ------------------------
+
+namespace Mahjong::Gameplay::Testing {
+
+TEST(ScoreRulesTest, AWonBoardScoresTwentyFiveForEveryTileButStones) {
+    // A bear freed by the first pair wins; left: a stone and a pair, two that are not
+    // stones.
+    LevelAttempt attempt =
+        AttemptFrom("[[0,0,0,2,0,0],[1,0,0,1,5,0],[0,6,0,1,5,0],[0,10,0,5,0,0],[0,14,0,1,9,0],[0,18,0,1,9,0]]");
+    ASSERT_EQ(attempt.goals(), std::vector<GameCondition>{GameCondition::rescueBear});
+    EXPECT_EQ(attempt.EndGameBonus(), 25 * 5);  // everything but the stone, before the turn
+    const TurnResult turn = attempt.Play(Move::Pair(Id(1, 0, 0), Id(0, 6, 0)));
+    ASSERT_TRUE(turn.endTurn.won);
+    EXPECT_EQ(turn.endTurn.bonusScore, BearAndHoneyBonus(1, 0));
+    EXPECT_EQ(attempt.EndGameBonus(), 25 * 2);
+    EXPECT_EQ(BearAndHoneyBonus(2, 3), 125);
+}
+
+TEST(ScoreRulesTest, StarThresholdsAreTheSmallestScoresThatEarnEachStar) {
+    struct Case {
+        float maxScore;
+        std::array<int, 3> thresholds;
+    };
+    for (const Case& c : {Case{200, {100, 150, 200}}, Case{70, {35, 53, 70}}, Case{230, {115, 173, 230}},
+                          Case{1, {1, 1, 1}}, Case{0, {0, 0, 0}}}) {
+        const auto at = StarThresholds(c.maxScore);
+        EXPECT_EQ(at, c.thresholds) << c.maxScore;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(CalculateStars(at[i], c.maxScore), i + 1) << c.maxScore;
+            if (at[i] > 0) {
+                EXPECT_LT(CalculateStars(at[i] - 1, c.maxScore), i + 1) << c.maxScore;
+            }
+        }
+    }
+    Data::LevelData data;
+    data.countBears = 2;
+    data.countCloth = 1;
+    data.countGold = 2;
+    data.countNormal = 10;
+    EXPECT_FLOAT_EQ(MaxScoreOf(data, 9), 2 * (25 * 5 + 5 * 10));
+    EXPECT_FLOAT_EQ(MaxScoreOf(data, 1), 70.f);
+}
+
+}  // namespace Mahjong::Gameplay::Testing

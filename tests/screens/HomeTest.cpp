@@ -12,10 +12,13 @@
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/Entrance.h"
-#include "screens/GameScenes.h"
 #include "screens/HomeController.h"
 #include "screens/LevelChanger.h"
-#include "screens/LevelPopups.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/RatePopup.h"
+#include "screens/SceneFlow.h"
 #include "screens/MainMenuController.h"
 #include "screens/MapSelectController.h"
 #include "services/BackManager.h"
@@ -49,7 +52,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         ResourcesHelper::SetDataRoot(data_);
-        RegisterGameScenes(game().Scenes());
+        RegisterScreens(flow_);
         Entrance::nextScene = SceneId::MainMenu;
         Entrance::beforeLeaving = nullptr;
         HomeController::openLevelOnEntry = 0;
@@ -58,10 +61,7 @@ protected:
         p.tutorialFreeHeartVideoAdsDone = true;
         p.level4WatchAdsTutorialDone = true;
     }
-    void TearDown() override {
-        Gameplay::GamePlay::changeScene = nullptr;
-        ScreensTest::TearDown();
-    }
+    void TearDown() override { ScreensTest::TearDown(); }
     // Progress with `unlocked` levels open on the map, the first-level guide seen.
     void Progress(int map, int unlocked) {
         Player().GetProfile().level1SelectTutorialDone = true;
@@ -74,12 +74,13 @@ protected:
         StepSeconds(0.5);
     }
     HomeController* Home() { return Find<HomeController>(); }
+    SceneFlow flow_;
 };
 
 TEST_F(HomeTest, StartUpReachesTheMainMenuWithoutTheClosingCurtainButWithTheOpening) {
     DataManager::ResetInstance();
     PlayerManager::ResetInstance();
-    game().Scenes().LoadScene("Entrance");
+    flow_.Go(SceneId::Entrance, SceneChange::AtOnce);
     game().Step();
     EXPECT_EQ(game().TargetFrameRate(), Entrance::TARGET_FRAME_RATE);
     ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "MainMenu"; }, 5));
@@ -399,7 +400,7 @@ TEST_F(HomeTest, TheChallengesPageShowsWhatIsStillLocked) {
 TEST_F(HomeTest, WinningTheLastLevelOfAMapOpensTheNextAndTheMapListPlaysItsUnlock) {
     // The real start: the Entrance creates the records and the data manager with the map list.
     DataManager::ResetInstance();
-    game().Scenes().LoadScene("Entrance");
+    flow_.Go(SceneId::Entrance, SceneChange::AtOnce);
     ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "MainMenu"; }, 5));
     Progress(0, 60);
     Player().SetCurrentPlayingLevel(60);

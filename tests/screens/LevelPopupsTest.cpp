@@ -6,9 +6,18 @@
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "screens/AutoZoomConfig.h"
 #include "screens/BasicPopup.h"
 #include "screens/GameplayPopups.h"
-#include "screens/LevelPopups.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/LosePopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/PausePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/ShuffleMoreTimePopup.h"
+#include "screens/Toaster.h"
+#include "screens/WinPopup.h"
 #include "services/BackManager.h"
 
 using namespace engine;
@@ -499,8 +508,7 @@ TEST_F(VideoTest, AHighlightBoosterForAVideoIsOwnedAndSelected) {
 }
 
 TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
-    std::vector<Mahjong::Gameplay::LevelSummary> left;
-    GamePlay::onLeaveWithoutHome = [&](const Mahjong::Gameplay::LevelSummary& s) { left.push_back(s); };
+    const std::vector<Mahjong::Gameplay::LevelSummary>& left = exits_.left;
     Player().SetCurrentPlayingLevel(7);
     StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), 7);
     const auto pair = FreePair();
@@ -518,7 +526,7 @@ TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
     TapNode(win->NextBtn->GetNode());
     StepSeconds(0.5);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].result, "win");
+    EXPECT_EQ(left[0].result, Mahjong::Gameplay::LevelResult::Win);
 }
 
 }  // namespace

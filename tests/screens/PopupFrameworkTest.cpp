@@ -2,8 +2,15 @@
 // the yes-only confirmation, the toast, the help pages and the templates by name.
 
 #include "ScreensFixture.h"
+#include "screens/AutoZoomConfig.h"
 #include "screens/BasicPopup.h"
-#include "screens/LevelPopups.h"
+#include "screens/GuidePopup.h"
+#include "screens/LinkOpener.h"
+#include "screens/MailUtils.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/RatePopup.h"
+#include "screens/Toaster.h"
+#include "screens/WinPopup.h"
 #include "services/BackManager.h"
 #include "utils/Log.h"
 

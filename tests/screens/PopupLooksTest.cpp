@@ -7,11 +7,21 @@
 
 #include "ScreensFixture.h"
 #include "board_view/ResourcesController.h"
-#include "screens/GameplayPopups.h"
 #include "gameplay/GamePlay.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
-#include "screens/LevelPopups.h"
+#include "screens/GameplayPopups.h"
+#include "screens/GuidePopup.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/LosePopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/PausePopup.h"
+#include "screens/RatePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/ShuffleMoreTimePopup.h"
+#include "screens/Toaster.h"
+#include "screens/WinPopup.h"
 #include "utils/Log.h"
 
 using namespace engine;

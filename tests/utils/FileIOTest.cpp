@@ -3,18 +3,15 @@
 #include <filesystem>
 
 #include "utils/FileIO.h"
+#include "common/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace Mahjong;
 
 class FileIOTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("mahjong-fileio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    Mahjong::Testing::TempDir folder_{"fileio"};
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(FileIOTest, WriteReplacesWholeFileAndLeavesNoTemporary) {

@@ -1,14 +1,22 @@
-// mahjong-tool info FILE: what the game derives from a level file.
+// mahjong-tool info FILE [--level N]: what the game derives from a level file, with the
+// scores its stars need (level 1 has a three-star score of its own).
 
 #include "Commands.h"
 #include "ToolSupport.h"
+#include "rules/LevelAttempt.h"
 
 namespace MahjongTool::InfoCommand {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto parsed = ParseArguments("info", args, {}, err);
+    const auto parsed = ParseArguments("info", args, {"level"}, err);
     if (!parsed) return EXIT_BAD_INPUT;
     if (!ExpectPositional("info", *parsed, 1, err)) return EXIT_BAD_INPUT;
+    int levelNumber = 0;  // any level but the first
+    if (const auto levelText = parsed->Option("level")) {
+        const auto n = ParseInt(*levelText);
+        if (!n || *n < 1) return ArgumentError("info", "--level \"" + *levelText + "\" is not a level number", err);
+        levelNumber = *n;
+    }
     const auto level = ReadLevelFile(parsed->positional[0]);
     if (!level) return FileError(level.error().Message(), err);
 
@@ -26,6 +34,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     info["isHardLevel"] = level->isHardLevel;
     info["timeLimit"] = level->timeCondition;
     info["gameConditions"] = std::move(goals);
+    const float maxScore = Mahjong::Gameplay::MaxScoreOf(*level, levelNumber);
+    info["maxScore"] = static_cast<int>(maxScore);
+    const auto thresholds = Mahjong::Gameplay::StarThresholds(maxScore);
+    info["starScores"] = Json::array({thresholds[0], thresholds[1], thresholds[2]});
     out << info.dump() << "\n";
     return EXIT_OK;
 }

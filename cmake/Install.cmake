@@ -1,0 +1,101 @@
+# Where the game's data is in a build tree and once installed, the install rules and the
+# Debian package (cpack, or the "package" target).
+
+include(GNUInstallDirs)
+set(MAHJONG_APP_ID com.tarnwick.Mahjong)
+set(MAHJONG_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/mahjong)
+# The CJK face of the game's text is too big to keep in the repository: the build's data
+# folder and the installed one link to Debian's font package (a dependency of the .deb).
+set(MAHJONG_CJK_TEXT_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH
+  "The CJK text face linked into the data folder")
+if(NOT EXISTS ${MAHJONG_CJK_TEXT_FONT})
+  message(WARNING "${MAHJONG_CJK_TEXT_FONT} is missing: the data folder has no CJK face (install fonts-wqy-microhei, or run scripts/setup.sh)")
+endif()
+
+# The build tree's data folder, <build>/data: links to the shipped data of the repository
+# and to the font above, and a link to it beside the game, where the game looks first.
+# Nothing is written into the source tree. Only links are ever removed here.
+set(MAHJONG_BUILD_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+file(MAKE_DIRECTORY ${MAHJONG_BUILD_DATA_DIR}/fonts)
+foreach(folder IN ITEMS ${MAHJONG_BUILD_DATA_DIR} ${MAHJONG_BUILD_DATA_DIR}/fonts)
+  file(GLOB stale LIST_DIRECTORIES true ${folder}/*)
+  foreach(entry IN LISTS stale)
+    if(IS_SYMLINK ${entry})
+      file(REMOVE ${entry})
+    endif()
+  endforeach()
+endforeach()
+file(GLOB shipped CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/data/*)
+foreach(entry IN LISTS shipped)
+  if(NOT entry STREQUAL "fonts")
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/data/${entry} ${MAHJONG_BUILD_DATA_DIR}/${entry} SYMBOLIC)
+  endif()
+endforeach()
+file(GLOB shipped_fonts CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/data/fonts
+  ${PROJECT_SOURCE_DIR}/data/fonts/*.ttf ${PROJECT_SOURCE_DIR}/data/fonts/*.otf)
+foreach(font IN LISTS shipped_fonts)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/data/fonts/${font} ${MAHJONG_BUILD_DATA_DIR}/fonts/${font} SYMBOLIC)
+endforeach()
+get_filename_component(cjk_font_name ${MAHJONG_CJK_TEXT_FONT} NAME)
+if(EXISTS ${MAHJONG_CJK_TEXT_FONT})
+  file(CREATE_LINK ${MAHJONG_CJK_TEXT_FONT} ${MAHJONG_BUILD_DATA_DIR}/fonts/${cjk_font_name} SYMBOLIC)
+endif()
+if(TARGET mahjong)
+  get_target_property(game_folder mahjong BINARY_DIR)
+  file(CREATE_LINK ${MAHJONG_BUILD_DATA_DIR} ${game_folder}/data SYMBOLIC)
+endif()
+
+# The installed game finds its data from its own folder first, so an installed tree may be
+# moved (a scratch root, a .deb unpacked anywhere); the full path is the fallback.
+file(RELATIVE_PATH installed_data_relative ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR})
+if(TARGET mahjong_app_options)
+  target_compile_definitions(mahjong_app_options PRIVATE
+    MAHJONG_INSTALLED_DATA_RELATIVE="${installed_data_relative}"
+    MAHJONG_INSTALLED_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}")
+endif()
+
+# What is installed: the game, the designers' tool, the data, and what a desktop needs to
+# show the game (the entry, the icon, the AppStream metainfo).
+foreach(program IN ITEMS mahjong mahjong-tool)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${MAHJONG_DATA_INSTALL_DIR}
+  PATTERN ".gitignore" EXCLUDE
+  PATTERN "${cjk_font_name}" EXCLUDE)  # an older build copied it into the source tree
+install(CODE "
+  set(font_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts/${cjk_font_name}\")
+  message(STATUS \"Installing: \${font_link} -> ${MAHJONG_CJK_TEXT_FONT}\")
+  file(CREATE_LINK \"${MAHJONG_CJK_TEXT_FONT}\" \"\${font_link}\" SYMBOLIC)")
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/UI/AppIcon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps
+  RENAME ${MAHJONG_APP_ID}.png)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml
+  ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package "mahjong". Its library dependencies are read from the programs
+# (dpkg-shlibdeps); the font is named here.
+set(MAHJONG_PACKAGE_MAINTAINER "The Mahjong developers <mahjong@tarnwick.invalid>" CACHE STRING
+  "The maintainer written into the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mahjong)
+set(CPACK_PACKAGE_VENDOR Tarnwick)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mahjong solitaire puzzle game")
+set(CPACK_PACKAGE_DESCRIPTION "Clear boards of stacked tiles by touching pairs of matching free
+tiles, free gummy bears, pack honey tiles, open wrapped tiles, beat the clock, and earn up to
+three stars on levels grouped into maps of 60. Includes mahjong-tool, which inspects, deals,
+solves and validates level files.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MAHJONG_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+include(CPack)

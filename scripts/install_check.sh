@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the game from a build folder and runs the installed game headless:
+#   1. `cmake --install` into a scratch prefix;
+#   2. the Debian package (cpack), its desktop entry and metainfo validated, installed with
+#      dpkg -i when CI=true and running as root, otherwise unpacked into a scratch root.
+# Each installed game must start, read the data it installed (not the build's), and exit 0.
+# Nothing is written outside the build folder and a scratch folder, the user's saves included.
+set -euo pipefail
+build="${1:-build}"
+build="$(cd "$build" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The installed game keeps its saves in the user's folder: a scratch one here.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+
+run_installed() {  # run_installed GAME DATA_FOLDER: the game must start on that data folder
+  local game="$1" data="$2" log="$work/run.log"
+  if ! (cd "$work" && "$game" --headless --frames 10 >"$log" 2>&1); then
+    echo "install check: $game --headless --frames 10 failed" >&2
+    tail -n 5 "$log" >&2
+    exit 1
+  fi
+  if ! grep -qF "data folder: $data" "$log"; then
+    echo "install check: $game did not read its installed data ($data):" >&2
+    grep "data folder" "$log" >&2 || true
+    exit 1
+  fi
+  echo "-- $game: ran 10 frames on $data"
+}
+
+echo "-- cmake --install into a scratch prefix"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in bin/mahjong bin/mahjong-tool share/mahjong/Data/LevelData/level1.json \
+         share/applications/com.tarnwick.Mahjong.desktop \
+         share/icons/hicolor/512x512/apps/com.tarnwick.Mahjong.png \
+         share/metainfo/com.tarnwick.Mahjong.metainfo.xml; do
+  [ -e "$work/prefix/$f" ] || { echo "install check: $f was not installed" >&2; exit 1; }
+done
+run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
+"$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
+
+desktop-file-validate "$work/prefix/share/applications/com.tarnwick.Mahjong.desktop"
+appstreamcli validate --no-net "$work/prefix/share/metainfo/com.tarnwick.Mahjong.metainfo.xml" >/dev/null
+
+echo "-- the Debian package"
+rm -rf "$build/package"
+if ! cpack --config "$build/CPackConfig.cmake" -B "$build/package" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  exit 1
+fi
+deb="$(ls "$build"/package/mahjong_*.deb)"
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then
+  dpkg -i "$deb" >/dev/null
+  run_installed /usr/bin/mahjong /usr/share/mahjong
+  dpkg -r mahjong >/dev/null
+else
+  dpkg-deb -x "$deb" "$work/root"
+  run_installed "$work/root/usr/bin/mahjong" "$work/root/usr/share/mahjong"
+fi
+echo "install check: ok ($(basename "$deb"))"

@@ -1,0 +1,25 @@
+#pragma once
+// Where the game's data folder is when --data does not say.
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace Mahjong::App {
+
+// The folders looked at, first match wins:
+//   1. data/ beside the executable: a build tree links its data folder there, and a copy of
+//      the game unpacked anywhere keeps it there;
+//   2. the installed data folder, found from the executable's own folder
+//      (<prefix>/bin/../share/mahjong), so an installed tree works wherever it is put;
+//   3. the installed data folder of the prefix the game was built for;
+//   4. data/ in the current folder.
+std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& executableFolder,
+                                                         const std::filesystem::path& currentFolder);
+
+// The first candidate that holds the game's data (its "Data" folder of levels, maps and
+// economy files), made absolute; nothing when none does.
+std::optional<std::filesystem::path> FindDataFolder(const std::filesystem::path& executableFolder,
+                                                    const std::filesystem::path& currentFolder);
+
+}  // namespace Mahjong::App

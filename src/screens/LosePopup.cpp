@@ -1,0 +1,48 @@
+#include "screens/LosePopup.h"
+
+#include "gameplay/GameplaySeams.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+using Gameplay::GameplayServices;
+
+LosePopup* LosePopup::Show(Node* parent, std::function<void()> retry, std::function<void()> close) {
+    auto* p = ShowPopup<LosePopup>("LosePopup", parent);
+    if (!p) return nullptr;
+    p->onRetry = std::move(retry);
+    p->onClose = std::move(close);
+    return p;
+}
+
+void LosePopup::Init() {
+    if (!heartImg) return;
+    heartImg->SetFillAmount(1);
+    Image* heart = heartImg;
+    NodeRef ref = heart->GetNode()->Ref();
+    After(0.5f, [heart, ref] {
+        if (ref) heart->FillTo(0, 0.5f)->SetTarget(ref.Get());
+    });
+}
+
+void LosePopup::OnRetryBtnClick() {
+    if (IsClosing()) return;
+    Close([retry = onRetry] {
+        if (retry) retry();
+    });
+    GameplayServices::Ads().ShowBanner(false);
+    GameplayServices::Ads().ShowInterstitialAds();
+}
+
+void LosePopup::OnCloseBtnClick() {
+    if (IsClosing()) return;
+    Close([close = onClose] {
+        if (close) close();
+    });
+    GameplayServices::Ads().ShowBanner(false);
+    GameplayServices::Ads().ShowInterstitialAds();
+}
+
+}  // namespace Mahjong::Screens

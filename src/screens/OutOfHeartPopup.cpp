@@ -1,0 +1,107 @@
+#include "screens/OutOfHeartPopup.h"
+
+#include <cstdio>
+
+#include "gameplay/GameplaySeams.h"
+#include "player/PlayerManager.h"
+#include "screens/BasicPopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/PopupKit.h"
+#include "screens/Toaster.h"
+#include "services/MessageEventSystem.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+using Gameplay::GameplayServices;
+
+namespace {
+PlayerManager& Player() { return PlayerManager::Instance(); }
+}  // namespace
+
+OutOfHeartPopup* OutOfHeartPopup::Show(Node* parent, std::function<void()> onBuyHeartSuccess,
+                                       std::function<void()> close) {
+    auto* p = ShowPopup<OutOfHeartPopup>("OutOfHeartPopup", parent);
+    if (!p) return nullptr;
+    p->onAddHeartSuccess = std::move(onBuyHeartSuccess);
+    p->onClose = std::move(close);
+    return p;
+}
+
+std::string OutOfHeartPopup::NextHeartText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", (seconds / 60) % 100, seconds % 60);
+    return std::string("Next heart in\n") + buf;
+}
+
+void OutOfHeartPopup::Init() {
+    Text* t = timeText;
+    _disposables.push_back(Player().GetHeartSystem().RemainedSeconds.Subscribe([t](int s) {
+        if (t) t->SetText(NextHeartText(s));
+    }));
+    Text* hearts = heartsText;
+    _disposables.push_back(Player().GetHeartSystem().ReactiveHeart.Subscribe([hearts](int h) {
+        if (hearts) hearts->SetText(std::to_string(h));
+    }));
+    if (hearts) hearts->SetText(std::to_string(Player().GetCurrentHeart()));
+    if (buttonText) buttonText->SetText("Refill " + std::to_string(REFILL_PRICE) + Kit::GoldTag());
+    if (refillBtn) refillBtn->AddListener([this] { OnRefill(); });
+    if (watchVideoBtn) watchVideoBtn->AddListener([this] { OnWatchVideo(); });
+    if (closeBtn) closeBtn->AddListener([this] { OnCloseBtnClick(); });
+    Profile& profile = Player().GetProfile();
+    if (!profile.tutorialFreeHeartVideoAdsDone) {
+        // The one-time lesson: the question, then (with the tutorial overlay) a hand on
+        // the video button on "askWatchAdsYes".
+        profile.tutorialFreeHeartVideoAdsDone = true;
+        Player().SavePlayerInfo();
+        NodeRef self = GetNode()->Ref();
+        After(0.5f, [this, self] {
+            if (!self || IsClosing()) return;
+            MessageConfirmPopup::Show(
+                GetNode(), "", "Do you want to watch a video to get a heart for FREE?",
+                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); }, nullptr, true, false);
+        });
+    }
+}
+
+void OutOfHeartPopup::OnDestroy() {
+    _disposables.clear();
+    BasicPopup::OnDestroy();
+}
+
+void OutOfHeartPopup::OnRefill() {
+    if (IsClosing()) return;
+    if (Player().GetCurrentGold() < REFILL_PRICE) {
+        GameplayServices::Toaster().ShowToast("Not enough gold!");
+        return;
+    }
+    Player().SpendGold(REFILL_PRICE);
+    Player().RefillHeart();
+    Close([done = onAddHeartSuccess] {
+        if (done) done();
+    });
+}
+
+void OutOfHeartPopup::OnWatchVideo() {
+    if (IsClosing()) return;
+    NodeRef self = GetNode()->Ref();
+    GameplayServices::Ads().ShowVideoAds([this, self] {
+        if (!self || IsClosing()) return;
+        if (!Player().isFullHeart()) Player().AddHeart(1);
+        Close([done = onAddHeartSuccess] {
+            if (done) done();
+        });
+    });
+}
+
+void OutOfHeartPopup::OnCloseBtnClick() {
+    if (IsClosing()) return;
+    Close([close = onClose] {
+        if (close) close();
+    });
+}
+
+}  // namespace Mahjong::Screens

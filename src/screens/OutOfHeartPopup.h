@@ -1,0 +1,36 @@
+#pragma once
+// The out-of-heart popup: the next heart's countdown, a refill for gold, a heart for a video.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screens/BasicPopup.h"
+#include "utils/Observable.h"
+
+namespace Mahjong::Screens {
+
+class OutOfHeartPopup : public BasicPopup {
+public:
+    static constexpr int REFILL_PRICE = 90;
+    std::function<void()> onAddHeartSuccess, onClose;
+    engine::ui::Text* timeText = nullptr;
+    engine::ui::Text* buttonText = nullptr;
+    engine::ui::Text* heartsText = nullptr;
+    engine::ui::Button* refillBtn = nullptr;
+    engine::ui::Button* watchVideoBtn = nullptr;
+    engine::ui::Button* closeBtn = nullptr;
+    std::vector<Subscription> _disposables;
+
+    static OutOfHeartPopup* Show(engine::Node* parent, std::function<void()> onBuyHeartSuccess,
+                                 std::function<void()> onClose);
+    static std::string NextHeartText(int seconds);
+    void Init() override;
+    void OnDestroy() override;
+    void OnRefill();
+    void OnWatchVideo();
+    void OnCloseBtnClick();
+    void OnBackBtn() override { OnCloseBtnClick(); }
+};
+
+}  // namespace Mahjong::Screens

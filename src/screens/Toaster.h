@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GameplaySeams.h"
+
+namespace Mahjong::Screens {
+
+// canvas of its own above every screen.
+class Toaster : public engine::Behaviour, public Gameplay::IToaster {
+public:
+    static constexpr float SHOW_SECONDS = 2.0f;  // in, stay, out
+    engine::ui::Text* Text = nullptr;
+    engine::anim::Animator* animator = nullptr;
+    std::uint32_t ShowToastHash = 0;
+
+    // The instance (created on first use; it survives scene changes).
+    static Toaster& Instance();
+    static bool HasInstance();
+    void ShowToast(const std::string& text) override;
+    const std::string& CurrentText() const;
+    bool Showing() const;
+    int ShownCount() const { return shown_; }
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int shown_ = 0;
+};
+
+}  // namespace Mahjong::Screens

@@ -1,0 +1,1 @@
+int ProbeBoard() { return 2; }

@@ -1,0 +1,1 @@
+int ProbeEngine() { return 1; }

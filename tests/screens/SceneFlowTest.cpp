@@ -1,0 +1,190 @@
+// The scene table and the way between scenes: every name once, screens that are not built
+// refused, the curtain changer used or bypassed, and a level's end routed by its summary.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GamePlayScene.h"
+#include "screens/SceneFlow.h"
+
+namespace screenstest {
+namespace {
+
+using gameplaytest::GamePlay;
+using gameplaytest::GameplayState;
+using Mahjong::Gameplay::LevelResult;
+using Mahjong::Gameplay::LevelSummary;
+using Mahjong::Screens::SceneByName;
+using Mahjong::Screens::SceneChange;
+using Mahjong::Screens::SceneFlow;
+using Mahjong::Screens::SceneId;
+using Mahjong::Screens::SceneName;
+
+TEST(SceneNames, EveryIdHasItsOwnNameAndTheNamesAreExact) {
+    std::set<std::string_view> names;
+    for (SceneId id : Mahjong::Screens::ALL_SCENES) {
+        const std::string_view name = SceneName(id);
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(names.insert(name).second) << "two scenes are named " << name;
+        EXPECT_EQ(SceneByName(name), id) << name;
+    }
+    const std::vector<std::pair<const char*, SceneId>> game = {
+        {"MainMenu", SceneId::MainMenu},   {"LevelSelect", SceneId::LevelSelect},
+        {"MapSelectionScene", SceneId::MapSelectionScene}, {"GamePlay", SceneId::GamePlay},
+        {"LevelTool", SceneId::LevelTool}, {"Gameplay", SceneId::Gameplay}};
+    for (const auto& [name, id] : game) EXPECT_EQ(SceneByName(name), id) << name;
+    // The case of every letter counts, and nothing else is a scene.
+    for (const char* other : {"gameplay", "GAMEPLAY", "mainmenu", "", "MainMenu ", "WidgetGallery"})
+        EXPECT_FALSE(SceneByName(other).has_value()) << '"' << other << '"';
+}
+
+// Records what the flow asks of the curtain.
+class FakeChanger : public Mahjong::Screens::ISceneChanger {
+public:
+    void LoadScene(std::string_view name, bool skipCloseAnim) override { requests.emplace_back(name, skipCloseAnim); }
+    std::vector<std::pair<std::string, bool>> requests;
+};
+
+class SceneFlowTest : public ScreensTest {
+protected:
+    // The fixture's recorder was installed after the flow was made: the flow takes over.
+    void SetUp() override {
+        ScreensTest::SetUp();
+        Mahjong::Gameplay::GameplayServices::SetLevelExit(&flow_);
+    }
+    // A stand-in screen that leaves a node named after its scene.
+    void RegisterMarker(SceneId id) {
+        const std::string name(SceneName(id));
+        flow_.Register(id, {nullptr, [name] { engine::Node::Create("Built " + name); }});
+    }
+    bool Shows(SceneId id) {
+        return game().Scenes().ActiveScene() == SceneName(id) &&
+               game().GetWorld().FindByName("Built " + std::string(SceneName(id))) != nullptr;
+    }
+    SceneFlow flow_;
+    FakeChanger changer_;
+};
+
+TEST_F(SceneFlowTest, AScreenNotBuiltIsRefusedAndTheSceneStays) {
+    RegisterMarker(SceneId::MainMenu);
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+    game().Step();
+    ASSERT_TRUE(Shows(SceneId::MainMenu));
+    for (SceneId id : {SceneId::LevelSelect, SceneId::MapSelectionScene, SceneId::LevelTool, SceneId::Gameplay}) {
+        EXPECT_FALSE(flow_.IsBuilt(id));
+        EXPECT_FALSE(flow_.Go(id)) << SceneName(id);
+    }
+    game().Step();
+    game().Step();
+    EXPECT_TRUE(Shows(SceneId::MainMenu));
+    EXPECT_FALSE(game().Quitting());
+}
+
+TEST_F(SceneFlowTest, CurtainChangesGoThroughTheChangerAndAtOnceChangesDoNot) {
+    RegisterMarker(SceneId::MainMenu);
+    RegisterMarker(SceneId::LevelTool);
+    // Without a changer a curtain change is a plain load.
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu));
+    game().Step();
+    EXPECT_TRUE(Shows(SceneId::MainMenu));
+
+    flow_.SetChanger(&changer_);
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::CurtainSkipClose));
+    ASSERT_TRUE(flow_.Go(SceneId::LevelTool, SceneChange::Curtain));
+    const std::vector<std::pair<std::string, bool>> asked = {{"MainMenu", true}, {"LevelTool", false}};
+    EXPECT_EQ(changer_.requests, asked);
+    // The changer loads the scene itself: by name, through the engine.
+    game().Scenes().LoadScene(changer_.requests.back().first);
+    game().Step();
+    EXPECT_TRUE(Shows(SceneId::LevelTool));
+
+    changer_.requests.clear();
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+    game().Step();
+    EXPECT_TRUE(changer_.requests.empty());
+    EXPECT_TRUE(Shows(SceneId::MainMenu));
+}
+
+TEST_F(SceneFlowTest, ALevelLeftLeadsHomeOrBackToTheEditorByItsSummary) {
+    RegisterMarker(SceneId::LevelSelect);
+    RegisterMarker(SceneId::LevelTool);
+    flow_.SetChanger(&changer_);
+    struct Case {
+        LevelResult result;
+        bool playTest;
+        SceneId next;
+        bool throughCurtain;
+    };
+    for (const Case& c : {Case{LevelResult::Win, false, SceneId::LevelSelect, true},
+                          Case{LevelResult::Quit, false, SceneId::LevelSelect, true},
+                          Case{LevelResult::Lose, true, SceneId::LevelTool, false}}) {
+        changer_.requests.clear();
+        LevelSummary summary;
+        summary.level = 3;
+        summary.result = c.result;
+        summary.playTest = c.playTest;
+        EXPECT_EQ(SceneFlow::NextAfterLevel(summary), c.next);
+        Mahjong::Gameplay::GameplayServices::LevelExit().LeaveLevel(summary);
+        game().Step();
+        if (c.throughCurtain) {
+            ASSERT_EQ(changer_.requests.size(), 1u);
+            EXPECT_EQ(changer_.requests[0].first, SceneName(c.next));
+        } else {
+            EXPECT_TRUE(changer_.requests.empty());
+            EXPECT_TRUE(Shows(c.next));
+        }
+    }
+    // A run that takes the player on itself gets the summary, and nothing loads.
+    std::vector<LevelSummary> taken;
+    flow_.SetAfterLevel([&taken](const LevelSummary& s) { taken.push_back(s); });
+    changer_.requests.clear();
+    LevelSummary won;
+    won.level = 4;
+    won.result = LevelResult::Win;
+    flow_.LeaveLevel(won);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].level, 4);
+    EXPECT_TRUE(changer_.requests.empty());
+}
+
+// The real level, from its first frame to the home screen.
+TEST_F(SceneFlowTest, APlayedLevelHandsItsWinToTheFlowAndReachesTheHomeScreen) {
+    Mahjong::Screens::RegisterScreens(flow_);
+    RegisterMarker(SceneId::LevelSelect);
+    auto parsed = Mahjong::Gameplay::Data::LevelData::ParseJson(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}),
+                                                              "fixture level");
+    ASSERT_TRUE(parsed.ok());
+    GamePlay::level = 9;
+    GamePlay::levelData = std::move(*parsed);
+    ASSERT_TRUE(flow_.Go(SceneId::GamePlay, SceneChange::AtOnce));
+    game().Step();
+    game().Step();
+    gp_ = Mahjong::Gameplay::FindGamePlay();
+    ASSERT_NE(gp_, nullptr);
+    ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 20));
+    const auto pair = FreePair();
+    TapTile(pair.first);
+    TapTile(pair.second);
+    ASSERT_EQ(gp().Summary().result, LevelResult::Win);
+    gp().Back();
+    gp_ = nullptr;
+    game().Step();
+    EXPECT_TRUE(Shows(SceneId::LevelSelect));
+    EXPECT_TRUE(exits_.left.empty());  // the flow, not the fixture's recorder, took the level
+}
+
+TEST_F(SceneFlowTest, ALevelLeftWithNowhereToGoEndsTheRun) {
+    LevelSummary summary;
+    summary.result = LevelResult::Quit;
+    flow_.LeaveLevel(summary);
+    EXPECT_TRUE(game().Quitting());
+}
+
+}  // namespace
+}  // namespace screenstest
