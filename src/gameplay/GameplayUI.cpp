@@ -6,6 +6,7 @@
 
 #include "board_view/BoardView.h"
 #include "gameplay/GameplaySeams.h"
+#include "rules/LevelAttempt.h"
 
 namespace Mahjong::Gameplay {
 
@@ -238,10 +239,12 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     ui->scoreBarFillNode_ = SpriteNode("ScoreBarFill", topAnchor, Widget("scoreBarFill"), {barLeft + 6, row2},
                                        {ui->scoreBarWidth_, 34}, true);
     ui->scoreBar = ui->scoreBarFillNode_->Get<SpriteRenderer>();
-    // Star marks at 50 %, 75 % and 100 % of the three-star score.
-    for (float at : {0.5f, 0.75f, 1.0f}) {
-        SpriteNode("StarMark", topAnchor, Icon("starOn"), {barLeft + 6 + ui->scoreBarWidth_ * at, row2 + 4}, {56, 56});
+    // Star marks where the rules give each star (placed again when the level's three-star
+    // score is known).
+    for (std::size_t i = 0; i < ui->starMarks_.size(); ++i) {
+        ui->starMarks_[i] = SpriteNode("StarMark", topAnchor, Icon("starOn"), {0, row2 + 4}, {56, 56});
     }
+    ui->PlaceStarMarks();
     ui->SetScoreBar(0);
 
     // Goal displays, right of the score.
@@ -395,8 +398,21 @@ void GameplayUI::ConnectAdsBox(std::function<void()> watchVideo, std::function<v
     if (auto* b = adsBox->Find("BuyButton")->Get<TapButton>()) b->onClick = std::move(buyWithGold);
 }
 
+void GameplayUI::PlaceStarMarks() {
+    const float barLeft = -kW / 2 + 66;
+    const std::array<int, 3> at = StarThresholds(maxScore);
+    for (std::size_t i = 0; i < starMarks_.size(); ++i) {
+        if (!starMarks_[i]) continue;
+        const float fill = maxScore > 0 ? std::clamp(static_cast<float>(at[i]) / maxScore, 0.0f, 1.0f)
+                                        : static_cast<float>(i + 1) / 3;
+        const Vec3 p = starMarks_[i]->LocalPosition();
+        starMarks_[i]->SetLocalPosition({barLeft + scoreBarWidth_ * fill, p.y, p.z});
+    }
+}
+
 void GameplayUI::setMaxScore(float value) {
     maxScore = value;
+    PlaceStarMarks();
     SetScoreBar(maxScore > 0 ? static_cast<float>(lastScore) / maxScore : 1);
 }
 

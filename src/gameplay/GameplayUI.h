@@ -216,6 +216,8 @@ private:
     void SetScoreBar(float fill);
     engine::Node* topAnchor_ = nullptr;
     engine::Node* goalRow_ = nullptr;
+    std::array<engine::Node*, 3> starMarks_{};
+    void PlaceStarMarks();
     engine::Node* bottomAnchor_ = nullptr;
     engine::NodeRef fittedBoard_;
     ComboPresenter* comboPresenter_ = nullptr;

@@ -176,6 +176,7 @@ void LevelStartPopup::OnItemBoostClick(int s) {
                 return;
             }
             Player().AddItemToProfile(item, 1);
+            Player().SavePlayerInfo();  // a booster bought is saved with the gold it cost
         }
         SetChecked(s, true);
         GameplayServices::Sound().PlayBoostSound();
@@ -199,6 +200,7 @@ void LevelStartPopup::OnAdsPriceClick() {
     const int price = Constant::GetBoosterItemPrice(ItemType::Light);
     if (Player().SpendGold(price)) {
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         SetChecked(3, true);
         if (adsBox) adsBox->GetNode()->SetActive(false);
         RefreshAllSlots();
@@ -214,6 +216,7 @@ void LevelStartPopup::onAdsVideoClick() {
     GameplayServices::Ads().ShowVideoAds([this, self] {
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
+        Player().SavePlayerInfo();
         if (adsBox) adsBox->GetNode()->SetActive(false);
         lastTimeStamp = -1000;
         OnItemLightClick();
@@ -232,6 +235,9 @@ void LevelStartPopup::OnPlayBtnClick() {
         if (!isCheckedArr[s]) continue;
         if (isFree[s] || Player().ConsumeItem(itemTypes[s])) items.push_back(itemTypes[s]);
     }
+    // The boosters taken for this attempt are saved gone: a game killed in the level does
+    // not find them back in the inventory.
+    if (!items.empty()) Player().SavePlayerInfo();
     Gameplay::GamePlay::preStartItems = items;
     Close([play = onPlayBtnClick] {
         if (play) play();

@@ -7,6 +7,7 @@
 #include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "rules/LevelAttempt.h"
 #include "screens/BasicPopup.h"
 #include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
@@ -49,12 +50,8 @@ void WinPopup::SetInfo(float s, float m) {
 }
 
 int WinPopup::StarsFor(float s, float m) {
-    if (m <= 0) return 3;
-    const double ratio = static_cast<double>(s) / static_cast<double>(m);
-    if (ratio >= 1.0) return 3;
-    if (ratio >= 0.75) return 2;
-    if (ratio >= 0.5) return 1;
-    return 0;
+    // The rules' thresholds, the same the HUD's star marks and the tools use.
+    return Gameplay::CalculateStars(static_cast<int>(std::floor(s)), m);
 }
 
 void WinPopup::Init() {
@@ -116,6 +113,9 @@ void WinPopup::openGiftBox(int i) {
     const ItemBundle reward = Constant::getRewardLevelComplete(tier);
     ++tier;
     Player().AddItemsToProfile(reward);
+    // Each opened box is saved at once: a game closed before the next save point keeps
+    // its gold (and the gold a bought box cost is not spent twice).
+    Player().SavePlayerInfo();
     giftBoxes[i]->showReward(reward);
     if (Node* prompt = GetNode()->Find("PopupRect/Prompt")) prompt->SetActive(false);
     if (NextBtn) {
@@ -189,6 +189,7 @@ void WinPopup::OnAdsBtnClick() {
         const ItemBundle reward = Constant::getRewardLevelComplete(tier);
         ++tier;
         Player().AddItemsToProfile(reward);
+        Player().SavePlayerInfo();
         giftBoxAds->showReward(reward);
         if (adsBtn) adsBtn->GetNode()->SetActive(false);
     });

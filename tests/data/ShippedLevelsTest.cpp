@@ -95,7 +95,9 @@ TEST_F(ShippedLevels, PassTheChecksAndFitTheGridAndTheHoneyBag) {
         if (level.countCloth) {
             EXPECT_TRUE(goals.Contains(GameCondition::luggage));
         }
-        EXPECT_EQ(level.isHardLevel, n >= 10 && n % 10 == 0);
+        // Every tenth level is hard, but none in the three levels of a tutorial (10 follows
+        // the item tiles' at 8, 30 the bees' at 29): the first map has 28 instead.
+        EXPECT_EQ(level.isHardLevel, n == 28 || (n >= 20 && n % 10 == 0 && n != 30));
         std::map<int, int> presets;
         for (const auto& t : level.parsedBoardData.tilesList()) {
             if (t->type == TileType::normal && t->value >= 47) ++presets[t->value];

@@ -386,7 +386,7 @@ TEST_F(GameplayTest, ATimeTileThatWinsLeavesTheLevelWonWhateverIsTouchedDuringTh
     TapTile(Id(0, 6, 0));  // the clock starts with the first touch
     TapTile(Id(1, 0, 0));
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 5));
-    ASSERT_EQ(gp().Summary().result, "win");
+    ASSERT_EQ(gp().Summary().result, LevelResult::Win);
     const int score = gp().score.Value();
     const float timeLeft = gp().timeLimit.Value();
     // The win animation's views are no longer the board view's.
@@ -407,7 +407,7 @@ TEST_F(GameplayTest, ATimeTileThatWinsLeavesTheLevelWonWhateverIsTouchedDuringTh
         EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame) << round;
         EXPECT_FALSE(ui().PauseOverlayShown()) << round;
     }
-    EXPECT_EQ(gp().Summary().result, "win");
+    EXPECT_EQ(gp().Summary().result, LevelResult::Win);
     EXPECT_EQ(gp().score.Value(), score);
     EXPECT_FLOAT_EQ(gp().timeLimit.Value(), timeLeft);
     EXPECT_EQ(gp().hintEffectRemainTurn.Value(), 0);

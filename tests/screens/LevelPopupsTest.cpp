@@ -214,6 +214,76 @@ TEST_F(LevelStartTest, ABoosterWithoutGoldIsRefusedAndTheHeartGoesOnlyOnPlay) {
     EXPECT_EQ(closed_, 0);
 }
 
+// What a popup spends or grants is on disk at once: the game killed right after (here:
+// the player's records read back from the save folder) finds it as the player left it.
+TEST_F(LevelStartTest, BoostersTakenAtPlayGiftBoxGoldAndBoughtItemsAreSavedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int gold, bees, bombTiles, lights;
+    };
+    Player().GetProfile().level4WatchAdsTutorialDone = true;
+    const auto start = [] {
+        Player().GetProfile().Gold = 500;
+        Player().GetProfile().Inventory = ItemBundle();
+        Player().AddItemToProfile(ItemType::Bee, 1);
+        Player().SavePlayerInfo();
+    };
+    int goldAfterBox = 0;
+    const Case cases[] = {
+        {"a booster taken at play",
+         [&] {
+             LevelStartPopup* p = Open(40);
+             TapSlot(p, 1);  // the owned bee
+             TapNode(p->playButton->GetNode());
+         },
+         500, 0, 0, 0},
+        {"a booster bought before play",
+         [&] {
+             LevelStartPopup* p = Open(40);
+             TapSlot(p, 0);  // the bomb booster, 100 gold
+         },
+         400, 1, 1, 0},
+        {"a highlight bought for gold",
+         [&] {
+             LevelStartPopup* p = Open(40);
+             p->OnAdsPriceClick();
+         },
+         500 - Constant::GetBoosterItemPrice(ItemType::Light), 1, 0, 1},
+        {"a gift box opened",
+         [&] {
+             Player().SetCurrentPlayingLevel(10);
+             WinPopup* w = WinPopup::Show(Layer(), 90, 100, nullptr);
+             StepSeconds(0.5);
+             TapNode(w->giftBoxes[1]->GetNode());
+             TapNode(w->buyMoreBtns[0]->GetNode());  // and one bought for 30
+             goldAfterBox = Player().GetCurrentGold();
+         },
+         -1, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        start();
+        c.act();
+        const auto state = [] {
+            return std::vector<int>{Player().GetCurrentGold(), Player().GetCurrentItemAmount(ItemType::Bee),
+                                    Player().GetCurrentItemAmount(ItemType::BombTile),
+                                    Player().GetCurrentItemAmount(ItemType::Light)};
+        };
+        const std::vector<int> live = state();
+        // -1: whatever the box held.
+        const std::vector<int> expected = {c.gold, c.bees, c.bombTiles, c.lights};
+        for (std::size_t k = 0; k < live.size(); ++k)
+            if (expected[k] >= 0) EXPECT_EQ(live[k], expected[k]) << c.what << " #" << k;
+        // Killed now: a new player manager reads the save.
+        PlayerManager::ResetInstance();
+        EXPECT_EQ(state(), live) << c.what;
+        StepSeconds(0.5);
+        for (Node* child : Layer()->Children()) child->Destroy();
+        game().Step();
+    }
+    EXPECT_GT(goldAfterBox, 500 - 30);  // both boxes held gold
+}
+
 TEST_F(LevelStartTest, NoHeartNoPlay) {
     Player().GetProfile().level4WatchAdsTutorialDone = true;
     Player().GetProfile().Heart = 0;

@@ -27,12 +27,47 @@ bool chance(Rng& rng, int percent) { return below(rng, 100) < percent; }
 
 // --- What a level holds ------------------------------------------------------------
 
+bool IsTutorialLevel(int level) {
+    return std::find(std::begin(TUTORIAL_LEVELS), std::end(TUTORIAL_LEVELS), level) != std::end(TUTORIAL_LEVELS);
+}
+
+bool IsGentleLevel(int level) { return IsTutorialLevel(level) || IsTutorialLevel(level - 1) || IsTutorialLevel(level - 2); }
+
+bool IsHardLevel(int level) {
+    if (level == 28) return true;  // the first map's third hard level, before the bees arrive at 29
+    return level >= 20 && level % 10 == 0 && !IsGentleLevel(level);
+}
+
+bool IsBreatherLevel(int level) {
+    const int pos = (level - 1) % LEVELS_PER_MAP;
+    return level > LEVELS_PER_MAP && !IsGentleLevel(level) && (pos % 10 == 0 || pos % 10 == 4);
+}
+
+int TargetDifficulty(int level) {
+    // The middle of each map's curve; the first map is for learning.
+    static constexpr double kMapMiddle[MAP_COUNT] = {2, 8, 13, 18, 23, 28, 33, 37, 41, 45};
+    // Within a wave of ten: up and down, climbing to the tenth.
+    static constexpr double kWave[10] = {-7, -3, -5, 0, -2, 3, 1, 5, 4, 6};
+    const int map = (level - 1) / LEVELS_PER_MAP, pos = (level - 1) % LEVELS_PER_MAP;
+    const int wave = pos / 10, inWave = pos % 10;
+    const double middle = kMapMiddle[std::clamp(map, 0, MAP_COUNT - 1)];
+    if (IsTutorialLevel(level)) return 0;
+    if (IsGentleLevel(level)) return map == 0 ? 1 : 4;
+    if (IsBreatherLevel(level)) return std::clamp(static_cast<int>(std::lround(middle / 3)), 2, 15);
+    if (IsHardLevel(level)) return static_cast<int>(std::lround(map == 0 ? 22 + wave : middle + 22 + wave * 1.5));
+    if (map == 0) return std::clamp(static_cast<int>(std::lround(middle + kWave[inWave] * 0.4 + (wave - 2.5) * 0.6)), 0, 8);
+    return std::max(2, static_cast<int>(std::lround(middle + kWave[inWave] + (wave - 2.5) * 1.6)));
+}
+
 Plan MakePlan(int level) {
     Plan p;
     p.level = level;
     Rng rng(static_cast<std::uint64_t>(level) * 0x9E3779B1u + 7u);
     const int map = (level - 1) / LEVELS_PER_MAP, pos = (level - 1) % LEVELS_PER_MAP;
-    p.hard = level >= 10 && level % 10 == 0;
+    p.hard = IsHardLevel(level);
+    p.targetDifficulty = TargetDifficulty(level);
+    p.firstThatPasses = IsTutorialLevel(level);
+    p.breather = IsBreatherLevel(level);
 
     // Size: about 20 tiles on the first board, growing through the first map, then each map
     // starting a little easier than the last one ended and climbing again.
@@ -70,9 +105,13 @@ Plan MakePlan(int level) {
         default: break;
     }
     // Mixes of the rules introduced so far.
-    f.timed = level > Intro::TIME_LIMIT && chance(rng, level < 60 ? 22 : 30);
+    // Hard levels run against the clock; others now and then, and more when their layout
+    // alone is too easy for their place on the curve (MakeLevel).
+    f.timed = level > Intro::TIME_LIMIT && !p.breather && (p.hard || chance(rng, level < 60 ? 22 : 30));
     int goals = 0;
-    const int maxGoals = f.timed ? 1 : 2;
+    // Two goals at once only without a clock and low on the curve: such a level cannot take
+    // a clock to reach a higher place.
+    const int maxGoals = f.timed || p.targetDifficulty > 25 ? 1 : 2;
     if (level > Intro::BEARS && chance(rng, 35) && goals < maxGoals) {
         ++goals;
         f.bears = 2 + below(rng, 2 + level / 60);
@@ -313,9 +352,10 @@ private:
     std::vector<Rec> recs_;
 };
 
-int fairTime(const LevelData& level, bool hard) {
+// A tutorial's limit: generous, half a minute and five and a half seconds a move.
+int tutorialTime(const LevelData& level) {
     const int moves = (level.countNormal + level.countGold) / 2 + 4;
-    double seconds = 30.0 + moves * (hard ? 4.5 : 5.5);
+    const double seconds = 30.0 + moves * 5.5;
     return std::max(60, static_cast<int>(std::lround(seconds / 10.0)) * 10);
 }
 
@@ -334,17 +374,41 @@ LevelData firstBoard() {
     return level;
 }
 
-// A casual player: touches an item tile when one is free, else takes any pair it sees, at
-// random. How often it wins is the level's difficulty estimate.
-bool casualPlayerWins(LevelAttempt attempt, std::uint64_t seed) {
+double unit(Rng& rng) { return static_cast<double>(rng.Below(1u << 20)) / static_cast<double>(1u << 20); }
+
+// One casual game (see LevelMaker.h). The moves are drawn from the same generator as they
+// always were, the pace from one of its own, so the clock changes no move.
+CasualRun playCasually(LevelAttempt attempt, std::uint64_t seed) {
     Rng rng(seed * 0x2545F4914F6CDD1Dull + 1);
+    Rng pace(seed * 0x9E3779B97F4A7C15ull + 3);
+    const double player = 0.8 + 0.45 * unit(pace);  // some players are quicker than others
+    CasualRun run;
+    double clock = 0, bonus = 0;
+    bool started = false;
     while (attempt.status() == AttemptStatus::Playing) {
         const std::vector<Move> moves = attempt.AvailableMoves();
-        if (moves.empty()) return false;
-        const Move move = moves.front().IsItemTile() ? moves.front() : moves[rng.Below(moves.size())];
-        if (!attempt.Play(move).accepted) return false;
+        if (moves.empty()) break;
+        int pairs = 0;
+        for (const Move& m : moves) pairs += !m.IsItemTile();
+        const bool item = moves.front().IsItemTile();
+        const Move move = item ? moves.front() : moves[rng.Below(moves.size())];
+        // An item tile stands out; a pair must be found among the faces still on the board.
+        const double scan = LOOK_SECONDS + LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
+        const double look = item ? 0.5 * scan : scan + SEARCH_SECONDS / std::max(1, pairs);
+        const double wobble = 0.6 + 0.8 * unit(pace);
+        if (started) clock += look * wobble * player;  // the clock starts at the first touch
+        started = true;
+        clock += TAP_SECONDS * (item ? 0.5 : 1.0);
+        run.seconds = std::max(run.seconds, clock - bonus);
+        const auto tile = item ? attempt.board().GetTile(move.tile1) : nullptr;
+        const bool timeTile = tile && tile->type == TileType::time;
+        const TurnResult turn = attempt.Play(move);
+        if (!turn.accepted) break;
+        if (timeTile) bonus += TIME_TILE_SECONDS;
+        if (turn.endTurn.playsAnimation) clock += ANIMATION_SECONDS;
     }
-    return attempt.status() == AttemptStatus::Won;
+    run.won = attempt.status() == AttemptStatus::Won;
+    return run;
 }
 
 }  // namespace
@@ -358,15 +422,46 @@ std::string GoalsText(const LevelData& level) {
     return text;
 }
 
-LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std::string>& problems, bool stopEarly) {
-    LevelStats stats;
-    stats.level = levelNumber;
-    stats.tiles = static_cast<int>(level.parsedBoardData.TileCount());
-    for (const auto& t : level.parsedBoardData.tilesList()) stats.layers = std::max(stats.layers, t->layerIndex + 1);
-    stats.goals = GoalsText(level);
-    stats.timeLimit = level.timeCondition;
-    stats.hard = level.isHardLevel;
+std::vector<CasualRun> PlayCasually(int levelNumber, const LevelData& level) {
+    std::vector<CasualRun> runs;
+    for (int seed = 1; seed <= CHECK_DEALS; ++seed) {
+        com::tarnwick::utils::SeedAllGenerators(static_cast<std::uint64_t>(seed));
+        Data::BoardData board = level.parsedBoardData;
+        board.AssignValuesToTiles(levelNumber, false);
+        runs.push_back(playCasually(LevelAttempt::FromDealtLevel(level, std::move(board)), static_cast<std::uint64_t>(seed)));
+    }
+    return runs;
+}
 
+int CasualWins(const std::vector<CasualRun>& runs, int timeLimit) {
+    int wins = 0;
+    for (const CasualRun& r : runs) wins += r.won && (timeLimit <= 0 || r.seconds <= timeLimit);
+    return wins;
+}
+
+int TimeLimitFor(const std::vector<CasualRun>& runs, int wantedWins, int pairs) {
+    const int quickest = static_cast<int>(std::ceil((30.0 + FAST_PAIR_SECONDS * pairs) / 5.0)) * 5;
+    double slowest = 0;
+    for (const CasualRun& r : runs) {
+        if (r.won) slowest = std::max(slowest, r.seconds);
+    }
+    const int longest = std::max(quickest, static_cast<int>(std::ceil(slowest / 5.0)) * 5);
+    int best = longest, bestMiss = 1 << 30;
+    for (int limit = longest; limit >= quickest; limit -= 5) {
+        const int miss = std::abs(CasualWins(runs, limit) - wantedWins);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = limit;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// The checks that need no deal: the level checks, the grid, the bag, goals for every special
+// tile, and every tile reachable.
+void checkLayout(const LevelData& level, std::vector<std::string>& problems) {
     for (const auto& p : Data::ValidateLevel(level)) problems.push_back(p);
     for (const auto& t : level.parsedBoardData.tilesList()) {
         if (t->x < 0 || t->y < 0 || t->x + t->width > 24 || t->y + t->height > 24 || t->layerIndex > 9) {
@@ -386,22 +481,22 @@ LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std
     if (level.countCloth > 0 && !goals.Contains(GameCondition::luggage)) problems.push_back("honey tiles are not a goal");
     // Taking off every free tile again and again must clear all but the stone walls: a
     // tile left over can never be free.
-    {
-        Data::BoardData board = level.parsedBoardData;
-        for (auto free = board.getFreeTiles(false); !free.empty(); free = board.getFreeTiles(false)) {
-            for (const auto& t : free) board.RemoveTile(t->ID);
-        }
-        for (const auto& t : board.tilesList()) {
-            if (t->type != TileType::block && t->type != TileType::luggage) {
-                problems.push_back("tile " + std::to_string(t->ID) + " (" + std::string(Data::TileTypeName(t->type)) +
-                                   ") can never be free");
-                break;
-            }
+    Data::BoardData board = level.parsedBoardData;
+    for (auto free = board.getFreeTiles(false); !free.empty(); free = board.getFreeTiles(false)) {
+        for (const auto& t : free) board.RemoveTile(t->ID);
+    }
+    for (const auto& t : board.tilesList()) {
+        if (t->type != TileType::block && t->type != TileType::luggage) {
+            problems.push_back("tile " + std::to_string(t->ID) + " (" + std::string(Data::TileTypeName(t->type)) +
+                               ") can never be free");
+            break;
         }
     }
-    if (!problems.empty()) return stats;
+}
 
-    Solver solver;
+// The solver's check of the 100 deals.
+void checkDeals(int levelNumber, const LevelData& level, LevelStats& stats, std::vector<std::string>& problems,
+                bool stopEarly) {
     // A budget of positions, not of time, so that the verdicts do not depend on how busy
     // the machine is: a run gives the same levels everywhere.
     SolverOptions options;
@@ -416,7 +511,7 @@ LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std
             for (const auto& t : board.tilesList()) {
                 if (t->type == TileType::normal && t->value == 0) {
                     problems.push_back("tile " + std::to_string(t->ID) + " can never be free and gets no value");
-                    return stats;
+                    return;
                 }
             }
         }
@@ -424,7 +519,7 @@ LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std
             const auto a = board.GetTile((*level.tutorialTileIds)[0]), b = board.GetTile((*level.tutorialTileIds)[1]);
             if (!a || !b || !BoardData::isMatchedPair(*a, *b)) {
                 problems.push_back("the tutorial's two tiles do not match in deal " + std::to_string(seed));
-                return stats;
+                return;
             }
         }
         const LevelAttempt attempt = LevelAttempt::FromDealtLevel(level, std::move(board));
@@ -436,94 +531,237 @@ LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std
         } else if (++failures > CHECK_DEALS - REQUIRED_WINNABLE && stopEarly) {
             break;
         }
-        if (casualPlayerWins(attempt, static_cast<std::uint64_t>(seed))) ++stats.greedyWins;
     }
     if (stats.winnable < REQUIRED_WINNABLE) {
         problems.push_back("only " + std::to_string(stats.winnable) + " of " + std::to_string(CHECK_DEALS) +
                            " deals winnable");
     }
-    (void)solver;
+}
+
+LevelStats describe(int levelNumber, const LevelData& level) {
+    LevelStats stats;
+    stats.level = levelNumber;
+    stats.tiles = static_cast<int>(level.parsedBoardData.TileCount());
+    for (const auto& t : level.parsedBoardData.tilesList()) stats.layers = std::max(stats.layers, t->layerIndex + 1);
+    stats.goals = GoalsText(level);
+    stats.timeLimit = level.timeCondition;
+    stats.hard = level.isHardLevel;
     return stats;
 }
 
-std::optional<Made> MakeLevel(const Plan& plan, int attempts) {
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        Rng rng(static_cast<std::uint64_t>(plan.level) * 1000003u + static_cast<std::uint64_t>(attempt));
-        LevelData level;
-        std::string family = "row";
-        if (plan.level == Intro::FIRST_BOARD) {
-            level = firstBoard();
-        } else {
-            // A different family every few failures; the size that comes closest to the target.
-            const int families = static_cast<int>(Family::Count);
-            const Family fam = static_cast<Family>((static_cast<int>(plan.family) + attempt / 3 * 5) % families);
-            family = FamilyName(fam);
-            Layout best;
-            int bestDiff = 1 << 30;
-            for (int s = 1; s <= 24; ++s) {
-                Layout l = MakeShape(fam, s, plan.maxLayers, static_cast<std::uint64_t>(attempt));
-                const int diff = std::abs(static_cast<int>(l.Size()) - plan.targetTiles);
-                if (diff < bestDiff) {
-                    bestDiff = diff;
-                    best = l;
-                }
-            }
-            if (best.Size() < 12) continue;
-            Builder b(best, rng);
-            // A level whose mix keeps failing drops its preset pairs, then its walls and item
-            // tiles, rather than ship unwinnable.
-            Features f = plan.features;
-            if (attempt >= 40) f.wrappedPairs = f.doubleWrappedPairs = 0;
-            if (attempt >= 60) f.walls = f.bombTiles = f.hintTiles = f.timeTiles = f.starTiles = 0;
-            for (int k = 0; k < f.biggerBears; ++k) b.replaceBlock(TileType::bigBear2, 3, 3, false);
-            for (int k = 0; k < f.bigBears; ++k) b.replaceBlock(TileType::bigBear, 2, 2, false);
-            b.mark(f.bears, TileType::smallBear, true, true);
-            if (f.honey > 0) {
-                if (!b.placeBag()) continue;
-                b.mark(std::min(f.honey, HONEY_BAG_JARS), TileType::cloth, true, false);
-            }
-            if (f.presetSeasonsFlowers) b.presetValues({38, 39, 40, 41, 42, 43, 44, 45}, 0);
-            if (f.presetBees > 0) b.presetValues(std::vector<int>(static_cast<std::size_t>(f.presetBees), 46), 0);
-            int next = 47;
-            for (int k = 0; k < f.wrappedPairs; ++k, ++next) b.presetValues({next, next}, 1);
-            for (int k = 0; k < f.doubleWrappedPairs; ++k, ++next) b.presetValues({next, next}, 2);
-            b.placeWalls(f.walls);
-            b.mark(f.gold, TileType::gold, attempt % 2 == 0, false);
-            b.evenNormals();
-            // Item tiles in an even number keep the normal tiles even.
-            const int items = f.bombTiles + f.hintTiles + f.timeTiles + f.starTiles;
-            b.mark(f.bombTiles, TileType::bomb, false, false);
-            b.mark(f.hintTiles + items % 2, TileType::hint, false, false);
-            b.mark(f.timeTiles, TileType::time, false, false);
-            b.mark(f.starTiles, TileType::star, false, false);
-            level.rawDataTileList = b.records();
-            level.tutorialTileIds = std::vector<int>{};
-            level.isHardLevel = plan.hard;
-            level.CalculateGameConditions();
-            if (plan.features.timed) {
-                level.timeCondition = fairTime(level, plan.hard);
-                level.CalculateGameConditions();
-            }
-            // The gold tiles keep value 0: golden tiles match whatever they show.
-            int gold = 0;
-            for (const auto& r : *level.rawDataTileList) gold += r[3] == static_cast<int>(TileType::gold);
-            if (gold % 2) continue;
+}  // namespace
+
+LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std::string>& problems, bool stopEarly) {
+    LevelStats stats = describe(levelNumber, level);
+    checkLayout(level, problems);
+    if (!problems.empty()) return stats;
+    checkDeals(levelNumber, level, stats, problems, stopEarly);
+    const std::vector<CasualRun> runs = PlayCasually(levelNumber, level);
+    stats.casualNoClock = CasualWins(runs, 0);
+    stats.casualWins = CasualWins(runs, level.timeCondition);
+    return stats;
+}
+
+namespace {
+
+// One layout of the plan's family and size (the attempt picks the variant), its special
+// tiles placed; none when the layout came out too small or odd.
+std::optional<LevelData> buildLevel(const Plan& plan, int attempt, std::string& family) {
+    Rng rng(static_cast<std::uint64_t>(plan.level) * 1000003u + static_cast<std::uint64_t>(attempt));
+    if (plan.level == Intro::FIRST_BOARD) {
+        family = "row";
+        return firstBoard();
+    }
+    // A different family every few failures; the size that comes closest to the target.
+    // Past the tutorials, some attempts try the board a little smaller or larger, or a
+    // layer more or less, so that there are layouts to choose from for the curve.
+    const int families = static_cast<int>(Family::Count);
+    const Family fam = static_cast<Family>((static_cast<int>(plan.family) + attempt / 3 * 5) % families);
+    family = FamilyName(fam);
+    int targetTiles = plan.targetTiles, maxLayers = plan.maxLayers;
+    if (!plan.firstThatPasses && attempt % 3 != 0) {
+        static constexpr double kScale[] = {0.85, 1.15, 1.3, 0.75};
+        static constexpr int kLayers[] = {0, 1, 2, -1};
+        const int k = (attempt / 3 + attempt % 3) % 4;
+        targetTiles = std::clamp(static_cast<int>(targetTiles * kScale[k]), 20, 190);
+        maxLayers = std::clamp(maxLayers + kLayers[k], 2, 10);
+    }
+    Layout best;
+    int bestDiff = 1 << 30;
+    for (int s = 1; s <= 24; ++s) {
+        Layout l = MakeShape(fam, s, maxLayers, static_cast<std::uint64_t>(attempt));
+        const int diff = std::abs(static_cast<int>(l.Size()) - targetTiles);
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = l;
         }
+    }
+    // Larger boards than 200 tiles are a chore on a phone.
+    if (best.Size() < 12 || best.Size() > 200) return std::nullopt;
+    Builder b(best, rng);
+    // A level whose mix keeps failing drops its preset pairs, then its walls and item
+    // tiles, rather than ship unwinnable.
+    Features f = plan.features;
+    if (attempt >= 40) f.wrappedPairs = f.doubleWrappedPairs = 0;
+    if (attempt >= 60) f.walls = f.bombTiles = f.hintTiles = f.timeTiles = f.starTiles = 0;
+    for (int k = 0; k < f.biggerBears; ++k) b.replaceBlock(TileType::bigBear2, 3, 3, false);
+    for (int k = 0; k < f.bigBears; ++k) b.replaceBlock(TileType::bigBear, 2, 2, false);
+    b.mark(f.bears, TileType::smallBear, true, true);
+    if (f.honey > 0) {
+        if (!b.placeBag()) return std::nullopt;
+        b.mark(std::min(f.honey, HONEY_BAG_JARS), TileType::cloth, true, false);
+    }
+    if (f.presetSeasonsFlowers) b.presetValues({38, 39, 40, 41, 42, 43, 44, 45}, 0);
+    if (f.presetBees > 0) b.presetValues(std::vector<int>(static_cast<std::size_t>(f.presetBees), 46), 0);
+    int next = 47;
+    for (int k = 0; k < f.wrappedPairs; ++k, ++next) b.presetValues({next, next}, 1);
+    for (int k = 0; k < f.doubleWrappedPairs; ++k, ++next) b.presetValues({next, next}, 2);
+    b.placeWalls(f.walls);
+    b.mark(f.gold, TileType::gold, attempt % 2 == 0, false);
+    b.evenNormals();
+    // Item tiles in an even number keep the normal tiles even.
+    const int items = f.bombTiles + f.hintTiles + f.timeTiles + f.starTiles;
+    b.mark(f.bombTiles, TileType::bomb, false, false);
+    b.mark(f.hintTiles + items % 2, TileType::hint, false, false);
+    b.mark(f.timeTiles, TileType::time, false, false);
+    b.mark(f.starTiles, TileType::star, false, false);
+    LevelData level;
+    level.rawDataTileList = b.records();
+    level.tutorialTileIds = std::vector<int>{};
+    level.isHardLevel = plan.hard;
+    level.CalculateGameConditions();
+    // The gold tiles keep value 0: golden tiles match whatever they show.
+    int gold = 0;
+    for (const auto& r : *level.rawDataTileList) gold += r[3] == static_cast<int>(TileType::gold);
+    if (gold % 2) return std::nullopt;
+    return level;
+}
+
+// A level may run against the clock once the time limit has been taught, when it has one
+// special goal at most (a timed level keeps only its first).
+bool mayBeTimed(const LevelData& level, int levelNumber) {
+    if (levelNumber <= Intro::TIME_LIMIT) return false;
+    const int special = (level.countBears > 0) + (level.countGold > 0) + (level.countCloth > 0);
+    return special <= 1;
+}
+
+void setTimeLimit(LevelData& level, int seconds) {
+    level.timeCondition = seconds;
+    level.CalculateGameConditions();
+}
+
+struct Candidate {
+    LevelData level;
+    std::string family;
+    int attempt = 0;
+    int miss = 0;  // how far from the aimed difficulty, with the preferences added
+};
+
+// The difficulty of a layout as it would ship: untimed, or timed with the limit that comes
+// nearest the aim. A level that needs a clock it was not planned with pays a little, so
+// that clocks are not everywhere; a level after the first map at difficulty 0 pays a lot.
+Candidate judge(const Plan& plan, LevelData level, std::string family, int attempt) {
+    const std::vector<CasualRun> runs = PlayCasually(plan.level, level);
+    const int wanted = CHECK_DEALS - plan.targetDifficulty;
+    const int pairs = (level.countNormal + level.countGold) / 2;
+    auto missOf = [&](int difficulty) {
+        int miss = std::abs(difficulty - plan.targetDifficulty);
+        if (difficulty == 0 && plan.level > LEVELS_PER_MAP && !IsTutorialLevel(plan.level)) miss += 50;
+        return miss;
+    };
+    if (std::getenv("LEVELGEN_VERBOSE")) {
+        std::fprintf(stderr, "level %d attempt %d (%s, %zu tiles): difficulty %d without clock, aim %d\n", plan.level,
+                     attempt, family.c_str(), level.parsedBoardData.TileCount(), CHECK_DEALS - CasualWins(runs, 0),
+                     plan.targetDifficulty);
+    }
+    Candidate best{level, family, attempt, 1 << 30};
+    if (!plan.features.timed) {
+        setTimeLimit(best.level, 0);
+        best.miss = missOf(CHECK_DEALS - CasualWins(runs, 0));
+    }
+    if (plan.features.timed || mayBeTimed(level, plan.level)) {
+        const int limit = TimeLimitFor(runs, wanted, pairs);
+        // A breather takes a clock only when it would otherwise be no task at all.
+        const int miss = missOf(CHECK_DEALS - CasualWins(runs, limit)) + (plan.features.timed ? 0 : plan.breather ? 40 : 3);
+        if (miss < best.miss) {
+            best.level = level;
+            setTimeLimit(best.level, limit);
+            best.miss = miss;
+        }
+    }
+    return best;
+}
+
+std::optional<Made> finish(const Plan& plan, const Candidate& c) {
+    std::vector<std::string> problems;
+    LevelStats stats = describe(plan.level, c.level);
+    checkDeals(plan.level, c.level, stats, problems, true);
+    if (!problems.empty()) {
+        if (std::getenv("LEVELGEN_VERBOSE")) {
+            std::fprintf(stderr, "level %d attempt %d (%s, %zu tiles): %s\n", plan.level, c.attempt, c.family.c_str(),
+                         c.level.parsedBoardData.TileCount(), problems.front().c_str());
+        }
+        return std::nullopt;
+    }
+    const std::vector<CasualRun> runs = PlayCasually(plan.level, c.level);
+    stats.casualNoClock = CasualWins(runs, 0);
+    stats.casualWins = CasualWins(runs, c.level.timeCondition);
+    stats.target = plan.targetDifficulty;
+    stats.family = c.family;
+    stats.attempts = c.attempt + 1;
+    return Made{c.level, stats};
+}
+
+}  // namespace
+
+std::optional<Made> MakeLevel(const Plan& plan, int attempts) {
+    // How close is close enough, and how many layouts to weigh before taking the closest.
+    constexpr int CLOSE_ENOUGH = 3;
+    constexpr int WEIGHED = 16;
+    std::vector<Candidate> pool;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string family;
+        std::optional<LevelData> level = buildLevel(plan, attempt, family);
+        if (!level) continue;
         std::vector<std::string> problems;
-        LevelStats stats = MeasureLevel(plan.level, level, problems, true);
+        checkLayout(*level, problems);
         if (!problems.empty()) {
             if (std::getenv("LEVELGEN_VERBOSE")) {
                 std::fprintf(stderr, "level %d attempt %d (%s, %zu tiles): %s\n", plan.level, attempt, family.c_str(),
-                             level.parsedBoardData.TileCount(), problems.front().c_str());
-                if (const char* dump = std::getenv("LEVELGEN_DUMP"); dump && std::atoi(dump) == attempt) {
-                    std::fprintf(stderr, "%s\n", level.ToJson2().c_str());
-                }
+                             level->parsedBoardData.TileCount(), problems.front().c_str());
             }
             continue;
         }
-        stats.family = family;
-        stats.attempts = attempt + 1;
-        return Made{std::move(level), stats};
+        if (plan.firstThatPasses) {
+            // A tutorial level: the first layout that passes, with a generous clock.
+            Candidate c{*level, family, attempt, 0};
+            if (plan.features.timed) setTimeLimit(c.level, tutorialTime(c.level));
+            if (auto made = finish(plan, c)) return made;
+            continue;
+        }
+        Candidate c = judge(plan, std::move(*level), family, attempt);
+        if (c.miss <= CLOSE_ENOUGH) {
+            if (auto made = finish(plan, c)) return made;
+            continue;
+        }
+        pool.push_back(std::move(c));
+        if (static_cast<int>(pool.size()) == WEIGHED || attempt + 1 == attempts) {
+            std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.miss < b.miss; });
+            // Two goals that leave no task at all: the level keeps its first goal and may
+            // take a clock.
+            const Features& f = plan.features;
+            const bool twoGoals = (f.bears > 0) + (f.gold > 0) + (f.honey > 0) > 1;
+            for (const Candidate& best : pool) {
+                if (best.miss >= 50 && twoGoals) {
+                    Plan one = plan;
+                    if (f.bears > 0) one.features.gold = 0;
+                    if (f.bears > 0 || f.gold > 0) one.features.honey = 0;
+                    return MakeLevel(one, attempts);
+                }
+                if (auto made = finish(plan, best)) return made;
+            }
+            pool.clear();
+        }
     }
     return std::nullopt;
 }

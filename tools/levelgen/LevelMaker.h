@@ -1,9 +1,12 @@
 #pragma once
 // Making one level: which rules it uses (the introductions at their levels, mixes after),
-// its size, layers, time limit and hard mark, a layout from the shape families, the
-// special tiles placed on it, and the checks it must pass: the level checks, every tile
-// playable, the honey bag's capacity, and at least 98 of 100 deals winnable by the solver.
-// Everything is drawn from generators seeded by the level number, so a run is repeatable.
+// its size, layers, time limit and hard mark, the difficulty it aims at on the curve of its
+// map, a layout from the shape families, the special tiles placed on it, and the checks it
+// must pass: the level checks, every tile playable, the honey bag's capacity, and at least
+// 98 of 100 deals winnable by the solver. Of the layouts that pass, the one whose measured
+// difficulty comes closest to the aim is kept; a timed level's limit is set from the
+// casual player's finishing times. Everything is drawn from generators seeded by the level
+// number, so a run is repeatable.
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +33,53 @@ inline constexpr int FIRST_BOARD = 1, BEARS = 3, ITEMS_TUTORIAL = 5, SEASONS_FLO
                      HONEY = 121, WALLS = 181;
 }
 
+// The levels that teach a rule (their tutorials run on them), in order.
+inline constexpr int TUTORIAL_LEVELS[] = {Intro::FIRST_BOARD, Intro::BEARS,          Intro::ITEMS_TUTORIAL,
+                                          Intro::SEASONS_FLOWERS, Intro::ITEM_TILES, Intro::TIME_LIMIT,
+                                          Intro::GOLD,        Intro::BEES,           Intro::WRAPPED,
+                                          Intro::STAR,        Intro::DOUBLE_WRAPPED, Intro::HONEY,
+                                          Intro::WALLS};
+bool IsTutorialLevel(int level);
+// A tutorial level or one of the two after it: these stay gentle.
+bool IsGentleLevel(int level);
+// Every tenth level is hard, but none right after a tutorial: on the first map the hard
+// levels are 20, 28, 40, 50 and 60.
+bool IsHardLevel(int level);
+// Past the first map, the level after a hard one and the fifth of each wave are breathers:
+// no clock, a low aim.
+bool IsBreatherLevel(int level);
+// The difficulty a level aims at: each map's middle a step above the last, waves of ten
+// levels that climb to a hard level and fall back to a breather after it, the gentle
+// levels low.
+int TargetDifficulty(int level);
+
+// --- The casual player -------------------------------------------------------------
+// It touches a free item tile when there is one, else any free pair at random, and buys
+// nothing. It plays at a human pace: each pair takes the demo player's two taps and the
+// wait after a move, plus a look for the pair that is longer while many tiles are on the
+// board and when few pairs are free, varied from move to move and from player to player. The clock
+// starts at the first touch, as the game's does, and a time tile gives its minute back.
+inline constexpr double TAP_SECONDS = 0.7;              // the demo's two taps and its wait after a move
+inline constexpr double LOOK_SECONDS = 1.0;             // finding a pair on a tiny board
+inline constexpr double LOOK_SECONDS_PER_TILE = 0.025;  // scanning each tile on the board
+inline constexpr double SEARCH_SECONDS = 2.5;           // divided by the number of free pairs
+inline constexpr double ANIMATION_SECONDS = 1.0;        // bears freed or honey packed: the clock runs on
+inline constexpr double TIME_TILE_SECONDS = 60.0;       // what a time tile adds
+// The quickest pace a limit asks for: a player who sees every pair at once.
+inline constexpr double FAST_PAIR_SECONDS = 1.5;
+
+struct CasualRun {
+    bool won = false;      // without a clock
+    double seconds = 0;    // the limit it would have needed (time tiles' minutes taken off)
+};
+// One run per deal, seeds 1..CHECK_DEALS, dealt as the checks deal them.
+std::vector<CasualRun> PlayCasually(int levelNumber, const Mahjong::Gameplay::Data::LevelData& level);
+// Wins against a limit of `timeLimit` seconds; 0 or less: no clock.
+int CasualWins(const std::vector<CasualRun>& runs, int timeLimit);
+// The limit, a multiple of five seconds no quicker than FAST_PAIR_SECONDS a pair, that lets
+// the casual player win the nearest to `wantedWins` of the runs (the longer limit on a tie).
+int TimeLimitFor(const std::vector<CasualRun>& runs, int wantedWins, int pairs);
+
 struct Features {
     bool timed = false;
     int bears = 0, bigBears = 0, biggerBears = 0;
@@ -45,6 +95,12 @@ struct Features {
 struct Plan {
     int level = 1;
     bool hard = false;
+    int targetDifficulty = 0;
+    // A tutorial level keeps the first layout that passes the checks.
+    bool firstThatPasses = false;
+    // A breather (the level after a hard one, and the middle of a wave) has no clock: it
+    // takes the layout nearest its low aim.
+    bool breather = false;
     int targetTiles = 20;
     int maxLayers = 2;
     Family family = Family::Pyramid;
@@ -60,8 +116,10 @@ struct LevelStats {
     int tiles = 0, layers = 0;
     std::string goals;  // "rescueBear=3 collectGold=4"
     int timeLimit = 0;
-    int winnable = 0;    // of CHECK_DEALS deals, by the solver
-    int greedyWins = 0;  // of CHECK_DEALS deals, by the casual player (LevelMaker.cpp)
+    int winnable = 0;        // of CHECK_DEALS deals, by the solver
+    int casualNoClock = 0;   // of CHECK_DEALS deals, by the casual player, ignoring the clock
+    int casualWins = 0;      // of CHECK_DEALS deals, by the casual player within the time limit
+    int target = -1;         // the difficulty aimed at; -1 when only checked
     bool hard = false;
     int attempts = 0;
     double maxSolveMs = 0;
@@ -72,7 +130,8 @@ struct Made {
     LevelStats stats;
 };
 
-// Tries layouts until one passes every check; none after `attempts` tries.
+// Tries layouts until one passes every check and comes close to the aimed difficulty (or
+// keeps the closest of the first few that pass); none after `attempts` tries.
 std::optional<Made> MakeLevel(const Plan& plan, int attempts = 80);
 
 // The checks alone, for a level file already made; `problems` tells why it fails.

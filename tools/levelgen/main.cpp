@@ -8,8 +8,12 @@
 //
 // DIR is the repository root; levels go to DIR/data/Data/LevelData, maps to
 // DIR/data/Data/MapData, the report to DIR/docs. Stats lines are tab-separated:
-// level family tiles layers goals time winnable greedy hard attempts maxSolveMs.
+// level family tiles layers goals time winnable casualNoClock casualWins hard attempts
+// maxSolveMs target (casual: the casual player's wins without a clock and within the
+// time limit; target: the difficulty aimed at, -1 from check).
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,8 +44,8 @@ int usage() {
 std::string statsLine(const LevelStats& s) {
     std::ostringstream out;
     out << s.level << '\t' << s.family << '\t' << s.tiles << '\t' << s.layers << '\t' << s.goals << '\t' << s.timeLimit
-        << '\t' << s.winnable << '\t' << s.greedyWins << '\t' << (s.hard ? 1 : 0) << '\t' << s.attempts << '\t'
-        << static_cast<int>(s.maxSolveMs);
+        << '\t' << s.winnable << '\t' << s.casualNoClock << '\t' << s.casualWins << '\t' << (s.hard ? 1 : 0) << '\t'
+        << s.attempts << '\t' << static_cast<int>(s.maxSolveMs) << '\t' << s.target;
     return out.str();
 }
 
@@ -127,7 +131,22 @@ int check(const fs::path& root, int from, int to) {
     return failed ? 1 : 0;
 }
 
+double median(std::vector<int> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+std::string number(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
 int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
+    // Stats columns: level family tiles layers goals time winnable casualNoClock casualWins
+    // hard attempts maxSolveMs target.
     std::map<int, std::vector<std::string>> rows;
     for (const auto& file : statsFiles) {
         std::ifstream in(file);
@@ -141,25 +160,100 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
             std::stringstream ss(line);
             std::string col;
             while (std::getline(ss, col, '\t')) cols.push_back(col);
-            if (cols.size() == 11) rows[std::stoi(cols[0])] = cols;
+            // Every column but the family and the goals is a whole number.
+            bool numbers = cols.size() == 13;
+            for (std::size_t i = 0; numbers && i < cols.size(); ++i) {
+                if (i == 1 || i == 4) continue;
+                int value = 0;
+                const char* end = cols[i].data() + cols[i].size();
+                const auto [ptr, ec] = std::from_chars(cols[i].data(), end, value);
+                numbers = ec == std::errc() && ptr == end;
+            }
+            if (!numbers) {
+                std::cerr << "mahjong-levelgen: " << file << ": not a stats line of 13 columns: \"" << line << "\"\n";
+                return 2;
+            }
+            const int n = std::stoi(cols[0]);
+            if (n < 1 || n > LEVEL_COUNT) {
+                std::cerr << "mahjong-levelgen: " << file << ": level " << n << " is not within 1-600\n";
+                return 2;
+            }
+            rows[n] = cols;
         }
     }
+    if (rows.size() != static_cast<std::size_t>(LEVEL_COUNT)) {
+        std::cerr << "mahjong-levelgen: stats for " << rows.size() << " levels, not " << LEVEL_COUNT << "\n";
+        return 2;
+    }
+    // Per map: the difficulties with and without the clock, the hard levels', the timed count.
+    struct MapSummary {
+        std::vector<int> clock, noClock, hard;
+        int timed = 0;
+    };
+    std::vector<MapSummary> maps(MAP_COUNT);
+    for (const auto& [n, c] : rows) {
+        MapSummary& m = maps[static_cast<std::size_t>((n - 1) / LEVELS_PER_MAP)];
+        m.clock.push_back(100 - std::stoi(c[8]));
+        m.noClock.push_back(100 - std::stoi(c[7]));
+        if (c[9] == "1") m.hard.push_back(100 - std::stoi(c[8]));
+        m.timed += c[5] != "0";
+    }
+
     std::ostringstream md, dat;
     md << "# The levels\n\n"
           "Made by `mahjong-levelgen` (tools/levelgen, `scripts/make_levels.sh`). For every level: its layout "
           "family, tiles and layers, its goals as the game derives them, the time limit, how many of the deals "
           "with seeds 1 to 100 the solver finds winnable (at least 98 are required), and how many of them a casual "
-          "player wins (it touches an item tile when one is free, else takes any free pair at random, and buys "
-          "nothing). Difficulty is 100 minus the casual player's wins. Hard levels are marked H.\n\n"
+          "player wins, without a clock and within the level's time limit.\n\n"
+          "The casual player touches an item tile when one is free, else any free pair at random, and buys "
+          "nothing. It plays at a human pace: each pair costs the demo player's two taps and its wait after a "
+          "move ("
+       << number(TAP_SECONDS) << " s), plus a look for the pair of " << number(LOOK_SECONDS) << " s, "
+       << number(LOOK_SECONDS_PER_TILE) << " s for each tile on the board, and " << number(SEARCH_SECONDS)
+       << " s divided by the number of free pairs; the look varies by a factor of 0.6 to 1.4 from move to move, "
+          "and each deal's player is 0.8 to 1.25 times as slow. An item tile takes half a look and one tap; "
+          "freed bears and packed honey add "
+       << number(ANIMATION_SECONDS)
+       << " s of animation. The clock starts at the first touch and a time tile gives its minute back, as in the "
+          "game. **Difficulty** is 100 minus the casual player's wins within the time limit; *difficulty without "
+          "clock* ignores the limit. *Aim* is the difficulty the generator aimed at for the level's place on its "
+          "map's curve: of the layouts that pass the checks it keeps the one that comes closest, and a timed "
+          "level's limit is the multiple of five seconds that comes closest, never shorter than half a minute and "
+       << number(FAST_PAIR_SECONDS)
+       << " s a pair (a quick player who sees every pair at once). Hard levels are marked H.\n\n"
+          "The curve: each map's median difficulty is higher than the last one's; within a map the levels climb "
+          "in waves of ten to a hard level and fall back to an easier one after it; every hard level is among the "
+          "hardest tenth of its map and at least 15 points above its median; the tutorial levels and the two "
+          "after each stay gentle. tests/data checks these rules on this report.\n\n"
           "![difficulty](difficulty.png)\n\n"
-          "| Level | Map | Layout | Tiles | Layers | Goals | Time (s) | Winnable | Casual wins | Difficulty | Hard |\n"
-          "|---:|---:|---|---:|---:|---|---:|---:|---:|---:|:---:|\n";
+          "## Maps\n\n"
+          "| Map | Median difficulty | Median without clock | Lowest | Highest | Easiest hard level | Timed levels |\n"
+          "|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::vector<double> medians;
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+        const MapSummary& s = maps[m];
+        medians.push_back(median(s.clock));
+        md << "| " << m << " | " << number(median(s.clock)) << " | " << number(median(s.noClock)) << " | "
+           << *std::min_element(s.clock.begin(), s.clock.end()) << " | "
+           << *std::max_element(s.clock.begin(), s.clock.end()) << " | "
+           << (s.hard.empty() ? std::string("-") : std::to_string(*std::min_element(s.hard.begin(), s.hard.end())))
+           << " | " << s.timed << " |\n";
+    }
+    md << "\n## Levels\n\n"
+          "| Level | Map | Layout | Tiles | Layers | Goals | Time (s) | Winnable | Casual wins without clock | Casual "
+          "wins | Difficulty without clock | Difficulty | Aim | Hard |\n"
+          "|---:|---:|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|:---:|\n";
     for (const auto& [n, c] : rows) {
-        const int greedy = std::stoi(c[7]);
-        md << "| " << n << " | " << (n - 1) / LEVELS_PER_MAP << " | " << c[1] << " | " << c[2] << " | " << c[3] << " | "
-           << c[4] << " | " << (c[5] == "0" ? "-" : c[5]) << " | " << c[6] << " | " << greedy << " | " << 100 - greedy
-           << " | " << (c[8] == "1" ? "H" : "") << " |\n";
-        dat << n << ' ' << 100 - greedy << ' ' << c[2] << ' ' << c[8] << '\n';
+        const int noClock = std::stoi(c[7]), clock = std::stoi(c[8]);
+        const int map = (n - 1) / LEVELS_PER_MAP;
+        md << "| " << n << " | " << map << " | " << c[1] << " | " << c[2] << " | " << c[3] << " | " << c[4] << " | "
+           << (c[5] == "0" ? "-" : c[5]) << " | " << c[6] << " | " << noClock << " | " << clock << " | "
+           << 100 - noClock << " | " << 100 - clock << " | " << (c[12] == "-1" ? "-" : c[12]) << " | "
+           << (c[9] == "1" ? "H" : "") << " |\n";
+        dat << n << ' ' << 100 - clock << ' ' << 100 - noClock << ' ' << c[9] << ' '
+            << medians[static_cast<std::size_t>(map)] << '\n';
+        // A break in the median's line between maps.
+        if (n % LEVELS_PER_MAP == 0) dat << '\n';
     }
     if (!write(root / "docs" / "levels.md", md.str())) return 1;
     if (!write(root / "docs" / "difficulty.dat", dat.str())) return 1;
