@@ -47,7 +47,7 @@ Node* MapViewFromLayout(Node* parent, int mapId) {
         Log::Error("map view " + path + ": missing or not a map layout");
         return nullptr;
     }
-    const float w = layout.value("width", 1080.f), h = layout.value("height", 7200.f);
+    const float w = layout.value("width", 1080.f), h = layout.value("height", 9000.f);
     Node* view = CreateNode("MapView" + std::to_string(mapId), parent);
     auto* rt = RectTransform::On(view);
     rt->SetAnchors({0.5f, 1}, {0.5f, 1});

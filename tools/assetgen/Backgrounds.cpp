@@ -341,7 +341,7 @@ CanvasPtr thumb(const Canvas& src) {
 // The map views: one tall picture per map that the home screen scrolls, with a path
 // winding from level 1 at the bottom to level 60 at the top, and the layout file that
 // places the level buttons on the path. Drawn at half the design size; the game scales it.
-constexpr int kViewW = 1080, kViewH = 7200;  // design units
+constexpr int kViewW = 1080, kViewH = 9000;  // design units
 constexpr double kViewScale = 0.5;   // drawing units per design unit
 constexpr double kPixelScale = 1.0 / 3;  // picture pixels per design unit: the view is smooth, a third is enough
 constexpr int kLevelsOnMap = 60;
@@ -359,7 +359,7 @@ std::vector<Pt> mapPath(int m) {
         double x = kViewW / 2.0 + amp * std::sin(phase + i * f) + amp2 * std::sin(i * f2 + phase * 0.5);
         if (x < 150) x = 150;
         if (x > kViewW - 150) x = kViewW - 150;
-        pts.push_back({std::round(x), 330.0 + i * 112.0});
+        pts.push_back({std::round(x), 330.0 + i * 140.0});
     }
     return pts;
 }
