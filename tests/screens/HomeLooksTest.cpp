@@ -68,13 +68,20 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().GetProgress().SetUnlockedLevelsOfMap(1, 3);
          },
          [] {}, 1.0},
+        {"map-select-unlocking", SceneId::MapSelectionScene,
+         [] {
+             Played(60);
+             Player().SetCurrentPlayingLevel(60);
+             Player().ProcessWinCurrentLevel(3);
+         },
+         [] {}, 0.8},
         {"map-select-unlock", SceneId::MapSelectionScene,
          [] {
              Played(60);
              Player().SetCurrentPlayingLevel(60);
              Player().ProcessWinCurrentLevel(3);
          },
-         [] {}, 1.3},
+         [] {}, 2.5},
     };
     const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
     for (const auto& [w, h] : sizes) {
@@ -84,6 +91,10 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
             TearDown();
             SetUp();
             StartEngine(kStep, w, h);
+            // A new player for every picture: nothing of the one before is read back.
+            std::filesystem::remove_all(save_);
+            std::filesystem::create_directories(save_);
+            PlayerManager::ResetInstance();
             ResourcesController::Reset();
             Templates::Instance().Clear();
             ResourcesHelper::SetDataRoot(data_);
