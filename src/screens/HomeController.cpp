@@ -155,9 +155,11 @@ void HomeController::LoadMap() {
     const int newest = m * kPerMap + unlocked;
     _levelButtons.clear();
     HomeController* self = this;
-    for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-        auto* button = content->Child(i)->Get<LevelButton>();
+    // The level buttons are the map view's children after its picture, in map order.
+    for (std::size_t c = 0; c < content->ChildCount(); ++c) {
+        auto* button = content->Child(c)->Get<LevelButton>();
         if (!button) continue;
+        const std::size_t i = _levelButtons.size();
         const int level = m * kPerMap + int(i) + 1;
         std::vector<Gameplay::GameCondition> goals;
         if (data && !data->levelConditions.empty()) {
@@ -173,6 +175,7 @@ void HomeController::LoadMap() {
         if (level == newest && Player().GetLevelStars(level) == 0) button->setCurrent();
         _levelButtons.push_back(button);
     }
+    mapParent->onValueChanged.push_back([self](Vec2) { self->CullButtons(); });
     int index;
     if (Player().LastPlayedLevel() > 0) {
         index = (Player().LastPlayedLevel() - 1) % kPerMap;
@@ -195,6 +198,28 @@ void HomeController::ScrollToButton(int index) {
     if (!(pos > 0)) pos = 0;
     if (pos > 1) pos = 1;
     mapParent->SetVerticalNormalizedPosition(pos);
+    CullButtons();
+}
+
+void HomeController::CullButtons() {
+    if (!mapParent || !mapObject) return;
+    const float viewH = RectTransform::On(mapParent->GetNode())->Size().y;
+    const float mapH = RectTransform::On(mapObject)->Size().y;
+    const float range = std::max(mapH - viewH, 0.f);
+    // The bottom of the view, in the map's units from its bottom edge.
+    const float bottom = mapParent->NormalizedPosition().y * range;
+    for (LevelButton* b : _levelButtons) {
+        const float y = RectTransform::On(b->GetNode())->AnchoredPosition().y;
+        b->GetNode()->SetActive(y > bottom - CULL_MARGIN && y < bottom + viewH + CULL_MARGIN);
+    }
+    if (Node* picture = mapObject->Find("Picture")) {
+        for (std::size_t i = 0; i < picture->ChildCount(); ++i) {
+            Node* band = picture->Child(i);
+            const Rect r = RectTransform::On(band)->LocalRect();
+            const float bandBottom = RectTransform::On(band)->AnchorMin().y * mapH;
+            band->SetActive(bandBottom < bottom + viewH && bandBottom + r.h > bottom);
+        }
+    }
 }
 
 Vec3 HomeController::AvatarPlace(int index) const {

@@ -110,6 +110,7 @@ public:
     // What the entry did (for tests and the demo).
     bool PassLevelAnimationRunning() const { return passAnimRunning_; }
     int ScrolledToIndex() const { return scrolledTo_; }
+    static constexpr float CULL_MARGIN = 300;  // design units beyond the view still drawn
     LevelButton* ButtonOfLevel(int level) const;
     int UnlockedLevels() const;
 
@@ -128,6 +129,8 @@ private:
     void OpenPage(int page);
     engine::Vec3 AvatarPlace(int buttonIndex) const;
     void ScrollToButton(int index);
+    // Only the buttons in or near the view are drawn.
+    void CullButtons();
     void Leave();
 
     bool registered_ = false;

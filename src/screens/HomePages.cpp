@@ -28,6 +28,13 @@ void ScrollSnapRect::SetContentX(float x) {
     if (!content) return;
     auto* rt = RectTransform::On(content);
     rt->SetAnchoredPosition({x, rt->AnchoredPosition().y});
+    // Pages wholly beside the view are not drawn.
+    const float w = PageWidth();
+    for (std::size_t i = 0; i < content->ChildCount(); ++i) {
+        const float left = x + float(i) * w;
+        content->Child(i)->SetActive(left < w && left + w > 0);
+    }
+    if (backdrop && coveringPage >= 0) backdrop->SetActive(x != -float(coveringPage) * w);
 }
 
 void ScrollSnapRect::Start() {

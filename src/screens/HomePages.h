@@ -21,6 +21,10 @@ public:
     float decelerationRate = 10;
     engine::Node* content = nullptr;
     int pageCount = 3;
+    // A picture behind the pages that one page covers wholly (the map): not drawn while
+    // that page alone is on screen.
+    engine::Node* backdrop = nullptr;
+    int coveringPage = -1;
     // Told the new page at the start of each move.
     std::vector<std::function<void(int)>> onPageChanged;
 

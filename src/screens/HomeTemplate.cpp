@@ -54,8 +54,27 @@ Node* MapViewFromLayout(Node* parent, int mapId) {
     rt->SetPivot({0.5f, 1});
     rt->SetSize({w, h});
     rt->SetAnchoredPosition({0, 0});
-    auto* picture = AddImage(view, Resources::Instance().Load(layout.value("picture", std::string())));
-    picture->preserveAspect = false;
+    // The picture in horizontal bands, so a frame draws (and scales) only the bands in view.
+    Node* picture = CreateNode("Picture", view);
+    RectTransform::On(picture)->Stretch();
+    SpritePtr whole = Resources::Instance().Load(layout.value("picture", std::string()));
+    if (whole) {
+        const int bands = 12;
+        for (int i = 0; i < bands; ++i) {
+            auto part = std::make_shared<Sprite>(*whole);
+            part->name = whole->name + "/" + std::to_string(i);
+            const float top = std::floor(whole->rect.h * float(i) / bands);
+            const float bottom = std::floor(whole->rect.h * float(i + 1) / bands);
+            part->rect = {whole->rect.x, whole->rect.y + top, whole->rect.w, bottom - top};
+            part->border = {0, 0, 0, 0};
+            Node* band = CreateNode("Band" + std::to_string(i), picture);
+            auto* brt = RectTransform::On(band);
+            brt->SetAnchors({0, 1 - (bottom / whole->rect.h)}, {1, 1 - (top / whole->rect.h)});
+            brt->SetSizeDelta({0, 0});
+            brt->SetAnchoredPosition({0, 0});
+            AddImage(band, part)->preserveAspect = false;
+        }
+    }
     for (const auto& b : layout["buttons"]) {
         if (!b.is_array() || b.size() != 2 || !b[0].is_number() || !b[1].is_number()) continue;
         LevelButton* button = BuildLevelButton(view, {0, 0});
@@ -120,6 +139,8 @@ HomeController* BuildHomeScreen() {
     crt->SetSizeDelta({1080 * 3, 0});
     crt->SetAnchoredPosition({-1080, 0});
     snap->content = content;
+    snap->backdrop = bg;
+    snap->coveringPage = 1;
     home->scrollSnapRect = snap;
     Node* pageNodes[3];
     const char* pageNames[3] = {"ShopPage", "MapPage", "ChallengesPage"};

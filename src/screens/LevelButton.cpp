@@ -28,7 +28,11 @@ int StarGroup::LitStars() const {
 
 void LevelButton::Awake() {
     Node* n = GetNode();
-    const int index = n->Parent() ? int(n->SiblingIndex()) : 0;
+    // Its place among the level buttons before it (the map's picture comes first).
+    int index = 0;
+    if (Node* p = n->Parent())
+        for (std::size_t i = 0; i < p->ChildCount() && p->Child(i) != n; ++i)
+            if (p->Child(i)->Get<LevelButton>()) ++index;
     n->SetName("level" + std::to_string(index + 1));
     if (levelText) levelText->SetText(std::to_string(index + 1));
 }

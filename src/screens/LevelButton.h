@@ -48,7 +48,7 @@ public:
     int _levelId = 0;
     std::function<void(int)> _onLevelButtonClick;
 
-    // Names itself "level{n}" and shows n, its place among its siblings plus 1.
+    // Names itself "level{n}" and shows n, its place among the level buttons beside it plus 1.
     void Awake() override;
 
     void setInfo(int level, const std::vector<Gameplay::GameCondition>& conditions,

@@ -403,7 +403,7 @@ CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
     const Theme& t = kThemes[m];
     Lcg rng(700 + m);
     const int W = int(kViewW * kViewScale), H = int(kViewH * kViewScale);
-    auto c = std::make_unique<Canvas>(int(kViewW * kPixelScale), int(kViewH * kPixelScale));
+    auto c = std::make_unique<Canvas>(int(kViewW * kPixelScale), int(kViewH * kPixelScale), true);
     cairo_t* cr = c->cr();
     cairo_scale(cr, kPixelScale / kViewScale, kPixelScale / kViewScale);
     // The land climbs from the near meadow at the bottom to the far hills and the sky's
