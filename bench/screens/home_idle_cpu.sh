@@ -6,7 +6,8 @@ set -euo pipefail
 game="${1:-build/src/app/mahjong}"
 save="$(mktemp -d)"
 trap 'rm -rf "$save"' EXIT
-# A player with hearts to wait for, so the countdown runs.
+# A player past the first levels, with hearts to wait for, so the countdown runs.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --headless --demo --career 3 --save-dir "$save" >/dev/null 2>&1
 "$game" --scene LevelSelect --seconds 20 --save-dir "$save" >/dev/null 2>&1 &
 pid=$!
 sleep 6  # start-up and the entry are over

@@ -89,6 +89,9 @@ LevelButton* HomeController::ButtonOfLevel(int level) const {
 
 void HomeController::Init() {
     PlayerManager& player = Player();
+    // The main menu started the heart routine; a screen opened straight by name starts it.
+    player.Init();
+    StartHeartRoutine();
     player.checkHeart();
     if (heartBar) heartBar->Observe(player.GetHeartSystem());
     if (toggleSound) {
