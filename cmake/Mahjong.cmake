@@ -103,16 +103,13 @@ function(mahjong_include_root name out)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# mahjong_library(NAME SOURCES ... [DEPS ...]): a static library of the layer of the folder
-# it is declared in, its headers reached as "<folder>/<file>.h" (the folder's path below
-# src/). A new folder needs a CMakeLists.txt with one call of this, a line in
-# MAHJONG_LAYER_FOLDERS above and one in MAHJONG_LAYERS (the top CMakeLists.txt).
-# DEPS from a layer this one may not use stop the configure with the rule they break.
-function(mahjong_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  mahjong_layer_of("${folder}" layer)
-  foreach(dep IN LISTS ARG_DEPS)
+# The links of a library against the layer rule. Called at the end of the configure, when
+# every library is known, so a library that names one declared after it is checked too.
+function(mahjong_check_layer_links name)
+  get_target_property(layer ${name} MAHJONG_LAYER)
+  get_target_property(folder ${name} MAHJONG_FOLDER)
+  get_target_property(deps ${name} MAHJONG_DEPS)
+  foreach(dep IN LISTS deps)
     set(dep_layer "")
     if(TARGET ${dep})
       get_target_property(dep_layer ${dep} MAHJONG_LAYER)
@@ -125,9 +122,22 @@ function(mahjong_library name)
         "the ${layer} layer uses only ${MAHJONG_LAYER_USES_${layer}}")
     endif()
   endforeach()
+endfunction()
+
+# mahjong_library(NAME SOURCES ... [DEPS ...]): a static library of the layer of the folder
+# it is declared in, its headers reached as "<folder>/<file>.h" (the folder's path below
+# src/). A new folder needs a CMakeLists.txt with one call of this, a line in
+# MAHJONG_LAYER_FOLDERS above and one in MAHJONG_LAYERS (the top CMakeLists.txt).
+# DEPS from a layer this one may not use stop the configure with the rule they break.
+function(mahjong_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  mahjong_layer_of("${folder}" layer)
   mahjong_include_root(${name} root)
   add_library(${name} STATIC ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES MAHJONG_LAYER ${layer})
+  set_target_properties(${name} PROPERTIES MAHJONG_LAYER ${layer} MAHJONG_FOLDER ${folder} MAHJONG_DEPS "${ARG_DEPS}")
+  # (a deferred call reads its arguments when it runs: EVAL puts the name in now)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL mahjong_check_layer_links [[${name}]])")
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   mahjong_warnings(${name})

@@ -46,8 +46,18 @@ while IFS= read -r target; do
   name="$(basename "$target")"
   work="$(mktemp -d)"
   if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$work/"; fi
+  # The shipped levels seed the readers of levels: inputs of real size (0.4 to 3.6 KB)
+  # from the first run on. The solver's input starts with a seed byte.
+  case "$name" in
+    fuzz_level_reader) cp data/Data/LevelData/*.json "$work/" ;;
+    fuzz_solver)
+      for f in data/Data/LevelData/*.json; do
+        { printf '\007'; cat "$f"; } >"$work/$(basename "$f")"
+      done ;;
+  esac
   echo "-- $name"
-  "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Inputs up to 8 KB: every shipped level fits, with room for a damaged one to grow.
+  "$target" -max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$work" 2>&1 | tail -3
   rm -rf "$work"
   passed=$((passed + 1))

@@ -1,15 +1,19 @@
 // A board of 144 tiles on five layers at 720 by 1280 with the shipped pictures: one frame
 // with a pair flying together (software renderer always, OpenGL under xvfb-run), filling
-// the view from a board (the start of a level), and the tile under a touch.
+// the view from a board (the start of a level), and the tile under a touch. A row that
+// cannot start SDL, or gets another renderer than the one it asks for, says so and is
+// skipped; "process_cpu_ms" is the whole process's CPU a frame (renderer threads included).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "board/BoardData.h"
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
+#include "common/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -19,15 +23,27 @@ namespace {
 
 using namespace Mahjong::Gameplay;
 
-std::unique_ptr<engine::Engine> MakeEngine(bool software) {
+// Software: headless. OpenGL: a window (vsync off: the rows measure a frame's cost). Null,
+// with the reason in *error, when SDL cannot start or makes another renderer.
+std::unique_ptr<engine::Engine> MakeEngine(bool software, std::string* error) {
     engine::PlatformConfig pc;
     pc.headless = software;
     pc.softwareRenderer = software;
+    pc.vsync = false;
     pc.windowWidth = 720;
     pc.windowHeight = 1280;
     pc.saveDir = std::filesystem::temp_directory_path() / "board_view_bench_save";
-    auto platform = engine::sdl::CreatePlatform(pc);
-    if (!platform) return nullptr;
+    std::string why;
+    auto platform = engine::sdl::CreatePlatform(pc, &why);
+    if (!platform) {
+        *error = "cannot start SDL: " + why;
+        return nullptr;
+    }
+    const std::string name = platform->Renderer().Name();
+    if (software != (name == "software")) {
+        *error = std::string("asked for the ") + (software ? "software" : "OpenGL") + " renderer, SDL made '" + name + "'";
+        return nullptr;
+    }
     engine::EngineConfig ec;
     ec.fixedStep = 1.0 / 200.0;
     ec.dataRoot = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
@@ -81,9 +97,10 @@ void FrameWithPairInFlight(benchmark::State& state, bool software, bool darkened
         state.SkipWithError("no display: run under xvfb-run for the OpenGL renderer");
         return;
     }
-    auto game = MakeEngine(software);
+    std::string error;
+    auto game = MakeEngine(software, &error);
     if (!game) {
-        state.SkipWithError("cannot start SDL");
+        state.SkipWithError(error.c_str());
         return;
     }
     const Data::BoardData board = MakeBoard();
@@ -93,6 +110,7 @@ void FrameWithPairInFlight(benchmark::State& state, bool software, bool darkened
     for (int i = 0; i < 60; ++i) game->Step();
     std::size_t next = 0;
     int frame = 0;
+    const double cpu = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) {
         // A new pair leaves the board every 0.6 s of game time, as fast play would.
         if (frame++ % 120 == 0 && next + 1 < s.view->tilesList.size()) {
@@ -104,6 +122,8 @@ void FrameWithPairInFlight(benchmark::State& state, bool software, bool darkened
         }
         game->Step();
     }
+    state.counters["process_cpu_ms"] =
+        1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel(game->GetPlatform().Renderer().Name());
 }
 
@@ -116,9 +136,10 @@ BENCHMARK(BM_BoardFrame_OpenGL)->Unit(benchmark::kMicrosecond);
 
 // Filling the view from the board and drawing its first frame.
 void BM_DisplayTile144(benchmark::State& state) {
-    auto game = MakeEngine(true);
+    std::string error;
+    auto game = MakeEngine(true, &error);
     if (!game) {
-        state.SkipWithError("cannot start SDL");
+        state.SkipWithError(error.c_str());
         return;
     }
     const Data::BoardData board = MakeBoard();
@@ -132,9 +153,10 @@ void BM_DisplayTile144(benchmark::State& state) {
 BENCHMARK(BM_DisplayTile144)->Unit(benchmark::kMillisecond);
 
 void BM_CheckForTouch144(benchmark::State& state) {
-    auto game = MakeEngine(true);
+    std::string error;
+    auto game = MakeEngine(true, &error);
     if (!game) {
-        state.SkipWithError("cannot start SDL");
+        state.SkipWithError(error.c_str());
         return;
     }
     const Data::BoardData board = MakeBoard();

@@ -3,6 +3,9 @@
 // the start-up to the first frame; the CPU an idle game uses.
 //
 // Renderer: "software" always; "opengl" when a display is there (run under xvfb-run).
+// A row that cannot start SDL, or gets another renderer than the one it asks for, says so
+// and is skipped. Frame rows report "process_cpu_ms", the CPU of the whole process a frame
+// (the OpenGL renderer's threads included; the CPU column counts the main thread only).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -12,8 +15,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "common/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -24,10 +29,7 @@ constexpr int kTileW = 72, kTileH = 108;                   // output pixels: dra
 constexpr float kPixelsPerUnit = 72.f;                      // a tile is 1 by 1.5 units
 constexpr float kCameraSize = kHeight / (2 * kPixelsPerUnit);
 
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
+using benchsupport::HaveDisplay;
 
 std::vector<std::uint32_t> TilePixels() {
     std::vector<std::uint32_t> px(kTileW * kTileH);
@@ -59,15 +61,29 @@ std::vector<Place> Layout() {
     return shuffled;
 }
 
-std::unique_ptr<engine::Engine> MakeEngine(bool software, bool headless) {
+// Null, with the reason in *error, when SDL cannot start or makes another renderer than
+// the one asked for. Vsync is off: the rows measure what a frame costs.
+std::unique_ptr<engine::Engine> MakeEngine(bool software, bool headless, std::string* error) {
+    const char* driver = headless || !HaveDisplay() ? "dummy" : "x11";
+    benchsupport::ScopedEnv video("SDL_VIDEODRIVER", driver);  // while SDL starts only
     engine::PlatformConfig pc;
     pc.headless = headless;
     pc.softwareRenderer = software;
+    pc.vsync = false;
     pc.windowWidth = kWidth;
     pc.windowHeight = kHeight;
     pc.saveDir = std::filesystem::temp_directory_path() / "engine_bench_save";
-    auto platform = engine::sdl::CreatePlatform(pc);
-    if (!platform) return nullptr;
+    std::string why;
+    auto platform = engine::sdl::CreatePlatform(pc, &why);
+    if (!platform) {
+        *error = std::string("cannot start SDL (") + driver + "): " + why;
+        return nullptr;
+    }
+    const std::string name = platform->Renderer().Name();
+    if (software != (name == "software")) {
+        *error = std::string("asked for the ") + (software ? "software" : "OpenGL") + " renderer, SDL made '" + name + "'";
+        return nullptr;
+    }
     engine::EngineConfig ec;
     ec.fixedStep = 1.0 / 60.0;
     ec.dataRoot = std::filesystem::temp_directory_path();
@@ -98,16 +114,19 @@ void EngineFrame(benchmark::State& state, bool software, float tileScale = 1) {
         state.SkipWithError("no display: run under xvfb-run for the OpenGL renderer");
         return;
     }
-    if (software) setenv("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy", 1);
-    auto game = MakeEngine(software, false);
+    std::string error;
+    auto game = MakeEngine(software, false, &error);
     if (!game) {
-        state.SkipWithError("cannot start SDL");
+        state.SkipWithError(error.c_str());
         return;
     }
     BuildBoard(*game, tileScale);
     game->Step();
+    const double cpu = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) game->Step();  // update, depth sort, draw, present
-    state.SetLabel(game->GetPlatform().Renderer().Name());
+    state.counters["process_cpu_ms"] =
+        1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
 }
 
 void BareSdlFrame(benchmark::State& state, bool software) {
@@ -115,10 +134,26 @@ void BareSdlFrame(benchmark::State& state, bool software) {
         state.SkipWithError("no display: run under xvfb-run for the OpenGL renderer");
         return;
     }
-    if (software) setenv("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy", 1);
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, 0);
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    const char* driver = HaveDisplay() ? "x11" : "dummy";
+    std::unique_ptr<benchsupport::ScopedEnv> video = std::make_unique<benchsupport::ScopedEnv>("SDL_VIDEODRIVER", driver);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError((std::string("cannot start SDL (") + driver + "): " + SDL_GetError()).c_str());
+        return;
+    }
+    video.reset();
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, software ? 0 : SDL_WINDOW_OPENGL);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (r) SDL_GetRendererInfo(r, &info);
+    if (!r || software != ((info.flags & SDL_RENDERER_SOFTWARE) != 0)) {
+        state.SkipWithError(r ? (std::string("asked for the ") + (software ? "software" : "OpenGL") +
+                                 " renderer, SDL made '" + info.name + "'").c_str()
+                              : (std::string("no window or renderer: ") + SDL_GetError()).c_str());
+        if (r) SDL_DestroyRenderer(r);
+        if (w) SDL_DestroyWindow(w);
+        SDL_Quit();
+        return;
+    }
     // The same pixels in the format the software renderer blits fastest, as the engine does.
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTileW, kTileH);
     auto pixels = TilePixels();
@@ -133,6 +168,7 @@ void BareSdlFrame(benchmark::State& state, bool software) {
         rects.push_back({std::round(kWidth / 2.f + (p.x - 0.5f) * kPixelsPerUnit),
                          std::round(kHeight / 2.f - (p.y + 0.75f) * kPixelsPerUnit), float(kTileW), float(kTileH)});
     const SDL_Rect src{0, 0, kTileW, kTileH};
+    const double cpu = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -142,9 +178,9 @@ void BareSdlFrame(benchmark::State& state, bool software) {
         for (const SDL_FRect& d : rects) SDL_RenderCopyF(r, t, &src, &d);
         SDL_RenderPresent(r);
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(r, &info);
-    state.SetLabel(info.name);
+    state.counters["process_cpu_ms"] =
+        1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetLabel(std::string(info.name) + (HaveDisplay() ? ", X11 window" : ", headless"));
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
@@ -166,8 +202,12 @@ BENCHMARK(BM_BareSdlFrame_OpenGL)->Unit(benchmark::kMicrosecond);
 // The engine's share of a frame without the renderer's: update, sort and the draw calls'
 // arithmetic (the hit test of a touch too), measured on the same scene.
 void BM_EngineUpdateOnly(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto game = MakeEngine(true, true);
+    std::string error;
+    auto game = MakeEngine(true, true, &error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     BuildBoard(*game);
     game->Step();
     for (auto _ : state) game->Update(1.0 / 60.0);
@@ -175,8 +215,12 @@ void BM_EngineUpdateOnly(benchmark::State& state) {
 BENCHMARK(BM_EngineUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTestAmong300Tiles(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto game = MakeEngine(true, true);
+    std::string error;
+    auto game = MakeEngine(true, true, &error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     BuildBoard(*game);
     game->Step();
     for (auto _ : state) benchmark::DoNotOptimize(game->HitTest({540, 960}));
@@ -187,8 +231,12 @@ BENCHMARK(BM_HitTestAmong300Tiles)->Unit(benchmark::kMicrosecond);
 // 300 tiles, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        setenv("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy", 1);
-        auto game = MakeEngine(!HaveDisplay(), false);
+        std::string error;
+        auto game = MakeEngine(!HaveDisplay(), false, &error);
+        if (!game) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         BuildBoard(*game);
         game->Step();
         state.PauseTiming();
@@ -198,41 +246,56 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// CPU used by the loop's thread in a real-time run with nothing to animate, over three
-// seconds of wall time (the whole game process: bench/engine/idle_cpu.sh).
+// CPU in a real-time run with nothing to animate, over three seconds of wall time: the
+// loop's thread ("cpu_percent") and the whole process ("process_cpu_percent"). The whole
+// game process on its start screen: bench/engine/idle_cpu.sh.
 void BM_IdleCpu(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy", 1);
-    double share = 0;
+    double share = 0, processShare = 0;
     for (auto _ : state) {
+        const char* driver = HaveDisplay() ? "x11" : "dummy";
+        auto video = std::make_unique<benchsupport::ScopedEnv>("SDL_VIDEODRIVER", driver);
         engine::PlatformConfig pc;
         pc.softwareRenderer = !HaveDisplay();
         pc.windowWidth = kWidth;
         pc.windowHeight = kHeight;
         pc.saveDir = std::filesystem::temp_directory_path() / "engine_bench_save";
+        std::string error;
+        auto platform = engine::sdl::CreatePlatform(pc, &error);
+        video.reset();
+        if (!platform) {
+            state.SkipWithError((std::string("cannot start SDL (") + driver + "): " + error).c_str());
+            return;
+        }
         engine::EngineConfig ec;  // real time: no fixed step
         ec.dataRoot = std::filesystem::temp_directory_path();
-        engine::Engine game(engine::sdl::CreatePlatform(pc), ec);
+        engine::Engine game(std::move(platform), ec);
         BuildBoard(game);
         game.SetTargetFrameRate(200);
         rusage before{}, after{};
+        double processBefore = 0;
         auto start = std::chrono::steady_clock::now();
         engine::RunOptions run;
         run.maxSeconds = 4;
         // From one second in (the window has settled) to the end.
-        game.GetRoutines().Start([](rusage& b, std::chrono::steady_clock::time_point& t) -> engine::Routine {
-            co_await engine::WaitRealSeconds(1.0);
-            getrusage(RUSAGE_THREAD, &b);
-            t = std::chrono::steady_clock::now();
-        }(before, start));
+        game.GetRoutines().Start(
+            [](rusage& b, double& p, std::chrono::steady_clock::time_point& t) -> engine::Routine {
+                co_await engine::WaitRealSeconds(1.0);
+                getrusage(RUSAGE_THREAD, &b);
+                p = benchsupport::ProcessCpuSeconds();
+                t = std::chrono::steady_clock::now();
+            }(before, processBefore, start));
         game.Run(run);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         getrusage(RUSAGE_THREAD, &after);
         auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
         const double cpu = secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) - secs(before.ru_stime);
         share = 100.0 * cpu / wall;
+        processShare = 100.0 * (benchsupport::ProcessCpuSeconds() - processBefore) / wall;
         state.counters["frames"] = double(game.FrameCount());
+        state.SetLabel(game.GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
     }
     state.counters["cpu_percent"] = share;
+    state.counters["process_cpu_percent"] = processShare;
 }
 BENCHMARK(BM_IdleCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,20 +1,27 @@
-// The gameplay scene at phone size (720 by 1280, software renderer, dummy video): a frame
-// with the largest shipped level in play while pairs fly together, a frame with nothing
-// moving, the start-up from a new engine to the level's first drawn frame, and the peak
-// memory of the process after a level has been played. Run under xvfb-run with
-// SDL_VIDEODRIVER=x11 for a real window.
+// The gameplay scene at phone size (720 by 1280) with the largest shipped level: a frame
+// while pairs fly together, a frame with nothing moving, the start-up from a new engine to
+// the level's first drawn frame, the peak memory of a level played through, and the CPU of
+// a level waiting for its first touch in real time.
+//
+// Without a display every row is headless (software renderer, dummy video). Under
+// xvfb-run (or on a desktop) the rows draw into a real X11 window and the OpenGL rows run;
+// a row that cannot get the window or the renderer it asks for says so and is skipped.
+//
+// Every frame row reports "process_cpu_ms": the CPU of the whole process a frame, the
+// renderer's threads included (the CPU column counts the main thread only).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "board/ResourcesHelper.h"
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
+#include "common/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "gameplay/GamePlay.h"
@@ -47,31 +54,55 @@ int LargestLevel() {
     return best;
 }
 
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
+using benchsupport::HaveDisplay;
 
-// Software renderer: in a window when there is a display, else headless; OpenGL needs one.
-std::unique_ptr<engine::Engine> MakeEngine(bool opengl = false) {
-    setenv("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+enum class Renderer { Software, OpenGL };
+
+struct Made {
+    std::unique_ptr<engine::Engine> game;
+    std::string error;  // why there is no engine
+};
+
+// A window when there is a display, else headless. fixedStep 0: frames follow the wall
+// clock (the loop's own pacing, vsync included); otherwise vsync is off, so that a row
+// measures what a frame costs rather than the display's wait.
+Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 / 60.0) {
+    Made made;
+    if (renderer == Renderer::OpenGL && !HaveDisplay()) {
+        made.error = "OpenGL needs a display (run under xvfb-run)";
+        return made;
+    }
+    // Set only while SDL starts; the next row finds the environment as it was.
+    benchsupport::ScopedEnv video("SDL_VIDEODRIVER", HaveDisplay() ? "x11" : "dummy");
+    benchsupport::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     engine::PlatformConfig pc;
     pc.headless = !HaveDisplay();
-    pc.softwareRenderer = !opengl;
+    pc.softwareRenderer = renderer == Renderer::Software;
+    pc.vsync = fixedStep <= 0;
     pc.windowWidth = 720;
     pc.windowHeight = 1280;
     pc.saveDir = std::filesystem::temp_directory_path() / "mahjong_gameplay_bench";
     std::filesystem::create_directories(pc.saveDir);
-    auto platform = engine::sdl::CreatePlatform(pc, nullptr);
+    std::string error;
+    auto platform = engine::sdl::CreatePlatform(pc, &error);
+    if (!platform) {
+        made.error = "cannot start SDL (" + std::string(HaveDisplay() ? "x11" : "dummy") + "): " + error;
+        return made;
+    }
+    const std::string name = platform->Renderer().Name();
+    if ((renderer == Renderer::OpenGL) != (name != "software")) {
+        made.error = std::string("asked for the ") + (renderer == Renderer::OpenGL ? "OpenGL" : "software") +
+                     " renderer, SDL made '" + name + "'";
+        return made;
+    }
     engine::EngineConfig ec;
     ec.dataRoot = kData;
-    ec.fixedStep = 1.0 / 60.0;
-    auto game = std::make_unique<engine::Engine>(std::move(platform), ec);
+    ec.fixedStep = fixedStep;
+    made.game = std::make_unique<engine::Engine>(std::move(platform), ec);
     ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(pc.saveDir);
     PlayerManager::ResetInstance();
-    return game;
+    return made;
 }
 
 GamePlay* LoadLevel(engine::Engine& game, int level) {
@@ -105,13 +136,13 @@ bool TapPair(engine::Engine& game, GamePlay* gp) {
 }
 
 void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
-    const bool opengl = state.range(0) == 1;
-    if (opengl && !HaveDisplay()) {
-        state.SkipWithError("OpenGL needs a display (run under xvfb-run)");
+    Made made = MakeEngine(state.range(0) == 1 ? Renderer::OpenGL : Renderer::Software);
+    if (!made.game) {
+        state.SkipWithError(made.error.c_str());
         return;
     }
-    auto game = MakeEngine(opengl);
-    state.SetLabel(game->GetPlatform().Renderer().Name());
+    auto& game = made.game;
+    state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
     const int level = LargestLevel();
     GamePlay* gp = LoadLevel(*game, level);
     if (!gp || !StepUntilPlay(*game, gp)) {
@@ -120,6 +151,8 @@ void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
     }
     const std::size_t tiles = gp->attempt()->board().TileCount();
     int frame = 0;
+    const std::uint64_t firstFrame = game->FrameCount();
+    const double cpuStart = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) {
         // A new pair every 20 frames, so that a pair animation (36 frames) is always running.
         if (frame++ % 20 == 0) {
@@ -133,13 +166,21 @@ void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
         }
         game->Step();
     }
+    // Every frame stepped, the paused ones too: their CPU is in the process's figure.
+    const double frames = static_cast<double>(game->FrameCount() - firstFrame);
+    state.counters["process_cpu_ms"] = frames > 0 ? 1000.0 * (benchsupport::ProcessCpuSeconds() - cpuStart) / frames : 0;
     state.counters["tiles"] = static_cast<double>(tiles);
     state.counters["level"] = level;
 }
 BENCHMARK(BM_GameplayFrame_PairsFlying)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 void BM_GameplayFrame_Still(benchmark::State& state) {
-    auto game = MakeEngine();
+    Made made = MakeEngine();
+    if (!made.game) {
+        state.SkipWithError(made.error.c_str());
+        return;
+    }
+    auto& game = made.game;
     GamePlay* gp = LoadLevel(*game, LargestLevel());
     if (!gp || !StepUntilPlay(*game, gp)) {
         state.SkipWithError("the level did not start");
@@ -150,7 +191,12 @@ void BM_GameplayFrame_Still(benchmark::State& state) {
     const int without = static_cast<int>(state.range(0));
     if (without & 1) game->GetWorld().FindByName("Background")->SetActive(false);
     if (without & 2) game->GetWorld().FindByName("GameplayUI")->SetActive(false);
+    const std::uint64_t firstFrame = game->FrameCount();
+    const double cpuStart = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) game->Step();
+    const double frames = static_cast<double>(game->FrameCount() - firstFrame);
+    state.counters["process_cpu_ms"] = frames > 0 ? 1000.0 * (benchsupport::ProcessCpuSeconds() - cpuStart) / frames : 0;
+    state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
 }
 BENCHMARK(BM_GameplayFrame_Still)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
@@ -158,29 +204,92 @@ BENCHMARK(BM_GameplayFrame_Still)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)
 void BM_StartupToFirstFrame(benchmark::State& state) {
     const int level = LargestLevel();
     for (auto _ : state) {
-        auto game = MakeEngine();
-        GamePlay* gp = LoadLevel(*game, level);
+        Made made = MakeEngine();
+        if (!made.game) {
+            state.SkipWithError(made.error.c_str());
+            return;
+        }
+        GamePlay* gp = LoadLevel(*made.game, level);
         benchmark::DoNotOptimize(gp);
-        game.reset();
+        made.game.reset();
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The peak resident memory after the largest level has been played to its end.
+// The peak resident memory of playing the largest level to its end (0: software, 1:
+// OpenGL), counted from what the process held before the row ("before_MB"): the rows run
+// earlier leave their own peaks behind, which are not this level's.
 void BM_PeakMemoryOfALevel(benchmark::State& state) {
+    const Renderer renderer = state.range(0) == 1 ? Renderer::OpenGL : Renderer::Software;
+    if (renderer == Renderer::OpenGL && !HaveDisplay()) {
+        state.SkipWithError("OpenGL needs a display (run under xvfb-run)");
+        return;
+    }
+    const bool reset = benchsupport::ResetPeakMemory();
+    const double before = benchsupport::ResidentMB("VmRSS:");
     for (auto _ : state) {
-        auto game = MakeEngine();
+        Made made = MakeEngine(renderer);
+        if (!made.game) {
+            state.SkipWithError(made.error.c_str());
+            return;
+        }
+        auto& game = made.game;
+        state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless") +
+                       (reset ? "" : ", peak of the whole run: the kernel cannot reset it"));
         GamePlay* gp = LoadLevel(*game, LargestLevel());
-        StepUntilPlay(*game, gp);
+        if (!gp || !StepUntilPlay(*game, gp)) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
         while (gp->gameplayState() != GameplayState::EndGame && TapPair(*game, gp)) {
             for (int i = 0; i < 20; ++i) game->Step();
         }
         for (int i = 0; i < 600; ++i) game->Step();
+        state.counters["peak_MB"] = benchsupport::ResidentMB("VmHWM:");
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["before_MB"] = before;
 }
-BENCHMARK(BM_PeakMemoryOfALevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOfALevel)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+
+// A level waiting for its first touch, in real time in a window (OpenGL, vsync as the game
+// runs): the whole process's CPU over 4 s once the opening animation is over. Headless
+// there is nothing to measure: the dummy video driver's wait polls.
+void BM_IdleLevelCpu(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("an idle level is measured in a window (run under xvfb-run)");
+        return;
+    }
+    const int level = state.range(0) > 0 ? static_cast<int>(state.range(0)) : LargestLevel();
+    for (auto _ : state) {
+        Made made = MakeEngine(Renderer::OpenGL, 0);
+        if (!made.game) {
+            state.SkipWithError(made.error.c_str());
+            return;
+        }
+        auto& game = made.game;
+        GamePlay* gp = LoadLevel(*game, level);
+        if (!gp || !StepUntilPlay(*game, gp)) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        double cpuFrom = 0, wallFrom = 0;
+        std::uint64_t frameFrom = 0;
+        game->GetRoutines().Start([](engine::Engine& g, double& cpu, double& wall, std::uint64_t& f) -> engine::Routine {
+            co_await engine::WaitRealSeconds(1.0);  // the window has settled
+            cpu = benchsupport::ProcessCpuSeconds();
+            wall = g.GetPlatform().Now();
+            f = g.FrameCount();
+        }(*game, cpuFrom, wallFrom, frameFrom));
+        engine::RunOptions run;
+        run.maxSeconds = 5;
+        game->Run(run);
+        const double wall = game->GetPlatform().Now() - wallFrom;
+        state.counters["cpu_percent"] = 100.0 * (benchsupport::ProcessCpuSeconds() - cpuFrom) / wall;
+        state.counters["wakeups"] = static_cast<double>(game->FrameCount() - frameFrom);
+        state.counters["level"] = level;
+        state.SetLabel(game->GetPlatform().Renderer().Name() + ", X11 window");
+    }
+}
+BENCHMARK(BM_IdleLevelCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(2)->Arg(0);
 
 }  // namespace

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # CPU of the whole game process while a level waits for its first touch, in a real window
-# (run under xvfb-run on a machine without a display): clock ticks over 4 s, 100 ticks per
-# second being one full core. $1: the game, $2: the level.
+# with the OpenGL renderer and vsync, as the game runs: the gameplay benchmark's
+# BM_IdleLevelCpu rows (level 2, which has no tutorial, and the largest level), measured
+# over 4 s once the opening animation is over.
+#
+# Needs a display; without one it runs itself under xvfb-run, which needs the Debian
+# packages xvfb and libgl1-mesa-dri (Mesa's OpenGL). $1: the benchmark executable.
 set -euo pipefail
-game="${1:-build/src/app/mahjong}"
-level="${2:-1}"
-save="$(mktemp -d)"
-trap 'rm -rf "$save"' EXIT
-"$game" --level "$level" --seconds 12 --save-dir "$save" >/dev/null 2>&1 &
-pid=$!
-sleep 6  # start-up and the opening animation are over
-a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-sleep 4
-b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-wait "$pid" || true
-echo "idle level $level: $((b - a)) ticks in 4 s = $(awk -v t=$((b - a)) 'BEGIN { printf "%.2f", t / 4 }')% of a core"
+bench="${1:-build/bench/gameplay/gameplay_bench}"
+if [ -z "${DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "idle_cpu.sh: skipped: no display and no xvfb-run (apt-get install xvfb libgl1-mesa-dri)"
+        exit 0
+    fi
+    exec xvfb-run -a -s "-screen 0 1280x1440x24" "$0" "$@"
+fi
+"$bench" --benchmark_filter='^BM_IdleLevelCpu' --benchmark_counters_tabular=true 2>/dev/null

@@ -1,7 +1,8 @@
-// The solver on a 144-tile Turtle: random deals (values shuffled over the layout, as the
-// published figures for solitaire solvers use them) and the game's own deals. Each
-// benchmark solves a fixed run of deals and reports the median and the worst time, and
-// how many deals came out winnable, not winnable and unknown within a 1 s budget.
+// The solver on a 144-tile "tailed Turtle" (see TailedTurtleBoard): random deals (values
+// shuffled over the layout, as the published figures for solitaire solvers use them) and
+// the game's own deals. Each benchmark solves a fixed run of deals and reports the median
+// and the worst time, and how many deals came out winnable, not winnable and unknown
+// within a 1 s budget.
 //
 //   rules_bench --benchmark_counters_tabular=true
 
@@ -21,10 +22,15 @@ using namespace Mahjong::Gameplay;
 using Data::BoardData;
 using Data::TileType;
 
-// A Turtle of 144 tiles that fits the 24-column grid: a base of eight rows (12, 8, 10, 12,
-// 12, 10, 8, 12 tiles) with a tail of three tiles half a tile off below it, then 6 by 6,
-// 4 by 4 and 2 by 2 layers and one tile on top, half a tile off in both directions.
-BoardData TurtleBoard() {
+// Not the standard Turtle: the standard one's three end tiles sit beside the two middle
+// rows of the base (one on the left, two on the right), which makes it 15 tiles (30
+// columns) wide, more than the 24-column grid holds. This "tailed Turtle" has the same 144
+// tiles and layers with those three moved: a base of eight rows (12, 8, 10, 12, 12, 10, 8,
+// 12 tiles) with a tail of three tiles half a tile off below it, then 6 by 6, 4 by 4 and
+// 2 by 2 layers and one tile on top, half a tile off in both directions. Its base's
+// middle rows are open at both ends from the first move, where the standard Turtle's end
+// tiles keep them shut, so figures published for the standard Turtle do not carry over.
+BoardData TailedTurtleBoard() {
     BoardData board;
     const int rowTiles[8] = {12, 8, 10, 12, 12, 10, 8, 12};
     for (int r = 0; r < 8; ++r) {
@@ -42,9 +48,9 @@ BoardData TurtleBoard() {
     return board;
 }
 
-Data::LevelData TurtleLevel() {
+Data::LevelData TailedTurtleLevel() {
     Data::LevelData level;
-    level.rawDataTileList = TurtleBoard().ToRawData();
+    level.rawDataTileList = TailedTurtleBoard().ToRawData();
     level.CalculateGameConditions();
     return level;
 }
@@ -82,8 +88,8 @@ SolverOptions BenchOptions() {
     return options;
 }
 
-void BM_TurtleRandomDeals(benchmark::State& state) {
-    const Data::LevelData level = TurtleLevel();
+void BM_TailedTurtleRandomDeals(benchmark::State& state) {
+    const Data::LevelData level = TailedTurtleLevel();
     const int deals = static_cast<int>(state.range(0));
     Run run;
     for (auto _ : state) {
@@ -103,10 +109,10 @@ void BM_TurtleRandomDeals(benchmark::State& state) {
     }
     run.Report(state);
 }
-BENCHMARK(BM_TurtleRandomDeals)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TailedTurtleRandomDeals)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_TurtleGameDeals(benchmark::State& state) {
-    const Data::LevelData level = TurtleLevel();
+void BM_TailedTurtleGameDeals(benchmark::State& state) {
+    const Data::LevelData level = TailedTurtleLevel();
     const int deals = static_cast<int>(state.range(0));
     Run run;
     for (auto _ : state) {
@@ -121,6 +127,6 @@ void BM_TurtleGameDeals(benchmark::State& state) {
     }
     run.Report(state);
 }
-BENCHMARK(BM_TurtleGameDeals)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TailedTurtleGameDeals)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

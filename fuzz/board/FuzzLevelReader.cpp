@@ -1,6 +1,7 @@
 // Level files from outside (shipped, edited, hand-written): reading must refuse or accept
 // without crashing, what is accepted must write back and read again to the same text, and
-// the board it builds must survive the free rule, the pair search and both deals.
+// the board it builds must stay on the board's grid and survive the free rule, the pair
+// search and both deals.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     BoardData& board = level->parsedBoardData;
     const std::size_t tiles = board.TileCount();
+    // An accepted level stays on the board: its layers and its 24 by 24 grid.
+    for (const auto& tile : board.tilesList()) {
+        if (tile->layerIndex < 0 || tile->layerIndex > BoardData::MAX_LAYER_INDEX || tile->x < 0 || tile->y < 0 ||
+            tile->x + tile->width > BoardData::BOARD_WIDTH || tile->y + tile->height > BoardData::BOARD_HEIGHT)
+            std::abort();
+    }
     if (board.getFreeTiles(false).size() + board.getUnFreedTile(false).size() != tiles) std::abort();
     for (const auto& tile : board.tilesList()) {
         std::vector<int> collided;

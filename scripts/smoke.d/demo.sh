@@ -17,7 +17,7 @@ fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 "$game" --headless --demo --level "$level" --seed 11 --save-dir "$work/save" >"$work/out" 2>"$work/err"
 last="$(tail -n 1 "$work/out")"
-if ! echo "$last" | grep -Eq '^\{"level":'"$level"',"result":"win","score":[0-9]+,"stars":[0-3],"turns":[0-9]+,"seconds":[0-9.]+\}$'; then
+if ! echo "$last" | grep -Eq '^\{"level":'"$level"',"result":"win","score":[0-9]+,"stars":[0-3],"turns":[0-9]+,"seconds":[0-9.]+,"shuffles":[0-9]+,"bombs":[0-9]+\}$'; then
   echo "demo smoke: level $level did not end in a win: '$last'" >&2
   tail -n 5 "$work/err" >&2
   exit 1

@@ -92,6 +92,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.career = static_cast<int>(n);
+        } else if (flag == "--level-file") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--level-file needs a level file";
+                return r;
+            }
+            o.levelFile = v;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             if (!ParseCount(v, o.frames) || o.frames < 1) {
@@ -156,9 +163,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.demo && !o.level && !o.career) r.error = "--demo needs --level N (the level to play) or --career N";
+    if (o.demo && !o.level && o.levelFile.empty() && !o.career)
+        r.error = "--demo needs --level N or --level-file PATH (the level to play), or --career N";
     if (o.career && !o.demo) r.error = "--career needs --demo (the game plays the career itself)";
-    if (o.career && o.level) r.error = "--career and --level cannot be used together";
+    if (o.career && (o.level || !o.levelFile.empty())) r.error = "--career and --level cannot be used together";
+    if (!o.levelFile.empty() && !o.level) o.level = 1;
     return r;
 }
 
@@ -173,6 +182,8 @@ std::string Usage() {
            "                     game time unless --frames or --seconds is given)\n"
            "  --level N          open level N's start popup on the home screen of its map\n"
            "                     (with the saved player, or a new one)\n"
+           "  --level-file PATH  play the level file PATH instead of a shipped level; --level N\n"
+           "                     chooses the dealing rules of level N (default 1)\n"
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
            "  --career N         with --demo: play the game as a new player would, from the\n"

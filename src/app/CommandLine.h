@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;
     std::string scene;         // a scene to start in instead of the first one
     std::optional<int> level;  // --level N: straight into level N
+    std::string levelFile;     // --level-file PATH: play this file (with the dealing rules of --level, default 1)
     bool demo = false;         // --demo: the game plays the level itself
     std::optional<int> career;  // --career N (with --demo): a new player's game up to level N
     int windowWidth = 0;       // --window WxH: the window's size in pixels (0: the default)

@@ -1,6 +1,8 @@
 #include "app/GameServices.h"
 
+#include "engine/Dispatcher.h"
 #include "gameplay/GameplaySeams.h"
+#include "player/PlayerManager.h"
 #include "screens/SoundSettings.h"
 #include "screens/Toaster.h"
 #include "services/game/AdsManager.h"
@@ -70,9 +72,20 @@ GameServices::GameServices() {
     Gameplay::GameplayServices::SetSound(&seams_->sound);
     Gameplay::GameplayServices::SetAds(&seams_->ads);
     Screens::SetSoundSettings(&seams_->soundSettings);
+    // A save that cannot be written is told once a run; the game keeps the state in memory
+    // and tries again at every save point. The toast waits for the end of the frame.
+    PlayerManager::SetSaveFailedHandler([] {
+        engine::Dispatcher::Instance().Post([] { Screens::Toaster::Instance().ShowToast(SAVE_FAILED_TOAST); });
+    });
+}
+
+void GameServices::TellLoadProblems() {
+    const std::string notice = PlayerManager::Instance().LoadNotice();
+    if (!notice.empty()) Screens::Toaster::Instance().ShowToast(notice);
 }
 
 GameServices::~GameServices() {
+    PlayerManager::SetSaveFailedHandler(nullptr);
     Screens::SetSoundSettings(nullptr);
     Gameplay::GameplayServices::SetSound(nullptr);
     Gameplay::GameplayServices::SetAds(nullptr);

@@ -19,6 +19,10 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
+    static constexpr const char* SAVE_FAILED_TOAST = "Your progress could not be saved.";
+    // Shows the player what loading the save files found (a damaged file kept aside).
+    static void TellLoadProblems();
+
 private:
     struct Seams;
     std::unique_ptr<SoundController> sound_;

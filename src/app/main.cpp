@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContinuePrompt.h"
 #include "app/DataFolder.h"
 #include "app/GameServices.h"
 #include "app/CareerDemo.h"
@@ -21,11 +22,13 @@
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
+#include "player/SaveFolderLock.h"
 #include "screens/Entrance.h"
 #include "screens/HomeController.h"
 #include "screens/LevelRun.h"
 #include "screens/MainMenuController.h"
 #include "screens/SceneFlow.h"
+#include "utils/FileIO.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -67,6 +70,19 @@ int main(int argc, char** argv) {
                       << "' does not exist\n";
             return 2;
         }
+        // The picture replaces a file of that name; never a folder, a device or a FIFO.
+        if (Mahjong::FileIO::ExistsAndIsNotRegular(o.screenshot)) {
+            std::cerr << "mahjong: cannot write the screenshot: '" << o.screenshot << "' exists and is not a regular file\n";
+            return 2;
+        }
+    }
+    if (!o.levelFile.empty()) {
+        // Checked before any window opens: a designer's typo gets one line, not a game.
+        const auto level = Mahjong::Screens::ReadLevelFile(o.levelFile);
+        if (!level) {
+            std::cerr << "mahjong: cannot play " << level.error().Message() << "\n";
+            return 2;
+        }
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
 
@@ -99,6 +115,21 @@ int main(int argc, char** argv) {
         std::cerr << "mahjong: cannot start the display: " << error << "\n";
         return 1;
     }
+
+    // One copy of the game per save folder, for the whole run, before any save is touched.
+    const fs::path saveFolder = platform->PersistentDataPath();
+    Mahjong::SaveFolderLock saveLock(saveFolder);
+    if (saveLock.status() == Mahjong::SaveFolderLock::Status::InUse) {
+        if (o.saveDir.empty()) {
+            std::cerr << "mahjong: the game is already running (its save folder " << saveFolder.string()
+                      << " is in use)\n";
+        } else {
+            std::cerr << "mahjong: the save folder '" << o.saveDir << "' is in use by another copy of the game\n";
+        }
+        return 2;
+    }
+    if (!saveLock.held()) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
+    Mahjong::PlayerManager::SetPersistentDataPath(saveFolder);
 
     engine::EngineConfig ec2;
     if (o.dataDir.empty()) {
@@ -147,17 +178,26 @@ int main(int argc, char** argv) {
     });
     using Mahjong::Screens::SceneId;
     if (o.level) {
-        // A demo plays the level and ends; a player gets its start popup on the home screen.
+        // The level asked for must exist, whether or not a level left in the middle is
+        // continued first. A demo plays the level and ends; a player gets its start popup
+        // on the home screen of its map.
         std::string levelError;
-        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError)) {
+        if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError, o.levelFile,
+                                             Mahjong::Screens::LevelRunStart::Prepare)) {
             std::cerr << "mahjong: " << levelError << "\n";
             return 2;
         }
+        // A level left in the middle is offered first: before the level start popup.
+        const bool demo = o.demo;
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&flow, demo] { Mahjong::Screens::GoToLevelRun(flow, demo); }))
+            Mahjong::Screens::GoToLevelRun(flow, demo);
     } else if (o.scene.empty()) {
         if (o.career) {
             Mahjong::App::CareerDemo::Create(flow, *o.career, [](const std::string& line) { std::cout << line << std::endl; });
         }
-        flow.Go(SceneId::Entrance, Mahjong::Screens::SceneChange::AtOnce);
+        // A level left in the middle is offered before the Entrance and the main menu.
+        auto entrance = [&flow] { flow.Go(SceneId::Entrance, Mahjong::Screens::SceneChange::AtOnce); };
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, entrance)) entrance();
     } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
         if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
             std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
@@ -176,12 +216,17 @@ int main(int argc, char** argv) {
     run.screenshot = o.screenshot;
     // A headless demo runs until its level ends (with a generous cap in case it never
     // does); other headless runs stop after 10 s of game time.
-    if (o.headless && o.frames < 0 && o.seconds < 0) run.maxSeconds = o.career ? 36000 : (o.demo ? 3600 : 10);
+    const bool defaultCap = o.headless && o.frames < 0 && o.seconds < 0;
+    if (defaultCap) run.maxSeconds = o.career ? 36000 : (o.demo ? 3600 : 10);
     run.onFirstFrame = [started] {
+        Mahjong::App::GameServices::TellLoadProblems();
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
     };
     const int rc = game.Run(run);
+    Mahjong::Screens::KeepLevelInPlayAtQuit();
     if (rc == 0 && !o.screenshot.empty()) Mahjong::Log::Info("screenshot written to " + o.screenshot);
-    return rc;
+    // A demo stopped by --frames or --seconds was stopped on purpose; one that reached the
+    // cap never ended its level.
+    return defaultCap ? Mahjong::Screens::FinishDemoRun(rc) : rc;
 }

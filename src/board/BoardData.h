@@ -34,6 +34,8 @@ public:
     static constexpr int SEASON_TILE_VALUE_FROM = 38;
     static constexpr int FLOWER_TILE_VALUE_FROM = 42;
     static constexpr int BEE_TILE_VALUE = 46;
+    // Values from 47 up only come preset by a level file; the last one with a face is 66.
+    static constexpr int MAX_FACE_VALUE = 66;
 
     BoardData() = default;
     BoardData(const BoardData& other);

@@ -1,6 +1,7 @@
 #include "board/LevelData.h"
 
 #include "board/JsonRead.h"
+#include "board/LevelValidation.h"
 
 namespace Mahjong::Gameplay::Data {
 
@@ -8,7 +9,7 @@ using JsonRead::Json;
 
 namespace {
 
-std::optional<std::string> readRecords(const Json& datas, std::vector<RawTileRecord>& records) {
+std::optional<std::string> readRecords(const Json& datas, std::vector<RawTileRecord>& records, bool checkBoard) {
     if (!datas.is_array()) return "\"datas\" is not a list";
     records.reserve(datas.size());
     for (std::size_t i = 0; i < datas.size(); ++i) {
@@ -25,6 +26,7 @@ std::optional<std::string> readRecords(const Json& datas, std::vector<RawTileRec
             if (!v) return where + " element " + std::to_string(k) + " is not a 32-bit integer";
             raw.push_back(*v);
         }
+        if (auto bad = checkBoard ? CheckTileRecord(raw) : std::nullopt) return where + " " + TileRecordText(raw) + " " + *bad;
         records.push_back(std::move(raw));
     }
     return std::nullopt;
@@ -41,7 +43,7 @@ void appendIntList(std::string& out, const std::vector<int>& list) {
 
 }  // namespace
 
-ReadResult<LevelData> LevelData::ParseJson(std::string_view jsonString, std::string_view resource) {
+ReadResult<LevelData> LevelData::ParseJson(std::string_view jsonString, std::string_view resource, bool checkBoard) {
     auto fail = [&](std::string problem) { return ReadError{std::string(resource), std::move(problem)}; };
 
     std::string problem;
@@ -53,7 +55,7 @@ ReadResult<LevelData> LevelData::ParseJson(std::string_view jsonString, std::str
     const Json* datas = JsonRead::Member(*root, "datas");
     if (!datas) return fail("no \"datas\" list of tile records");
     std::vector<RawTileRecord> records;
-    if (auto bad = readRecords(*datas, records)) return fail(*bad);
+    if (auto bad = readRecords(*datas, records, checkBoard)) return fail(*bad);
     level.rawDataTileList = std::move(records);
 
     if (const Json* hard = JsonRead::Member(*root, "is_hard_level")) {

@@ -42,8 +42,13 @@ struct LevelData {
     // Reads a level file and computes its goals. A text that is not a JSON object, has no
     // "datas" list, or holds a record with fewer than five elements or an element that is
     // not a 32-bit integer (or a member of the wrong type) is refused with an error naming
-    // `resource` and the problem.
-    static ReadResult<LevelData> ParseJson(std::string_view jsonString, std::string_view resource = "level");
+    // `resource` and the problem; so is a record the board cannot hold (an unknown kind, a
+    // layer outside 0..9, a cell off the 24 by 24 grid, a value without a face), named by
+    // its position and its elements.
+    // `checkBoard` false leaves the board checks to ValidateLevel, which lists every
+    // record's problem instead of the first (the level tools).
+    static ReadResult<LevelData> ParseJson(std::string_view jsonString, std::string_view resource = "level",
+                                           bool checkBoard = true);
     // The four stored members, compact, in file order.
     std::string ToJson2() const;
     // Builds parsedBoardData from the records (an overlapping record ends the board there)

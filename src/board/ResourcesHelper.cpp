@@ -45,7 +45,7 @@ std::string ResourcesHelper::MapTemplateName(int mapID) { return "map" + std::to
 
 ReadResult<std::string> ResourcesHelper::LoadTextResource(std::string_view resourcePath) {
     std::string error;
-    auto text = FileIO::ReadFile(ResourceFile(resourcePath), &error);
+    auto text = FileIO::ReadFile(ResourceFile(resourcePath), FileIO::MAX_LEVEL_FILE_BYTES, &error);
     if (!text) return ReadError{describe(resourcePath), "cannot be read" + (error.empty() ? "" : ": " + error)};
     return std::move(*text);
 }

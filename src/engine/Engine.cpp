@@ -351,6 +351,14 @@ void Engine::Update(double dt) {
     world_.FlushDestroyed();
     scenes_->ApplyPending();
     world_.FlushDestroyed();
+    // Two frames after a scene is built (its Starts have run and loaded what they show),
+    // the pictures only the scenes before it used are let go.
+    if (scenes_->ScenesBuilt() != scenes_seen_) {
+        scenes_seen_ = scenes_->ScenesBuilt();
+        trim_frame_ = frame_ + 2;
+    } else if (frame_ == trim_frame_) {
+        resources_->Trim();
+    }
 }
 
 void Engine::Step(double dt) {
@@ -408,10 +416,10 @@ int Engine::Run(const RunOptions& options) {
         if (fixed) continue;
         const double frameEnd = platform_->Now();
         if (!Idle()) {
-            if (target_fps_ > 0) {
-                const double left = frameStart + 1.0 / target_fps_ - frameEnd;
-                if (left > 0) platform_->Sleep(left);
-            }
+            // Never faster than the display shows: the presents' vsync wait or a sleep.
+            pacer_.Configure(target_fps_, platform_->DisplayRefreshRate(), platform_->PresentWaitsForDisplay());
+            const double left = pacer_.SleepAfter(frameStart, frameEnd);
+            if (left > 0) platform_->Sleep(left);
             continue;
         }
         // Nothing to animate: sleep until input, a posted call or the next timed wait.
@@ -421,6 +429,7 @@ int Engine::Run(const RunOptions& options) {
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
         platform_->WaitForEvents(timeout);
+        pacer_.Interrupted();
         waited = true;
     }
     if (settings_->Dirty()) settings_->Save();  // what the player changed is kept on a clean quit

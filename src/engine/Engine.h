@@ -25,6 +25,7 @@
 
 #include "engine/Components.h"
 #include "engine/Dispatcher.h"
+#include "engine/FramePacer.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -85,8 +86,11 @@ public:
     std::uint64_t FrameCount() const { return frame_; }
     float TimeScale() const { return time_scale_; }
     void SetTimeScale(float s) { time_scale_ = s < 0 ? 0 : s; }
+    // The frame rate the game asks for. A real-time run never draws faster than the
+    // display refreshes, whatever it asks (see FramePacer).
     int TargetFrameRate() const { return target_fps_; }
     void SetTargetFrameRate(int fps) { target_fps_ = fps; }
+    const FramePacer& Pacer() const { return pacer_; }
     bool FixedStep() const { return config_.fixedStep > 0; }
 
     // Called once in a frame where the back key was released (the back-key stack
@@ -176,6 +180,9 @@ private:
     // and those of the frame being checked.
     std::vector<std::uint32_t> shown_calls_, next_calls_;
     bool shown_known_ = false;
+    FramePacer pacer_;
+    // Scenes built as last seen, and the frame at which the resources are trimmed.
+    std::uint64_t scenes_seen_ = 0, trim_frame_ = 0;
 
     float delta_ = 0, unscaled_delta_ = 0;
     double game_time_ = 0, real_time_ = 0;

@@ -76,7 +76,9 @@ struct PlatformConfig {
     int windowHeight = 960;
     bool headless = false;          // dummy video and audio drivers, software renderer
     bool softwareRenderer = false;  // also without headless
-    bool vsync = false;
+    // Presents wait for the display where the renderer can (never headless). Benchmarks of
+    // a frame's cost turn it off.
+    bool vsync = true;
     std::filesystem::path saveDir;  // empty: the platform's preference folder
 };
 
@@ -144,6 +146,10 @@ public:
     virtual void StartTextInput() = 0;
     virtual void StopTextInput() = 0;
     virtual bool Headless() const = 0;
+    // The refresh rate of the display the window is on, frames a second; 0 when unknown.
+    virtual int DisplayRefreshRate() const { return 0; }
+    // The renderer says each present waits for the display's refresh (vsync).
+    virtual bool PresentWaitsForDisplay() const { return false; }
 };
 
 }  // namespace engine

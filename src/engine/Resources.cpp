@@ -145,7 +145,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
         return std::nullopt;
     }
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file, &error);
+    auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
     if (!text) Mahjong::Log::Error("cannot read " + file.string() + ": " + error);
     return text;
 }
@@ -166,7 +166,7 @@ std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
     const fs::path single = root_ / (key + ".png");
     if (IsFile(atlas)) {
         std::string error;
-        auto text = Mahjong::FileIO::ReadFile(atlas, &error);
+        auto text = Mahjong::FileIO::ReadFile(atlas, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
         std::optional<AtlasDescription> desc;
         if (text) desc = ParseAtlas(*text, &error);
         if (!desc) {
@@ -209,6 +209,31 @@ std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
 }
 
 std::vector<SpritePtr> Resources::LoadAll(std::string_view path) { return *Cached(path); }
+
+std::size_t Resources::Trim() {
+    std::size_t forgotten = 0;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const auto& list = it->second;
+        // Only the cache holds each sprite, and only these sprites hold their textures: a
+        // texture still shown through a copied sprite keeps the entry (forgetting it would
+        // load the picture a second time beside the one on screen).
+        bool unused = !list.empty();
+        std::map<const Texture*, long> holders;
+        for (const auto& sp : list) {
+            if (sp.use_count() != 1) unused = false;
+            if (sp->texture) ++holders[sp->texture.get()];
+        }
+        for (const auto& sp : list)
+            if (unused && sp->texture && sp->texture.use_count() != holders[sp->texture.get()]) unused = false;
+        if (unused) {
+            it = sprites_.erase(it);
+            ++forgotten;
+        } else {
+            ++it;
+        }
+    }
+    return forgotten;
+}
 
 SpritePtr Resources::Load(std::string_view path, std::string_view name) {
     for (auto& s : *Cached(path))

@@ -56,6 +56,11 @@ public:
 
     // Forgets cached sprites and fonts (textures are freed when no sprite holds them).
     void Clear();
+    // Forgets the pictures that nothing outside the cache holds, so that their textures are
+    // freed: the engine calls it once a new scene has started, and the pictures only the
+    // last scene showed (another map's background, say) do not stay in memory. Pictures
+    // still in use stay cached, so none is ever loaded twice. Returns how many it forgot.
+    std::size_t Trim();
 
 private:
     std::vector<SpritePtr>* Cached(std::string_view path);

@@ -119,6 +119,7 @@ void SceneManager::ApplyPending() {
         active_ = req->load->name_;
         Guarded("building the scene", &active_, def.build);
         building_ = false;
+        ++built_;
         auto load = req->load;
         dispatcher_.Post([this, load, alive = alive_] {
             if (*alive) Finish(load);

@@ -6,6 +6,7 @@
 // the completion notice comes on the main thread, on the frame after the new scene was
 // built (its behaviours have had Awake, their Start comes next).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +65,8 @@ public:
 
     const std::string& ActiveScene() const { return active_; }
     bool Busy() const { return !queue_.empty() || building_; }
+    // How many scenes have been built so far (a new one: the count changed).
+    std::uint64_t ScenesBuilt() const { return built_; }
 
     // Called by the engine between frames.
     void ApplyPending();
@@ -82,6 +85,7 @@ private:
     std::deque<std::shared_ptr<Request>> queue_;
     std::string active_;
     bool building_ = false;
+    std::uint64_t built_ = 0;
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

@@ -36,7 +36,7 @@ void Settings::Reload() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file_, &error);
+    auto text = Mahjong::FileIO::ReadFile(file_, Mahjong::FileIO::MAX_SETTINGS_FILE_BYTES, &error);
     if (!text) {
         Mahjong::Log::Error("settings " + file_.string() + ": " + error);
         return;

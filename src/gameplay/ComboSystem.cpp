@@ -42,6 +42,15 @@ void ComboSystem::AnimateMeterTo(float target) {
     fills_.push_back(fill);
 }
 
+void ComboSystem::Restore(float multiplier, float meter, float depletionRate, bool depleting, bool boosting) {
+    Reset();
+    _multiplier.SetValue(multiplier);
+    _meterValue.SetValue(meter);
+    _comboDepletionRate = depletionRate;
+    _isDepleting = depleting;
+    _isBoost = boosting;
+}
+
 void ComboSystem::IncreaseMeterValue() {
     float target = _meterValue.Value() +
                    (_multiplier.Value() <= 1.0f ? DEFAULT_COMBO_METER_ADD_VALUE : METER_ADD_VALUE_ABOVE_X1);

@@ -44,6 +44,8 @@ public:
     // Idle: not depleting, not boosting, meter 0, x1, rate 0.1. Running fill
     // animations are stopped so that they cannot refill a reset meter.
     void Reset();
+    // The meter as a level in play left it: no fill running, the rest as saved.
+    void Restore(float multiplier, float meter, float depletionRate, bool depleting, bool boosting);
     // One match's worth of meter.
     void IncreaseMeterValue();
     // The star tile: x10 and a full meter draining at the boost rate.

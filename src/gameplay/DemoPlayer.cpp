@@ -79,7 +79,7 @@ bool DemoPlayer::FollowTutorial() {
         }
     }
     if (t->HandShown() && game->gameplayState() == GameplayState::WaitingUserInput) {
-        tap(t->HandPoint());  // where the hand points: a tile or an item button
+        tap(t->HandTargetPoint());  // what the hand points at: a tile or an item button
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
@@ -137,6 +138,8 @@ void GamePlay::Init() {
     pendingPopup_ = PendingPopup::None;
     result_ = LevelResult::None;
     stars_ = 0;
+    shufflesUsed_ = bombsUsed_ = 0;
+    resumedSeconds_ = 0;
     playStartedAt_ = playEndedAt_ = -1;
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
     for (auto& entry : itemBoughtTimes_) entry.second = 0;
@@ -152,6 +155,9 @@ void GamePlay::Init() {
 
     getLevelDataInfo();
     ConnectUI();
+    // A level the game left in the middle goes on where it was.
+    const std::optional<LevelInPlay> resume = std::exchange(resumeState, std::nullopt);
+    const bool resumed = resume && resume->level == level && RestoreInPlay(*resume);
 
     if (boardView) {
         boardView->displayTile(attempt_->board());
@@ -159,6 +165,11 @@ void GamePlay::Init() {
     }
     refreshWrappedTiles();
     if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
+    if (resumed) {
+        FinishResume(*resume);
+        GameplayServices::Ads().ShowBanner(true);
+        return;
+    }
     initTutorial();
 
     const std::uint64_t serial = attemptSerial_;
@@ -169,6 +180,7 @@ void GamePlay::Init() {
         GamePlay& g = **self;
         g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
+        g.SaveInPlay();  // the heart is spent: from now on the level can be continued
         MessageEventSystem::Broadcast("onGameplayStart");
         if (level == 1) {
             g.usedLightItem_ = true;
@@ -289,6 +301,7 @@ void GamePlay::SetState(GameplayState state) {
 
 void GamePlay::PauseGame() {
     if (gameplayState_ != GameplayState::WaitingUserInput) return;
+    SaveInPlay();
     SetState(GameplayState::Pause);
     pendingPopup_ = PendingPopup::Pause;
     std::weak_ptr<GamePlay*> weak = self_;
@@ -324,9 +337,11 @@ LevelSummary GamePlay::Summary() const {
     s.score = score.Value();
     s.stars = stars_;
     s.turns = stepCounter.Value();
+    s.shuffles = shufflesUsed_;
+    s.bombs = bombsUsed_;
     s.playTest = toolTest;
     const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0;
-    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_;
+    if (playStartedAt_ >= 0) s.seconds = (playEndedAt_ >= 0 ? playEndedAt_ : now) - playStartedAt_ + resumedSeconds_;
     return s;
 }
 
@@ -536,6 +551,7 @@ void GamePlay::OnEndTurnComplete(const EndTurnResult& result) {
         case NoMoveOffer::Bomb: ShowPopupItem(ItemType::Bomb, "No more moves!"); break;
         case NoMoveOffer::Shuffle: ShowPopupItem(ItemType::Shuffle, "No more moves!"); break;
     }
+    SaveInPlay();
 }
 
 void GamePlay::shuffleBoard() {
@@ -663,6 +679,7 @@ bool GamePlay::CheckConditionAndUseItemBomb(bool isFree) {
     } else if (!CheckConditionUseItem(ItemType::Bomb)) {
         return false;
     }
+    ++bombsUsed_;
     MatchMultipleTiles(BOMB_ITEM_PAIRS);
     return true;
 }
@@ -706,6 +723,7 @@ bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
     } else if (!CheckConditionUseItem(ItemType::Shuffle)) {
         return false;
     }
+    ++shufflesUsed_;
     DoShuffle();
     return true;
 }
@@ -722,6 +740,7 @@ void GamePlay::DoShuffle() {
         auto self = weak.lock();
         if (!self || (*self)->attemptSerial_ != serial) return;
         (*self)->SetState(GameplayState::WaitingUserInput);
+        (*self)->SaveInPlay();
         MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
     };
     if (animationController && boardView) {
@@ -752,6 +771,7 @@ engine::Routine GamePlay::AddTimeRoutine(std::uint64_t serial) {
     if (attemptSerial_ != serial || gameplayState_ == GameplayState::EndGame) co_return;
     SetState(GameplayState::WaitingUserInput);
     timeLimit.SetValue(timeLimit.Value() + ADD_TIME_SECONDS);
+    SaveInPlay();
 }
 
 void GamePlay::AddMoreTime() {
@@ -876,6 +896,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
     std::vector<Tile*> left;
     score.SetValue(score.Value() + attempt_->EndGameBonus());
     SetState(GameplayState::EndGame);
+    if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Win;
     playEndedAt_ = engine::Engine::Instance().Time();
     stars_ = CalculateStars(score.Value(), maxScore_);
@@ -914,6 +935,7 @@ void GamePlay::PlayEndGameLose() {
     GameplayServices::Sound().StopBg();
     GameplayServices::Sound().PlayLose();
     SetState(GameplayState::EndGame);
+    if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;

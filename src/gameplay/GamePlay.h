@@ -20,6 +20,7 @@
 #include "gameplay/ComboSystem.h"
 #include "gameplay/LevelSummary.h"
 #include "rules/LevelAttempt.h"
+#include "rules/LevelInPlay.h"
 #include "services/BackManager.h"
 #include "utils/ItemType.h"
 #include "utils/Observable.h"
@@ -58,6 +59,9 @@ public:
     static inline std::optional<Data::LevelData> levelData;
     static inline bool toolTest = false;
     static inline std::optional<std::vector<ItemType>> preStartItems;
+    // A level in play to continue instead of a fresh start (the resume question said yes);
+    // taken by the next Init of the same level.
+    static inline std::optional<LevelInPlay> resumeState;
 
     static constexpr int DEFAULT_SCORE_EACH_TILE = Gameplay::DEFAULT_SCORE_EACH_TILE;
     static constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = Gameplay::DEFAULT_ENDGAME_SCORE_EACH_TILE;
@@ -156,6 +160,12 @@ public:
     void PlayEndGameWin(bool withAnimation);
     void PlayEndGameLose();
 
+    // The level in play (GamePlayResume.cpp): its whole state, kept in the save folder
+    // after every turn, at a pause and when the game quits, so that it can be continued.
+    // Nothing is kept for a designer's play-test or once the level has ended.
+    LevelInPlay CaptureInPlay() const;
+    void SaveInPlay();
+
     // Reading the level (HUD, demo, tests).
     GameplayState gameplayState() const { return gameplayState_; }
     void SetGameplayState(GameplayState state) { SetState(state); }
@@ -193,6 +203,11 @@ private:
     void SyncCounters();
     void Toast(const std::string& text);
     void OnEndTurnComplete(const EndTurnResult& result);
+    // Puts a captured state in place of the fresh attempt; false (and a log line) when it
+    // does not fit the level, which then starts afresh.
+    bool RestoreInPlay(const LevelInPlay& state);
+    // After the views are built: what the restored state shows and what it was waiting on.
+    void FinishResume(const LevelInPlay& state);
     void LeaveLevel(LevelResult result);
     engine::Routine OfferRoutine(ItemType itemType, std::string text, std::uint64_t attemptSerial);
     engine::Routine AddTimeRoutine(std::uint64_t attemptSerial);
@@ -219,7 +234,10 @@ private:
     std::string lastToast_;
     LevelResult result_ = LevelResult::None;
     int stars_ = 0;
+    int shufflesUsed_ = 0;
+    int bombsUsed_ = 0;
     double playStartedAt_ = -1;
+    double resumedSeconds_ = 0;  // played before the level was left and continued
     double playEndedAt_ = -1;
     // Grows with every Init, so that the timed steps of an earlier attempt do nothing.
     std::uint64_t attemptSerial_ = 0;

@@ -13,6 +13,7 @@ std::string_view LevelResultName(LevelResult result) {
         case LevelResult::Win: return "win";
         case LevelResult::Lose: return "lose";
         case LevelResult::Quit: return "quit";
+        case LevelResult::Timeout: return "timeout";
         case LevelResult::None: break;
     }
     return "";

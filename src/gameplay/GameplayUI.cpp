@@ -357,7 +357,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     // The toast: a panel in the middle of the board area.
     ui->toast_ = SpriteNode("Toast", root, Widget("toastPanel"), {0, 120}, {760, 130}, true);
     ui->toast_->SetColor(Color{1, 1, 1, 0.95f});
-    ui->toastText_ = LabelNode("Text", ui->toast_, "", {0, 0}, 56, Color::Hex(0x3a2a1a));
+    // Light text: the toast panel is dark.
+    ui->toastText_ = LabelNode("Text", ui->toast_, "", {0, 0}, 56, kText);
     ui->toast_->SetActive(false);
     ui->Relayout();
     engine::NodeRef ref = root->Ref();

@@ -10,9 +10,10 @@ enum class LevelResult {
     None,  // still being played
     Win,
     Lose,
-    Quit,  // left before the end
+    Quit,     // left before the end
+    Timeout,  // the run's time cap came before the end (a demo's summary)
 };
-// "win", "lose", "quit" ("" while it is being played): the words of the summary line.
+// "win", "lose", "quit", "timeout" ("" while it is being played): the words of the summary line.
 std::string_view LevelResultName(LevelResult result);
 
 struct LevelSummary {
@@ -23,6 +24,8 @@ struct LevelSummary {
     int turns = 0;
     double seconds = 0;     // game time from the start of play to the end
     bool playTest = false;  // started from the level editor, which it goes back to
+    int shuffles = 0;       // shuffle items used (bought, owned or offered free)
+    int bombs = 0;          // bomb items used; bomb tiles are not counted
 };
 
 }  // namespace Mahjong::Gameplay

@@ -51,6 +51,11 @@ public:
         bytes_ += v ? '\x01' : '\x00';
     }
     void Null(std::string_view name) { header(Kind::Null, name); }
+    // A whole document written by another writer, as it is.
+    void RawDocument(std::string_view name, std::string_view document) {
+        header(Kind::Document, name);
+        bytes_.append(document);
+    }
     void BeginDocument(std::string_view name) {
         header(Kind::Document, name);
         open();
@@ -135,7 +140,9 @@ public:
         pos_ += 4;
         return v;
     }
+    // A 64-bit integer; a 32-bit one is widened (writers store small numbers that way).
     std::int64_t Int64(std::string_view name) {
+        if (!AtEnd() && static_cast<Kind>(bytes_[pos_]) == Kind::Int32 && peekName() == name) return Int32(name);
         take(Kind::Int64, name);
         need(8);
         std::uint64_t v = 0;
@@ -156,6 +163,24 @@ public:
     // A nested document; this reader continues after it once the nested one is finished.
     Reader Document(std::string_view name) { return nested(Kind::Document, name); }
     Reader Array(std::string_view name) { return nested(Kind::Array, name); }
+    // Tolerant reading: puts the reader on the element of that name wherever it stands in
+    // the document (elements of other names are stepped over, whatever their kind); false,
+    // and the reader where it was, when there is none. The next read takes that element.
+    bool Seek(std::string_view name) {
+        std::size_t p = begin_;
+        while (p < end_) {
+            const auto nameEnd = bytes_.find('\0', p + 1);
+            if (nameEnd == std::string_view::npos || nameEnd >= end_) fail("truncated element name");
+            if (bytes_.substr(p + 1, nameEnd - p - 1) == name) {
+                pos_ = p;
+                return true;
+            }
+            p = valueEnd(static_cast<unsigned char>(bytes_[p]), nameEnd + 1);
+        }
+        return false;
+    }
+    // The document's own bytes, its length and closing byte included.
+    std::string_view Raw() const { return bytes_.substr(begin_ - 4, end_ + 1 - (begin_ - 4)); }
     // In an array: the name the next element must have.
     std::string NextIndex() const { return std::to_string(index_); }
 
@@ -174,8 +199,40 @@ private:
         end_ = pos + static_cast<std::size_t>(len) - 1;  // the closing byte
         if (bytes_[end_] != '\0') fail("document not closed");
         pos_ = pos + 4;
+        begin_ = pos_;
     }
 
+    // Where the value of an element of that kind starting at `at` ends; any kind of the BSON
+    // standard a later version might write, so that it can be stepped over.
+    std::size_t valueEnd(unsigned char kind, std::size_t at) const {
+        auto fixed = [&](std::size_t n) {
+            if (n > end_ - at) fail("truncated value");
+            return at + n;
+        };
+        auto counted = [&](std::size_t extra) {
+            if (4 > end_ - at) fail("truncated value");
+            const auto n = readInt32(at);
+            if (n < 0 || static_cast<std::size_t>(n) + extra > end_ - at - 4) fail("bad length of a skipped value");
+            return at + 4 + static_cast<std::size_t>(n) + extra;
+        };
+        switch (kind) {
+            case 0x01: case 0x09: case 0x11: case 0x12: return fixed(8);  // double, date, timestamp, int64
+            case 0x10: return fixed(4);
+            case 0x08: return fixed(1);
+            case 0x0A: case 0x06: case 0x7F: case 0xFF: return at;  // null, undefined, max/min key
+            case 0x13: return fixed(16);                          // decimal128
+            case 0x07: return fixed(12);                          // object id
+            case 0x02: case 0x0D: case 0x0E: return counted(0);   // text, code, symbol
+            case 0x05: return counted(1);                         // binary: subtype byte
+            case 0x03: case 0x04: {                               // document, array: the length covers itself
+                if (4 > end_ - at) fail("truncated value");
+                const auto n = readInt32(at);
+                if (n < 5 || static_cast<std::size_t>(n) > end_ - at) fail("bad length of a skipped document");
+                return at + static_cast<std::size_t>(n);
+            }
+            default: fail("element of unknown kind " + std::to_string(kind));
+        }
+    }
     std::int32_t readInt32(std::size_t at) const {
         std::uint32_t v = 0;
         for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes_[at + static_cast<std::size_t>(i)]);
@@ -212,6 +269,7 @@ private:
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
+    std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t index_ = 0;
     const Reader* parent_;

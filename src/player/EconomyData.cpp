@@ -107,7 +107,7 @@ T DataText<T>::ParseData(std::string_view resourcePath) {
     const auto file = DataManager::ResourceFile(resourcePath);
     try {
         std::string error;
-        const auto text = FileIO::ReadFile(file, &error);
+        const auto text = FileIO::ReadFile(file, FileIO::MAX_DATA_FILE_BYTES, &error);
         if (!text) throw DataError(file.string() + ": " + error);
         return T::FromJsonText(*text, file.string());
     } catch (const DataError& e) {
@@ -151,7 +151,7 @@ namespace {
 Gameplay::Data::MapInfos readMapInfos() {
     const auto file = DataManager::ResourceFile(DataManager::MAP_INFOS_PATH);
     std::string error;
-    const auto text = FileIO::ReadFile(file, &error);
+    const auto text = FileIO::ReadFile(file, FileIO::MAX_DATA_FILE_BYTES, &error);
     if (!text) {
         Log::Error("data file does not read: " + file.string() + ": " + error);
         throw DataError(file.string() + ": " + error);

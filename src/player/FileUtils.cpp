@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace Mahjong {
 namespace {
@@ -23,20 +28,78 @@ FileIO::Result keepAsBackup(const std::filesystem::path& path, const std::filesy
     return FileIO::WriteFileAtomic(backup, currentBytes);
 }
 
+// "20261224T184312Z": sorts as the times do.
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
 }  // namespace
+
+namespace {
+
+// The time and the sequence number of a kept-aside name ("<stamp>" or "<stamp>-<n>"), for
+// ordering them oldest first.
+std::pair<std::string, long> keptOrder(const std::string& suffix) {
+    const auto dash = suffix.find('-');
+    if (dash == std::string::npos) return {suffix, 1};
+    return {suffix.substr(0, dash), std::strtol(suffix.c_str() + dash + 1, nullptr, 10)};
+}
+
+}  // namespace
+
+std::string FileUtils::KeepAside(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".unreadable-";
+    const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const auto listKept = [&] {
+        std::vector<std::pair<std::pair<std::string, long>, std::filesystem::path>> kept;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(prefix, 0) == 0) kept.emplace_back(keptOrder(name.substr(prefix.size())), it->path());
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+
+    // Several in one second take the next number after that second's last.
+    const std::string stamp = utcStamp();
+    long n = 0;
+    for (const auto& [order, p] : listKept())
+        if (order.first == stamp) n = std::max(n, order.second);
+    const std::filesystem::path target = dir / (prefix + stamp + (n == 0 ? "" : "-" + std::to_string(n + 1)));
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        Log::Error("cannot keep the unreadable " + path.string() + " aside: " + std::strerror(errno));
+        return {};
+    }
+    Log::Info("kept the unreadable " + path.string() + " as " + target.filename().string());
+
+    const auto kept = listKept();
+    std::error_code ec;
+    for (std::size_t i = 0; i + MAX_UNREADABLE_KEPT < kept.size(); ++i) std::filesystem::remove_all(kept[i].second, ec);
+    return target.filename().string();
+}
 
 bool FileUtils::writeRecord(const std::filesystem::path& path, const std::string& bytes,
                             bool (*isGood)(std::string_view)) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        if (const auto current = FileIO::ReadFile(path)) {
+    if (entryExists(path)) {
+        if (const auto current = FileIO::ReadFile(path, FileIO::MAX_SAVE_FILE_BYTES)) {
             // Nothing changed since the last save: keep the file and the older backup as they are.
             if (*current == bytes) return true;
             // Only a good file becomes the backup; a damaged one must not push out the last good copy.
             if (isGood(*current)) {
                 if (const auto r = keepAsBackup(path, BackupPath(path), *current); !r)
                     Log::Error("cannot keep a backup of " + path.string() + ": " + r.error);
+            } else {
+                KeepAside(path);
             }
+        } else {
+            // Not a file the game can read (too large, a folder, a device): never written over.
+            KeepAside(path);
         }
     }
     if (const auto r = FileIO::WriteFileAtomic(path, bytes); !r) {

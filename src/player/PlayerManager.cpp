@@ -1,6 +1,7 @@
 #include "player/PlayerManager.h"
 
 #include "player/FileUtils.h"
+#include "player/SaveFolderLock.h"
 #include "utils/Log.h"
 
 namespace Mahjong {
@@ -9,6 +10,11 @@ namespace {
 std::filesystem::path& dataFolder() {
     static std::filesystem::path folder;
     return folder;
+}
+
+std::function<void()>& saveFailedHandler() {
+    static std::function<void()> handler;
+    return handler;
 }
 
 std::unique_ptr<PlayerManager>& instance() {
@@ -28,11 +34,16 @@ PlayerManager& PlayerManager::Instance() {
 
 void PlayerManager::ResetInstance() { instance().reset(); }
 
+void PlayerManager::SetSaveFailedHandler(std::function<void()> handler) { saveFailedHandler() = std::move(handler); }
+
 PlayerManager::PlayerManager(std::filesystem::path folder)
     : folder_(std::move(folder)), heartSystem([this]() -> Profile& { return profile_; }) {
-    if (!folder_.empty()) {
+    // Leftover temporaries are a crashed save's only while no other copy of the game is
+    // writing into the folder, which only the folder's lock tells.
+    if (!folder_.empty() && SaveFolderLock::IsHeldByThisProcess(folder_)) {
         FileUtils::RemoveStaleTemporaries(PlayerInfoPath());
         FileUtils::RemoveStaleTemporaries(PlayerProgressPath());
+        FileUtils::RemoveStaleTemporaries(LevelInPlayPath());
     }
     LoadPlayerInfo();
     LoadPlayerProgress();
@@ -51,12 +62,20 @@ std::filesystem::path PlayerManager::PlayerProgressPath() const {
     return folder_ / std::string(Constant::PLAYER_PROGRESS_FILE_NAME);
 }
 
+bool PlayerManager::saved(bool ok) {
+    if (!ok && !saveFailed_) {
+        saveFailed_ = true;
+        if (saveFailedHandler()) saveFailedHandler()();
+    }
+    return ok;
+}
+
 bool PlayerManager::SavePlayerInfo() {
     if (folder_.empty()) {
         Log::Error("Save failed: no persistent data folder for the profile");
         return false;
     }
-    return FileUtils::Save(PlayerInfoPath(), profile_);
+    return saved(FileUtils::Save(PlayerInfoPath(), profile_));
 }
 
 bool PlayerManager::SavePlayerProgress() {
@@ -64,7 +83,7 @@ bool PlayerManager::SavePlayerProgress() {
         Log::Error("Save failed: no persistent data folder for the progress");
         return false;
     }
-    return FileUtils::Save(PlayerProgressPath(), progress_);
+    return saved(FileUtils::Save(PlayerProgressPath(), progress_));
 }
 
 bool PlayerManager::Save() {
@@ -75,14 +94,55 @@ bool PlayerManager::Save() {
 
 void PlayerManager::LoadPlayerInfo() {
     std::optional<Profile> loaded;
-    if (!folder_.empty()) loaded = FileUtils::Load<Profile>(PlayerInfoPath());
+    infoLoad_ = LoadReport{};
+    if (!folder_.empty()) loaded = FileUtils::Load<Profile>(PlayerInfoPath(), &infoLoad_);
     profile_ = loaded ? std::move(*loaded) : Profile{};
 }
 
 void PlayerManager::LoadPlayerProgress() {
     std::optional<Progress> loaded;
-    if (!folder_.empty()) loaded = FileUtils::Load<Progress>(PlayerProgressPath());
+    progressLoad_ = LoadReport{};
+    if (!folder_.empty()) loaded = FileUtils::Load<Progress>(PlayerProgressPath(), &progressLoad_);
     progress_ = loaded ? std::move(*loaded) : Progress{};
+}
+
+std::filesystem::path PlayerManager::LevelInPlayPath() const { return folder_ / LEVEL_IN_PLAY_FILE_NAME; }
+
+bool PlayerManager::SaveLevelInPlay(const std::string& text) {
+    if (folder_.empty()) return false;
+    const auto r = FileIO::WriteFileAtomic(LevelInPlayPath(), text);
+    if (!r) Log::Error("Save failed: " + r.error);
+    return saved(r.ok);
+}
+
+std::optional<std::string> PlayerManager::LoadLevelInPlay() {
+    if (folder_.empty()) return std::nullopt;
+    const auto path = LevelInPlayPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    std::string problem;
+    auto text = FileIO::ReadFile(path, FileIO::MAX_SAVE_FILE_BYTES, &problem);
+    if (!text) {
+        Log::Info("Load Error: " + path.string() + ": " + problem);
+        FileUtils::KeepAside(path);
+    }
+    return text;
+}
+
+void PlayerManager::ClearLevelInPlay() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(LevelInPlayPath(), ec);
+    if (ec) Log::Error("cannot remove " + LevelInPlayPath().string() + ": " + ec.message());
+}
+
+std::string PlayerManager::LoadNotice() const {
+    using Outcome = LoadReport::Outcome;
+    const bool reset = infoLoad_.outcome == Outcome::Reset || progressLoad_.outcome == Outcome::Reset;
+    const bool restored = infoLoad_.outcome == Outcome::Restored || progressLoad_.outcome == Outcome::Restored;
+    if (reset) return "Your saved game could not be read. It was kept aside and a new one was started.";
+    if (restored) return "Your saved game could not be read. The previous save was restored.";
+    return {};
 }
 
 // ---- Bundles and packs.

@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "player/EconomyData.h"
+#include "player/FileUtils.h"
 #include "player/HeartSystem.h"
 #include "player/Profile.h"
 #include "player/Progress.h"
@@ -46,12 +50,29 @@ public:
     bool FinishedInit() const { return _finishedInit; }
 
     // Life and saving. Each save returns false (and logs an error) when the file cannot be
-    // written; the records in memory are never touched by a save.
+    // written; the records in memory are never touched by a save, and the next save point
+    // tries again. The first failure of a run calls the save-failed handler once, so the
+    // player learns that progress is not reaching the disk.
     bool SavePlayerInfo();
     bool SavePlayerProgress();
     bool Save();
     void LoadPlayerInfo();
     void LoadPlayerProgress();
+    static void SetSaveFailedHandler(std::function<void()> handler);
+    bool SaveFailedThisRun() const { return saveFailed_; }
+    // What loading each record found, for the game to tell the player.
+    const LoadReport& PlayerInfoLoad() const { return infoLoad_; }
+    const LoadReport& PlayerProgressLoad() const { return progressLoad_; }
+    // The line to show the player when a save file could not be read, else empty.
+    std::string LoadNotice() const;
+    // The level in play ("levelInPlay" beside the saves), as its text: written whole and
+    // atomically after every turn, read at start (an unreadable file is kept aside and
+    // reads as none), removed when the level ends. Without a folder nothing is kept.
+    static constexpr const char* LEVEL_IN_PLAY_FILE_NAME = "levelInPlay";
+    bool SaveLevelInPlay(const std::string& text);
+    std::optional<std::string> LoadLevelInPlay();
+    void ClearLevelInPlay();
+    std::filesystem::path LevelInPlayPath() const;
     std::filesystem::path PlayerInfoPath() const;
     std::filesystem::path PlayerProgressPath() const;
 
@@ -121,8 +142,13 @@ public:
     std::int32_t JustUnlockedLevels = -1;
 
 private:
+    bool saved(bool ok);
+
     std::filesystem::path folder_;
     bool _finishedInit = false;
+    bool saveFailed_ = false;
+    LoadReport infoLoad_;
+    LoadReport progressLoad_;
     Profile profile_;
     Progress progress_;
     HeartSystem heartSystem;

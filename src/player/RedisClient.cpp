@@ -23,6 +23,17 @@ std::int64_t readLong(const std::string& text, std::string_view key) {
     }
 }
 
+// The files the game keeps in the persistent data folder beside the store's, and the
+// names its saves derive from them (".bak", ".tmp...", ".unreadable-..."): no key may
+// name them, or a counter could overwrite the player's profile.
+bool namesAGameFile(const std::string& name) {
+    for (const std::string_view own : {"playerInfo", "playerProgress", "settings.json", "notifications.json",
+                                       "mahjong.lock", "levelInPlay"}) {
+        if (name.rfind(own, 0) == 0 && (name.size() == own.size() || name[own.size()] == '.')) return true;
+    }
+    return false;
+}
+
 void checkHashText(const std::string& text, std::string_view what) {
     if (text.find_first_of(",\r\n") != std::string::npos)
         throw RedisError(std::string(what) + " \"" + text + "\" holds a comma or a line break");
@@ -48,6 +59,12 @@ std::filesystem::path RedisClient::fileOf(std::string_view key) const {
     const std::string name = encodeKey(key);
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         throw RedisError("refused key \"" + std::string(key) + "\": it would name a file outside the store");
+    static_assert(MAX_KEY_FILE_NAME + Mahjong::FileIO::TEMPORARY_SUFFIX_MAX <= 255);
+    if (name.size() > MAX_KEY_FILE_NAME)
+        throw RedisError("refused key of " + std::to_string(name.size()) + " bytes: its file name, with the suffix of a safe write, would pass the file-name limit (" +
+                         std::to_string(MAX_KEY_FILE_NAME) + " bytes at most)");
+    if (namesAGameFile(name))
+        throw RedisError("refused key \"" + std::string(key) + "\": it names one of the game's own files");
     return rootPath_ / name;
 }
 
@@ -55,7 +72,7 @@ std::optional<std::string> RedisClient::readFile(const std::filesystem::path& fi
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file, &error);
+    auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
     if (!text) throw RedisError(error);
     return text;
 }
@@ -84,7 +101,9 @@ Hash RedisClient::ParseHash(std::string_view text) {
     while (pos < text.size()) {
         auto eol = text.find('\n', pos);
         if (eol == std::string_view::npos) eol = text.size();
-        const std::string_view line = text.substr(pos, eol - pos);
+        std::string_view line = text.substr(pos, eol - pos);
+        // A file edited where lines end in CR LF reads as the same hash.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const auto comma = line.find(',');
         if (comma == std::string_view::npos)
             throw RedisError("hash line without a comma: \"" + std::string(line.substr(0, 80)) + "\"");

@@ -6,7 +6,10 @@
 // Failures are thrown to the caller as RedisError, and a failed operation leaves its file
 // as it was: a value that is not a number, a hash line without a comma, a field or value
 // that would break the line format, a key that would name a file outside the store's
-// folder (empty, ".", "..", or holding "/", "\" or a NUL), or a store not yet given a folder.
+// folder (empty, ".", "..", or holding "/", "\" or a NUL), a key whose file name could not
+// take the temporary suffix of an atomic write within the file-name limit, a key that would
+// name one of the game's own files in the same folder ("playerInfo", "playerProgress",
+// "settings.json", ...), or a store not yet given a folder.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +27,8 @@ struct RedisError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A small map that keeps the order its entries were added.
+// A map that keeps the order its entries were added, with an index for lookups so that
+// building a hash of n lines takes time in proportion to n.
 template <typename K, typename V>
 class OrderedMap {
 public:
@@ -33,16 +38,15 @@ public:
         for (const auto& [k, v] : entries) Set(k, v);
     }
     const V* Find(const K& key) const {
-        for (const auto& e : entries_) {
-            if (e.first == key) return &e.second;
-        }
-        return nullptr;
+        const auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
     V* Find(const K& key) { return const_cast<V*>(static_cast<const OrderedMap*>(this)->Find(key)); }
     void Set(const K& key, V value) {
         if (V* v = Find(key)) {
             *v = std::move(value);
         } else {
+            index_.emplace(key, entries_.size());
             entries_.emplace_back(key, std::move(value));
         }
     }
@@ -50,10 +54,11 @@ public:
     bool empty() const { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
-    bool operator==(const OrderedMap&) const = default;
+    bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
 private:
     std::vector<Entry> entries_;
+    std::unordered_map<K, std::size_t> index_;
 };
 
 using Hash = OrderedMap<std::string, std::string>;
@@ -89,7 +94,10 @@ public:
 
     // The file name of a key: every ":" becomes "_".
     static std::string encodeKey(std::string_view key);
-    // The file of a key; throws RedisError for a key that would leave the store's folder.
+    // The longest file name of a key: the file-name limit less the temporary suffix.
+    static constexpr std::size_t MAX_KEY_FILE_NAME = 255 - 25;
+    // The file of a key; throws RedisError for a key that would leave the store's folder,
+    // name one of the game's own files or be too long to be written atomically.
     std::filesystem::path fileOf(std::string_view key) const;
 
     // The hash file format, for the store and its tests.

@@ -1,6 +1,7 @@
 #include "player/SaveFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <unordered_set>
@@ -8,6 +9,9 @@
 #include "player/Bson.h"
 
 namespace Mahjong::SaveFormat {
+
+const char* const WRITTEN_BY = "mahjong " MAHJONG_VERSION;
+
 namespace {
 
 using ojson = nlohmann::ordered_json;
@@ -180,21 +184,43 @@ void writeRecord(Bson::Writer& w, std::string_view name, const R& r) {
     w.End();
 }
 
+// The record written as a document of its own, so that its bytes can be sealed.
+template <typename R>
+std::string recordDocument(const R& r) {
+    Bson::Writer w;
+    w.Text("type", Traits<R>::name);
+    w.BeginDocument("fields");
+    SchemaWriter schema{w};
+    Traits<R>::visit(r, schema);
+    w.End();
+    w.BeginDocument("values");
+    ValueWriter values{w};
+    Traits<R>::visit(r, values);
+    w.End();
+    return w.Finish();
+}
+
 template <typename R>
 std::string encode(const R& r) {
+    const std::string record = recordDocument(r);
     Bson::Writer w;
     w.Text("format", FORMAT_NAME);
     w.Int32("version", FORMAT_VERSION);
-    writeRecord(w, "record", r);
+    w.Text("writtenBy", WRITTEN_BY);
+    w.Int64("checksum", RecordChecksum(record));
+    w.RawDocument("record", record);
     return w.Finish();
 }
 
 // ---- Reading.
 
-// Checks the field list against the record's own, name by name and type by type.
+// Checks the field list against the record's own, type by type, for the fields both know:
+// a field the file does not list is read as its default, one the game does not know is
+// skipped. A known field of another type is a different record, not a later version.
 struct SchemaChecker {
     Bson::Reader& r;
     void expect(std::string_view n, std::string_view type) {
+        if (!r.Seek(n)) return;
         const std::string_view found = r.Text(n);
         if (found != type)
             r.fail("field \"" + std::string(n) + "\" is a " + std::string(found) + ", expected " + std::string(type));
@@ -214,20 +240,29 @@ template <typename R>
 R readRecord(Bson::Reader& doc);
 
 void expectType(Bson::Reader& doc, std::string_view type) {
+    if (!doc.Seek("type")) doc.fail("\"type\" is missing");
     const std::string_view found = doc.Text("type");
     if (found != type) doc.fail("holds a " + std::string(found) + " record, expected " + std::string(type));
 }
 
+// Reads each field the file holds, wherever it stands among the others; a field it does
+// not hold keeps the record's default. Inside a field the layout is the type's own.
 struct ValueReader {
     Bson::Reader& r;
-    void int32(std::string_view n, std::int32_t& v) { v = r.Int32(n); }
+    void int32(std::string_view n, std::int32_t& v) {
+        if (r.Seek(n)) v = r.Int32(n);
+    }
     void dateTime(std::string_view n, DateTime& v) {
+        if (!r.Seek(n)) return;
         const std::int64_t ticks = r.Int64(n);
         if (ticks < 0 || ticks > DateTime::MaxTicks) r.fail("\"" + std::string(n) + "\" is not a date-time: " + std::to_string(ticks));
         v = DateTime::FromTicks(ticks);
     }
-    void boolean(std::string_view n, bool& v) { v = r.Boolean(n); }
+    void boolean(std::string_view n, bool& v) {
+        if (r.Seek(n)) v = r.Boolean(n);
+    }
     void challengeType(std::string_view n, ChallengeType& v) {
+        if (!r.Seek(n)) return;
         const std::int32_t raw = r.Int32(n);
         if (raw < 0 || raw >= CHALLENGE_TYPE_COUNT) r.fail("unknown challenge type " + std::to_string(raw));
         v = static_cast<ChallengeType>(raw);
@@ -237,27 +272,32 @@ struct ValueReader {
     void entries(std::string_view n, std::string_view type, Add add) {
         Bson::Reader map = r.Document(n);
         expectType(map, type);
+        if (!map.Seek("entries")) map.fail("\"entries\" is missing");
         Bson::Reader list = map.Array("entries");
         while (!list.AtEnd()) {
             Bson::Reader entry = list.Document(list.NextIndex());
+            if (!entry.Seek("key")) entry.fail("\"key\" is missing");
             const std::int32_t key = entry.Int32("key");
+            if (!entry.Seek("value")) entry.fail("\"value\" is missing");
             const std::int32_t value = entry.Int32("value");
-            entry.Finish();
             add(entry, key, value);
         }
         list.Finish();
-        map.Finish();
     }
     void itemMap(std::string_view n, ItemBundle& m) {
+        if (!r.Seek(n)) return;
         m.Clear();
         entries(n, kItemMap, [&m](Bson::Reader& at, std::int32_t key, std::int32_t value) {
-            if (key < 0 || key >= ITEM_TYPE_COUNT) at.fail("unknown item type " + std::to_string(key));
+            if (key < 0) at.fail("unknown item type " + std::to_string(key));
+            // An item a later version added: this version has no use for it.
+            if (key >= ITEM_TYPE_COUNT) return;
             const auto type = static_cast<ItemType>(key);
             if (m.Contains(type)) at.fail("item type " + std::to_string(key) + " appears twice");
             m.Set(type, value);
         });
     }
     void intMap(std::string_view n, IntMap& m) {
+        if (!r.Seek(n)) return;
         m = IntMap{};
         std::unordered_set<std::int32_t> seen;
         entries(n, kIntMap, [&](Bson::Reader& at, std::int32_t key, std::int32_t value) {
@@ -266,13 +306,15 @@ struct ValueReader {
         });
     }
     void challengeList(std::string_view n, std::optional<std::vector<DailyChallengeItem>>& list) {
-        if (r.PeekKind() == Bson::Kind::Null && r.PeekName() == n) {
+        if (!r.Seek(n)) return;
+        if (r.PeekKind() == Bson::Kind::Null) {
             r.Null(n);
             list.reset();
             return;
         }
         Bson::Reader doc = r.Document(n);
         expectType(doc, kChallengeList);
+        if (!doc.Seek("items")) doc.fail("\"items\" is missing");
         Bson::Reader items = doc.Array("items");
         list.emplace();
         while (!items.AtEnd()) {
@@ -280,12 +322,14 @@ struct ValueReader {
             list->push_back(readRecord<DailyChallengeItem>(item));
         }
         items.Finish();
-        doc.Finish();
     }
+    // A flag array has the length its type names; the field list checked that type.
     template <std::size_t N>
     void bools(std::string_view n, std::array<bool, N>& flags) {
+        if (!r.Seek(n)) return;
         Bson::Reader doc = r.Document(n);
         expectType(doc, boolArrayName<N>());
+        if (!doc.Seek("items")) doc.fail("\"items\" is missing");
         Bson::Reader items = doc.Array("items");
         for (std::size_t i = 0; i < N; ++i) {
             if (items.AtEnd()) items.fail("expected " + std::to_string(N) + " flags, found " + std::to_string(i));
@@ -293,7 +337,6 @@ struct ValueReader {
         }
         if (!items.AtEnd()) items.fail("more than " + std::to_string(N) + " flags");
         items.Finish();
-        doc.Finish();
     }
 };
 
@@ -301,36 +344,67 @@ template <typename R>
 R readRecord(Bson::Reader& doc) {
     expectType(doc, Traits<R>::name);
     R record{};
-    {
+    if (doc.Seek("fields")) {
         Bson::Reader fields = doc.Document("fields");
         SchemaChecker check{fields};
         Traits<R>::visit(record, check);
-        fields.Finish();
     }
+    if (!doc.Seek("values")) doc.fail("\"values\" is missing");
     Bson::Reader values = doc.Document("values");
     ValueReader read{values};
     Traits<R>::visit(record, read);
-    values.Finish();
-    doc.Finish();
     return record;
 }
 
-// The header; gives the root's reader positioned at "record".
-void readHeader(Bson::Reader& root) {
-    if (root.Text("format") != FORMAT_NAME) root.fail("not a MahjongSave file");
-    const std::int32_t version = root.Int32("version");
-    if (version != FORMAT_VERSION) root.fail("unsupported version " + std::to_string(version));
+// Takes a record read from a file of an older version to the current one, one version
+// at a time. Each case is the step from its version to the next.
+template <typename R>
+void migrate(std::int32_t version, SaveInfo& info, R& record) {
+    (void)record;
+    switch (version) {
+        case 1:
+            // Version 2 seals the record and names the game that wrote it, all in the
+            // header: a version 1 record reads as it is, and says nothing of its writer.
+            info.writtenBy.clear();
+            [[fallthrough]];
+        default:
+            break;
+    }
+}
+
+// The header: the format, its version (older ones are migrated, newer ones read for the
+// fields this version knows) and the game that wrote it.
+SaveInfo readHeader(Bson::Reader& root) {
+    if (!root.Seek("format") || root.Text("format") != FORMAT_NAME) root.fail("not a MahjongSave file");
+    if (!root.Seek("version")) root.fail("\"version\" is missing");
+    SaveInfo info;
+    info.version = root.Int32("version");
+    if (info.version < 1) root.fail("unsupported version " + std::to_string(info.version));
+    if (root.Seek("writtenBy")) info.writtenBy = std::string(root.Text("writtenBy"));
+    return info;
+}
+
+// From version 2 on the record is sealed: a byte changed by damage is told from a field
+// changed by another version of the game.
+void checkSeal(Bson::Reader& root, const SaveInfo& info, const Bson::Reader& record) {
+    if (info.version < 2) return;
+    if (!root.Seek("checksum")) root.fail("\"checksum\" is missing");
+    const std::int64_t stored = root.Int64("checksum");
+    if (stored != RecordChecksum(record.Raw())) root.fail("the record does not match its checksum (the file is damaged)");
 }
 
 template <typename R>
-std::optional<R> decode(std::string_view bytes, std::string* error) {
+std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* infoOut) {
     try {
         if (bytes.size() > MAX_SAVE_BYTES) throw Bson::Error("file too large (" + std::to_string(bytes.size()) + " bytes)");
         Bson::Reader root = Bson::Reader::Root(bytes, "save");
-        readHeader(root);
+        SaveInfo info = readHeader(root);
+        if (!root.Seek("record")) root.fail("\"record\" is missing");
         Bson::Reader record = root.Document("record");
+        checkSeal(root, info, record);
         R r = readRecord<R>(record);
-        root.Finish();
+        if (info.version < FORMAT_VERSION) migrate(info.version, info, r);
+        if (infoOut) *infoOut = std::move(info);
         return r;
     } catch (const Bson::Error& e) {
         if (error) *error = e.what();
@@ -384,33 +458,49 @@ ojson inspect(const R& r) {
 
 }  // namespace
 
+std::int64_t RecordChecksum(std::string_view recordBytes) {
+    // FNV-1a, 64 bits.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : recordBytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    std::int64_t out = 0;
+    std::memcpy(&out, &h, sizeof out);
+    return out;
+}
+
 std::string Encode(const Profile& profile) { return encode(profile); }
 std::string Encode(const Progress& progress) { return encode(progress); }
 
-std::optional<Profile> DecodeProfile(std::string_view bytes, std::string* error) { return decode<Profile>(bytes, error); }
-std::optional<Progress> DecodeProgress(std::string_view bytes, std::string* error) {
-    return decode<Progress>(bytes, error);
+std::optional<Profile> DecodeProfile(std::string_view bytes, std::string* error, SaveInfo* info) {
+    return decode<Profile>(bytes, error, info);
+}
+std::optional<Progress> DecodeProgress(std::string_view bytes, std::string* error, SaveInfo* info) {
+    return decode<Progress>(bytes, error, info);
 }
 
-std::optional<AnyRecord> DecodeAny(std::string_view bytes, std::string* error) {
+std::optional<AnyRecord> DecodeAny(std::string_view bytes, std::string* error, SaveInfo* info) {
     // The record's type is the first thing in it; read it, then read the record as that type.
     std::string type;
     try {
         if (bytes.size() > MAX_SAVE_BYTES) throw Bson::Error("file too large");
         Bson::Reader root = Bson::Reader::Root(bytes, "save");
         readHeader(root);
+        if (!root.Seek("record")) root.fail("\"record\" is missing");
         Bson::Reader record = root.Document("record");
+        if (!record.Seek("type")) record.fail("\"type\" is missing");
         type = std::string(record.Text("type"));
     } catch (const Bson::Error& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }
     if (type == "Profile") {
-        if (auto p = decode<Profile>(bytes, error)) return AnyRecord{std::move(*p)};
+        if (auto p = decode<Profile>(bytes, error, info)) return AnyRecord{std::move(*p)};
         return std::nullopt;
     }
     if (type == "Progress") {
-        if (auto p = decode<Progress>(bytes, error)) return AnyRecord{std::move(*p)};
+        if (auto p = decode<Progress>(bytes, error, info)) return AnyRecord{std::move(*p)};
         return std::nullopt;
     }
     if (error) *error = "save.record: unknown record type \"" + type + "\"";

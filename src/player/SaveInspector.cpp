@@ -14,9 +14,9 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const std::string& file = args[0];
     std::string error;
-    const auto bytes = FileIO::ReadFile(file, &error);
+    const auto bytes = FileIO::ReadFile(file, FileIO::MAX_SAVE_FILE_BYTES, &error);
     if (!bytes) {
-        err << "Load Error: " << error << "\n";
+        err << "Load Error: " << file << ": " << error << "\n";
         return 2;
     }
     const auto record = SaveFormat::DecodeAny(*bytes, &error);

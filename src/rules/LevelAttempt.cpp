@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "board/LevelValidation.h"
+
 namespace Mahjong::Gameplay {
 
 
@@ -70,6 +72,58 @@ LevelAttempt LevelAttempt::FromDealtLevel(const Data::LevelData& level, BoardDat
     start.totalLuggage = level.countLuggage;
     start.totalCloth = level.countCloth;
     return LevelAttempt(std::move(dealtBoard), std::move(goals), start);
+}
+
+AttemptState LevelAttempt::Capture() const {
+    AttemptState state;
+    state.tiles.reserve(board_.TileCount());
+    for (const auto& tile : board_.tilesList()) state.tiles.push_back(tile->ToRawData());
+    state.counters = counters_;
+    state.status = status_;
+    return state;
+}
+
+std::optional<LevelAttempt> LevelAttempt::Restore(const Data::LevelData& level, const AttemptState& state,
+                                                  std::string* error) {
+    auto fail = [&](std::string problem) -> std::optional<LevelAttempt> {
+        if (error) *error = std::move(problem);
+        return std::nullopt;
+    };
+    LevelAttempt fresh = FromDealtLevel(level, level.parsedBoardData);
+    BoardData board;
+    for (std::size_t i = 0; i < state.tiles.size(); ++i) {
+        const Data::RawTileRecord& raw = state.tiles[i];
+        const std::string where = "tile " + std::to_string(i) + " " +
+                                  (raw.size() == Data::RAW_RECORD_SIZE ? Data::TileRecordText(raw) : std::string());
+        if (raw.size() != Data::RAW_RECORD_SIZE) return fail("tile " + std::to_string(i) + " does not have 6 elements");
+        if (const auto problem = Data::CheckTileRecord(raw)) return fail(where + " " + *problem);
+        if (raw[5] < 0 || raw[5] > static_cast<int>(Data::WrappedType::DoubleWrapped))
+            return fail(where + " has an unknown wrap");
+        // Tiles only leave a board or change their kind (boosters): each stands where the
+        // level has a tile of the same size.
+        const TilePtr original = level.parsedBoardData.GetTile(Data::CellKey(raw[0], raw[1], raw[2]));
+        const auto kind = static_cast<TileType>(raw[3]);
+        if (!original || original->layerIndex != raw[0] || original->x != raw[1] || original->y != raw[2] ||
+            Data::TileSizeOf(original->type).width != Data::TileSizeOf(kind).width ||
+            Data::TileSizeOf(original->type).height != Data::TileSizeOf(kind).height)
+            return fail(where + " is not a tile of this level");
+        auto tile = std::make_shared<TileData>(raw[0], raw[1], raw[2], kind, raw[4]);
+        tile->wrappedType = static_cast<Data::WrappedType>(raw[5]);
+        if (!board.addTile(tile)) return fail(where + " lies on another tile");
+    }
+    const GoalCounters& start = fresh.counters_;
+    const GoalCounters& c = state.counters;
+    const auto within = [](int value, int most) { return value >= 0 && value <= most; };
+    if (!within(c.totalNormalAndWrappedTiles, start.totalNormalAndWrappedTiles) || !within(c.totalBear, start.totalBear) ||
+        !within(c.totalGold, start.totalGold) || !within(c.totalLuggage, start.totalLuggage) ||
+        !within(c.totalCloth, start.totalCloth))
+        return fail("a goal counter is outside what the level starts with");
+    if (state.status != AttemptStatus::Playing && state.status != AttemptStatus::NoMoreMoves)
+        return fail("the attempt is over already");
+    LevelAttempt attempt(std::move(board), fresh.goals_, start);
+    attempt.counters_ = c;
+    attempt.status_ = state.status;
+    return attempt;
 }
 
 bool LevelAttempt::HasGoal(GameCondition goal) const {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/BoardData.h"
@@ -120,6 +121,16 @@ struct TouchCheck {
     std::vector<int> collidedTiles;  // the tiles to shake with a blocked tile
 };
 
+// What an attempt is made of, to keep a level in play across the end of the process and
+// resume it exactly: every tile as it is now (kind, value and wrap, in board order), the
+// goal counters and the status.
+struct AttemptState {
+    std::vector<Data::RawTileRecord> tiles;  // [layer, x, y, type, value, wrap]
+    GoalCounters counters;
+    AttemptStatus status = AttemptStatus::Playing;
+    bool operator==(const AttemptState&) const = default;
+};
+
 class LevelAttempt {
 public:
     // An attempt on a board whose values are dealt already, with the level's goals in
@@ -130,6 +141,13 @@ public:
     static LevelAttempt FromLevel(const Data::LevelData& level, int levelNumber);
     // The same with the board already built and dealt (the tools deal with a seed).
     static LevelAttempt FromDealtLevel(const Data::LevelData& level, BoardData dealtBoard);
+    // The attempt as it stands, and the attempt of `level` rebuilt from such a state. A
+    // state that does not fit the level (a tile where the level has none, a tile off the
+    // board or on another, a counter below 0 or above its start) is refused with the
+    // reason, so a damaged or stale save never builds a board the level could not have.
+    AttemptState Capture() const;
+    static std::optional<LevelAttempt> Restore(const Data::LevelData& level, const AttemptState& state,
+                                               std::string* error = nullptr);
 
     BoardData& board() { return board_; }
     const BoardData& board() const { return board_; }

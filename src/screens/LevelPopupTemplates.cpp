@@ -129,7 +129,7 @@ Node* BuildLevelStart(Node* parent) {
     p->playButton = Kit::MakeButton("PlayButton", f.panel, Kit::Widget("buttonGreen"), "Play", {480, 160}, {40, -520}, 76);
     p->playButton->AddListener([p] { p->OnPlayBtnClick(); });
     p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 760});
-    p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, 0});
+    p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, -330});  // between the boosters and play
     p->TutPopupBottomPosition = Kit::Box("TutPopupBottomPosition", f.panel, {10, 10}, {0, -760});
     return f.root;
 }
@@ -214,7 +214,7 @@ Node* BuildLose(Node* parent) {
     p->heartImg->preserveAspect = true;
     p->heartImg->SetFill(Image::FillMethod::Vertical, 1);
     Kit::Label("Minus", f.panel, "-1", 80, {200, 100}, {200, 60}, 0xd0342c)->outlineWidth = 4;
-    Kit::Label("Message", f.panel, "You lost a heart. Try again?", 52, {780, 120}, {0, -90});
+    Kit::Label("Message", f.panel, "You lost a heart.\nTry again?", 52, {780, 130}, {0, -90});
     Button* retry = Kit::MakeButton("RetryBtn", f.panel, Kit::Widget("buttonGreen"), "Retry", {460, 150}, {0, -320}, 72);
     retry->AddListener([p] { p->OnRetryBtnClick(); });
     Button* close = Kit::MakeButton("CloseBtn", f.panel, Kit::Widget("btnClose"), "", {120, 120}, {410, 460});
@@ -238,6 +238,9 @@ Node* BuildOutOfHeart(Node* parent) {
                                        {0, -340}, 58);
     Kit::Picture("Video", p->watchVideoBtn->GetNode(), Kit::Icon("videoIcon"), {80, 80}, {-190, 2});
     p->closeBtn = Kit::MakeButton("CloseBtn", f.panel, Kit::Widget("btnClose"), "", {120, 120}, {410, 500});
+    // The lesson's message sits between the countdown and the refill button, above the
+    // video button it points at.
+    p->TutPopupPosition = Kit::Box("TutPopupPosition", f.panel, {10, 10}, {0, 160});
     return f.root;
 }
 
@@ -247,7 +250,8 @@ Node* BuildRewardEffect(Node* parent) {
     Node* overlay = CreateNode("PopupBackOverlay", root);
     RectTransform::On(overlay)->Stretch(-600, -600, -600, -600);
     AddImage(overlay, nullptr)->color = Color{0.02f, 0.03f, 0.08f, 1};
-    overlay->SetColor(Color{1, 1, 1, 0.9f});
+    // Dark enough that the rays light the rewards, not the board behind them.
+    overlay->SetColor(Color{1, 1, 1, 0.97f});
     auto* p = root->AddBehaviour<RewardEffectPopup>();
     p->PopupBackOverlay = overlay;
     // The whole screen is the touch area.
@@ -280,6 +284,12 @@ Node* ToggleRow(Node* panel, const char* name, const char* caption, const char* 
     Text* label = Kit::Label("Caption", row, caption, 52, {500, 100}, {90, 0});
     label->hAlign = Text::HAlign::Left;
     *out = t->Get<Toggle>();
+    // The whole row switches, not only its icon: a thumb on the caption means the same.
+    auto* rowTap = row->AddBehaviour<Button>();
+    rowTap->pressedScale = 1.0f;
+    row->AddBehaviour<ButtonSound>();
+    Toggle* toggle = *out;
+    rowTap->AddListener([toggle] { toggle->SetIsOn(!toggle->IsOn()); });
     return row;
 }
 

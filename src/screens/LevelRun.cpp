@@ -7,6 +7,7 @@
 #include "board/ResourcesHelper.h"
 #include "engine/Engine.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/GamePlayScene.h"
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
@@ -15,16 +16,28 @@
 #include "screens/HomeController.h"
 #include "screens/MainMenuController.h"
 #include "screens/SceneFlow.h"
+#include "utils/FileIO.h"
 
 namespace Mahjong::Screens {
 
 namespace {
+
+// The run plays a level file of its own (not a shipped level on a map).
+bool g_ownFile = false;
 
 // The level is the one being played, on its own map, as the home screen would record it.
 void SetCurrentLevel(int level) {
     Gameplay::GamePlay::level = level;
     PlayerManager::Instance().SetCurrentPlayingLevel(level);
     PlayerManager::Instance().SetCurrentMap((level - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
+}
+
+bool g_demo = false;
+bool g_summaryPrinted = false;
+
+void PrintSummary(const Gameplay::LevelSummary& summary) {
+    std::cout << SummaryJson(summary) << std::endl;
+    g_summaryPrinted = true;
 }
 
 }  // namespace
@@ -34,29 +47,21 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
     std::snprintf(seconds, sizeof seconds, "%.2f", std::isfinite(s.seconds) ? s.seconds : 0.0);
     return "{\"level\":" + std::to_string(s.level) + ",\"result\":\"" + std::string(Gameplay::LevelResultName(s.result)) +
            "\",\"score\":" + std::to_string(s.score) + ",\"stars\":" + std::to_string(s.stars) +
-           ",\"turns\":" + std::to_string(s.turns) + ",\"seconds\":" + seconds + "}";
+           ",\"turns\":" + std::to_string(s.turns) + ",\"seconds\":" + seconds + ",\"shuffles\":" +
+           std::to_string(s.shuffles) + ",\"bombs\":" + std::to_string(s.bombs) + "}";
 }
 
-bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error) {
+bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
+                   const std::filesystem::path& levelFile, LevelRunStart start) {
     engine::Engine& game = engine::Engine::Instance();
     PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
-    auto data = ResourcesHelper::getLevelData(level);
+    auto data = levelFile.empty() ? ResourcesHelper::getLevelData(level) : ReadLevelFile(levelFile);
     if (!data) {
-        *error = "cannot play level " + std::to_string(level) + ": " + data.error().Message();
+        *error = "cannot play " + (levelFile.empty() ? "level " + std::to_string(level) : levelFile.string()) + ": " +
+                 data.error().Message();
         return false;
-    }
-    if (!demo) {
-        // The player's run: the Entrance, then the home screen of the level's map with the
-        // level's start popup open (it spends the heart and hands the boosters to the level).
-        Entrance::nextScene = SceneId::LevelSelect;
-        Entrance::beforeLeaving = [level](std::function<void()> go) {
-            SetCurrentLevel(level);
-            HomeController::openLevelOnEntry = level;
-            go();
-        };
-        return flow.Go(SceneId::Entrance, SceneChange::AtOnce);
     }
     PlayerManager& player = PlayerManager::Instance();
     player.Init();
@@ -65,12 +70,63 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
     Gameplay::GamePlay::levelData = std::move(*data);
     Gameplay::GamePlay::toolTest = false;
     Gameplay::GamePlay::preStartItems.reset();
-    GamePlayScreen::autoPlay = true;
-    flow.SetAfterLevel([](const Gameplay::LevelSummary& summary) {
-        std::cout << SummaryJson(summary) << std::endl;
-        engine::Engine::Instance().Quit();
+    GamePlayScreen::autoPlay = demo;
+    g_demo = demo;
+
+    if (demo) {
+        flow.SetAfterLevel([](const Gameplay::LevelSummary& summary) {
+            PrintSummary(summary);
+            engine::Engine::Instance().Quit();
+        });
+        return start == LevelRunStart::Prepare || flow.Go(SceneId::GamePlay, SceneChange::AtOnce);
+    }
+    g_ownFile = !levelFile.empty();
+    if (!g_ownFile) {
+        // A shipped level: the Entrance, then the home screen of the level's map with the
+        // level's start popup open (it spends the heart and hands the boosters to the level).
+        Entrance::nextScene = SceneId::LevelSelect;
+        Entrance::beforeLeaving = [level](std::function<void()> go) {
+            SetCurrentLevel(level);
+            HomeController::openLevelOnEntry = level;
+            go();
+        };
+        if (start == LevelRunStart::Prepare) return true;
+        return flow.Go(start == LevelRunStart::Continue ? SceneId::GamePlay : SceneId::Entrance, SceneChange::AtOnce);
+    }
+    // A level file: its level start popup comes first, and it is tried again after each end.
+    flow.SetAfterLevel([&flow](const Gameplay::LevelSummary& summary) {
+        PrintSummary(summary);
+        SetCurrentLevel(summary.level);
+        flow.Go(SceneId::LevelStart);
     });
-    return flow.Go(SceneId::GamePlay, SceneChange::AtOnce);
+    if (start == LevelRunStart::Prepare) return true;
+    return flow.Go(start == LevelRunStart::Continue ? SceneId::GamePlay : SceneId::LevelStart, SceneChange::AtOnce);
+}
+
+void GoToLevelRun(SceneFlow& flow, bool demo) {
+    flow.Go(demo ? SceneId::GamePlay : (g_ownFile ? SceneId::LevelStart : SceneId::Entrance), SceneChange::AtOnce);
+}
+
+Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::filesystem::path& file) {
+    std::string problem;
+    const auto text = FileIO::ReadFile(file, FileIO::MAX_LEVEL_FILE_BYTES, &problem);
+    if (!text) return Gameplay::Data::ReadError{file.string(), "cannot be read: " + problem};
+    return Gameplay::Data::LevelData::ParseJson(*text, file.string());
+}
+
+int FinishDemoRun(int runResult) {
+    if (!g_demo || g_summaryPrinted || runResult != 0) return runResult;
+    // The game-time cap came first: the level never ended, and the run says so.
+    Gameplay::LevelSummary summary;
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay()) summary = game->Summary();
+    summary.level = Gameplay::GamePlay::level;
+    summary.result = Gameplay::LevelResult::Timeout;
+    PrintSummary(summary);
+    return 1;
+}
+
+void KeepLevelInPlayAtQuit() {
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay()) game->SaveInPlay();
 }
 
 }  // namespace Mahjong::Screens

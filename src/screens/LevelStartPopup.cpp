@@ -100,27 +100,129 @@ void LevelStartPopup::setupTutorial() {
     Profile& profile = Player().GetProfile();
     if (level > 3 && Player().GetCurrentItemAmount(ItemType::Light) <= 0 && !profile.level4WatchAdsTutorialDone) {
         // The first time without a highlight booster: the video question replaces the
-        // level's own introduction.
+        // level's own introduction. "Yes" leads to the highlight booster, then to the
+        // video button of the box it opens.
         profile.level4WatchAdsTutorialDone = true;
         Player().SavePlayerInfo();
         askedVideo_ = true;
+        TutorialStep toBooster;
+        toBooster.eventTriggerName = "askWatchAdsYes";
+        toBooster.message = "Then touch here!";
+        toBooster.messagePosition = TutPopupMidPosition ? TutPopupMidPosition->Ref() : NodeRef();
+        toBooster.target = {SlotTarget(3)};
+        toBooster.handTarget = SlotTarget(3);
+        Tutorial().addTutorialStep(std::move(toBooster));
+        TutorialStep toVideo;
+        toVideo.eventTriggerName = "onTutorialClose";
+        toVideo.message = "And now touch here to start the video.";
+        toVideo.messagePosition = TutPopupTopPosition ? TutPopupTopPosition->Ref() : NodeRef();
+        toVideo.target = {VideoTarget()};
+        toVideo.handTarget = VideoTarget();
+        Tutorial().addTutorialStep(std::move(toVideo));
         return;
     }
+    const std::string_view text = Constant::GetLevelStartText(level);
     switch (level) {
-        case 2: isFree[3] = true; break;
-        case 15: isFree[0] = true; break;
-        case 30: isFree[1] = true; break;
-        case 36: isFree[2] = true; break;
+        case 1:
+        case 3:
+        case 12: AddIntroduction(text, TutPopupMidPosition, PlayTarget(), true, false); break;
+        case 2:
+            isFree[3] = true;
+            AddIntroduction(text, TutPopupMidPosition, SlotTarget(3), true, true);
+            break;
+        case 15:
+            isFree[0] = true;
+            AddIntroduction(text, TutPopupTopPosition, SlotTarget(0), true, true);
+            break;
+        case 23: AddIntroduction(text, TutPopupMidPosition, PlayTarget(), false, false); break;
+        case 30:
+            isFree[1] = true;
+            AddIntroduction(text, TutPopupTopPosition, SlotTarget(1), true, true);
+            break;
+        case 36:
+            isFree[2] = true;
+            AddIntroduction(text, TutPopupTopPosition, SlotTarget(2), true, true);
+            break;
+        case 121: {
+            TutorialStep s;
+            s.eventTriggerName = "onOpenLevelStartPopup";
+            s.message = std::string(text);
+            s.messagePosition = TutPopupMidPosition ? TutPopupMidPosition->Ref() : NodeRef();
+            s.target = {PlayTarget()};
+            s.handTarget = PlayTarget();
+            s.allowClickToClose = true;
+            s.invisibleBlocker = true;
+            Tutorial().addTutorialStep(std::move(s));
+            break;
+        }
         default: break;
     }
+}
+
+void LevelStartPopup::AddIntroduction(std::string_view text, Node* anchor, NodeRef target, bool spotlight,
+                                      bool thenPlay) {
+    TutorialStep s;
+    s.eventTriggerName = "onOpenLevelStartPopup";
+    if (!text.empty()) s.message = std::string(text);
+    s.messagePosition = anchor ? anchor->Ref() : NodeRef();
+    if (spotlight) s.target = {target};
+    s.handTarget = target;
+    Tutorial().addTutorialStep(std::move(s));
+    if (!thenPlay) return;
+    // The booster taken, the hand moves on to play.
+    TutorialStep play;
+    play.eventTriggerName = "onTutorialClose";
+    play.target = {PlayTarget()};
+    play.handTarget = PlayTarget();
+    Tutorial().addTutorialStep(std::move(play));
+}
+
+TutorialManager& LevelStartPopup::Tutorial() {
+    if (!tutManager) {
+        tutPresenter = TutorialPresenter::Create(GetNode());
+        NodeRef overlay = tutPresenter->GetNode()->Ref();
+        TutorialPresenter* presenter = tutPresenter;
+        closeTutorialOverlay = [overlay, presenter] {
+            if (overlay) presenter->Close();
+        };
+        tutManager = std::make_unique<TutorialManager>(tutPresenter);
+    }
+    return *tutManager;
+}
+
+void LevelStartPopup::DisposeTutorial() {
+    if (tutManager) tutManager->Dispose();
+}
+
+void LevelStartPopup::OnDestroy() {
+    DisposeTutorial();
+    BasicPopup::OnDestroy();
+}
+
+NodeRef LevelStartPopup::SlotTarget(int slot) const {
+    Gameplay::ItemButton* b = buttons[static_cast<std::size_t>(slot)];
+    if (!b) return {};
+    return (b->Button ? b->Button : b->GetNode())->Ref();
+}
+
+NodeRef LevelStartPopup::PlayTarget() const { return playButton ? playButton->GetNode()->Ref() : NodeRef(); }
+
+NodeRef LevelStartPopup::VideoTarget() const {
+    return adsBox && adsBox->WatchAdsButton ? adsBox->WatchAdsButton->GetNode()->Ref() : NodeRef();
 }
 
 void LevelStartPopup::OnTransitionInComplete() {
     MessageEventSystem::Broadcast("onOpenLevelStartPopup");
     if (!askedVideo_) return;
+    NodeRef self = GetNode()->Ref();
     MessageConfirmPopup::Show(
         GetNode(), "", "Do you want to watch a video to highlight playable tiles for FREE?",
-        [] { MessageEventSystem::Broadcast("askWatchAdsYes"); }, nullptr, true, false);
+        [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+        [this, self] {
+            // "No": the lesson's steps go.
+            if (self && tutManager) tutManager->clearTut();
+        },
+        true, false);
 }
 
 void LevelStartPopup::CloseTutorial() {
@@ -239,6 +341,7 @@ void LevelStartPopup::OnPlayBtnClick() {
     // not find them back in the inventory.
     if (!items.empty()) Player().SavePlayerInfo();
     Gameplay::GamePlay::preStartItems = items;
+    DisposeTutorial();
     Close([play = onPlayBtnClick] {
         if (play) play();
     });
@@ -247,6 +350,7 @@ void LevelStartPopup::OnPlayBtnClick() {
 void LevelStartPopup::OnCloseBtnClick() {
     if (IsClosing()) return;
     CloseTutorial();
+    DisposeTutorial();
     Close([close = onClose] {
         if (close) close();
     });

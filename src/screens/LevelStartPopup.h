@@ -4,10 +4,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "board/LevelData.h"
 #include "screens/AdsBox.h"
 #include "screens/BasicPopup.h"
+#include "services/game/TutorialPresenter.h"
 #include "utils/ItemType.h"
 
 namespace Mahjong::Gameplay {
@@ -50,6 +52,10 @@ public:
     engine::Node* TutPopupMidPosition = nullptr;
     engine::Node* TutPopupBottomPosition = nullptr;
     std::function<void()> closeTutorialOverlay;
+    // The level's introduction: its step queue and the overlay over this popup (made
+    // only for a level that has one).
+    TutorialPresenter* tutPresenter = nullptr;
+    std::unique_ptr<TutorialManager> tutManager;
 
     static LevelStartPopup* Show(engine::Node* parent, const Gameplay::Data::LevelData& levelData, int level,
                                  std::function<void()> onPlayButtonClick, std::function<void()> onClose);
@@ -57,6 +63,7 @@ public:
     void Init() override;
     void OnTransitionInComplete() override;
     void OnBackBtn() override { OnCloseBtnClick(); }
+    void OnDestroy() override;
     void OnPlayBtnClick();
     void OnCloseBtnClick();
     void OnItemBoostClick(int slot);
@@ -73,6 +80,14 @@ public:
 private:
     void SetChecked(int slot, bool on);
     void CloseTutorial();
+    // The queue leaves the event bus (on play, on close, with the popup).
+    void DisposeTutorial();
+    TutorialManager& Tutorial();
+    engine::NodeRef SlotTarget(int slot) const;
+    engine::NodeRef PlayTarget() const;
+    engine::NodeRef VideoTarget() const;
+    void AddIntroduction(std::string_view text, engine::Node* anchor, engine::NodeRef target, bool spotlight,
+                         bool thenPlay);
     bool askedVideo_ = false;
 };
 

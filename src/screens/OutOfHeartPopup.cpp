@@ -57,18 +57,34 @@ void OutOfHeartPopup::Init() {
         // the video button on "askWatchAdsYes".
         profile.tutorialFreeHeartVideoAdsDone = true;
         Player().SavePlayerInfo();
+        tutPresenter = TutorialPresenter::Create(GetNode());
+        tutManager = std::make_unique<TutorialManager>(tutPresenter);
+        TutorialStep step;
+        step.eventTriggerName = "askWatchAdsYes";
+        step.message = "Then touch here!";
+        step.messagePosition = TutPopupPosition ? TutPopupPosition->Ref() : NodeRef();
+        if (watchVideoBtn) {
+            step.target = {watchVideoBtn->GetNode()->Ref()};
+            step.handTarget = watchVideoBtn->GetNode()->Ref();
+        }
+        tutManager->addTutorialStep(std::move(step));
         NodeRef self = GetNode()->Ref();
         After(0.5f, [this, self] {
             if (!self || IsClosing()) return;
             MessageConfirmPopup::Show(
                 GetNode(), "", "Do you want to watch a video to get a heart for FREE?",
-                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); }, nullptr, true, false);
+                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+                [this, self] {
+                    if (self && tutManager) tutManager->clearTut();
+                },
+                true, false);
         });
     }
 }
 
 void OutOfHeartPopup::OnDestroy() {
     _disposables.clear();
+    if (tutManager) tutManager->Dispose();
     BasicPopup::OnDestroy();
 }
 
@@ -87,6 +103,7 @@ void OutOfHeartPopup::OnRefill() {
 
 void OutOfHeartPopup::OnWatchVideo() {
     if (IsClosing()) return;
+    if (tutPresenter) tutPresenter->Close();
     NodeRef self = GetNode()->Ref();
     GameplayServices::Ads().ShowVideoAds([this, self] {
         if (!self || IsClosing()) return;

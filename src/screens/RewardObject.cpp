@@ -21,9 +21,11 @@ RewardObject* CreateRewardObject(Node* parent, float radius, float scale) {
     r->ItemImage = Kit::Picture("ItemImage", body, nullptr, {130, 130}, {0, 20});
     r->InfiniteIcon = Kit::Picture("InfiniteIcon", body, Kit::Icon("heartInfiniteSprite"), {70, 70}, {55, 70})->GetNode();
     r->InfiniteIcon->SetActive(false);
-    r->amountText = Kit::Label("Amount", body, "", 52, {240, 70}, {0, -75}, 0xffffff);
-    r->amountText->outlineWidth = 4;
-    r->amountText->outlineColor = Color::Hex(0x6b3d12);
+    // Gold with a thick dark rim: it reads on the win popup's cream panel and on the
+    // reward popup's dark backdrop alike.
+    r->amountText = Kit::Label("Amount", body, "", 54, {240, 70}, {0, -75}, 0xffd54a);
+    r->amountText->outlineWidth = 7;
+    r->amountText->outlineColor = Color::Hex(0x4a2208);
     r->amountText->wrap = false;
     root->SetActive(false);
     return r;

@@ -22,6 +22,7 @@ constexpr std::array<SceneEntry, ALL_SCENES.size()> SCENE_NAMES = {{
     {SceneId::GamePlay, "GamePlay"},
     {SceneId::LevelTool, "LevelTool"},
     {SceneId::Gameplay, "Gameplay"},
+    {SceneId::LevelStart, "LevelStart"},
 }};
 
 }  // namespace

@@ -43,10 +43,12 @@ enum class SceneId {
     GamePlay,           // a level being played
     LevelTool,          // the level editor
     Gameplay,           // the level editor's play-test of a level, back to the editor
+    LevelStart,         // the level start popup over a map's picture, for a level file from the command line
 };
-inline constexpr std::array<SceneId, 7> ALL_SCENES = {SceneId::Entrance, SceneId::MainMenu, SceneId::LevelSelect,
-                                                       SceneId::MapSelectionScene, SceneId::GamePlay,
-                                                       SceneId::LevelTool, SceneId::Gameplay};
+inline constexpr std::array<SceneId, 8> ALL_SCENES = {SceneId::Entrance,          SceneId::MainMenu,
+                                                       SceneId::LevelSelect,       SceneId::MapSelectionScene,
+                                                       SceneId::GamePlay,          SceneId::LevelTool,
+                                                       SceneId::Gameplay,          SceneId::LevelStart};
 
 // The scene's name as the engine loads it.
 std::string_view SceneName(SceneId id);

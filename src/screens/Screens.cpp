@@ -1,6 +1,7 @@
 #include "screens/Entrance.h"
 #include "screens/GamePlayScreen.h"
 #include "screens/HomeController.h"
+#include "screens/LevelStartScreen.h"
 #include "screens/MainMenuController.h"
 #include "screens/MapSelectController.h"
 #include "screens/SceneFlow.h"
@@ -13,6 +14,7 @@ void RegisterScreens(SceneFlow& flow) {
     RegisterHomeScreen(flow);
     RegisterMapSelectionScreen(flow);
     RegisterGamePlayScreen(flow);
+    RegisterLevelStartScreen(flow);
 }
 
 }  // namespace Mahjong::Screens

@@ -35,7 +35,11 @@ void ShuffleMoreTimePopup::SetType(ItemType t, int boughtTimes) {
         text = "Time's up. Use More Time item?";
     }
     if (ItemImage) ItemImage->SetSprite(ResourcesController::Instance().GetItemSprite(t));
-    if (DescriptionText) DescriptionText->SetText(text);
+    // Each sentence on a line of its own: a question split mid-phrase ("Use More Time /
+    // item?") reads badly.
+    std::string shown = text;
+    if (const auto dot = shown.find(". "); dot != std::string::npos && dot + 2 < shown.size()) shown[dot + 1] = '\n';
+    if (DescriptionText) DescriptionText->SetText(shown);
     if (timeText) timeText->SetActive(t == ItemType::Time);
     if (_isFree) {
         if (groupAmount) groupAmount->SetActive(false);

@@ -133,7 +133,13 @@ void WinPopup::onGiftBoxClicked(int i) {
     const bool earlyLevel = Player().GetCurrentPlayingLevel() <= 4;
     for (int j = 0; j < static_cast<int>(buyMoreBtns.size()); ++j) {
         if (earlyLevel) {
+            // No more boxes on the first levels: the others say so, grey and faded.
             buyMoreBtns[j]->GetNode()->SetActive(false);
+            if (j != i && j < static_cast<int>(giftBoxes.size())) {
+                Node* box = giftBoxes[static_cast<std::size_t>(j)]->GetNode();
+                Grayscale::Set(box, true);
+                box->SetColor(Color{1, 1, 1, 0.55f});
+            }
         } else if (j == i) {
             showGiftBoxAds(i);
         } else {

@@ -1,13 +1,13 @@
 #include "utils/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace Mahjong::FileIO {
 namespace {
@@ -16,21 +16,63 @@ std::string errnoText(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
+// Closes the descriptor when the read is done, whichever way it ends.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = errnoText("cannot open", path);
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* error) {
+    auto fail = [&](std::string problem) -> std::optional<std::string> {
+        if (error) *error = std::move(problem);
         return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer; the type check below
+    // refuses it before any read.
+    Descriptor d;
+    do {
+        d.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (d.fd < 0 && errno == EINTR);
+    if (d.fd < 0) return fail(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(d.fd, &st) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail("is a directory");
+    if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return fail("is larger than " + std::to_string(maxBytes) + " bytes");
+    const int flags = ::fcntl(d.fd, F_GETFL);
+    if (flags >= 0) ::fcntl(d.fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // The size may change under us: read until the end, but never past the limit + 1.
+    std::string bytes;
+    bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
+    std::size_t used = 0;
+    while (true) {
+        if (used == bytes.size()) {
+            if (bytes.size() > maxBytes) break;
+            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(d.fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::string("cannot read: ") + std::strerror(errno));
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = errnoText("cannot read", path);
-        return std::nullopt;
-    }
-    return std::move(buffer).str();
+    if (used > maxBytes) return fail("is larger than " + std::to_string(maxBytes) + " bytes");
+    bytes.resize(used);
+    return bytes;
+}
+
+bool ExistsAndIsNotRegular(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode);
 }
 
 Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {

@@ -36,6 +36,12 @@ void Rng::Seed(std::uint64_t seed) {
     for (auto& s : s_) s = splitmix64(x);
 }
 
+bool Rng::SetState(const State& state) {
+    if (state[0] == 0 && state[1] == 0 && state[2] == 0 && state[3] == 0) return false;
+    for (std::size_t i = 0; i < 4; ++i) s_[i] = state[i];
+    return true;
+}
+
 std::uint64_t Rng::Next() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;

@@ -4,6 +4,7 @@
 // deal) makes every deal and reward draw repeatable. The generator and the bounded
 // draw are our own so that a seed deals the same board on every platform.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     std::uint64_t Next();
     // Uniform in [0, bound), without modulo bias; 0 when bound is 0.
     std::uint64_t Below(std::uint64_t bound);
+    // The whole state, so that a level in play resumes with the draws it would have made.
+    // An all-zero state never comes out of Seed and is refused (false) by SetState.
+    using State = std::array<std::uint64_t, 4>;
+    State GetState() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    bool SetState(const State& state);
 
 private:
     std::uint64_t s_[4]{};

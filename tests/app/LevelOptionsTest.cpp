@@ -18,6 +18,17 @@ TEST(LevelOptions, ALevelAndADemo) {
     EXPECT_EQ(career.options.career, 30);
 }
 
+TEST(LevelOptions, ALevelFileDealtAsLevelOneOrAsTheLevelGiven) {
+    auto r = ParseCommandLine({"--level-file", "tries/turtle.json", "--headless", "--demo", "--seed", "4"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.levelFile, "tries/turtle.json");
+    EXPECT_EQ(r.options.level, 1);
+    r = ParseCommandLine({"--level-file=t.json", "--level", "40"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.level, 40);
+    EXPECT_FALSE(ParseCommandLine({"--level-file="}).ok());
+}
+
 TEST(LevelOptions, RefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;

@@ -2,6 +2,7 @@
 // exit codes, and the one-line errors for bad input.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,73 @@ TEST_F(MahjongToolCommands, DamagedFilesGiveOneLineNamingFileAndProblem) {
     }
     ExpectBadInput(Tool({"deal", noDatas, "--level", "1"}), {"nodatas.json"});
     ExpectBadInput(Tool({"pair", shortRecord, "406", "606"}), {"short.json"});
+}
+
+// What is not a level file is named for what it is, at once: a folder, a FIFO that would
+// wait for a writer forever, an endless device, a file too large to be a level.
+TEST_F(MahjongToolCommands, WhatIsNotARegularLevelFileIsRefusedForWhatItIs) {
+    const auto fifo = dir_ / "level.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string huge = File("huge.json", std::string((1 << 20) + 1, ' '));
+    const std::string folder = (dir_ / "a-folder.json").string();
+    std::filesystem::create_directories(folder);
+    for (const char* command : {"info", "validate", "roundtrip"}) {
+        for (const auto& [file, problem] : std::vector<std::pair<std::string, std::string>>{
+                 {fifo.string(), "is not a regular file"},
+                 {"/dev/zero", "is not a regular file"},
+                 {huge, "is larger than 1048576 bytes"},
+                 {folder, "is a directory"}}) {
+            const ToolRun run = Tool({command, file});
+            if (std::string(command) == "validate") {
+                EXPECT_EQ(run.code, 1) << file;
+                EXPECT_NE(run.out.find(problem), std::string::npos) << command << " " << file << ": " << run.out;
+            } else {
+                ExpectBadInput(run, {file, problem});
+                EXPECT_EQ(run.err.find("not JSON"), std::string::npos) << run.err;
+            }
+        }
+    }
+}
+
+// Records the board cannot hold: refused by every command that reads the level, and by
+// validate with the record and the reason.
+TEST_F(MahjongToolCommands, RecordsOffTheBoardAreRefusedNamingTheRecord) {
+    struct Case {
+        const char* records;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[0,0,0,1,0,0],[2147483647,2,2,1,0,0]", "record 1 [2147483647,2,2,1,0,0] is on layer 2147483647, outside layers 0..9"},
+        {"[-1,2,2,1,0,0]", "record 0 [-1,2,2,1,0,0] is on layer -1"},
+        {"[0,-5,0,1,0,0]", "record 0 [0,-5,0,1,0,0] has cells outside the 24 by 24 board"},
+        {"[0,23,0,1,0,0]", "has cells outside the 24 by 24 board (columns 23..24"},
+        {"[0,20,0,8,0,0]", "(columns 20..25"},  // the honey bag is six cells wide
+        {"[0,0,22,4,0,0]", "rows 22..26"},      // the big bear five high
+        {"[0,30,0,1,0,0]", "a layout wider or taller than 24 cells does not fit"},
+        {"[0,0,0,0,0,0]", "record 0 [0,0,0,0,0,0] has an unknown tile type 0"},
+        {"[0,0,0,1,67,0]", "record 0 [0,0,0,1,67,0] has the value 67, outside 0..66"},
+        {"[0,0,0,1,-3,0]", "has the value -3"},
+        {"[0,0,0,1,48,7]", "has an unknown wrap 7"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = File("off.json", std::string(R"({"datas":[)") + c.records + "]}");
+        ExpectBadInput(Tool({"info", file}), {"off.json", c.problem});
+        const ToolRun run = Tool({"validate", file});
+        EXPECT_EQ(run.code, 1) << c.records;
+        EXPECT_NE(run.out.find(c.problem), std::string::npos) << c.records << ": " << run.out;
+    }
+    // The corners of the board are on it.
+    const std::string corners = File("corners.json", R"({"datas":[[0,0,0,1,0,0],[9,22,22,1,0,0],[0,0,19,4,0,0],[0,18,0,8,0,0],[1,0,0,1,66,0]]})");
+    EXPECT_EQ(Tool({"info", corners}).code, 0);
+}
+
+TEST_F(MahjongToolCommands, DealRefusesLevelsBelowOneAndTheToolTellsItsVersion) {
+    const std::string two = File("two.json", R"({"datas":[[0,4,6,1,0,0],[0,6,6,1,0,0]]})");
+    for (const char* level : {"0", "-3"}) ExpectBadInput(Tool({"deal", two, "--level", level}), {"is not a level number"});
+    EXPECT_EQ(Tool({"deal", two, "--level", "1"}).code, 0);
+    const ToolRun version = Tool({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("mahjong-tool ", 0), 0u) << version.out;
 }
 
 TEST_F(MahjongToolCommands, ValidateListsEveryProblemOfEveryFile) {

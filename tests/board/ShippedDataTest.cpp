@@ -33,7 +33,7 @@ std::set<int> Numbered(const fs::path& folder, const std::string& prefix) {
 
 std::string Read(const fs::path& file) {
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file, &error);
+    auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
     EXPECT_TRUE(text.has_value()) << file << ": " << error;
     return text.value_or("");
 }

@@ -36,7 +36,7 @@ struct Row {
 
 std::string ReadFile(const fs::path& file) {
     std::string error;
-    const auto text = Mahjong::FileIO::ReadFile(file, &error);
+    const auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
     EXPECT_TRUE(text.has_value()) << file << ": " << error;
     return text.value_or("");
 }

@@ -30,7 +30,7 @@ const fs::path kData = fs::path(MAHJONG_SOURCE_DIR) / "data" / "Data";
 
 std::string Read(const fs::path& file) {
     std::string error;
-    const auto text = Mahjong::FileIO::ReadFile(file, &error);
+    const auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
     EXPECT_TRUE(text.has_value()) << file << ": " << error;
     return text.value_or("");
 }

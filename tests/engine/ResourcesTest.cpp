@@ -137,3 +137,53 @@ TEST_F(ResourcesTest, FontsAndAudioClipsAreFoundByPath) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A scene change lets go of the pictures only the scenes before it showed (one map's
+// background of the ten), and keeps those still in use without loading them twice.
+TEST_F(ResourcesTest, ANewSceneLetsGoOfThePicturesOnlyTheOldOneShowed) {
+    PaintPicture("Maps/Map1.png", {{{0, 0, 10, 10}, Color::Hex(0xff0000)}});
+    PaintPicture("Maps/Map2.png", {{{0, 0, 10, 10}, Color::Hex(0x00ff00)}});
+    PaintPicture("UI/Frame.png", {{{0, 0, 10, 10}, Color::Hex(0x0000ff)}});
+    PaintPicture("UI/Badge.png", {{{0, 0, 10, 10}, Color::Hex(0xffff00)}});
+    Resources& res = game().GetResources();
+    auto show = [&res](const char* path) {
+        Node::Create(path)->AddBehaviour<SpriteRenderer>(res.Load(path));
+    };
+    // A copy of a sprite holds its texture without holding the cached sprite.
+    std::shared_ptr<const Sprite> copiedBadge;
+    game().Scenes().Register("Map1", [&] {
+        Node::Create("cam")->AddBehaviour<Camera>();
+        show("Maps/Map1");
+        show("UI/Frame");
+        copiedBadge = std::make_shared<const Sprite>(*res.Load("UI/Badge"));
+    });
+    game().Scenes().Register("Map2", [&] {
+        Node::Create("cam")->AddBehaviour<Camera>();
+        show("Maps/Map2");
+        show("UI/Frame");
+    });
+    game().Scenes().LoadScene("Map1");
+    game().StepFrames(4);
+    const std::weak_ptr<Texture> map1 = res.Load("Maps/Map1")->texture;
+    const SpritePtr frame = res.Load("UI/Frame");
+    const std::weak_ptr<Texture> frameTexture = frame->texture;
+    const std::weak_ptr<Texture> badgeTexture = copiedBadge->texture;
+
+    game().Scenes().LoadScene("Map2");
+    game().StepFrames(4);
+    EXPECT_TRUE(map1.expired()) << "the first map's background is still in memory";
+    EXPECT_FALSE(frameTexture.expired());
+    EXPECT_EQ(res.Load("UI/Frame"), frame) << "a picture in use was loaded again";
+    EXPECT_EQ(res.Load("UI/Badge")->texture, badgeTexture.lock()) << "a picture on screen was loaded twice";
+
+    // Nothing else changes until the next scene: the first map comes back when asked for.
+    EXPECT_EQ(res.Trim(), 0u);
+    ASSERT_TRUE(res.Load("Maps/Map1"));
+    EXPECT_NE(res.Load("Maps/Map1")->texture, nullptr);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "GameplayFixture.h"
 #include "board_view/BoardView.h"
 #include "gameplay/GameplayUI.h"
+#include "gameplay/anim/AnimationController.h"
 #include "player/PlayerManager.h"
 #include "services/MessageEventSystem.h"
 
@@ -303,11 +307,11 @@ namespace gameplaytest {
 // The whole board shows between the HUD's bars, where touches reach the tiles.
 TEST_F(GameplayTest, CameraFitShowsEveryTileBetweenTheBars) {
     for (const auto& records : {std::vector<std::vector<int>>{{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}},
-                                // tall: 8 rows of tiles and the honey bag
+                                // tall: a column of tiles as high as the board, and the honey bag
                                 [] {
                                     const int L = static_cast<int>(Data::TileType::luggage);
                                     std::vector<std::vector<int>> r;
-                                    for (int y = 0; y < 16; ++y) r.push_back({0, 6, 2 * y, 1, 1 + y / 2, 0});
+                                    for (int y = 0; y < 12; ++y) r.push_back({0, 6, 2 * y, 1, 1 + y / 2, 0});
                                     r.push_back({0, 0, 0, L, 0, 0});
                                     return r;
                                 }()}) {
@@ -478,6 +482,53 @@ TEST_F(GameplayTest, TheGoalRowFitsBeforeTheComboOrbForEveryCombinationOfGoals) 
             shown.push_back(text);
         }
     }
+}
+
+}  // namespace gameplaytest
+
+namespace gameplaytest {
+
+// The star of a star tile flies to the combo orb on the HUD, in front of the top bar, and
+// stays on the orb while the camera refits the board, until the meter has drained.
+TEST_F(GameplayTest, TheStarEffectStaysOnTheComboOrbInFrontOfTheTopBar) {
+    auto records = SpacedPairs(3);
+    records.push_back({0, 0, 9, static_cast<int>(TileType::star), 0, 0});
+    StartLevel(LevelJson(records), 20);
+    TapTile(Id(0, 0, 9));
+    StepSeconds(0.7);
+    AnimationController* anim = gp().animationController;
+    ASSERT_NE(anim, nullptr);
+    engine::Node* star = anim->EffectStarOnOrb();
+    ASSERT_NE(star, nullptr);
+    ASSERT_TRUE(star->ActiveInHierarchy());
+    engine::Node* orb = ui().comboPresenter().comboOrb;
+    const auto onOrb = [&](const char* when) {
+        EXPECT_NEAR(star->WorldPosition().x, orb->WorldPosition().x, 0.5f) << when;
+        EXPECT_NEAR(star->WorldPosition().y, orb->WorldPosition().y, 0.5f) << when;
+    };
+    onOrb("arrived");
+    // Drawn on the HUD, after the top bar.
+    ASSERT_EQ(star->GetInParent<engine::Canvas>(), ui().GetNode()->Get<engine::Canvas>());
+    const auto siblings = star->Parent()->Parent()->Children();
+    const auto indexOf = [&](engine::Node* n) {
+        return std::find(siblings.begin(), siblings.end(), n) - siblings.begin();
+    };
+    engine::Node* topBar = star->Parent()->Parent()->Find("TopBar");
+    ASSERT_NE(topBar, nullptr);
+    EXPECT_LT(indexOf(topBar), indexOf(star->Parent()));
+    // A camera refit moves the board, not the star.
+    ui().ZoomOutCamera();
+    StepSeconds(0.5);
+    onOrb("after a zoom");
+    TapTile(Id(0, 0, 0));
+    TapTile(Id(0, 4, 0));
+    StepSeconds(1.5);
+    onOrb("after a turn's refit");
+    EXPECT_TRUE(star->ActiveInHierarchy());
+    // Hidden once the boost has drained.
+    ASSERT_TRUE(StepUntil([&] { return !star->ActiveInHierarchy(); }, 15));
+    StepSeconds(0.1);
+    EXPECT_FLOAT_EQ(gp().comboSystem().Multiplier(), 1.f);
 }
 
 }  // namespace gameplaytest

@@ -288,14 +288,14 @@ TEST_F(GameplayTest, AutoZoomRefitsTheCameraAfterATurnUnlessSwitchedOff) {
     for (int setting : {1, 0}) {
         SCOPED_TRACE(setting);
         engine::Settings::Instance().SetInt("AUTOZOOM", setting);
-        // A tall column that shrinks to a short one.
+        // A column as tall as the board that shrinks to a short one.
         std::vector<std::vector<int>> records;
-        for (int y = 0; y < 14; ++y) records.push_back({0, 0, 2 * y, N, 1 + y / 2, 0});
+        for (int y = 0; y < 12; ++y) records.push_back({0, 0, 2 * y, N, 1 + y / 2, 0});
         StartLevel(LevelJson(records), 20);
         const float before = engine::Camera::Main()->OrthographicSize();
         for (int k = 0; k < 5; ++k) {
-            TapTile(Id(0, 0, 24 - 4 * k));
-            TapTile(Id(0, 0, 26 - 4 * k));
+            TapTile(Id(0, 0, 20 - 4 * k));
+            TapTile(Id(0, 0, 22 - 4 * k));
         }
         StepSeconds(1.5);
         const float after = engine::Camera::Main()->OrthographicSize();

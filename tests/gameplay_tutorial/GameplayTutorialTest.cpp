@@ -11,6 +11,7 @@
 #include "player/PlayerManager.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
+#include "common/HandChecks.h"
 
 namespace gameplaytest {
 namespace {
@@ -76,8 +77,7 @@ TEST_F(TutorialLevelTest, Level1LeadsThroughThePairThenExplainsFreeTilesHalfASec
     ASSERT_EQ(overlay().SpotlightCount(), 1u);
     ExpectOn(overlay().SpotlightRects()[0], TileRect(first));
     EXPECT_TRUE(overlay().HandShown());
-    EXPECT_NEAR(overlay().HandPoint().x, TileRect(first).Center().x, 1);
-    EXPECT_NEAR(overlay().HandPoint().y, TileRect(first).Center().y, 1);
+    Mahjong::Testing::ExpectFingerOnEdge(overlay(), TileRect(first), "first tile");
     EXPECT_TRUE(overlay().BlockerActive());
     EXPECT_EQ(overlay().BlockerColor().a, 0);
 
@@ -104,12 +104,16 @@ TEST_F(TutorialLevelTest, Level1LeadsThroughThePairThenExplainsFreeTilesHalfASec
     StepSeconds(0.05);
     ASSERT_EQ(overlay().SpotlightCount(), 1u);
     ExpectOn(overlay().SpotlightRects()[0], TileRect(second));
-    EXPECT_NEAR(overlay().HandPoint().x, TileRect(second).Center().x, 1);
+    Mahjong::Testing::ExpectFingerOnEdge(overlay(), TileRect(second), "second tile");
     EXPECT_TRUE(overlay().BlockerActive());
     TapTile(ids[1]);
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 5));
     EXPECT_EQ(gp().stepCounter.Value(), 1);
     EXPECT_EQ(view().GetTile(ids[0]), nullptr);
+    // The matched pair took its light with it: no rim is left on the board.
+    EXPECT_EQ(overlay().SpotlightCount(), 0u);
+    StepSeconds(1);
+    EXPECT_EQ(overlay().SpotlightCount(), 0u);
     // "gameplayStep:1" changes nothing visible: the first message is still there.
     EXPECT_TRUE(overlay().MessageShown());
     EXPECT_EQ(overlay().MessageText(), GameplayTutorial::kLevel1Select);
@@ -152,7 +156,8 @@ TEST_F(TutorialLevelTest, Level5GivesItsItemsAndItsTutorialOncePerPlayer) {
     ASSERT_TRUE(TutorialPresenter::ElementRect(ui().ItemBombBtn->Button, bombRect));
     ExpectOn(overlay().SpotlightRects()[0], bombRect);
     EXPECT_FLOAT_EQ(overlay().HandRotation(), 180);
-    EXPECT_NEAR(overlay().HandPoint().y, bombRect.Center().y, 1);
+    Mahjong::Testing::ExpectFingerOnEdge(overlay(), bombRect, "bomb");
+    EXPECT_GT(overlay().HandRect().Center().y, bombRect.Center().y);  // the hand stands above the bar
 
     // Pressing it through the hole: the overlay closes, the bomb goes off, and its end
     // points at the shuffle.
@@ -225,7 +230,7 @@ TEST_F(TutorialLevelTest, Level35HoldsTheBoostedMeterWhileItsMessageIsOpen) {
     engine::Rect ring{};
     ASSERT_TRUE(TutorialPresenter::ElementRect(ui().comboPresenter().comboOrb, ring));
     ExpectOn(overlay().SpotlightRects().at(0), ring);
-    EXPECT_NEAR(overlay().HandPoint().x, ring.Center().x, 1);
+    Mahjong::Testing::ExpectFingerOnEdge(overlay(), ring, "combo ring");
     TapCanvas({0, -300});
     StepSeconds(0.3);
     EXPECT_FALSE(overlay().Active());

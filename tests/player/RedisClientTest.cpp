@@ -16,7 +16,7 @@ protected:
         fs::create_directories(dir / "store");
         store.initDB(dir / "store");
     }
-    std::string fileText(const std::string& name) { return Mahjong::FileIO::ReadFile(dir / "store" / name).value_or("<none>"); }
+    std::string fileText(const std::string& name) { return Mahjong::FileIO::ReadFile(dir / "store" / name, Mahjong::FileIO::MAX_DATA_FILE_BYTES).value_or("<none>"); }
     int fileCount() {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++n;
@@ -108,7 +108,7 @@ TEST_F(RedisTest, KeysThatWouldLeaveTheFolderAreRefused) {
         EXPECT_NE(std::string(e.what()).find("../outside"), std::string::npos);
     }
     EXPECT_EQ(fileCount(), files);
-    EXPECT_EQ(Mahjong::FileIO::ReadFile(dir / "outside").value(), before);
+    EXPECT_EQ(Mahjong::FileIO::ReadFile(dir / "outside", Mahjong::FileIO::MAX_DATA_FILE_BYTES).value(), before);
     // ":" alone is fine: it becomes "_".
     store.set(":", "colon");
     EXPECT_EQ(fileText("_"), "colon");
@@ -120,4 +120,51 @@ TEST_F(RedisTest, StoreWithoutAFolderRefusesEverything) {
     EXPECT_THROW(fresh.get("key"), RedisError);
     EXPECT_EQ(&RedisClient::getInstance(), &RedisClient::getInstance());
     EXPECT_EQ(&store.borrowClient(), &store);
+}
+
+// Keys the store must not take although they stay in its folder: the game's own files
+// (and what their saves derive from them), and names too long to be written safely.
+TEST_F(RedisTest, KeysNamingTheGamesFilesOrTooLongAreRefused) {
+    ASSERT_TRUE(Mahjong::FileIO::WriteFileAtomic(dir / "store" / "playerInfo", "the profile"));
+    for (const std::string key : {"playerInfo", "playerProgress", "settings.json", "playerInfo.bak",
+                                  "playerProgress.tmp12-0", "mahjong.lock", "levelInPlay"}) {
+        EXPECT_THROW(store.set(key, "0"), RedisError) << key;
+        EXPECT_THROW(store.incr(key), RedisError) << key;
+        EXPECT_THROW(store.hset(key, "Gold", "999999"), RedisError) << key;
+    }
+    EXPECT_EQ(fileText("playerInfo"), "the profile");
+    // Names that only begin alike are the store's.
+    store.set("playerInfoCount", "1");
+    EXPECT_EQ(store.get("playerInfoCount"), "1");
+
+    // The longest key that can still be written, and one byte more.
+    const std::string longest(RedisClient::MAX_KEY_FILE_NAME, 'k');
+    store.set(longest, "fits");
+    EXPECT_EQ(store.get(longest), "fits");
+    try {
+        store.set(longest + "k", "lost");
+        ADD_FAILURE() << "a key past the limit was taken";
+    } catch (const RedisError& e) {
+        EXPECT_NE(std::string(e.what()).find("file-name limit"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(store.get(longest + "k"), RedisError);  // never read back as empty
+}
+
+TEST_F(RedisTest, HashFilesWithCrLfLinesReadAndTakeWrites) {
+    ASSERT_TRUE(Mahjong::FileIO::WriteFileAtomic(dir / "store" / "windows", "gold,5\r\nname,Bo\r\n"));
+    EXPECT_EQ(store.hgetAll("windows"), (Hash{{"gold", "5"}, {"name", "Bo"}}));
+    EXPECT_EQ(store.hincrBy("windows", "gold", 2), 7);
+    EXPECT_EQ(store.hset("windows", "city", "Oslo"), (Hash{{"gold", "7"}, {"name", "Bo"}, {"city", "Oslo"}}));
+    EXPECT_EQ(fileText("windows"), "gold,7\nname,Bo\ncity,Oslo\n");
+}
+
+TEST_F(RedisTest, ALargeHashKeepsItsOrderAndItsLastValues) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += "f" + std::to_string(i % 30000) + "," + std::to_string(i) + "\n";
+    const Hash hash = RedisClient::ParseHash(text);
+    ASSERT_EQ(hash.size(), 30000u);
+    EXPECT_EQ(hash.begin()->first, "f0");
+    EXPECT_EQ(*hash.Find("f0"), "30000");      // a repeated field takes its last value, in its first place
+    EXPECT_EQ(*hash.Find("f29999"), "29999");
+    EXPECT_EQ(hash.Find("f30000"), nullptr);
 }

@@ -10,6 +10,14 @@ namespace SF = Mahjong::SaveFormat;
 
 namespace {
 
+// After a hand-made change to a save, seals the record again as the writer would, so that
+// the change is judged on its own and not refused by the seal.
+void reseal(nlohmann::ordered_json& d) {
+    if (!d.contains("checksum") || !d.contains("record")) return;
+    const auto b = nlohmann::ordered_json::to_bson(d["record"]);
+    d["checksum"] = SF::RecordChecksum(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
 // A profile in which every field differs from a new profile.
 Profile busyProfile() {
     Profile p;
@@ -95,7 +103,8 @@ TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
     const std::string bytes = SF::Encode(busyProgress());
     const auto doc = nlohmann::ordered_json::from_bson(bytes);
     EXPECT_EQ(doc["format"], "MahjongSave");
-    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["version"], 2);
+    EXPECT_EQ(doc["writtenBy"].get<std::string>().rfind("mahjong ", 0), 0u);
     EXPECT_EQ(doc["record"]["type"], "Progress");
     std::vector<std::string> names;
     for (const auto& [name, type] : doc["record"]["fields"].items()) names.push_back(name + ":" + type.get<std::string>());
@@ -169,19 +178,16 @@ TEST(SaveFormat, RefusesWrongKindsAndRanges) {
         {"negative date-time", [](ojson& d) { d["record"]["values"]["lastTimeSpin"] = -1; }},
         {"integer for a flag", [](ojson& d) { d["record"]["values"]["unlockSpin"] = 1; }},
         {"six streak flags", [](ojson& d) { d["record"]["values"]["claimedRewardArray"]["items"].erase(0); }},
-        {"unknown item type", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][0]["key"] = 15; }},
+        {"negative item type", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][0]["key"] = -1; }},
         {"item type twice", [](ojson& d) { d["record"]["values"]["Inventory"]["entries"][1]["key"] = 14; }},
         {"unknown challenge", [](ojson& d) {
              d["record"]["values"]["currentChallenges"]["items"][0]["values"]["challengeType"] = 9;
          }},
-        {"missing field", [](ojson& d) { d["record"]["values"].erase("MaxHeart"); }},
-        {"extra field", [](ojson& d) { d["record"]["values"]["Cheat"] = true; }},
         {"wrong field type name", [](ojson& d) { d["record"]["fields"]["Gold"] = "Int64"; }},
-        {"renamed field", [](ojson& d) {
-             d["record"]["values"].erase("showRateAppLevelAt25");
-             d["record"]["values"]["showRateApp"] = false;
-         }},
-        {"other version", [](ojson& d) { d["version"] = 2; }},
+        {"text for a known field listed as Int32", [](ojson& d) { d["record"]["values"]["MaxHeart"] = "5"; }},
+        {"version 0", [](ojson& d) { d["version"] = 0; }},
+        {"no version", [](ojson& d) { d.erase("version"); }},
+        {"no values", [](ojson& d) { d["record"].erase("values"); }},
         {"other format", [](ojson& d) { d["format"] = "SomethingElse"; }},
         {"list for the inventory", [](ojson& d) { d["record"]["values"]["Inventory"] = ojson::array(); }},
     };
@@ -192,6 +198,7 @@ TEST(SaveFormat, RefusesWrongKindsAndRanges) {
     for (const auto& c : cases) {
         ojson doc = good;
         c.damage(doc);
+        reseal(doc);
         const auto b = ojson::to_bson(doc);
         std::string error;
         EXPECT_FALSE(SF::DecodeProfile(std::string(b.begin(), b.end()), &error)) << c.what;
@@ -273,4 +280,113 @@ TEST(SaveFormat, EveryFlagIsStoredUnderItsOwnName) {
         const auto doc = nlohmann::ordered_json::from_bson(SF::Encode(p));
         for (const auto& d : dates) EXPECT_EQ(doc["record"]["values"][d.name], d.name == std::string(date.name) ? 987654321 : 0);
     }
+}
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+std::string toBytes(const ojson& doc) {
+    const auto b = ojson::to_bson(doc);
+    return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+// Saves written by other versions of the game: an older one is read and migrated, a later
+// one gives the fields this version knows. Fields the file lacks read as the defaults of a
+// new record; fields this version does not know are skipped.
+TEST(SaveFormat, ReadsSavesOfOtherVersions) {
+    const Profile busy = busyProfile();
+    const ojson current = ojson::from_bson(SF::Encode(busy));
+    struct Case {
+        const char* what;
+        void (*change)(ojson&);
+        void (*expect)(Profile&);  // turns `busy` into what must be read
+        std::int32_t version;
+    };
+    const Case cases[] = {
+        {"version 1, as the first release wrote it",
+         [](ojson& d) {
+             d["version"] = 1;
+             d.erase("writtenBy");
+             d.erase("checksum");
+         },
+         [](Profile&) {}, 1},
+        {"a field added later is missing: its default",
+         [](ojson& d) {
+             d["record"]["values"].erase("MaxHeart");
+             d["record"]["fields"].erase("MaxHeart");
+         },
+         [](Profile& p) { p.MaxHeart = Profile{}.MaxHeart; }, 2},
+        {"a field of a later version is skipped",
+         [](ojson& d) {
+             d["version"] = 3;
+             d["writtenBy"] = "mahjong 9.0";
+             d["record"]["fields"]["petName"] = "Text";
+             d["record"]["values"]["petName"] = "Bao";
+             d["record"]["fields"]["pets"] = "List<Pet>";
+             d["record"]["values"]["pets"] = ojson{{"type", "List<Pet>"}, {"items", ojson::array({1.5, "x"})}};
+             d["extraHeader"] = 12;
+         },
+         [](Profile&) {}, 3},
+        {"fields in another order",
+         [](ojson& d) {
+             auto& v = d["record"]["values"];
+             ojson reversed = ojson::object();
+             for (auto it = v.rbegin(); it != v.rend(); ++it) reversed[it.key()] = it.value();
+             v = reversed;
+         },
+         [](Profile&) {}, 2},
+        {"an item of a later version is skipped",
+         [](ojson& d) {
+             d["record"]["values"]["Inventory"]["entries"].push_back(ojson{{"key", 15}, {"value", 7}});
+         },
+         [](Profile&) {}, 2},
+        {"no field list at all",
+         [](ojson& d) { d["record"].erase("fields"); },
+         [](Profile&) {}, 2},
+    };
+    for (const auto& c : cases) {
+        ojson doc = current;
+        c.change(doc);
+        reseal(doc);
+        Profile want = busy;
+        c.expect(want);
+        std::string error;
+        SF::SaveInfo info;
+        const auto back = SF::DecodeProfile(toBytes(doc), &error, &info);
+        ASSERT_TRUE(back) << c.what << ": " << error;
+        EXPECT_EQ(*back, want) << c.what;
+        EXPECT_EQ(info.version, c.version) << c.what;
+    }
+}
+
+TEST(SaveFormat, ProgressOfVersion1MigratesAndWritesTheCurrentVersion) {
+    ojson doc = ojson::from_bson(SF::Encode(busyProgress()));
+    doc["version"] = 1;
+    doc.erase("writtenBy");
+    doc.erase("checksum");
+    SF::SaveInfo info;
+    const auto back = SF::DecodeProgress(toBytes(doc), nullptr, &info);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, busyProgress());
+    EXPECT_EQ(info.version, 1);
+    EXPECT_EQ(info.writtenBy, "");
+    EXPECT_EQ(ojson::from_bson(SF::Encode(*back))["version"], SF::FORMAT_VERSION);
+}
+
+// The seal tells damage from change: a value changed in place, even one of the right
+// kind and range, is refused in a version 2 file; a file of version 2 without a seal too.
+TEST(SaveFormat, TheSealRefusesARecordChangedInPlace) {
+    ojson doc = ojson::from_bson(SF::Encode(busyProfile()));
+    doc["record"]["values"]["Gold"] = 999999;
+    std::string error;
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
+    EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+    doc.erase("checksum");
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
+    EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+    reseal(doc);  // nothing to reseal without a seal: still refused
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc)));
 }

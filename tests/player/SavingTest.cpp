@@ -3,6 +3,7 @@
 #include "common/TempDir.h"
 #include "player/FileUtils.h"
 #include "player/PlayerManager.h"
+#include "player/SaveFolderLock.h"
 #include "utils/FileIO.h"
 #include "utils/Log.h"
 
@@ -81,8 +82,15 @@ TEST_F(SavingTest, RandomBytesInTheProfileGiveANewProfileAndKeepTheProgress) {
     EXPECT_TRUE(log.Contains("Load Error")) << log.Text();
     EXPECT_EQ(pm.GetProfile(), Profile{});
     EXPECT_EQ(pm.GetCurrentMapId(), 3);
-    // The damaged file stays on disk until the next save of that record.
-    EXPECT_EQ(FileIO::ReadFile(dir / "playerInfo").value(), junk);
+    // The damaged file is kept aside, under a name no save writes, with its bytes as they were.
+    EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo"));
+    const std::string aside = pm.PlayerInfoLoad().keptAsideAs;
+    ASSERT_EQ(aside.rfind("playerInfo.unreadable-", 0), 0u) << aside;
+    EXPECT_EQ(FileIO::ReadFile(dir / aside, FileIO::MAX_SAVE_FILE_BYTES).value(), junk);
+    EXPECT_TRUE(log.Contains("kept the unreadable")) << log.Text();
+    EXPECT_EQ(pm.PlayerInfoLoad().outcome, LoadReport::Outcome::Reset);
+    EXPECT_NE(pm.LoadNotice(), "");
+    EXPECT_EQ(pm.PlayerProgressLoad().outcome, LoadReport::Outcome::Loaded);
 }
 
 TEST_F(SavingTest, DamagedFileFallsBackToThePreviousGoodSave) {
@@ -91,7 +99,7 @@ TEST_F(SavingTest, DamagedFileFallsBackToThePreviousGoodSave) {
     ASSERT_TRUE(FileUtils::Save(path, profileWithGold(200)));
     EXPECT_EQ(FileUtils::Load<Profile>(FileUtils::BackupPath(path))->Gold, 100);
 
-    const std::string good = *FileIO::ReadFile(path);
+    const std::string good = *FileIO::ReadFile(path, FileIO::MAX_SAVE_FILE_BYTES);
     write("playerInfo", good.substr(0, good.size() / 2));  // a truncated file
     {
         LogCapture log;
@@ -170,6 +178,8 @@ TEST_F(SavingTest, CreationClearsTemporariesOfInterruptedSaves) {
     write("playerInfo.bak", "an old backup");
     write("playerProgress.tmp9-4", "half");
     write("keep.me", "other");
+    SaveFolderLock lock(dir.path());
+    ASSERT_TRUE(lock.held()) << lock.error();
     PlayerManager::Instance();
     EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.tmp123-0"));
     EXPECT_FALSE(std::filesystem::exists(dir / "playerInfo.bak.tmp"));
@@ -228,4 +238,112 @@ TEST_F(SavingTest, InitStartsTheHeartRoutineOnce) {
     EXPECT_EQ(pm.GetCurrentHeart(), 1);
     hearts.UpdateHeartEverySecond();
     EXPECT_EQ(pm.GetCurrentHeart(), 3);
+}
+
+TEST_F(SavingTest, SaveOfAnOlderVersionIsReadMigratedAndKeptAsTheBackup) {
+    Profile old;
+    old.Gold = 4242;
+    old.tutorialSpinDone = true;
+    auto doc = nlohmann::ordered_json::from_bson(SaveFormat::Encode(old));
+    doc["version"] = 1;
+    doc.erase("writtenBy");
+    doc.erase("checksum");
+    const auto bson = nlohmann::ordered_json::to_bson(doc);
+    const std::string v1(bson.begin(), bson.end());
+    write("playerInfo", v1);
+
+    LogCapture log;
+    auto& pm = PlayerManager::Instance();
+    EXPECT_EQ(pm.GetProfile(), old);
+    EXPECT_TRUE(log.Contains("version 1; read and migrated to version 2")) << log.Text();
+    EXPECT_FALSE(log.Contains("Load Error")) << log.Text();
+    EXPECT_EQ(pm.LoadNotice(), "");
+
+    pm.GetProfile().Gold = 1;
+    ASSERT_TRUE(pm.SavePlayerInfo());
+    // The file of the older version is the backup, byte for byte; the new one is current.
+    EXPECT_EQ(FileIO::ReadFile(dir / "playerInfo.bak", FileIO::MAX_SAVE_FILE_BYTES).value(), v1);
+    const auto saved = nlohmann::ordered_json::from_bson(*FileIO::ReadFile(dir / "playerInfo", FileIO::MAX_SAVE_FILE_BYTES));
+    EXPECT_EQ(saved["version"], SaveFormat::FORMAT_VERSION);
+}
+
+// Whatever sits where a save should be is moved aside, never written over and never read
+// without bound; only the newest few of them are kept.
+TEST_F(SavingTest, UnreadableSavesAreKeptAsideAndAtMostAFewOfThem) {
+    for (int round = 0; round < FileUtils::MAX_UNREADABLE_KEPT + 2; ++round) {
+        write("playerProgress", "damaged " + std::to_string(round));
+        const auto aside = FileUtils::KeepAside(dir / "playerProgress");
+        EXPECT_FALSE(aside.empty());
+    }
+    int kept = 0;
+    bool newestKept = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().rfind("playerProgress.unreadable-", 0) != 0) continue;
+        ++kept;
+        newestKept = newestKept || FileIO::ReadFile(e.path(), 100).value_or("") ==
+                                       "damaged " + std::to_string(FileUtils::MAX_UNREADABLE_KEPT + 1);
+    }
+    EXPECT_EQ(kept, FileUtils::MAX_UNREADABLE_KEPT);
+    EXPECT_TRUE(newestKept);
+
+    // A save linked to an endless device: refused without reading it, moved aside, and
+    // the next save writes a real file in its place.
+    std::filesystem::create_symlink("/dev/zero", dir / "playerInfo");
+    LogCapture log;
+    auto& pm = PlayerManager::Instance();
+    EXPECT_EQ(pm.GetProfile(), Profile{});
+    EXPECT_TRUE(log.Contains("is not a regular file")) << log.Text();
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "playerInfo"));
+    ASSERT_TRUE(pm.SavePlayerInfo());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "playerInfo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / pm.PlayerInfoLoad().keptAsideAs));
+}
+
+TEST_F(SavingTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextSavePoint) {
+    const auto folder = dir / "saves";
+    std::filesystem::create_directories(folder);
+    PlayerManager pm(folder);
+    int told = 0;
+    PlayerManager::SetSaveFailedHandler([&told] { ++told; });
+    // The folder goes away under the game (an unplugged card, a full or read-only disk).
+    std::filesystem::remove_all(folder);
+    pm.GetProfile().Gold = 31;
+    EXPECT_FALSE(pm.SavePlayerInfo());
+    EXPECT_FALSE(pm.Save());
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(pm.SaveFailedThisRun());
+    EXPECT_EQ(pm.GetProfile().Gold, 31);  // the state stays in memory
+    // Once the folder is back, the next save point writes everything.
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(pm.Save());
+    EXPECT_EQ(FileUtils::Load<Profile>(folder / "playerInfo")->Gold, 31);
+    EXPECT_EQ(told, 1);
+    PlayerManager::SetSaveFailedHandler(nullptr);
+}
+
+TEST_F(SavingTest, TheFolderLockAdmitsOneHolderAtATime) {
+    {
+        SaveFolderLock first(dir.path());
+        ASSERT_TRUE(first.held()) << first.error();
+        EXPECT_TRUE(SaveFolderLock::IsHeldByThisProcess(dir.path()));
+        SaveFolderLock second(dir.path());
+        EXPECT_EQ(second.status(), SaveFolderLock::Status::InUse);
+        EXPECT_TRUE(first.held());
+    }
+    // Released with its holder: the next start gets it.
+    EXPECT_FALSE(SaveFolderLock::IsHeldByThisProcess(dir.path()));
+    SaveFolderLock again(dir.path());
+    EXPECT_TRUE(again.held());
+
+    SaveFolderLock elsewhere(dir / "missing-folder");
+    EXPECT_EQ(elsewhere.status(), SaveFolderLock::Status::Failed);
+    EXPECT_FALSE(elsewhere.error().empty());
+}
+
+// Without the folder's lock another copy of the game may be in the middle of a save: its
+// temporary file is not a crash's leftover.
+TEST_F(SavingTest, WithoutTheFolderLockTemporariesAreLeftAlone) {
+    write("playerInfo.tmp4242-0", "in flight");
+    PlayerManager::Instance();
+    EXPECT_TRUE(std::filesystem::exists(dir / "playerInfo.tmp4242-0"));
 }

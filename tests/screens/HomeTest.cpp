@@ -304,11 +304,14 @@ TEST_F(HomeTest, StarsFlyInOneAfterTheOtherAndLandHalfASecondLater) {
 
 TEST_F(HomeTest, WithoutHeartsTheOutOfHeartPopupComesFirst) {
     Progress(0, 5);
-    Player().GetProfile().Heart = 0;
     Player().GetProfile().Gold = 500;
     Open(SceneId::LevelSelect);
     HomeController* home = Home();
+    // The last heart spent just now: the next one is half an hour away.
+    Player().ConsumeHeart();
+    while (Player().GetCurrentHeart() > 0) Player().ConsumeHeart();
     StepSeconds(0.5);
+    ASSERT_EQ(Player().GetCurrentHeart(), 0);
     home->ShowLevelStartPopup(5);
     StepSeconds(0.5);
     auto* hearts = TopHandler<OutOfHeartPopup>();

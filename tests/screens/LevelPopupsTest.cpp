@@ -19,6 +19,9 @@
 #include "screens/Toaster.h"
 #include "screens/WinPopup.h"
 #include "services/BackManager.h"
+#include "services/MessageEventSystem.h"
+#include "services/game/TutorialPresenter.h"
+#include "common/HandChecks.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -126,6 +129,10 @@ TEST_F(WinTest, EarlyLevelsOfferOnlyTheFreeBox) {
     EXPECT_EQ(p->tier, 1);
     StepSeconds(3.5);
     for (Button* b : p->buyMoreBtns) EXPECT_FALSE(b->GetNode()->ActiveSelf());
+    // The boxes that stay shut look it: faded, and not the opened one.
+    EXPECT_LT(p->giftBoxes[1]->GetNode()->GetColor().a, 0.9f);
+    EXPECT_LT(p->giftBoxes[2]->GetNode()->GetColor().a, 0.9f);
+    EXPECT_FLOAT_EQ(p->giftBoxes[0]->GetNode()->GetColor().a, 1.f);
     EXPECT_FALSE(p->giftBoxAds->GetNode()->ActiveSelf());
     EXPECT_TRUE(p->giftBoxes[0]->GetNode()->ActiveSelf());
     // The back key does nothing on the win popup.
@@ -272,8 +279,11 @@ TEST_F(LevelStartTest, BoostersTakenAtPlayGiftBoxGoldAndBoughtItemsAreSavedAtOnc
         const std::vector<int> live = state();
         // -1: whatever the box held.
         const std::vector<int> expected = {c.gold, c.bees, c.bombTiles, c.lights};
-        for (std::size_t k = 0; k < live.size(); ++k)
-            if (expected[k] >= 0) EXPECT_EQ(live[k], expected[k]) << c.what << " #" << k;
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            if (expected[k] >= 0) {
+                EXPECT_EQ(live[k], expected[k]) << c.what << " #" << k;
+            }
+        }
         // Killed now: a new player manager reads the save.
         PlayerManager::ResetInstance();
         EXPECT_EQ(state(), live) << c.what;
@@ -335,6 +345,113 @@ TEST_F(LevelStartTest, TheVideoQuestionComesOnceAboveLevelThreeWithoutHighlight)
     EXPECT_FALSE(again->AskedWatchVideo());
 }
 
+// The level start popup introduces what a level brings: its text, a light and a hand on
+// what to touch, then (for a free booster) on play; play or close takes the queue off the bus.
+TEST_F(LevelStartTest, IntroductionsLeadToTheFreeBoosterThenToPlay) {
+    struct Case {
+        int level;
+        int slot;        // the free booster lit first, or -1
+        bool spotlight;  // the first target is lit (level 23 only points)
+        bool top;        // the message at the top anchor
+    };
+    const Case cases[] = {{1, -1, true, false},  {2, 3, true, false},  {3, -1, true, false},
+                          {12, -1, true, false}, {15, 0, true, true},  {23, -1, false, false},
+                          {30, 1, true, true},   {36, 2, true, true},  {121, -1, true, false}};
+    const auto centreOf = [](Node* n) {
+        engine::Rect r{};
+        EXPECT_TRUE(TutorialPresenter::ElementRect(n, r));
+        return r.Center();
+    };
+    const auto pointsAt = [&](LevelStartPopup* p, Node* target, const std::string& what) {
+        engine::Rect r{};
+        ASSERT_TRUE(TutorialPresenter::ElementRect(target, r)) << what;
+        Mahjong::Testing::ExpectFingerOnEdge(*p->tutPresenter, r, what);
+    };
+    for (const Case& c : cases) {
+        const std::string what = "level " + std::to_string(c.level);
+        Player().GetProfile().level4WatchAdsTutorialDone = true;
+        LevelStartPopup* p = Open(c.level);
+        StepSeconds(0.8);
+        ASSERT_NE(p->tutPresenter, nullptr) << what;
+        TutorialPresenter& o = *p->tutPresenter;
+        ASSERT_TRUE(o.MessageShown()) << what;
+        EXPECT_EQ(o.MessageText(), std::string(Constant::GetLevelStartText(c.level))) << what;
+        EXPECT_EQ(c.top, o.MessagePoint().y > centreOf(p->TutPopupMidPosition).y + 300) << what;
+        Node* first = c.slot >= 0 ? p->buttons[c.slot]->Button : p->playButton->GetNode();
+        EXPECT_EQ(o.SpotlightCount(), c.spotlight ? 1u : 0u) << what;
+        pointsAt(p, first, what);
+        if (c.slot >= 0) {
+            EXPECT_TRUE(p->isFree[c.slot]) << what;
+            TapSlot(p, c.slot);
+            EXPECT_TRUE(p->isCheckedArr[c.slot]) << what;
+            StepSeconds(0.4);
+            ASSERT_EQ(o.SpotlightCount(), 1u) << what;
+            pointsAt(p, p->playButton->GetNode(), what);
+        }
+        if (c.level == 121) {
+            // A touch anywhere closes it.
+            TapNode(p->TutPopupMidPosition);
+            StepSeconds(0.4);
+            EXPECT_FALSE(o.Active()) << what;
+        }
+        ASSERT_TRUE(p->tutManager->Registered()) << what;
+        TutorialManager* queue = p->tutManager.get();
+        TapNode(p->playButton->GetNode());
+        EXPECT_FALSE(queue->Registered()) << what;
+        StepSeconds(0.5);
+        EXPECT_EQ(played_, 1) << what;
+        Player().GetProfile().Heart = 5;
+    }
+    // Levels without an introduction make no overlay.
+    LevelStartPopup* plain = Open(7);
+    StepSeconds(0.8);
+    EXPECT_EQ(plain->tutPresenter, nullptr);
+}
+
+// "Yes" to the video question: the hand goes to the highlight booster, then to the video
+// button of the box it opens; "No" drops the lesson.
+TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
+    LevelStartPopup* p = Open(40);
+    ASSERT_TRUE(p->AskedWatchVideo());
+    StepSeconds(0.3);
+    auto* question = dynamic_cast<MessageConfirmPopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(question, nullptr);
+    TapNode(question->yesBtn->GetNode());
+    StepSeconds(0.6);
+    TutorialPresenter& o = *p->tutPresenter;
+    ASSERT_TRUE(o.MessageShown());
+    EXPECT_EQ(o.MessageText(), "Then touch here!");
+    ASSERT_EQ(o.SpotlightCount(), 1u);
+    engine::Rect slot{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(p->buttons[3]->Button, slot));
+    EXPECT_TRUE(slot.Contains(o.SpotlightRects()[0].Center()));
+    TapSlot(p, 3);
+    ASSERT_TRUE(p->adsBox->GetNode()->ActiveSelf());
+    StepSeconds(0.6);
+    ASSERT_TRUE(o.MessageShown());
+    EXPECT_EQ(o.MessageText(), "And now touch here to start the video.");
+    engine::Rect video{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(p->adsBox->WatchAdsButton->GetNode(), video));
+    ASSERT_EQ(o.SpotlightCount(), 1u);
+    EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
+    Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
+    Back();
+    StepSeconds(0.5);
+    EXPECT_FALSE(p->tutManager->Registered());
+
+    // "No": nothing follows.
+    PlayerManager::ResetInstance();
+    Player().GetProfile().level4WatchAdsTutorialDone = false;
+    LevelStartPopup* q = Open(41);
+    StepSeconds(0.3);
+    auto* again = dynamic_cast<MessageConfirmPopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(again, nullptr);
+    TapNode(again->noBtn->GetNode());
+    StepSeconds(0.6);
+    EXPECT_FALSE(q->tutManager->hasTutorial());
+    EXPECT_FALSE(q->tutPresenter->MessageShown());
+}
+
 // ---- the item offer -----------------------------------------------------------------------
 
 TEST_F(ScreensTest, TheItemOfferIsFreeTheFirstTimeAndNeverClosesByItself) {
@@ -351,7 +468,7 @@ TEST_F(ScreensTest, TheItemOfferIsFreeTheFirstTimeAndNeverClosesByItself) {
     EXPECT_FALSE(offer->groupPrice->ActiveSelf());
     EXPECT_FALSE(offer->groupAmount->ActiveSelf());
     EXPECT_TRUE(offer->hand->ActiveSelf());
-    EXPECT_EQ(offer->DescriptionText->GetText(), "No more move. Use Shuffle Item?");
+    EXPECT_EQ(offer->DescriptionText->GetText(), "No more move.\nUse Shuffle Item?");  // a sentence a line
     StepSeconds(12);
     EXPECT_FALSE(offer->IsClosing());  // no countdown on a free offer
     Back();
@@ -437,6 +554,14 @@ TEST_F(ScreensTest, PauseTogglesStoreTheSettingsAndTheBackKeyResumes) {
     EXPECT_EQ(Settings::Instance().GetInt("Mute", 0), 1);
     TapNode(pause->toggleAutoZoom->GetNode());
     EXPECT_FALSE(AutoZoomConfig::AutoZoom());
+    // The row's caption switches as well as the icon.
+    Node* caption = pause->toggleSound->GetNode()->Parent()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    TapNode(caption);
+    EXPECT_EQ(Settings::Instance().GetInt("Mute", 1), 0);
+    EXPECT_FALSE(pause->toggleSound->IsOn());
+    TapNode(pause->toggleAutoZoom->GetNode()->Parent()->Find("Caption"));
+    EXPECT_TRUE(AutoZoomConfig::AutoZoom());
     Back();
     // The resume runs before the exit animation.
     EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
@@ -469,6 +594,44 @@ TEST_F(ScreensTest, OutOfHeartsRefillsForNinetyGoldOrRefusesWithAToast) {
     StepSeconds(0.4);
     EXPECT_EQ(got, 1);
     EXPECT_EQ(OutOfHeartPopup::NextHeartText(545), "Next heart in\n09:05");
+}
+
+// The one-time lesson: "Yes" lights the video button and points at it; the queue goes with
+// the popup. A second out-of-heart popup asks nothing.
+TEST_F(ScreensTest, YesToTheFreeHeartQuestionLightsTheVideoButton) {
+    Player().GetProfile().Heart = 0;
+    auto* p = OutOfHeartPopup::Show(Layer(), nullptr, nullptr);
+    StepSeconds(0.9);
+    auto* question = dynamic_cast<MessageConfirmPopup*>(BackManager::Instance().Handlers().front());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->MessageText->GetText(), "Do you want to watch a video to get a heart for FREE?");
+    TapNode(question->yesBtn->GetNode());
+    StepSeconds(0.6);
+    ASSERT_NE(p->tutPresenter, nullptr);
+    TutorialPresenter& o = *p->tutPresenter;
+    ASSERT_TRUE(o.MessageShown());
+    EXPECT_EQ(o.MessageText(), "Then touch here!");
+    engine::Rect video{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(p->watchVideoBtn->GetNode(), video));
+    ASSERT_EQ(o.SpotlightCount(), 1u);
+    EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
+    Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
+    // The message does not hide the button it points at.
+    EXPECT_GT(o.MessagePoint().y, video.y + video.h);
+    // The lit button takes the touch: a video is asked for (none on this machine: a toast).
+    EXPECT_EQ(game().HitTestScreenSpace({video.Center().x + engine::Screen::DesignWidth() / 2,
+                                         video.Center().y + engine::Screen::DesignHeight() / 2}) != o.blocker,
+              true);
+    ASSERT_TRUE(p->tutManager->Registered());
+    const std::size_t listening = MessageEventSystem::HandlerCount();
+    Back();  // the back key still closes the popup under its lesson
+    StepSeconds(0.6);
+    EXPECT_EQ(MessageEventSystem::HandlerCount(), listening - 1);
+
+    auto* again = OutOfHeartPopup::Show(Layer(), nullptr, nullptr);
+    StepSeconds(0.9);
+    EXPECT_EQ(again->tutPresenter, nullptr);
+    EXPECT_EQ(dynamic_cast<MessageConfirmPopup*>(BackManager::Instance().Handlers().front()), nullptr);
 }
 
 TEST_F(ScreensTest, RewardsFanOutAndATouchClosesOnlyOnceAllAreShown) {

@@ -6,6 +6,7 @@
 #include "engine_ui/UiFixture.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
+#include "common/HandChecks.h"
 #include "utils/Log.h"
 
 using namespace engine;
@@ -97,8 +98,7 @@ TEST_F(TutorialPresenterTest, SpotlightsAndHandSitOnCanvasAndWorldTargetsAndFoll
     EXPECT_NEAR(rects[1].w, onCanvas.w + 28, 1);
     EXPECT_NEAR(rects[1].h, onCanvas.h + 28, 1);
     EXPECT_TRUE(overlay->HandShown());
-    EXPECT_NEAR(overlay->HandPoint().x, onCanvas.Center().x, 1);
-    EXPECT_NEAR(overlay->HandPoint().y, onCanvas.Center().y, 1);
+    Testing::ExpectFingerOnEdge(*overlay, onCanvas, "tile");
     EXPECT_FLOAT_EQ(overlay->HandRotation(), 180);
 
     // The camera zooms out and moves: the hole and the hand go with the tile.
@@ -109,7 +109,7 @@ TEST_F(TutorialPresenterTest, SpotlightsAndHandSitOnCanvasAndWorldTargetsAndFoll
     onCanvas = TileOnCanvas(tile);
     ExpectSameCentre(overlay->SpotlightRects()[1], onCanvas);
     EXPECT_NEAR(overlay->SpotlightRects()[1].h, onCanvas.h + 28, 1);
-    EXPECT_NEAR(overlay->HandPoint().x, onCanvas.Center().x, 1);
+    Testing::ExpectFingerOnEdge(*overlay, onCanvas, "tile after the camera moved");
 
     // A new spotlight replaces every one before it; an empty list changes nothing.
     overlay->ShowSpotlight({outside->Ref()}, false);
@@ -253,7 +253,8 @@ TEST_F(TallScreenTest, AnchorsAndHolesFollowTheScreenShape) {
     overlay->Show("top", overlay->messagePosTop->Ref());
     overlay->ShowSpotlight({tile->Ref()}, false);
     Frames(2);
-    EXPECT_NEAR(overlay->MessagePoint().y, 1200 - 560, 1);
+    // The box hangs from the anchor under the top bar.
+    EXPECT_NEAR(overlay->MessagePoint().y, 1200 - 310, 1);
     const Vec2 s = Camera::Main()->WorldToScreenPoint({0, -3, 0});
     EXPECT_NEAR(overlay->SpotlightRects().at(0).Center().y, s.y - 1200, 1);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
-#include "utils/FileIO.h"
 #include "common/TempDir.h"
+#include "utils/FileIO.h"
 
 namespace fs = std::filesystem;
 using namespace Mahjong;
@@ -18,7 +21,7 @@ TEST_F(FileIOTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
     const auto file = dir_ / "save";
     ASSERT_TRUE(FileIO::WriteFileAtomic(file, "first version, long"));
     ASSERT_TRUE(FileIO::WriteFileAtomic(file, std::string("second\0binary", 13)));
-    EXPECT_EQ(FileIO::ReadFile(file).value(), std::string("second\0binary", 13));
+    EXPECT_EQ(FileIO::ReadFile(file, 1024).value(), std::string("second\0binary", 13));
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
     EXPECT_EQ(entries, 1);
@@ -30,6 +33,61 @@ TEST_F(FileIOTest, FailedWriteReportsAndKeepsNothing) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("missing-folder"), std::string::npos);
     std::string error;
-    EXPECT_FALSE(FileIO::ReadFile(file, &error).has_value());
+    EXPECT_FALSE(FileIO::ReadFile(file, 1024, &error).has_value());
     EXPECT_FALSE(error.empty());
+}
+
+// What no reader may take: each is refused at once, with the problem named, without
+// waiting on a writer or reading more than the limit.
+TEST_F(FileIOTest, ReadRefusesWhatIsNotABoundedRegularFile) {
+    const auto fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto big = dir_ / "big";
+    {
+        // 100 MB, sparse: refused by its size before a byte of it is read.
+        std::FILE* f = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(f), 100 << 20), 0);
+        std::fclose(f);
+    }
+    const auto zeroLink = dir_ / "zero-link";
+    fs::create_symlink("/dev/zero", zeroLink);
+    struct Case {
+        fs::path path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {zeroLink, "is not a regular file"},
+        {big, "is larger than 1048576 bytes"},
+        {dir_, "is a directory"},
+        {dir_ / "missing", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(FileIO::ReadFile(c.path, 1 << 20, &error).has_value()) << c.path;
+        EXPECT_EQ(error, c.problem) << c.path;
+    }
+}
+
+TEST_F(FileIOTest, ReadTakesExactlyItsLimitAndNotOneByteMore) {
+    const auto file = dir_ / "data";
+    ASSERT_TRUE(FileIO::WriteFileAtomic(file, std::string(100, 'x')));
+    EXPECT_EQ(FileIO::ReadFile(file, 100).value(), std::string(100, 'x'));
+    std::string error;
+    EXPECT_FALSE(FileIO::ReadFile(file, 99, &error).has_value());
+    EXPECT_EQ(error, "is larger than 99 bytes");
+    // An empty file is a file.
+    ASSERT_TRUE(FileIO::WriteFileAtomic(file, ""));
+    EXPECT_EQ(FileIO::ReadFile(file, 0).value(), "");
+}
+
+TEST_F(FileIOTest, OnlyRegularFilesOrNothingMayBeReplaced) {
+    const auto file = dir_ / "picture.png";
+    EXPECT_FALSE(FileIO::ExistsAndIsNotRegular(file));  // missing: fine to create
+    ASSERT_TRUE(FileIO::WriteFileAtomic(file, "png"));
+    EXPECT_FALSE(FileIO::ExistsAndIsNotRegular(file));
+    EXPECT_TRUE(FileIO::ExistsAndIsNotRegular(dir_));
+    EXPECT_TRUE(FileIO::ExistsAndIsNotRegular("/dev/null"));
 }

@@ -34,7 +34,7 @@ bool IsTutorialLevel(int level) {
 bool IsGentleLevel(int level) { return IsTutorialLevel(level) || IsTutorialLevel(level - 1) || IsTutorialLevel(level - 2); }
 
 bool IsHardLevel(int level) {
-    if (level == 28) return true;  // the first map's third hard level, before the bees arrive at 29
+    if (level == 28) return true;  // in place of 30, which follows the bees' tutorial at 29
     return level >= 20 && level % 10 == 0 && !IsGentleLevel(level);
 }
 

@@ -66,7 +66,7 @@ bool write(const fs::path& file, const std::string& text) {
 std::optional<LevelData> readLevel(const fs::path& root, int n) {
     const fs::path file = levelFile(root, n);
     std::string error;
-    const auto text = Mahjong::FileIO::ReadFile(file, &error);
+    const auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
     if (!text) {
         std::cerr << "mahjong-levelgen: " << file.string() << ": " << error << "\n";
         return std::nullopt;
@@ -149,11 +149,13 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
     // hard attempts maxSolveMs target.
     std::map<int, std::vector<std::string>> rows;
     for (const auto& file : statsFiles) {
-        std::ifstream in(file);
-        if (!in) {
-            std::cerr << "mahjong-levelgen: " << file << ": cannot read\n";
+        std::string error;
+        const auto text = Mahjong::FileIO::ReadFile(file, Mahjong::FileIO::MAX_DATA_FILE_BYTES, &error);
+        if (!text) {
+            std::cerr << "mahjong-levelgen: " << file << ": cannot read: " << error << "\n";
             return 2;
         }
+        std::istringstream in(*text);
         std::string line;
         while (std::getline(in, line)) {
             std::vector<std::string> cols;

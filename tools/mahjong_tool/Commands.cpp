@@ -41,6 +41,7 @@ void PrintHelp(std::ostream& out) {
         out << "  " << left << std::string(width - left.size() + 2, ' ') << c.summary << "\n";
     }
     out << "\n  --help" << std::string(width - 4, ' ') << "this text\n";
+    out << "  --version" << std::string(width - 7, ' ') << "the version of the tool\n";
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -50,6 +51,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp(out);
+        return EXIT_OK;
+    }
+    if (args[0] == "--version") {
+        out << "mahjong-tool " << MAHJONG_VERSION << "\n";
         return EXIT_OK;
     }
     const Command* command = FindCommand(args[0]);

@@ -73,11 +73,11 @@ int FileError(std::string_view message, std::ostream& err) {
     return EXIT_BAD_INPUT;
 }
 
-ReadResult<LevelData> ReadLevelFile(const std::string& path) {
+ReadResult<LevelData> ReadLevelFile(const std::string& path, bool checkBoard) {
     std::string error;
-    const auto text = Mahjong::FileIO::ReadFile(path, &error);
+    const auto text = Mahjong::FileIO::ReadFile(path, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
     if (!text) return ReadError{path, "cannot be read" + (error.empty() ? "" : ": " + error)};
-    return LevelData::ParseJson(*text, path);
+    return LevelData::ParseJson(*text, path, checkBoard);
 }
 
 bool ExpectPositional(std::string_view command, const Arguments& args, std::size_t count, std::ostream& err) {

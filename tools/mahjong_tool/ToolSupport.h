@@ -42,8 +42,10 @@ int ArgumentError(std::string_view command, std::string_view problem, std::ostre
 // "mahjong-tool: FILE: problem", one line; returns EXIT_BAD_INPUT.
 int FileError(std::string_view message, std::ostream& err);
 
-// Reads and parses a level file; the error message names the file.
-Mahjong::Gameplay::Data::ReadResult<Mahjong::Gameplay::Data::LevelData> ReadLevelFile(const std::string& path);
+// Reads and parses a level file; the error message names the file. `checkBoard` false
+// leaves the board checks to ValidateLevel (validate lists every problem).
+Mahjong::Gameplay::Data::ReadResult<Mahjong::Gameplay::Data::LevelData> ReadLevelFile(const std::string& path,
+                                                                                      bool checkBoard = true);
 
 // Checks the number of positional words; writes the usage error when wrong.
 bool ExpectPositional(std::string_view command, const Arguments& args, std::size_t count, std::ostream& err);

@@ -1,5 +1,6 @@
 // mahjong-tool validate FILE...: checks level files as the editor and the game need them:
-// the file reads, no tile record overlaps another, every record names a known kind, no
+// the file reads, every record is one the board holds (a known kind on layers 0..9, its
+// cells on the 24 by 24 grid, a value with a face), no tile record overlaps another, no
 // more item tiles than normal tiles, an even number of normal and of golden tiles, and a
 // honey bag wherever there are honey tiles. Exit 0 when every file is valid, 1 when any
 // is not, 2 only for wrong arguments.
@@ -20,7 +21,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Json files = Json::array();
     bool allValid = true;
     for (const auto& file : parsed->positional) {
-        const auto level = ReadLevelFile(file);
+        const auto level = ReadLevelFile(file, false);
         const std::vector<std::string> errors = level ? ValidateLevel(*level) : std::vector<std::string>{level.error().problem};
         allValid = allValid && errors.empty();
         Json entry;

@@ -29,9 +29,17 @@ using AliveToken = std::shared_ptr<bool>;
 
 // One SDL texture with the tint it was last drawn with: colour and alpha modulation
 // change only when a tint does, so untinted sprites keep the software renderer's fast path.
+// A picture without an alpha channel is copied, not blended, while it is drawn opaque: the
+// full-screen backgrounds cost either renderer a read of every pixel under them less.
 struct ModulatedTexture {
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
+    void Init(SDL_Texture* t, bool isOpaque) {
+        tex = t;
+        opaque = isOpaque;
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     void Modulate(Uint8 nr, Uint8 ng, Uint8 nb, Uint8 na) {
         if (nr != r || ng != g || nb != b) {
             SDL_SetTextureColorMod(tex, nr, ng, nb);
@@ -40,6 +48,8 @@ struct ModulatedTexture {
             b = nb;
         }
         if (na != a) {
+            if (opaque && (na == 255) != (a == 255))
+                SDL_SetTextureBlendMode(tex, na == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureAlphaMod(tex, na);
             a = na;
         }
@@ -49,10 +59,9 @@ struct ModulatedTexture {
 class SdlTexture final : public Texture {
 public:
     // source: the pixels, kept by the software renderer to make pre-scaled copies.
-    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive, SDL_Surface* source)
+    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive, SDL_Surface* source, bool opaque = false)
         : w_(w), h_(h), alive_(std::move(alive)), source_(source) {
-        main.tex = t;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        main.Init(t, opaque);
     }
     ~SdlTexture() override {
         if (*alive_) {
@@ -96,9 +105,8 @@ public:
         SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
         SDL_Rect from = src;
         if (SDL_SoftStretchLinear(source_, &from, out, nullptr) == 0) {
-            c.texture.tex = SDL_CreateTextureFromSurface(renderer, out);
-            if (c.texture.tex) {
-                SDL_SetTextureBlendMode(c.texture.tex, SDL_BLENDMODE_BLEND);
+            if (SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, out)) {
+                c.texture.Init(made, main.opaque);
                 c.pixels = static_cast<long>(w) * h;
                 pixels_ += c.pixels;
             }
@@ -272,7 +280,7 @@ public:
             t.main.Modulate(255, 255, 255, 255);
             SDL_SetTextureBlendMode(t.main.tex, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(renderer_, t.main.tex, nullptr, nullptr);
-            SDL_SetTextureBlendMode(t.main.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(t.main.tex, t.main.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
         }
         SDL_SetRenderTarget(renderer_, previous);
@@ -375,25 +383,43 @@ public:
     void Present() override { SDL_RenderPresent(renderer_); }
 
 private:
+    // s belongs to the caller, who frees it after; its pixels may be rewritten here.
     std::shared_ptr<Texture> FromSurface(SDL_Surface* s, std::string* error) {
+        const bool opaque = s->format->Amask == 0 && SDL_HasColorKey(s) == SDL_FALSE;
         // Pictures and text become ARGB8888, the format the software renderer blits fastest
-        // (about ten times faster than from RGBA8888) and native to the OpenGL one.
+        // (about ten times faster than from RGBA8888) and native to the OpenGL one. A PNG
+        // with alpha comes as RGBA8888 in memory: its red and blue bytes swap places where
+        // they are, so that loading an atlas holds two copies of it at most (the decoded
+        // picture and the renderer's), not three.
         SDL_Surface* converted = nullptr;
-        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && SDL_LockSurface(s) == 0) {
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    const Uint32 p = row[x];
+                    row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+                }
+            }
+            SDL_UnlockSurface(s);
+            converted = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+        } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
             converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (converted) s = converted;
         }
+        const bool borrowed = converted && converted->pixels == s->pixels;
+        if (converted) s = converted;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
         const int w = s->w, h = s->h;
         SDL_Surface* source = nullptr;
-        if (t && software_) source = converted ? std::exchange(converted, nullptr) : SDL_DuplicateSurface(s);
+        if (t && software_)
+            source = converted && !borrowed ? std::exchange(converted, nullptr) : SDL_DuplicateSurface(s);
         if (converted) SDL_FreeSurface(converted);
         if (!t) {
             if (error) *error = SDL_GetError();
             if (source) SDL_FreeSurface(source);
             return nullptr;
         }
-        return std::make_shared<SdlTexture>(t, w, h, alive_, source);
+        return std::make_shared<SdlTexture>(t, w, h, alive_, source, opaque);
     }
 
     SDL_Renderer* renderer_;
@@ -426,8 +452,10 @@ public:
 
     bool Init(std::string* error) {
         if (config_.headless) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // Hints, not the environment: they end with this platform (SDL_Quit clears
+            // them), so a window made after it is a real one again.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         }
         // Touches are touches and the mouse is the mouse: no synthesised doubles.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -447,24 +475,34 @@ public:
             h = std::max(480, static_cast<int>(usable.h * 0.9)) / 16 * 16;  // exactly 9:16
             w = h * 9 / 16;
         }
+        const bool software = config_.headless || config_.softwareRenderer;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
+        // Made for OpenGL from the start: a plain window would be destroyed and made again
+        // by the OpenGL renderer, and the player would see it appear twice.
+        if (!software) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        const bool software = config_.headless || config_.softwareRenderer;
         if (!software) {
-            Uint32 rf = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            const Uint32 rf = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!renderer_) Mahjong::Log::Info(std::string("no OpenGL renderer, drawing in software: ") + SDL_GetError());
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             if (error) *error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
             return false;
         }
+        SDL_RendererInfo info;
+        // The software renderer's presents never wait for the display, whatever it says.
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        ReadRefreshRate();
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             if (error) *error = std::string("IMG_Init: ") + IMG_GetError();
             return false;
@@ -545,8 +583,20 @@ public:
     void StartTextInput() override { SDL_StartTextInput(); }
     void StopTextInput() override { SDL_StopTextInput(); }
     bool Headless() const override { return config_.headless; }
+    int DisplayRefreshRate() const override { return refresh_; }
+    bool PresentWaitsForDisplay() const override { return vsync_; }
 
 private:
+    // The display the window is on may change (moved, or the mode set again).
+    void ReadRefreshRate() {
+        SDL_DisplayMode mode{};
+        refresh_ = !config_.headless && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+        // SDL_GetWindowDisplayMode gives the fullscreen mode; a window shows at the desktop's.
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (!config_.headless && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            refresh_ = mode.refresh_rate;
+    }
+
     // Window points to output pixels (they differ on high-DPI screens).
     Vec2 ToOutput(int x, int y) const {
         int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -582,6 +632,9 @@ private:
                 out.push_back(ev);
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    ReadRefreshRate();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     ev.type = InputEvent::Type::Quit;
                     out.push_back(ev);
@@ -660,6 +713,8 @@ private:
     AliveToken alive_;
     Uint32 wake_event_ = static_cast<Uint32>(-1);
     bool sdl_started_ = false, img_started_ = false, ttf_started_ = false;
+    bool vsync_ = false;
+    int refresh_ = 0;
     std::map<SDL_FingerID, int> fingers_;
 };
 

@@ -45,7 +45,7 @@ void FileNotificationService::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string error;
-    auto text = Mahjong::FileIO::ReadFile(file_, &error);
+    auto text = Mahjong::FileIO::ReadFile(file_, Mahjong::FileIO::MAX_SETTINGS_FILE_BYTES, &error);
     if (!text) {
         Mahjong::Log::Error("cannot read " + file_.string() + ": " + error);
         return;

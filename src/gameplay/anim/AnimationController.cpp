@@ -406,9 +406,40 @@ void AnimationController::playEffectLightFreeTiles(std::function<void()> onFinis
 
 void AnimationController::PlayEffectStar(Node* tileTransform, Node* comboOrbTransform) {
     if (!tileTransform) return;
-    PlayEffectStar(tileTransform->WorldPosition(),
-                   comboOrbTransform ? WorldPointOf(comboOrbTransform) : tileTransform->WorldPosition());
+    Node* orbParent = comboOrbTransform ? comboOrbTransform->Parent() : nullptr;
+    engine::Camera* camera = Cam();
+    if (!orbParent || !comboOrbTransform->GetInParent<engine::Canvas>() || !camera) {
+        PlayEffectStar(tileTransform->WorldPosition(),
+                       comboOrbTransform ? WorldPointOf(comboOrbTransform) : tileTransform->WorldPosition());
+        return;
+    }
+    // An orb on the HUD: the star flies on the HUD's canvas, in front of its bars, and
+    // stays on the orb (canvas units do not move when the camera refits the board).
+    if (EffectStar) EffectStar->SetActive(false);
+    if (!effectStarOnOrb_ || effectStarOnOrb_->Parent() != orbParent) {
+        if (effectStarOnOrb_) effectStarOnOrb_->Destroy();
+        Node* star = spriteNode("EffectStarOnOrb", orbParent, "UI/Effects", "starParticle");
+        star->Get<engine::SpriteRenderer>()->SetSize({STAR_CANVAS_SIZE, STAR_CANVAS_SIZE});
+        effectStarOnOrb_ = star->Ref();
+    }
+    Node* star = effectStarOnOrb_.Get();
+    star->SetAsLastSibling();
+    engine::Tweens::Kill(star);
+    // From the tile's point on screen, in the orb's parent's units.
+    const Vec2 screen = camera->WorldToScreenPoint(tileTransform->WorldPosition());
+    const Vec2 canvas{screen.x - engine::Screen::DesignWidth() / 2, screen.y - engine::Screen::DesignHeight() / 2};
+    engine::Affine toLocal;
+    Vec2 from = canvas;
+    if (orbParent->WorldTransform().Invert(toLocal)) from = toLocal.Apply(canvas);
+    const Vec3 to = comboOrbTransform->LocalPosition();
+    star->SetLocalPosition({from.x, from.y, 0});
+    star->SetLocalScale({0, 0, 1});
+    star->SetActive(true);
+    Tween::Scale(star, Vec3{1, 1, 1}, STAR_SECONDS)->SetEase(engine::Ease::OutBack, STAR_OVERSHOOT);
+    starTween_ = Tween::LocalMove(star, {to.x, to.y, 0}, STAR_SECONDS);
 }
+
+Node* AnimationController::EffectStarOnOrb() const { return effectStarOnOrb_.Get(); }
 
 void AnimationController::PlayEffectStar(Vec3 tileWorld, Vec3 orbWorld) {
     if (!EffectStar) return;
@@ -422,6 +453,10 @@ void AnimationController::PlayEffectStar(Vec3 tileWorld, Vec3 orbWorld) {
 }
 
 void AnimationController::HideEffectStar() {
+    if (Node* star = effectStarOnOrb_.Get()) {
+        engine::Tweens::Kill(star);
+        star->SetActive(false);
+    }
     if (!EffectStar) return;
     engine::Tweens::Kill(EffectStar);
     EffectStar->SetActive(false);

@@ -99,6 +99,7 @@ public:
     static constexpr float BOMB_EFFECT_SECONDS = 2.f;
     static constexpr float STAR_SECONDS = 0.5f;
     static constexpr float STAR_OVERSHOOT = 5.f;
+    static constexpr float STAR_CANVAS_SIZE = 150.f;  // design pixels, on a HUD orb
     // In front of every tile layer.
     static constexpr float TOP_LAYER_DEPTH = -100.f;
 
@@ -150,6 +151,8 @@ public:
     void PlayEffectStar(engine::Node* tileTransform, engine::Node* comboOrbTransform);
     void PlayEffectStar(engine::Vec3 tileWorld, engine::Vec3 orbWorld);
     void HideEffectStar();
+    // The star on a HUD orb (made by the first PlayEffectStar to one), or null.
+    engine::Node* EffectStarOnOrb() const;
     void PlayEffectWin();
     void ShowScore(int score, engine::Vec3 position);
     void ShowText(const std::string& text);
@@ -165,6 +168,7 @@ private:
     engine::Vec3 EffectCentre() const;
     float EffectScale() const;
     engine::TweenPtr winTween_, bombTween_, starTween_;
+    engine::NodeRef effectStarOnOrb_;
 };
 
 }  // namespace Mahjong::Gameplay

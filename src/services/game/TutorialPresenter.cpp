@@ -24,6 +24,10 @@ namespace {
 constexpr float kHolePadding = 14;      // design pixels of room around a spotlit element
 constexpr float kRimWidth = 7;          // the bright rim around a hole
 constexpr float kBubbleWidth = 920;
+constexpr float kBubblePadX = 44, kBubblePadY = 26;  // the text's margins in the bubble
+// The top and bottom anchors hug the gameplay HUD's bars (300 and 290 high): a bubble there
+// hangs from under the top bar or stands on the bottom bar, over the board's margin.
+constexpr float kTopAnchorFromEdge = 310, kBottomAnchorFromEdge = 300;
 constexpr float kTextSize = 50;
 constexpr Color kRimColor{1.0f, 0.93f, 0.62f, 0.95f};
 constexpr Color kTextColor = Color::Hex(0x4a2c14);
@@ -136,7 +140,7 @@ void TutorialPopup::FitToText() {
     const Vec2 laid = tutorialText->PreferredSize();
     float textHeight = laid.y;
     if (laid.x <= 0) {
-        const float lineWidth = kBubbleWidth - 100;
+        const float lineWidth = kBubbleWidth - 2 * kBubblePadX;
         const float charWidth = kTextSize * 0.56f;
         int lines = 0;
         std::size_t start = 0;
@@ -149,7 +153,8 @@ void TutorialPopup::FitToText() {
         }
         textHeight = float(lines) * kTextSize * 1.2f;
     }
-    const float h = std::clamp(textHeight + 90, 170.f, 720.f);
+    // Snug around the text: a line or two should not cover more of the board than needed.
+    const float h = std::clamp(textHeight + 2 * kBubblePadY, 120.f, 720.f);
     auto* rt = RectTransform::On(GetNode());
     if (std::fabs(rt->Size().y - h) > 1) rt->SetSize({kBubbleWidth, h});
 }
@@ -240,8 +245,9 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     RectTransform::On(self->spotlightsLayer)->Stretch();
     self->spotlightsLayer->SetActive(false);
 
-    // The three anchors of the message box: under the top bar, the middle, above the
-    // bottom bar; anchored to the screen's edges so a taller screen keeps them there.
+    // The three anchors of the message box: under the top bar (the box hangs from it),
+    // the middle, above the bottom bar (the box stands on it); anchored to the screen's
+    // edges so a taller screen keeps them there.
     auto anchor = [root](const char* name, float y, float offset) {
         Node* n = Part(name, root);
         auto* rt = RectTransform::On(n);
@@ -250,9 +256,9 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
         rt->SetAnchoredPosition({0, offset});
         return n;
     };
-    self->messagePosTop = anchor("MessagePosTop", 1, -560);
+    self->messagePosTop = anchor("MessagePosTop", 1, -kTopAnchorFromEdge);
     self->messagePosMid = anchor("MessagePosMid", 0.5f, 0);
-    self->messagePosBottom = anchor("MessagePosBottom", 0, 560);
+    self->messagePosBottom = anchor("MessagePosBottom", 0, kBottomAnchorFromEdge);
 
     // The message box.
     Node* box = Part("TutorialPopup", root);
@@ -261,7 +267,7 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     popup->SetWantsUpdate(false);
     popup->background = ui::AddImage(box, res.Load("UI/Widgets", "bubble"), ui::Image::Type::Sliced);
     Node* text = Part("tutorialText", box);
-    RectTransform::On(text)->Stretch(50, 40, 50, 40);
+    RectTransform::On(text)->Stretch(kBubblePadX, kBubblePadY, kBubblePadX, kBubblePadY);
     popup->tutorialText = ui::AddText(text, "", kTextSize, kTextColor);
     popup->hideTutButton = Part("hideTutButton", box);
     RectTransform::On(popup->hideTutButton)->Stretch();
@@ -306,16 +312,24 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
     tutorialPopup->Show(message, false);
     Rect r{};
     Node* at = position ? position->Get() : nullptr;
+    auto* box = RectTransform::On(tutorialPopup->GetNode());
     if (at && ElementRect(at, r)) {
-        // Copy the anchor's position, kept inside the screen.
+        // Copy the anchor's position, kept inside the screen. At the top anchor the box
+        // hangs from its top edge, at the bottom one it stands on its bottom edge, so its
+        // growing with the text never pushes it over the bars.
+        const bool hangs = at == messagePosTop, stands = at == messagePosBottom;
+        box->SetPivot({0.5f, hangs ? 1.0f : stands ? 0.0f : 0.5f});
         const float halfW = Screen::DesignWidth() / 2, halfH = Screen::DesignHeight() / 2;
-        const Vec2 size = RectTransform::On(tutorialPopup->GetNode())->Size();
+        const Vec2 size = box->Size();
         Vec2 c = r.Center();
         c.x = std::clamp(c.x, -halfW + size.x / 2, halfW - size.x / 2);
-        c.y = std::clamp(c.y, -halfH + size.y / 2, halfH - size.y / 2);
-        RectTransform::On(tutorialPopup->GetNode())->SetAnchoredPosition(c);
+        const float below = hangs ? size.y : stands ? 0 : size.y / 2;  // from the pivot down
+        const float above = size.y - below;
+        c.y = std::clamp(c.y, -halfH + below, halfH - above);
+        box->SetAnchoredPosition(c);
     } else {
-        RectTransform::On(tutorialPopup->GetNode())->SetAnchoredPosition({0, 0});
+        box->SetPivot({0.5f, 0.5f});
+        box->SetAnchoredPosition({0, 0});
     }
     return *this;
 }
@@ -412,7 +426,13 @@ void TutorialPresenter::HideHand() {
     RefreshWantsUpdate();
 }
 
-void TutorialPresenter::HideBlocker() { blocker->SetActive(false); }
+void TutorialPresenter::HideBlocker() {
+    // Without the blocker its holes mean nothing: the lights go with it (a touched tile
+    // flying off would otherwise drag a rim across the board).
+    blocker->SetActive(false);
+    spotlightsLayer->SetActive(false);
+    RefreshWantsUpdate();
+}
 
 void TutorialPresenter::Close() {
     spotlightsLayer->SetActive(false);
@@ -476,7 +496,14 @@ void TutorialPresenter::FollowTargets() {
     for (Spot& s : spots_) {
         Node* spot = s.node.Get();
         Node* target = s.target.Get();
-        if (spot && target) FitTo(spot, target);
+        if (!spot) continue;
+        if (!target || target->IsDestroyed() || !target->ActiveInHierarchy()) {
+            // The element went (a matched tile): so does its light, not left as a rim.
+            spot->SetActive(false);
+            s.rect = {};
+            continue;
+        }
+        FitTo(spot, target);
     }
 }
 
@@ -484,7 +511,37 @@ void TutorialPresenter::PlaceHand() {
     Rect r{};
     Node* target = handTarget_.Get();
     if (!target || !ElementRect(target, r)) return;
-    RectTransform::On(tutorialHand)->SetAnchoredPosition(r.Center());
+    RectTransform::On(tutorialHand)->SetAnchoredPosition(HandTipFor(r, handRotation_));
+}
+
+Vec2 TutorialPresenter::HandTipFor(const Rect& target, float degrees) {
+    // The hand lies beyond its fingertip (the picture's centre is at -kFingerTip from the
+    // tip, turned with the hand): the tip goes where that line leaves the target, so the
+    // finger touches the target's edge and the hand covers none of it.
+    const float a = degrees * 3.14159265f / 180.f;
+    const Vec2 back = Vec2{0, 0} - kFingerTip;
+    Vec2 u{back.x * std::cos(a) - back.y * std::sin(a), back.x * std::sin(a) + back.y * std::cos(a)};
+    const float len = std::sqrt(u.x * u.x + u.y * u.y);
+    if (len <= 0) return target.Center();
+    u = {u.x / len, u.y / len};
+    const float hw = target.w / 2, hh = target.h / 2;
+    const float tx = std::fabs(u.x) > 1e-4f ? hw / std::fabs(u.x) : 1e30f;
+    const float ty = std::fabs(u.y) > 1e-4f ? hh / std::fabs(u.y) : 1e30f;
+    const float t = std::min(tx, ty);
+    return {target.Center().x + u.x * t, target.Center().y + u.y * t};
+}
+
+Vec2 TutorialPresenter::HandTargetPoint() const {
+    Rect r{};
+    Node* target = handTarget_.Get();
+    if (!target || !ElementRect(target, r)) return HandPoint();
+    return r.Center();
+}
+
+Rect TutorialPresenter::HandRect() const {
+    Rect r{};
+    if (tutorialHand->ChildCount() == 0 || !ElementRect(tutorialHand->Child(0), r)) return {};
+    return r;
 }
 
 bool TutorialPresenter::InHole(Vec2 p) const {

@@ -108,6 +108,13 @@ public:
     std::vector<engine::Rect> SpotlightRects() const;
     bool HandShown() const;
     engine::Vec2 HandPoint() const;  // canvas units, where the finger points
+    // The middle of what the hand points at, in canvas units (where a player touches).
+    engine::Vec2 HandTargetPoint() const;
+    // The hand's picture on screen, in canvas units (empty when hidden).
+    engine::Rect HandRect() const;
+    // Where the fingertip goes for a target rectangle and a hand turned by degrees: on
+    // the target's edge, the hand outside it.
+    static engine::Vec2 HandTipFor(const engine::Rect& target, float degrees);
     float HandRotation() const;
     bool MessageShown() const;
     std::string MessageText() const;

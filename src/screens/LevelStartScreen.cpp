@@ -1,0 +1,55 @@
+#include "screens/LevelStartScreen.h"
+
+#include "board_view/ResourcesController.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GamePlay.h"
+#include "player/PlayerManager.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/SceneFlow.h"
+#include "services/BackManager.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
+                          std::function<void()> onClose) {
+    Engine& game = Engine::Instance();
+    game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
+    Node::Create("Camera")->AddBehaviour<Camera>();
+    Node* canvas = Node::Create("LevelStartScreen");
+    canvas->AddBehaviour<Canvas>();
+    Node* bg = CreateNode("Background", canvas);
+    RectTransform::On(bg)->Stretch(-200, -300, -200, -300);
+    const int map = PlayerManager::Instance().GetCurrentMapId();
+    SpritePtr picture = ResourcesController::Instance().MapBg.ClampedAt(map);
+    if (!picture) picture = ResourcesController::Instance().IngameBg.ClampedAt(map);
+    auto* image = AddImage(bg, picture);
+    image->preserveAspect = false;
+    Node* layer = CreateNode("PopupLayer", canvas);
+    RectTransform::On(layer)->Stretch();
+    RegisterPopupTemplates();
+    auto openStart = [layer, levelData, level, onPlay, onClose] {
+        LevelStartPopup::Show(layer, levelData, level, onPlay, onClose);
+    };
+    if (PlayerManager::Instance().CanConsumeHeart()) {
+        openStart();
+    } else {
+        // No heart to start with: the out-of-heart popup first, as the home screen does.
+        OutOfHeartPopup::Show(layer, openStart, onClose);
+    }
+}
+
+void RegisterLevelStartScreen(SceneFlow& flow) {
+    flow.Register(SceneId::LevelStart, {nullptr, [] {
+                      static const Gameplay::Data::LevelData empty;
+                      const auto& levelData = Gameplay::GamePlay::levelData ? *Gameplay::GamePlay::levelData : empty;
+                      BuildLevelStartScene(
+                          Gameplay::GamePlay::level, levelData, [] { SceneFlow::Instance().Go(SceneId::GamePlay); },
+                          [] { Engine::Instance().Quit(); });
+                  }});
+}
+
+}  // namespace Mahjong::Screens

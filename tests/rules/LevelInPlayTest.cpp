@@ -1,0 +1,123 @@
+// The record of a level in play: what the attempt captures comes back exactly, through the
+// file's text; a damaged file is refused with the reason, never half-read.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RulesFixtures.h"
+#include "rules/LevelInPlay.h"
+
+namespace Mahjong::Gameplay::Testing {
+namespace {
+
+// A pair on the ground, a wrapped preset pair, a bear under nothing and one under a pair.
+const char* kDatas =
+    "[[0,0,0,1,5,0],[0,4,0,1,5,0],[0,8,0,1,47,2],[0,12,0,1,47,1],[0,0,4,2,0,0],"
+    "[0,0,8,2,0,0],[1,0,8,1,6,0],[1,4,8,1,6,0]]";
+
+LevelInPlay played() {
+    LevelAttempt attempt = AttemptFrom(kDatas);
+    const TurnResult turn = attempt.Play(Move::Pair(Id(0, 0, 0), Id(0, 4, 0)));
+    EXPECT_TRUE(turn.accepted);
+    LevelInPlay s;
+    s.level = 33;
+    s.levelHash = LevelInPlay::LevelHash(ReadLevel(kDatas));
+    s.attempt = attempt.Capture();
+    s.selectedTile = Id(0, 8, 0);
+    s.score = 120;
+    s.comboMultiplier = 3;
+    s.comboMeter = 0.4f;
+    s.comboDepletionRate = 0.25f;
+    s.comboDepleting = true;
+    s.timeLeft = 73.25f;
+    s.timerRunning = true;
+    s.usedLightItem = true;
+    s.hintTurns = 2;
+    s.turns = 1;
+    s.touches = 5;
+    s.itemsBought = {{ItemType::Light, 0}, {ItemType::Bomb, 2}};
+    s.shuffles = 1;
+    s.bombs = 2;
+    s.secondsPlayed = 12.5;
+    s.random = {1, 2, 3, 0xffffffffffffffffull};
+    s.shuffleRandom = {9, 8, 7, 6};
+    return s;
+}
+
+}  // namespace
+
+TEST(LevelInPlay, EveryFieldComesBackThroughTheFile) {
+    const LevelInPlay s = played();
+    const auto back = LevelInPlay::FromJson(s.ToJson(), "levelInPlay");
+    ASSERT_TRUE(back.ok()) << back.error().Message();
+    EXPECT_EQ(*back, s);
+    // The wraps are the tiles' own, whatever their values.
+    ASSERT_EQ(back->attempt.tiles.size(), 5u);  // the pair went, and the bear it freed
+    EXPECT_EQ(back->attempt.tiles[0], (Data::RawTileRecord{0, 8, 0, 1, 47, 2}));
+}
+
+TEST(LevelInPlay, TheAttemptRestoresAndPlaysOnAsTheOriginal) {
+    const Data::LevelData level = ReadLevel(kDatas);
+    LevelAttempt original = AttemptFrom(kDatas);
+    ASSERT_TRUE(original.Play(Move::Pair(Id(0, 0, 0), Id(0, 4, 0))).accepted);
+    const AttemptState state = original.Capture();
+    std::string error;
+    auto restored = LevelAttempt::Restore(level, state, &error);
+    ASSERT_TRUE(restored) << error;
+    EXPECT_EQ(restored->Capture(), state);
+    EXPECT_EQ(restored->board().GetTile(Id(0, 8, 0))->wrappedType, Data::WrappedType::DoubleWrapped);
+    EXPECT_EQ(restored->goals(), original.goals());
+    EXPECT_EQ(restored->AvailableMoves(), original.AvailableMoves());
+    // The same next turn gives the same attempt.
+    const auto moves = original.AvailableMoves();
+    ASSERT_FALSE(moves.empty());
+    original.Play(moves.front());
+    restored->Play(moves.front());
+    EXPECT_EQ(restored->Capture(), original.Capture());
+}
+
+TEST(LevelInPlay, DamagedFilesAreRefusedWithTheirProblem) {
+    using Json = nlohmann::ordered_json;
+    const Json good = Json::parse(played().ToJson());
+    struct Case {
+        const char* what;
+        void (*damage)(Json&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"another file", [](Json& j) { j["format"] = "MahjongSave"; }, "not a level in play"},
+        {"no level", [](Json& j) { j.erase("level"); }, "\"level\" is missing"},
+        {"level 0", [](Json& j) { j["level"] = 0; }, "\"level\" is out of range"},
+        {"tiles not a list", [](Json& j) { j["tiles"] = 3; }, "\"tiles\" is not a list"},
+        {"a short tile", [](Json& j) { j["tiles"][0] = Json::array({0, 8, 0, 1, 47}); }, "six whole numbers"},
+        {"a huge element", [](Json& j) { j["tiles"][0][0] = 4294967296ull; }, "out of range"},
+        {"a negative score", [](Json& j) { j["score"] = -5; }, "\"score\" is out of range"},
+        {"a multiplier of 50", [](Json& j) { j["combo"]["multiplier"] = 50; }, "\"multiplier\" is out of range"},
+        {"time as text", [](Json& j) { j["timeLeft"] = "lots"; }, "\"timeLeft\" is not a number"},
+        {"an unknown status", [](Json& j) { j["status"] = "Paused"; }, "unknown \"status\""},
+        {"an item that is no in-game item", [](Json& j) { j["itemsBought"][0][0] = 9; }, "out of range"},
+        {"a dead generator", [](Json& j) { j["random"] = Json::array({0, 0, 0, 0}); }, "\"random\" is all zero"},
+        {"three numbers for a generator", [](Json& j) { j["shuffleRandom"].erase(0); }, "four numbers"},
+    };
+    for (const auto& c : cases) {
+        Json j = good;
+        c.damage(j);
+        const auto r = LevelInPlay::FromJson(j.dump(), "levelInPlay");
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error().Message().find(c.problem), std::string::npos) << c.what << ": " << r.error().Message();
+        EXPECT_EQ(r.error().Message().rfind("levelInPlay: ", 0), 0u) << r.error().Message();
+    }
+    EXPECT_FALSE(LevelInPlay::FromJson("{\"format\":", "levelInPlay").ok());
+    EXPECT_FALSE(LevelInPlay::FromJson("[]", "levelInPlay").ok());
+    // Members of a later version are skipped; missing ones keep their defaults.
+    Json later = good;
+    later["pets"] = Json::array({1, 2});
+    later.erase("hintTurns");
+    const auto r = LevelInPlay::FromJson(later.dump(), "levelInPlay");
+    ASSERT_TRUE(r.ok()) << r.error().Message();
+    EXPECT_EQ(r->hintTurns, 0);
+    EXPECT_EQ(r->score, 120);
+}
+
+}  // namespace Mahjong::Gameplay::Testing
