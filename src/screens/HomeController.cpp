@@ -287,7 +287,7 @@ void HomeController::InitTutorial() {
     Node* mapTab = bottomSlider && bottomSlider->locations.size() > 1 ? bottomSlider->locations[1] : nullptr;
     Node* spin = challengeGroup && challengeGroup->spinItem ? challengeGroup->spinItem->GetNode() : nullptr;
     Node* ads = AdsBtn ? AdsBtn->GetNode() : nullptr;
-    auto saveFlag = [&profile](bool& flag) {
+    auto saveFlag = [](bool& flag) {
         flag = true;
         Player().SavePlayerInfo();
     };
