@@ -37,6 +37,7 @@ namespace Mahjong::App {
 class OffsetClock final : public IClock {
 public:
     DateTime Now() const override { return system_.Now() + offset; }
+    DateTime UtcNow() const override { return system_.UtcNow() + offset; }
     TimeSpan offset = TimeSpan::Zero();
 
 private:

@@ -14,6 +14,9 @@
 #include "app/GameServices.h"
 #include "app/CareerDemo.h"
 #include "app/WidgetGallery.h"
+#include "editor/LevelFileUtils.h"
+#include "editor/LevelToolController.h"
+#include "editor/LevelToolScene.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
@@ -85,6 +88,15 @@ int main(int argc, char** argv) {
         }
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
+    if (!o.editFile.empty()) {
+        auto loaded = Mahjong::LevelEditor::LevelFileUtils::ReadLevelFile(o.editFile);
+        if (!loaded.level) {
+            std::cerr << "mahjong: cannot edit '" << o.editFile << "': "
+                      << (loaded.error.empty() ? "the file holds no level" : loaded.error) << "\n";
+            return 2;
+        }
+        Mahjong::LevelEditor::LevelToolController::levelData = std::move(*loaded.level);
+    }
 
     engine::sdl::RouteLogToSdl();
 
@@ -94,7 +106,13 @@ int main(int argc, char** argv) {
     pc.application = "Mahjong";
     pc.headless = o.headless;
     pc.saveDir = o.saveDir;
-    if (o.headless && o.demo && o.screenshot.empty()) {
+    // The level editor is a desktop tool: a landscape window for a mouse on a wide screen.
+    const bool editor = o.scene == "LevelTool";
+    if (editor) {
+        pc.title = "Mahjong level editor";
+        pc.windowWidth = o.headless ? 1920 : 1600;
+        pc.windowHeight = o.headless ? 1080 : 900;
+    } else if (o.headless && o.demo && o.screenshot.empty()) {
         // Nobody sees a headless demo: a small frame keeps the software renderer quick.
         pc.windowWidth = 270;
         pc.windowHeight = 480;
@@ -176,6 +194,7 @@ int main(int argc, char** argv) {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
+    Mahjong::LevelEditor::RegisterEditorScreens(flow);
     using Mahjong::Screens::SceneId;
     if (o.level) {
         // The level asked for must exist, whether or not a level left in the middle is

@@ -119,8 +119,12 @@ std::string LevelInPlay::ToJson() const {
     j["shuffles"] = shuffles;
     j["bombs"] = bombs;
     j["secondsPlayed"] = secondsPlayed;
-    j["random"] = random;
-    j["shuffleRandom"] = shuffleRandom;
+    // A generator state of zeros was never taken (no generator has it): left out.
+    const auto taken = [](const com::tarnwick::utils::Rng::State& st) {
+        return st[0] != 0 || st[1] != 0 || st[2] != 0 || st[3] != 0;
+    };
+    if (taken(random)) j["random"] = random;
+    if (taken(shuffleRandom)) j["shuffleRandom"] = shuffleRandom;
     return j.dump();
 }
 

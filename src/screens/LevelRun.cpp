@@ -54,6 +54,7 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
 bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
                    const std::filesystem::path& levelFile, LevelRunStart start) {
     engine::Engine& game = engine::Engine::Instance();
+    g_summaryPrinted = false;  // a new run has printed nothing yet
     PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
@@ -90,6 +91,11 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
             HomeController::openLevelOnEntry = level;
             go();
         };
+        // Each level left prints its summary line; the player goes on where the game leads.
+        flow.SetAfterLevel([&flow](const Gameplay::LevelSummary& summary) {
+            PrintSummary(summary);
+            flow.Go(SceneFlow::NextAfterLevel(summary));
+        });
         if (start == LevelRunStart::Prepare) return true;
         return flow.Go(start == LevelRunStart::Continue ? SceneId::GamePlay : SceneId::Entrance, SceneChange::AtOnce);
     }

@@ -55,6 +55,14 @@ TEST(LevelInPlay, EveryFieldComesBackThroughTheFile) {
     // The wraps are the tiles' own, whatever their values.
     ASSERT_EQ(back->attempt.tiles.size(), 5u);  // the pair went, and the bear it freed
     EXPECT_EQ(back->attempt.tiles[0], (Data::RawTileRecord{0, 8, 0, 1, 47, 2}));
+
+    // A record whose generators were never taken writes and reads back as it is.
+    LevelInPlay plain = s;
+    plain.random = {};
+    plain.shuffleRandom = {};
+    const auto again = LevelInPlay::FromJson(plain.ToJson(), "levelInPlay");
+    ASSERT_TRUE(again.ok()) << again.error().Message();
+    EXPECT_EQ(*again, plain);
 }
 
 TEST(LevelInPlay, TheAttemptRestoresAndPlaysOnAsTheOriginal) {

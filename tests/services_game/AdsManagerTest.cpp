@@ -30,7 +30,13 @@ protected:
         house.reset();
         UiTest::TearDown();
     }
-    void Watch(float seconds) { Frames(int(seconds * 30) + 1); }
+    // Frames run faster than real time: a reward the advert's thread reports while they run
+    // is waited for, then delivered by one more frame, as a real frame would.
+    void Watch(float seconds) {
+        Frames(int(seconds * 30) + 1);
+        house->FinishReporting();
+        Frames(1);
+    }
     void TapClose() {
         ASSERT_TRUE(house->CloseButton());
         Tap(ScreenOf(house->CloseButton()));

@@ -229,6 +229,10 @@ void HouseAdService::Present(bool video) {
     if (paused_music_) music.Pause();
 }
 
+void HouseAdService::FinishReporting() {
+    if (reporter_.joinable()) reporter_.join();
+}
+
 void HouseAdService::CountdownDone(bool video) {
     if (!video) return;
     // An SDK reports the reward on its own thread; so does the house advert, so the game's

@@ -102,6 +102,10 @@ public:
     Node* BannerNode() const { return banner_.Get(); }
     // Seconds left on the overlay's countdown.
     float SecondsLeft() const;
+    // Waits until a reward being reported from the advert's thread has been posted to the
+    // main thread (it then runs at the next frame). Tests stepping frames faster than real
+    // time call it; closing the advert does it too.
+    void FinishReporting();
 
 protected:
     void PresentRewardedVideo() override;
