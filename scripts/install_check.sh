@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the game from a build folder and runs the installed game headless:
 #   1. `cmake --install` into a scratch prefix;
-#   2. the Debian package (cpack), its desktop entry and metainfo validated, installed with
-#      dpkg -i when CI=true and running as root, otherwise unpacked into a scratch root.
-# Each installed game must start, read the data it installed (not the build's), and exit 0.
-# Nothing is written outside the build folder and a scratch folder, the user's saves included.
+#   2. the Debian package (cpack), installed with dpkg -i: into the system when CI=true and
+#      running as root, otherwise into a scratch root with a package database of its own.
+# Each installed game must start, read the data it installed (not the build's), and exit 0;
+# the desktop entry and the metainfo must pass their validators. Outside CI nothing is
+# written beyond the build folder and a scratch folder, the user's saves included.
 set -euo pipefail
 build="${1:-build}"
 build="$(cd "$build" && pwd)"
@@ -41,6 +42,21 @@ done
 run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
 "$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
 
+# A game without its data stops with a message that says where it looked.
+mkdir -p "$work/lone"
+cp "$work/prefix/bin/mahjong" "$work/lone/mahjong"
+if [ ! -d /usr/local/share/mahjong/Data ]; then
+  set +e
+  (cd "$work/lone" && ./mahjong --headless --frames 10 >/dev/null 2>"$work/lone.err")
+  rc=$?
+  set -e
+  if [ "$rc" -ne 2 ] || ! grep -q "cannot find the game's data" "$work/lone.err"; then
+    echo "install check: a game without its data gave exit code $rc:" >&2
+    cat "$work/lone.err" >&2
+    exit 1
+  fi
+fi
+
 desktop-file-validate "$work/prefix/share/applications/com.tarnwick.Mahjong.desktop"
 appstreamcli validate --no-net "$work/prefix/share/metainfo/com.tarnwick.Mahjong.metainfo.xml" >/dev/null
 
@@ -57,7 +73,17 @@ if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then
   run_installed /usr/bin/mahjong /usr/share/mahjong
   dpkg -r mahjong >/dev/null
 else
-  dpkg-deb -x "$deb" "$work/root"
+  # dpkg itself, on a scratch root with a package database of its own (which knows none of
+  # the system's packages, hence --force-depends); removing the package must take it all.
+  mkdir -p "$work/admin/updates" "$work/admin/info" "$work/root"
+  touch "$work/admin/status" "$work/admin/available"
+  dpkg_scratch=(dpkg --admindir="$work/admin" --instdir="$work/root" --force-depends --force-script-chrootless)
+  "${dpkg_scratch[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
   run_installed "$work/root/usr/bin/mahjong" "$work/root/usr/share/mahjong"
+  "${dpkg_scratch[@]}" -r mahjong >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
+  if [ -e "$work/root/usr/bin/mahjong" ] || [ -e "$work/root/usr/share/mahjong" ]; then
+    echo "install check: removing the package left the game behind" >&2
+    exit 1
+  fi
 fi
 echo "install check: ok ($(basename "$deb"))"

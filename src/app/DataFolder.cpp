@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include <algorithm>
 #include <system_error>
 
 // The build passes where the data is installed; these are the defaults of a plain install.
@@ -16,12 +17,16 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> DataFolderCandidates(const fs::path& executableFolder, const fs::path& currentFolder) {
     std::vector<fs::path> out;
+    auto add = [&out](const fs::path& folder) {
+        const fs::path normal = folder.lexically_normal();
+        if (std::find(out.begin(), out.end(), normal) == out.end()) out.push_back(normal);
+    };
     if (!executableFolder.empty()) {
-        out.push_back(executableFolder / "data");
-        out.push_back(executableFolder / MAHJONG_INSTALLED_DATA_RELATIVE);
+        add(executableFolder / "data");
+        add(executableFolder / MAHJONG_INSTALLED_DATA_RELATIVE);
     }
-    out.push_back(MAHJONG_INSTALLED_DATA_DIR);
-    if (!currentFolder.empty()) out.push_back(currentFolder / "data");
+    add(MAHJONG_INSTALLED_DATA_DIR);
+    if (!currentFolder.empty()) add(currentFolder / "data");
     return out;
 }
 

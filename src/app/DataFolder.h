@@ -14,6 +14,7 @@ namespace Mahjong::App {
 //      (<prefix>/bin/../share/mahjong), so an installed tree works wherever it is put;
 //   3. the installed data folder of the prefix the game was built for;
 //   4. data/ in the current folder.
+// Each folder is listed once, in its plain form (no "..").
 std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& executableFolder,
                                                          const std::filesystem::path& currentFolder);
 

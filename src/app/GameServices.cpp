@@ -35,8 +35,8 @@ public:
 // The gameplay screen's adverts.
 class GameplayAds final : public Gameplay::IAdsManager {
 public:
-    // The level's banner would sit over the item buttons of the bottom bar, which has no
-    // room for it yet; until it has, levels show none (hiding is still passed on).
+    // The level's banner would sit over the item buttons of the bottom bar: levels show
+    // none (hiding is still passed on).
     void ShowBanner(bool show) override {
         if (!show) AdsManager::Instance().ShowBanner(false);
     }

@@ -115,6 +115,7 @@ void Input::BeginFrame() {
     pointer_events_.clear();
     back_released_ = false;
     keys_.clear();
+    presses_.clear();
     text_.clear();
     quit_ = false;
 }
@@ -291,7 +292,10 @@ void Engine::HandleEvents() {
                     handler();
                 }
                 break;
-            case InputEvent::Type::KeyDown: input_.AddKey(ev.key); break;
+            case InputEvent::Type::KeyDown:
+                if (ev.key != Key::Unknown) input_.AddKey(ev.key);
+                input_.AddKeyPress({ev.key, ev.character, ev.modifiers});
+                break;
             case InputEvent::Type::TextInput: input_.AddText(ev.text); break;
             case InputEvent::Type::Resized:
                 Screen::Fit(platform_->Renderer().OutputSize());

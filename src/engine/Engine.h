@@ -169,7 +169,6 @@ private:
     void DrawTo(RenderBackend& r);
     void CollectWorld(Node* node, Color parent);
     void DrawCanvas(RenderBackend& r, Node* node, Color parent);
-    void CollectCanvases(Node* node, Color parent);
 
     std::unique_ptr<Platform> platform_;
     EngineConfig config_;

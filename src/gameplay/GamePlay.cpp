@@ -576,6 +576,11 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
     if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem) {
         return false;
     }
+    // A designer's play test spends none of the player's items or gold.
+    if (toolTest) {
+        SetState(GameplayState::WaitingUserInput);
+        return true;
+    }
     // An item used or bought in the level is saved at once: a game killed right after
     // neither gives the item back nor loses the gold's worth.
     if (Player().ConsumeItem(type)) {
@@ -584,20 +589,23 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
         SetState(GameplayState::WaitingUserInput);
         return true;
     }
+    // An item bought during a level is used at once: the gold pays for the use.
+    std::string refusal = "Not enough money";
     const auto& items = ingameItemsType();
     if (std::find(items.begin(), items.end(), type) != items.end()) {
         for (auto& [t, bought] : itemBoughtTimes_) {
             if (t != type) continue;
-            if (Player().SpendGold(Constant::GetIngameItemPrice(type, bought))) {
-                Player().SavePlayerInfo();
+            const PurchaseResult paid = Player().Buy(GoldPrice(Constant::GetIngameItemPrice(type, bought)), {});
+            if (paid) {
                 ++bought;
                 UpdatePriceAndItemAmount();
                 SetState(GameplayState::WaitingUserInput);
                 return true;
             }
+            if (paid.refusal != PurchaseRefusal::NotEnoughGold) refusal = std::string(paid.Text());
         }
     }
-    Toast("Not enough money");
+    Toast(refusal);
     SetState(GameplayState::WaitingUserInput);
     return false;
 }
@@ -606,6 +614,14 @@ void GamePlay::UpdatePriceAndItemAmount() {
     const auto& items = ingameItemsType();
     for (const auto& [type, bought] : itemBoughtTimes_) {
         const int index = static_cast<int>(std::find(items.begin(), items.end(), type) - items.begin());
+        // A designer's play test has every item, free, and unlocks nothing for the player.
+        if (toolTest) {
+            if (!gameplayUI) continue;
+            gameplayUI->SetUnlock(type);
+            if (auto* button = gameplayUI->ButtonFor(type)) button->HidePriceAndAmount();
+            gameplayUI->ShowItemFree(type, true);
+            continue;
+        }
         Player().CheckUnlockIngameItem(index, level);
         if (!gameplayUI) continue;
         if (Player().IsIngameItemUnlocked(index)) {
@@ -632,7 +648,7 @@ bool GamePlay::Playing() const {
 
 void GamePlay::OnItemFreeTileClick() {
     if (!Playing()) return;
-    if (Player().GetCurrentItemAmount(ItemType::Light) > 0) {
+    if (toolTest || Player().GetCurrentItemAmount(ItemType::Light) > 0) {
         CheckConditionAndUseItemShowFreeTiles();
     } else if (AdsBox) {
         AdsBox->SetActive(!AdsBox->ActiveSelf());

@@ -6,7 +6,8 @@
 // this class adds what the player sees and when: selection, animations, items, timing.
 //
 // Other screens hand it its inputs through the static fields before the scene "GamePlay"
-// loads (level, levelData, preStartItems, toolTest).
+// loads (level, levelData, preStartItems, toolTest). When the player leaves the level, its
+// typed summary goes to the level exit (the scene flow), which decides where that leads.
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
-// The services the gameplay screen calls that arrive with later work: sound, adverts, the
-// toast and the popups of a level. Each is a small interface with a do-nothing default; the
-// owner of the real service installs it with Set...(). The gameplay code calls them exactly
-// where the game makes its sounds, shows its adverts and opens its popups, so plugging a
-// service in needs no change here.
+// The services the gameplay screen calls that live in the layers above it: sound, adverts,
+// the toast, the popups of a level and the way out of a level. Each is a small interface
+// with a do-nothing default; the owner of the real service installs it with Set...(). The
+// gameplay code calls them exactly where the game makes its sounds, shows its adverts,
+// opens its popups and leaves the level.
 
 #include <functional>
 #include <string>
@@ -52,8 +52,7 @@ public:
 };
 
 // The popups the gameplay screen opens. The defaults open nothing; the screen's state
-// tells what is pending (GamePlay::PendingPopup). Until the real popups are installed,
-// stand-in panels on the HUD open instead (UseStandInPopups).
+// tells what is pending (GamePlay::PendingPopup).
 class IGameplayPopups {
 public:
     virtual ~IGameplayPopups() = default;
@@ -94,9 +93,6 @@ struct GameplayServices {
     static void SetToaster(IToaster* toaster);
     static void SetPopups(IGameplayPopups* popups);
     static void SetLevelExit(ILevelExit* exit);
-    // Without popups installed, plain panels on the HUD stand in for them (on by default;
-    // off, nothing opens and the screen's state tells what is pending).
-    static void UseStandInPopups(bool on);
 };
 
 }  // namespace Mahjong::Gameplay

@@ -17,8 +17,6 @@ namespace {
 constexpr float kW = 1080;
 // The screen's height in design pixels: 1920 at 9:16, more on a taller phone.
 float ScreenH() { return engine::Screen::DesignHeight(); }
-// Big enough to shade any screen shape.
-constexpr float kShadeH = 4000;
 constexpr Color kText = Color::Hex(0xfff6e0);
 constexpr Color kBar = Color::Hex(0x2a3f52);
 constexpr Color kBarEdge = Color::Hex(0x1a2936);
@@ -56,18 +54,6 @@ Label* LabelNode(const char* name, Node* parent, const std::string& text, Vec2 a
 class TouchBlocker : public Behaviour {
 public:
     bool OnPointerDown(PointerEvent&) override { return true; }
-};
-
-// The stand-in pause overlay: a touch anywhere resumes.
-class PauseOverlay : public Behaviour {
-public:
-    std::function<void()> onResume;
-    bool OnPointerDown(PointerEvent&) override { return true; }
-    bool OnPointerUp(PointerEvent&) override {
-        GetNode()->SetActive(false);
-        if (auto fn = std::exchange(onResume, nullptr)) fn();
-        return true;
-    }
 };
 
 // The pause button of the top bar.
@@ -320,7 +306,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
         SpriteNode("Coin", b->groupItemPrice, Icon("GoldSprite"), {-46, -90}, {52, 52});
         b->priceText = LabelNode("PriceText", b->groupItemPrice, "0", {22, -90}, 42);
         b->groupItemAmount = Node::Create("Amount", b->groupAmountAndPrice);
-        SpriteNode("AmountBadge", b->groupItemAmount, Widget("btnAdd"), {58, 64}, {70, 70})->SetColor(
+        // A plain green disc under the count (the "+" button's picture would read as "buy").
+        SpriteNode("AmountBadge", b->groupItemAmount, Widget("toggleKnob"), {58, 64}, {70, 70})->SetColor(
             Color::Hex(0x3a9a4a));
         b->itemAmountText = LabelNode("AmountText", b->groupItemAmount, "0", {58, 64}, 44);
         b->groupItemAmount->SetActive(false);
@@ -600,67 +587,8 @@ void GameplayUI::ShowItemFree(ItemType type, bool show) {
 }
 
 void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<void()> OnGiveUp) {
-    if (!GameplayServices::HasPopups()) {
-        if (!pauseOverlay_) {
-            pauseOverlay_ = Node::Create("PauseOverlay", GetNode());
-            auto* shade = pauseOverlay_->AddBehaviour<SpriteRenderer>();
-            shade->SetSize({kW, kShadeH});
-            pauseOverlay_->SetColor(Color{0, 0, 0, 0.6f});
-            pauseOverlay_->AddBehaviour<BoxCollider>(Vec2{kW, kShadeH});
-            pauseOverlay_->AddBehaviour<PauseOverlay>();
-            LabelNode("Title", pauseOverlay_, "Paused", {0, 80}, 120);
-            LabelNode("Hint", pauseOverlay_, "Touch to go on", {0, -60}, 56, Color::Hex(0xc9dccf));
-        }
-        pauseOverlay_->SetActive(true);
-        pauseOverlay_->SetAsLastSibling();
-        pauseOverlay_->Get<PauseOverlay>()->onResume = std::move(OnResume);
-        return;
-    }
     GameplayServices::Popups().ShowPauseMenu(std::move(OnGiveUp), std::move(OnResume));
 }
-
-void GameplayUI::ShowOverlay(const std::string& title, const std::string& text, std::vector<OverlayButton> buttons) {
-    HideOverlay();
-    overlay_ = Node::Create("MessageOverlay", GetNode());
-    auto* shade = overlay_->AddBehaviour<SpriteRenderer>();
-    shade->SetSize({kW, kShadeH});
-    shade->SetColor(Color{0, 0, 0, 0.55f});
-    overlay_->AddBehaviour<BoxCollider>(Vec2{kW, kShadeH});
-    overlay_->AddBehaviour<TouchBlocker>();
-    SpriteNode("Frame", overlay_, Widget("popupFrame"), {0, 40}, {860, 640}, true);
-    LabelNode("Title", overlay_, title, {0, 250}, 84, Color::Hex(0x5a3210));
-    Label* body = LabelNode("Text", overlay_, text, {0, 90}, 52, Color::Hex(0x3a2a1a));
-    body->SetWrapWidth(740);
-    const float gap = 330;
-    float x = -gap * (static_cast<float>(buttons.size()) - 1) / 2;
-    int i = 0;
-    for (auto& b : buttons) {
-        Node* n = SpriteNode("Button", overlay_, Widget(i == 0 ? "buttonGreen" : "buttonRed"), {x, -140}, {300, 120},
-                             true);
-        n->AddBehaviour<BoxCollider>(Vec2{300, 120});
-        auto* tap = n->AddBehaviour<TapButton>();
-        tap->onClick = [this, action = std::move(b.action)] {
-            HideOverlay();
-            if (action) action();
-        };
-        LabelNode("Label", n, b.label, {0, 4}, 52);
-        x += gap;
-        ++i;
-    }
-}
-
-void GameplayUI::HideOverlay() {
-    if (overlay_) {
-        // Hidden at once, destroyed at the end of the frame (a button may be calling).
-        overlay_->SetActive(false);
-        overlay_->Destroy();
-    }
-    overlay_ = nullptr;
-}
-
-bool GameplayUI::OverlayShown() const { return overlay_ && overlay_->ActiveSelf(); }
-
-bool GameplayUI::PauseOverlayShown() const { return pauseOverlay_ && pauseOverlay_->ActiveSelf(); }
 
 void GameplayUI::ShowToast(const std::string& text) {
     if (GameplayServices::HasToaster() || !toast_) return;

@@ -3,8 +3,7 @@
 // pause button, the score and its bar, the goal displays and the combo orb; the bottom bar
 // with the five in-game item buttons. It holds no game logic: the controller subscribes
 // its displays to the counters and calls it. It also fits the gameplay camera to the board
-// and opens the level's popups (through the popup service; a plain pause overlay stands in
-// until the pause popup exists).
+// and opens the pause popup (through the popup service).
 
 #include <array>
 #include <functional>
@@ -179,20 +178,10 @@ public:
     void ShowItemAmount(ItemType type, int amount);
     void ShowItemFree(ItemType type, bool show);
 
-    // The pause popup (or the stand-in overlay while no popup service is plugged in).
+    // The pause popup, through the popup service.
     void showPauseMenu(std::function<void()> OnResume, std::function<void()> OnGiveUp);
-    bool PauseOverlayShown() const;
     // A one-line message over the board.
     void ShowToast(const std::string& text);
-    // A plain message panel with buttons over everything, standing in for the level's
-    // popups until they exist; each button hides the panel, then runs its action.
-    struct OverlayButton {
-        std::string label;
-        std::function<void()> action;
-    };
-    void ShowOverlay(const std::string& title, const std::string& text, std::vector<OverlayButton> buttons);
-    void HideOverlay();
-    bool OverlayShown() const;
     // The HUD of the scene being played (null when none).
     static GameplayUI* Current();
     void OnDestroy() override;
@@ -225,8 +214,6 @@ private:
     engine::Node* scoreBarFillNode_ = nullptr;
     float scoreBarWidth_ = 0;
     float barFill_ = 0;
-    engine::Node* pauseOverlay_ = nullptr;
-    engine::Node* overlay_ = nullptr;
     engine::Node* toast_ = nullptr;
     engine::Label* toastText_ = nullptr;
     float toastLeft_ = 0;

@@ -20,6 +20,8 @@ public:
     static constexpr std::int32_t DEFAULT_MAX_HEART = 5;
     static constexpr std::int32_t GOLD_OPEN_MORE_GIFT = 30;
     static constexpr std::int32_t GOLD_OPEN_MORE_GIFT_2 = 90;
+    // Gold price of a full refill of hearts on the out-of-heart popup.
+    static constexpr std::int32_t REFILL_HEART_PRICE = 90;
     static constexpr std::string_view PLAYER_INFO_FILE_NAME = "playerInfo";
     static constexpr std::string_view PLAYER_PROGRESS_FILE_NAME = "playerProgress";
 

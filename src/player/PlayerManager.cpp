@@ -172,11 +172,66 @@ void PlayerManager::AddItemsToProfile(const ItemBundle& bundle) {
     }
 }
 
-bool PlayerManager::ProcessBuyItemPack(const ItemsPack& pack) {
-    if (profile_.Gold < pack.Price || !profile_.SpendGold(pack.Price)) return false;
-    AddItemsToProfile(pack.Contents);
-    return true;
+std::string_view PurchaseRefusalText(PurchaseRefusal refusal) {
+    switch (refusal) {
+        case PurchaseRefusal::NotEnoughGold: return "Not enough gold!";
+        case PurchaseRefusal::NotEnoughItems: return "Not enough items!";
+        case PurchaseRefusal::NotForSale: return "This cannot be bought!";
+        case PurchaseRefusal::SaveFailed: return "The game could not be saved!";
+        case PurchaseRefusal::None: break;
+    }
+    return "";
 }
+
+namespace {
+
+// What a price may hold: gold and the inventory's items, not hearts.
+bool Payable(ItemType type) {
+    switch (type) {
+        case ItemType::RefillHeart:
+        case ItemType::AddHeart:
+        case ItemType::IncMaxHeart:
+        case ItemType::InfiniteHeart:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+PurchaseResult PlayerManager::Buy(const ItemBundle& price, const ItemBundle& grant) {
+    // Every check comes first, so that a refusal changes nothing.
+    for (const auto& [type, n] : price) {
+        if (n < 0 || !Payable(type)) return {PurchaseRefusal::NotForSale};
+    }
+    for (const auto& [type, n] : grant) {
+        if (n < 0) return {PurchaseRefusal::NotForSale};
+    }
+    for (const auto& [type, n] : price) {
+        if (type == ItemType::Gold) {
+            if (profile_.Gold < n) return {PurchaseRefusal::NotEnoughGold};
+        } else if (profile_.GetItemAmount(type) < n) {
+            return {PurchaseRefusal::NotEnoughItems};
+        }
+    }
+    const Profile before = profile_;
+    for (const auto& [type, n] : price) {
+        if (type == ItemType::Gold) {
+            profile_.SpendGold(n);
+        } else {
+            profile_.ConsumeItem(type, n);
+        }
+    }
+    AddItemsToProfile(grant);
+    if (!folder_.empty() && !SavePlayerInfo()) {
+        profile_ = before;
+        return {PurchaseRefusal::SaveFailed};
+    }
+    return {};
+}
+
+bool PlayerManager::ProcessBuyItemPack(const ItemsPack& pack) { return Buy(GoldPrice(pack.Price), pack.Contents).ok(); }
 
 // ---- Hearts.
 
@@ -213,6 +268,8 @@ void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
     const std::int32_t old = progress_.GetStarsOfLevel(level);
     progress_.SetStarsOfLevel(level, stars);
     if (stars > old) {
+        // A star earned before the home screen's first look today still earns today's spin.
+        checkCurrentSpin();
         profile_.unlockSpin = true;
         fulfillingChallenge(ChallengeType::CollectStars, stars - old);
         homeRecord_.lastPlayedLevel = level;

@@ -17,6 +17,7 @@
 #include "player/HeartSystem.h"
 #include "player/Profile.h"
 #include "player/Progress.h"
+#include "player/Purchase.h"
 #include "utils/Clock.h"
 #include "utils/ItemBundle.h"
 
@@ -92,6 +93,12 @@ public:
     // Granting bundles and buying packs.
     void AddItemsToProfile(const ItemBundle& bundle);
     void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
+    // Every trade of the economy: takes the price (gold, items) from the profile, grants the
+    // bundle and saves the profile, or refuses and changes nothing. A save that fails takes
+    // the trade back and refuses with SaveFailed. A player kept in memory only (no save
+    // folder) trades without saving.
+    PurchaseResult Buy(const ItemBundle& price, const ItemBundle& grant);
+    // A shop pack for its gold price (Buy).
     bool ProcessBuyItemPack(const ItemsPack& pack);
 
     // Hearts.
@@ -109,7 +116,8 @@ public:
     void checkHeart();
     HeartSystem& GetHeartSystem() { return heartSystem; }
 
-    // Levels, stars and unlocks.
+    // Levels, stars and unlocks. A win that improves the level's best stars earns today's
+    // spin and counts the stars gained toward the star challenge.
     std::int32_t GetCurrentMapId() const { return progress_.currentMapID; }
     void SetCurrentMap(std::int32_t mapId) { progress_.currentMapID = mapId; }
     std::int32_t GetCurrentPlayingLevel() const { return progress_.currentPlayingLevel; }
@@ -137,6 +145,34 @@ public:
 
     // Daily challenges: adds the amount to every challenge of the type; nothing without a list.
     void fulfillingChallenge(ChallengeType type, std::int32_t amount);
+    // On the first request of a calendar day later than the list's, three new challenges
+    // replace the old ones; then the daily spin check runs. A clock set back to an earlier
+    // day keeps the list (and its claims) as it is.
+    void CheckAndGenerateNewChallenge();
+    const std::vector<DailyChallengeItem>& GetCurrentChallenges();
+    // Today's challenges that are done and not yet claimed (the home screen's badge).
+    std::int32_t CountClaimableChallenges();
+    // Marks the challenge claimed, draws its reward from the shared random helper, grants
+    // it and saves the profile. A position outside the list or a challenge already claimed
+    // gives an empty bundle and changes nothing.
+    ItemBundle ClaimChallengeReward(std::int32_t position);
+
+    // The daily reward streak, from the shipped daily reward list. A clock set back before
+    // the streak's day 1 offers nothing until that day comes again.
+    bool CheckShowDailyReward();
+    std::int64_t GetCurrentDailyRewardIndex() const { return profile_.DailyRewardIndex(); }
+    // Claims today's reward (doubled when a video was watched) and grants it; nothing is
+    // saved here. Today already claimed, or no reward for today, gives an empty bundle.
+    ItemBundle ClaimDailyReward(bool watchedAds);
+    ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
+
+    // The daily spin: earned on a day a win improves a level's best stars, used once.
+    // The two flags start again on a calendar day later than the last reset.
+    void checkCurrentSpin();
+    bool checkCanSpin() const { return profile_.unlockSpin && !profile_.claimSpin; }
+    bool getUnlockSpin() const { return profile_.unlockSpin; }
+    void unlockSpin() { profile_.unlockSpin = true; }
+    void claimSpin() { profile_.claimSpin = true; }
 
     std::int32_t JustUnlockedMaps = -1;
     std::int32_t JustUnlockedLevels = -1;

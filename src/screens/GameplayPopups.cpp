@@ -1,11 +1,9 @@
 #include "screens/GameplayPopups.h"
 
-#include "board_view/ResourcesController.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GameplayUI.h"
-#include "player/PlayerManager.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/LosePopup.h"
 #include "screens/OutOfHeartPopup.h"
@@ -13,7 +11,6 @@
 #include "screens/ShuffleMoreTimePopup.h"
 #include "screens/Toaster.h"
 #include "screens/WinPopup.h"
-#include "services/BackManager.h"
 #include "utils/Log.h"
 
 using namespace engine;

@@ -270,15 +270,13 @@ void LevelStartPopup::OnItemBoostClick(int s) {
     } else {
         const ItemType item = itemTypes[s];
         if (Player().GetCurrentItemAmount(item) <= 0 && !isFree[s]) {
-            const int price = Constant::GetBoosterItemPrice(item);
-            if (!Player().SpendGold(price)) {
-                Toast("Not enough gold!");
+            const PurchaseResult bought = Player().Buy(GoldPrice(Constant::GetBoosterItemPrice(item)), {{item, 1}});
+            if (!bought) {
+                Toast(std::string(bought.Text()));
                 SetChecked(s, false);
                 RefreshSlot(s);
                 return;
             }
-            Player().AddItemToProfile(item, 1);
-            Player().SavePlayerInfo();  // a booster bought is saved with the gold it cost
         }
         SetChecked(s, true);
         GameplayServices::Sound().PlayBoostSound();
@@ -299,15 +297,14 @@ void LevelStartPopup::OnItemLightClick() {
 }
 
 void LevelStartPopup::OnAdsPriceClick() {
-    const int price = Constant::GetBoosterItemPrice(ItemType::Light);
-    if (Player().SpendGold(price)) {
-        Player().AddItemToProfile(ItemType::Light, 1);
-        Player().SavePlayerInfo();
+    const PurchaseResult bought =
+        Player().Buy(GoldPrice(Constant::GetBoosterItemPrice(ItemType::Light)), {{ItemType::Light, 1}});
+    if (bought) {
         SetChecked(3, true);
         if (adsBox) adsBox->GetNode()->SetActive(false);
         RefreshAllSlots();
     } else {
-        Toast("Not enough gold!");
+        Toast(std::string(bought.Text()));
         isCheckedArr[3] = false;
     }
 }

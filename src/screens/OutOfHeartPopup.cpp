@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gameplay/GameplaySeams.h"
+#include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
 #include "screens/MessageConfirmPopup.h"
@@ -47,7 +48,7 @@ void OutOfHeartPopup::Init() {
         if (hearts) hearts->SetText(std::to_string(h));
     }));
     if (hearts) hearts->SetText(std::to_string(Player().GetCurrentHeart()));
-    if (buttonText) buttonText->SetText("Refill " + std::to_string(REFILL_PRICE) + Kit::GoldTag());
+    if (buttonText) buttonText->SetText("Refill " + std::to_string(Constant::REFILL_HEART_PRICE) + Kit::GoldTag());
     if (refillBtn) refillBtn->AddListener([this] { OnRefill(); });
     if (watchVideoBtn) watchVideoBtn->AddListener([this] { OnWatchVideo(); });
     if (closeBtn) closeBtn->AddListener([this] { OnCloseBtnClick(); });
@@ -90,12 +91,12 @@ void OutOfHeartPopup::OnDestroy() {
 
 void OutOfHeartPopup::OnRefill() {
     if (IsClosing()) return;
-    if (Player().GetCurrentGold() < REFILL_PRICE) {
-        GameplayServices::Toaster().ShowToast("Not enough gold!");
+    const PurchaseResult bought =
+        Player().Buy(GoldPrice(Constant::REFILL_HEART_PRICE), {{ItemType::RefillHeart, 1}});
+    if (!bought) {
+        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
-    Player().SpendGold(REFILL_PRICE);
-    Player().RefillHeart();
     Close([done = onAddHeartSuccess] {
         if (done) done();
     });

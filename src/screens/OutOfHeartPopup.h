@@ -14,7 +14,6 @@ namespace Mahjong::Screens {
 
 class OutOfHeartPopup : public BasicPopup {
 public:
-    static constexpr int REFILL_PRICE = 90;
     std::function<void()> onAddHeartSuccess, onClose;
     engine::ui::Text* timeText = nullptr;
     engine::ui::Text* buttonText = nullptr;

@@ -57,10 +57,10 @@ bool SceneFlow::Go(SceneId id, SceneChange how) {
         Log::Error("the scene \"" + name + "\" is not built in this game; staying where we are");
         return false;
     }
-    // The engine learns a screen's builder the first time it is asked for; an engine made
-    // later (a test's) learns it again.
+    // The engine learns the screen's builder when it is asked for, so a screen registered
+    // again, or an engine made later (a test's), builds what the flow holds now.
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    if (!scenes.Has(name)) scenes.Register(name, it->second);
+    scenes.Register(name, it->second);
     if (how == SceneChange::AtOnce || !changer_) {
         scenes.LoadScene(name);
     } else {

@@ -111,11 +111,15 @@ void WinPopup::Init() {
 
 void WinPopup::openGiftBox(int i) {
     const ItemBundle reward = Constant::getRewardLevelComplete(tier);
-    ++tier;
     Player().AddItemsToProfile(reward);
     // Each opened box is saved at once: a game closed before the next save point keeps
-    // its gold (and the gold a bought box cost is not spent twice).
+    // its gold.
     Player().SavePlayerInfo();
+    showGiftBox(i, reward);
+}
+
+void WinPopup::showGiftBox(int i, const ItemBundle& reward) {
+    ++tier;
     giftBoxes[i]->showReward(reward);
     if (Node* prompt = GetNode()->Find("PopupRect/Prompt")) prompt->SetActive(false);
     if (NextBtn) {
@@ -151,11 +155,14 @@ void WinPopup::onGiftBoxClicked(int i) {
 
 void WinPopup::onBuyBtnClicked(int i) {
     if (i < 0 || i >= static_cast<int>(giftBoxes.size())) return;
-    if (Player().GetCurrentGold() < currentGoldOpenGift || !Player().SpendGold(currentGoldOpenGift)) {
-        GameplayServices::Toaster().ShowToast("Not enough gold!");
+    // The box's gifts are drawn first: they are what the gold buys.
+    const ItemBundle reward = Constant::getRewardLevelComplete(tier);
+    const PurchaseResult bought = Player().Buy(GoldPrice(currentGoldOpenGift), reward);
+    if (!bought) {
+        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
-    openGiftBox(i);
+    showGiftBox(i, reward);
     currentGoldOpenGift = Constant::GOLD_OPEN_MORE_GIFT_2;
     buyMoreBtns[i]->GetNode()->SetActive(false);
     for (int j = 0; j < static_cast<int>(buyMoreBtns.size()); ++j) {

@@ -8,6 +8,7 @@
 
 #include "screens/BasicPopup.h"
 #include "screens/GiftBoxRewardButton.h"
+#include "utils/ItemBundle.h"
 
 namespace Mahjong::Screens {
 
@@ -42,6 +43,8 @@ public:
 
 private:
     void openGiftBox(int i);
+    // Shows the gifts of box i (already granted) and takes the next tier.
+    void showGiftBox(int i, const ItemBundle& reward);
     void showGiftBoxAds(int i);
     int stars_ = 0;
 };

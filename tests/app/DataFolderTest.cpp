@@ -76,6 +76,9 @@ TEST(DataFolder, NoneFoundSaysSoAndListsWhereItLooked) {
     ASSERT_EQ(candidates.size(), 4u);
     EXPECT_EQ(candidates[0], l.beside);
     EXPECT_EQ(candidates[3], l.current);
+    EXPECT_EQ(candidates[1], candidates[1].lexically_normal());
+    // Started from the folder it lies in, the game names that folder once.
+    EXPECT_EQ(DataFolderCandidates(l.bin, l.bin).size(), 3u);
     if (fs::is_directory(candidates[2] / "Data")) GTEST_SKIP() << "the game is installed on this machine";
     EXPECT_FALSE(FindDataFolder(l.bin, l.cwd).has_value());
 }

@@ -55,6 +55,8 @@ TEST_F(GameplayTest, OpeningEndsInPlayAndBroadcastsTheStart) {
 }
 
 TEST_F(GameplayTest, TimerWaitsForTheFirstTouchAndStopsWhilePaused) {
+    ScriptedPopups popups;
+    GameplayServices::SetPopups(&popups);
     // A covered tile: touching it shakes it, and starts the clock.
     auto records = SpacedPairs(2);
     records.push_back({1, 0, 0, N, 9, 0});
@@ -73,12 +75,12 @@ TEST_F(GameplayTest, TimerWaitsForTheFirstTouchAndStopsWhilePaused) {
     game().InjectBack();
     game().Step();
     ASSERT_EQ(gp().gameplayState(), GameplayState::Pause);
-    EXPECT_TRUE(ui().PauseOverlayShown());
+    ASSERT_EQ(popups.pauses, 1);
     const float paused = gp().timeLimit.Value();
     StepSeconds(5);
     EXPECT_FLOAT_EQ(gp().timeLimit.Value(), paused);
 
-    TapCanvas({0, 0});  // the stand-in pause overlay resumes on a touch
+    popups.Answer(popups.resume);
     EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
     StepSeconds(1);
     EXPECT_NEAR(gp().timeLimit.Value(), paused - 1.f, 0.05f);
@@ -104,22 +106,26 @@ TEST_F(GameplayTest, TimeRunningOutOffersMoreTime) {
 }
 
 TEST_F(GameplayTest, BackKeyIsRefusedOutsidePlay) {
+    ScriptedPopups popups;
+    GameplayServices::SetPopups(&popups);
     StartLevel(LevelJson(SpacedPairs(3)), 7, false);
     ASSERT_EQ(gp().gameplayState(), GameplayState::Init);
     game().InjectBack();
     game().Step();
     EXPECT_EQ(gp().gameplayState(), GameplayState::Init);
-    EXPECT_FALSE(ui().PauseOverlayShown());
+    EXPECT_EQ(popups.pauses, 0);
 
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }));
     gp().SetGameplayState(GameplayState::UsingItem);
     game().InjectBack();
     game().Step();
     EXPECT_EQ(gp().gameplayState(), GameplayState::UsingItem);
+    EXPECT_EQ(popups.pauses, 0);
     gp().SetGameplayState(GameplayState::WaitingUserInput);
     game().InjectBack();
     game().Step();
     EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
+    EXPECT_EQ(popups.pauses, 1);
 }
 
 TEST_F(GameplayTest, BlockedTileShakesWithItsBlockersAndKeepsTheSelection) {
@@ -380,27 +386,28 @@ TEST_F(GameplayTest, AnUntimedLevelSleepsOnceTheMeterHasDrained) {
 
 namespace gameplaytest {
 
-// Until the real popups exist, stand-in panels let a person go on from the end of a level.
-TEST_F(GameplayTest, StandInPanelsTakeThePlayerFromTheWinAndThroughARetry) {
+// The level's way through its popups: a loss offers a retry, the retry goes through the
+// level start popup to a new attempt, and the win popup's next leaves the level.
+TEST_F(GameplayTest, ThePopupsTakeThePlayerThroughARetryAndFromTheWin) {
+    ScriptedPopups popups;
+    GameplayServices::SetPopups(&popups);
     const std::vector<LevelSummary>& left = exits_.left;
     StartLevel(LevelJson(SpacedPairs(2)));
     gp().PlayEndGameLose();
-    ASSERT_TRUE(ui().OverlayShown());
-    // Retry, then Play on the level start panel: a heart is spent and a new attempt starts.
-    const int hearts = PlayerManager::Instance().GetCurrentHeart();
-    TapCanvas({-165, -140});
-    ASSERT_TRUE(ui().OverlayShown());
-    TapCanvas({-165, -140});
-    EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), hearts - 1);
+    ASSERT_TRUE(popups.retry);
+    popups.Answer(popups.retry);
+    ASSERT_TRUE(popups.play);
+    EXPECT_EQ(gp().pendingPopup(), PendingPopup::LevelStart);
+    popups.Answer(popups.play);
     EXPECT_EQ(gp().gameplayState(), GameplayState::Init);
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 10));
     TapTile(Id(0, 0, 0));
     TapTile(Id(0, 4, 0));
     TapTile(Id(0, 8, 0));
     TapTile(Id(0, 12, 0));
-    ASSERT_TRUE(StepUntil([this] { return ui().OverlayShown(); }, 10));
+    ASSERT_TRUE(StepUntil([&popups] { return static_cast<bool>(popups.next); }, 10));
     EXPECT_TRUE(left.empty());
-    TapCanvas({0, -140});  // Next
+    popups.Answer(popups.next);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].result, LevelResult::Win);
 }

@@ -2,7 +2,9 @@
 // A headless engine on the shipped pictures with a fixed step of 1/60 s, a fresh player in
 // a temporary save folder, and the gameplay scene of a level given as a JSON string.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineFixture.h"
@@ -27,6 +29,35 @@ class LevelExitRecorder : public Mahjong::Gameplay::ILevelExit {
 public:
     void LeaveLevel(const Mahjong::Gameplay::LevelSummary& summary) override { left.push_back(summary); }
     std::vector<Mahjong::Gameplay::LevelSummary> left;
+};
+
+// Stands in for the level's popups: keeps what each one was asked to do, and the test
+// answers for the player.
+class ScriptedPopups : public Mahjong::Gameplay::IGameplayPopups {
+public:
+    using Action = std::function<void()>;
+    void ShowWinPopup(float, float, Action onNext) override { next = std::move(onNext); }
+    void ShowLosePopup(Action onRetry, Action onClose) override {
+        retry = std::move(onRetry);
+        close = std::move(onClose);
+    }
+    void ShowLevelStartPopup(int, Action onPlay, Action onClose) override {
+        play = std::move(onPlay);
+        close = std::move(onClose);
+    }
+    void ShowOutOfHeartPopup(Action, Action onClose) override { close = std::move(onClose); }
+    void ShowPauseMenu(Action onGiveUp, Action onResume) override {
+        ++pauses;
+        giveUp = std::move(onGiveUp);
+        resume = std::move(onResume);
+    }
+    // The player's answer: runs it once, as the popup closes.
+    static void Answer(Action& action) {
+        Action run = std::exchange(action, nullptr);
+        if (run) run();
+    }
+    Action next, retry, close, play, giveUp, resume;
+    int pauses = 0;
 };
 
 class GameplayTest : public enginetest::EngineTest {

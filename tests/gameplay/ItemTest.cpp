@@ -376,6 +376,8 @@ TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
 // second later, during the win animation. Nothing may reopen play then: not the minute,
 // not an item button, not the pause button, not the back key, not a touch on a tile.
 TEST_F(GameplayTest, ATimeTileThatWinsLeavesTheLevelWonWhateverIsTouchedDuringTheWinAnimation) {
+    ScriptedPopups popups;
+    GameplayServices::SetPopups(&popups);
     const int B = static_cast<int>(TileType::smallBear), T = static_cast<int>(TileType::time);
     std::vector<std::vector<int>> records = {{0, 0, 0, B, 0, 0},  {1, 0, 0, T, 0, 0},  {0, 6, 0, N, 5, 0},
                                              {0, 10, 0, N, 5, 0}, {0, 14, 0, N, 6, 0}, {0, 18, 0, N, 6, 0}};
@@ -405,7 +407,7 @@ TEST_F(GameplayTest, ATimeTileThatWinsLeavesTheLevelWonWhateverIsTouchedDuringTh
         }
         StepSeconds(0.5);
         EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame) << round;
-        EXPECT_FALSE(ui().PauseOverlayShown()) << round;
+        EXPECT_EQ(popups.pauses, 0) << round;
     }
     EXPECT_EQ(gp().Summary().result, LevelResult::Win);
     EXPECT_EQ(gp().score.Value(), score);

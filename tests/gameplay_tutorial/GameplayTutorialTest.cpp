@@ -323,20 +323,24 @@ std::string GuidedLevel(int pairs) {
 // the step's blocker, where neither its buttons nor the lit element can be reached. It is
 // refused there; once the steps are done it pauses as always.
 TEST_F(TutorialLevelTest, TheBackKeyDoesNotPauseUnderABlockingStep) {
-    const auto backIsRefused = [this](const char* step) {
+    ScriptedPopups popups;
+    Mahjong::Gameplay::GameplayServices::SetPopups(&popups);
+    const auto backIsRefused = [this, &popups](const char* step) {
+        const int pauses = popups.pauses;
         ASSERT_TRUE(overlay().BlockerActive()) << step;
         game().InjectBack();
         game().Step();
         EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput) << step;
-        EXPECT_FALSE(ui().PauseOverlayShown()) << step;
+        EXPECT_EQ(popups.pauses, pauses) << step;
         EXPECT_TRUE(overlay().BlockerActive()) << step;
     };
-    const auto backPauses = [this] {
+    const auto backPauses = [this, &popups] {
+        const int pauses = popups.pauses;
         game().InjectBack();
         game().Step();
         EXPECT_EQ(gp().gameplayState(), GameplayState::Pause);
-        EXPECT_TRUE(ui().PauseOverlayShown());
-        TapCanvas({0, 0});  // the stand-in pause overlay resumes on a touch
+        EXPECT_EQ(popups.pauses, pauses + 1);
+        ScriptedPopups::Answer(popups.resume);
         EXPECT_EQ(gp().gameplayState(), GameplayState::WaitingUserInput);
     };
 

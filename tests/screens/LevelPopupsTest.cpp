@@ -436,9 +436,12 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
+    // Closed: the queue leaves the bus (and goes with the popup).
+    ASSERT_TRUE(p->tutManager->Registered());
+    const std::size_t listening = MessageEventSystem::HandlerCount();
     Back();
     StepSeconds(0.5);
-    EXPECT_FALSE(p->tutManager->Registered());
+    EXPECT_EQ(MessageEventSystem::HandlerCount(), listening - 1);
 
     // "No": nothing follows.
     PlayerManager::ResetInstance();
@@ -595,6 +598,40 @@ TEST_F(ScreensTest, OutOfHeartsRefillsForNinetyGoldOrRefusesWithAToast) {
     StepSeconds(0.4);
     EXPECT_EQ(got, 1);
     EXPECT_EQ(OutOfHeartPopup::NextHeartText(545), "Next heart in\n09:05");
+}
+
+// The refill is one purchase: it is on disk when the popup closes, and a save that fails
+// takes it back and says so.
+TEST_F(ScreensTest, TheRefillIsSavedAtOnceOrRefusedWhenItCannotBeSaved) {
+    for (const bool canSave : {true, false}) {
+        SCOPED_TRACE(canSave ? "saved" : "cannot save");
+        const std::filesystem::path folder = canSave ? save_ : save_ / "gone" / "away";
+        PlayerManager::SetPersistentDataPath(folder);
+        PlayerManager::ResetInstance();
+        Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+        Player().GetProfile().Heart = 0;
+        Player().GetProfile().Gold = Constant::REFILL_HEART_PRICE;
+        int got = 0;
+        auto* p = OutOfHeartPopup::Show(Layer(), [&] { ++got; }, nullptr);
+        StepSeconds(0.4);
+        TapNode(p->refillBtn->GetNode());
+        StepSeconds(0.4);
+        if (canSave) {
+            EXPECT_EQ(got, 1);
+            const Profile saved = PlayerManager(folder).GetProfile();
+            EXPECT_EQ(saved.Heart, saved.MaxHeart);
+            EXPECT_EQ(saved.Gold, 0);
+        } else {
+            EXPECT_EQ(got, 0);
+            EXPECT_FALSE(p->IsClosing());
+            EXPECT_EQ(Toaster::Instance().CurrentText(), PurchaseRefusalText(PurchaseRefusal::SaveFailed));
+            EXPECT_EQ(Player().GetCurrentHeart(), 0);
+            EXPECT_EQ(Player().GetCurrentGold(), Constant::REFILL_HEART_PRICE);
+            p->Close();
+            StepSeconds(0.4);
+        }
+    }
+    PlayerManager::SetPersistentDataPath(save_);
 }
 
 // The one-time lesson: "Yes" lights the video button and points at it; the queue goes with

@@ -1,6 +1,8 @@
-// Every popup drawn at two phone shapes; MAHJONG_POPUP_SHOTS names a folder for the
+// Every popup template the registry lists, drawn at two phone shapes; a template with no
+// picture here fails the test by its name. MAHJONG_POPUP_SHOTS names a folder for the
 // pictures (popup-<name>-<w>x<h>.png).
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -18,6 +20,10 @@
 #include "screens/OutOfHeartPopup.h"
 #include "screens/PausePopup.h"
 #include "screens/RatePopup.h"
+#include "screens/DailyRewardPopup.h"
+#include "screens/ShopController.h"
+#include "screens/SpinningWheelPopup.h"
+#include "player/EconomyData.h"
 #include "screens/RewardEffectPopup.h"
 #include "screens/ShuffleMoreTimePopup.h"
 #include "screens/Toaster.h"
@@ -32,22 +38,42 @@ using namespace Mahjong::Screens;
 namespace screenstest {
 namespace {
 
-
 class PopupLooks : public ScreensTest {
 public:
     void Wait(double seconds) { StepSeconds(seconds); }
 };
 
+// The shipped economy files, which the daily popups and the shop read.
+void UseShippedData() {
+    DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
+    DataManager::ResetInstance();
+}
+
+// A streak on its given day (0 for day 1), the days before it claimed.
+void StreakOnDay(int day) {
+    Profile& p = PlayerManager::Instance().GetProfile();
+    p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
+    for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
+}
+
+void OpenShop(Node* layer, std::int32_t hearts) {
+    UseShippedData();
+    PlayerManager::Instance().GetProfile().Heart = hearts;
+    auto* shop = ShopController::Create(layer, {1000, 1680});
+    shop->LoadShop();
+    shop->Refresh();
+}
+
 struct Shot {
     const char* name;
+    const char* templateName;  // the popup template it shows (null for the toast, which has none)
     std::function<void(PopupLooks&, Node*)> open;
     double seconds;
 };
 
-TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
-    const char* folder = std::getenv("MAHJONG_POPUP_SHOTS");
-    const std::vector<Shot> shots = {
-        {"level-start",
+const std::vector<Shot>& Shots() {
+    static const std::vector<Shot> shots = {
+        {"level-start", "LevelStartPopup",
          [](PopupLooks&, Node* layer) {
              PlayerManager::Instance().GetProfile().level4WatchAdsTutorialDone = true;
              PlayerManager::Instance().AddItemToProfile(ItemType::Bee, 2);
@@ -56,7 +82,7 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
              p->adsBox->GetNode()->SetActive(true);  // as after a press on the highlight booster
          },
          0.6},
-        {"win",
+        {"win", "WinPopup",
          [](PopupLooks& t, Node* layer) {
              PlayerManager::Instance().SetCurrentPlayingLevel(12);
              auto* p = WinPopup::Show(layer, 950, 1000, nullptr);
@@ -64,14 +90,14 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
              p->onGiftBoxClicked(1);
          },
          1.8},
-        {"lose", [](PopupLooks&, Node* layer) { LosePopup::Show(layer, nullptr, nullptr); }, 0.7},
-        {"out-of-heart",
+        {"lose", "LosePopup", [](PopupLooks&, Node* layer) { LosePopup::Show(layer, nullptr, nullptr); }, 0.7},
+        {"out-of-heart", "OutOfHeartPopup",
          [](PopupLooks&, Node* layer) {
              PlayerManager::Instance().GetProfile().tutorialFreeHeartVideoAdsDone = true;
              OutOfHeartPopup::Show(layer, nullptr, nullptr);
          },
          0.6},
-        {"reward",
+        {"reward", "RewardEffectPopup",
          [](PopupLooks&, Node* layer) {
              ItemBundle b;
              b.Add(ItemType::Gold, 50);
@@ -80,40 +106,89 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
              RewardEffectPopup::ShowRewardEffectPopup(layer, b, nullptr);
          },
          2.0},
-        {"pause", [](PopupLooks&, Node* layer) { PausePopup::Show(layer, nullptr, nullptr); }, 0.6},
-        {"item-offer",
+        {"pause", "PausePopup", [](PopupLooks&, Node* layer) { PausePopup::Show(layer, nullptr, nullptr); }, 0.6},
+        {"item-offer", "ShuffleMoreTimePopup",
          [](PopupLooks&, Node* layer) {
              ShuffleMoreTimePopup::Show(layer, ItemType::Shuffle, 0, [](bool) { return true; }, nullptr, false);
          },
          1.6},
-        {"item-offer-free",
+        {"item-offer-free", "ShuffleMoreTimePopup",
          [](PopupLooks&, Node* layer) {
              ShuffleMoreTimePopup::Show(layer, ItemType::Time, 0, [](bool) { return true; }, nullptr, true);
          },
          0.6},
-        {"rate", [](PopupLooks&, Node* layer) { RatePopup::Show(layer); }, 0.6},
-        {"confirm",
+        {"rate", "RatePopup", [](PopupLooks&, Node* layer) { RatePopup::Show(layer); }, 0.6},
+        {"daily-reward-day1", "DailyRewardPopup",
+         [](PopupLooks&, Node* layer) {
+             UseShippedData();
+             StreakOnDay(0);
+             DailyRewardPopup::Show(layer);
+         },
+         0.6},
+        {"daily-reward-day7", "DailyRewardPopup",
+         [](PopupLooks&, Node* layer) {
+             UseShippedData();
+             StreakOnDay(6);
+             DailyRewardPopup::Show(layer);
+         },
+         0.6},
+        {"spin", "SpinPopup", [](PopupLooks&, Node* layer) { SpinningWheelPopup::Show(layer); }, 0.6},
+        {"spin-turned", "SpinPopup",
+         [](PopupLooks& t, Node* layer) {
+             auto* p = SpinningWheelPopup::Show(layer);
+             t.Wait(0.4);
+             p->SpinTo(3);
+         },
+         9.9},
+        {"shop-full", nullptr, [](PopupLooks&, Node* layer) { OpenShop(layer, 5); }, 0.3},
+        {"shop-empty", nullptr, [](PopupLooks&, Node* layer) { OpenShop(layer, 0); }, 0.3},
+        {"confirm", "MessageConfirmPopup",
          [](PopupLooks&, Node* layer) {
              MessageConfirmPopup::Show(layer, "Quit game?", "Would you like to quit the game?", nullptr, nullptr, false,
                                        false);
          },
          0.6},
-        {"confirm-small",
+        {"confirm-small", "MessageConfirmPopupSmall",
          [](PopupLooks&, Node* layer) {
              MessageConfirmPopup::Show(layer, "", "Do you want to watch a video to get a heart for FREE?", nullptr,
                                        nullptr, true, false);
          },
          0.6},
-        {"guide",
+        {"guide", "GuidePopup",
          [](PopupLooks& t, Node* layer) {
              auto* g = GuidePopup::Show(layer, false);
              t.Wait(0.1);
              g->ShowPage(2);
          },
          0.6},
-        {"toast",
+        {"guide-level-start", "GuideLevelStartPopup",
+         [](PopupLooks&, Node* layer) { GuidePopup::Show(layer, true); }, 0.6},
+        {"toast", nullptr,
          [](PopupLooks&, Node*) { Gameplay::GameplayServices::Toaster().ShowToast("Not enough gold!"); }, 0.5},
     };
+    return shots;
+}
+
+// A new popup's template cannot be forgotten here.
+TEST_F(PopupLooks, EveryRegisteredTemplateHasAPicture) {
+    RegisterPopupTemplates();
+    const std::string folder(popupPath);
+    int popups = 0;
+    for (const std::string& path : Templates::Instance().Paths()) {
+        if (path.rfind(folder, 0) != 0) continue;
+        ++popups;
+        const std::string name = path.substr(folder.size());
+        const bool drawn = std::any_of(Shots().begin(), Shots().end(), [&](const Shot& shot) {
+            return shot.templateName && name == shot.templateName;
+        });
+        EXPECT_TRUE(drawn) << "the popup template \"" << name << "\" has no picture in the looks test";
+    }
+    EXPECT_GT(popups, 0);
+}
+
+TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
+    const char* folder = std::getenv("MAHJONG_POPUP_SHOTS");
+    const std::vector<Shot>& shots = Shots();
     const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
     for (const auto& [w, h] : sizes) {
         for (const Shot& shot : shots) {
@@ -135,6 +210,10 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
             ASSERT_NE(layer, nullptr);
             shot.open(*this, layer);
             StepSeconds(shot.seconds);
+            // The picture is of the template it claims.
+            if (shot.templateName) {
+                EXPECT_NE(layer->Find(shot.templateName), nullptr) << shot.templateName;
+            }
             EXPECT_FALSE(log.Contains("not found")) << log.Text();
             std::vector<std::uint32_t> px;
             int pw = 0, ph = 0;

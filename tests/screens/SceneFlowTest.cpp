@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,11 @@
 #include "ScreensFixture.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
+#include "player/PlayerManager.h"
+#include "screens/LevelRun.h"
+#include "screens/LevelStartPopup.h"
 #include "screens/SceneFlow.h"
+#include "services/BackManager.h"
 
 namespace screenstest {
 namespace {
@@ -84,6 +89,18 @@ TEST_F(SceneFlowTest, AScreenNotBuiltIsRefusedAndTheSceneStays) {
     game().Step();
     EXPECT_TRUE(Shows(SceneId::MainMenu));
     EXPECT_FALSE(game().Quitting());
+}
+
+TEST_F(SceneFlowTest, ASecondRegistrationReplacesTheFirstEvenAfterALoad) {
+    RegisterMarker(SceneId::MainMenu);
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+    game().Step();
+    ASSERT_TRUE(Shows(SceneId::MainMenu));
+    flow_.Register(SceneId::MainMenu, {nullptr, [] { engine::Node::Create("Second menu"); }});
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+    game().Step();
+    EXPECT_NE(game().GetWorld().FindByName("Second menu"), nullptr);
+    EXPECT_FALSE(Shows(SceneId::MainMenu));
 }
 
 TEST_F(SceneFlowTest, CurtainChangesGoThroughTheChangerAndAtOnceChangesDoNot) {
@@ -177,6 +194,54 @@ TEST_F(SceneFlowTest, APlayedLevelHandsItsWinToTheFlowAndReachesTheHomeScreen) {
     game().Step();
     EXPECT_TRUE(Shows(SceneId::LevelSelect));
     EXPECT_TRUE(exits_.left.empty());  // the flow, not the fixture's recorder, took the level
+}
+
+// A level chosen on the command line: its start popup, the level, and after it the start
+// popup of the same level (given up) or of the next one (won), each with its summary line.
+TEST_F(SceneFlowTest, TheCommandLineRunGoesFromStartPopupToLevelAndOn) {
+    Mahjong::Screens::RegisterScreens(flow_);
+    std::string error;
+    ASSERT_FALSE(Mahjong::Screens::StartLevelRun(flow_, 100000, false, data_, &error));
+    EXPECT_NE(error.find("100000"), std::string::npos) << error;
+    ASSERT_TRUE(Mahjong::Screens::StartLevelRun(flow_, 20, false, data_, &error)) << error;
+    Mahjong::PlayerManager::Instance().GetProfile().level4WatchAdsTutorialDone = true;
+    struct Case {
+        bool win;
+        int levelAfter;
+        const char* summary;
+    };
+    int level = 20;
+    for (const Case& c : {Case{false, 20, "{\"level\":20,\"result\":\"quit\""},
+                          Case{true, 21, "{\"level\":20,\"result\":\"win\""}}) {
+        SCOPED_TRACE(c.summary);
+        StepSeconds(0.5);
+        ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelStart));
+        ASSERT_FALSE(Mahjong::BackManager::Instance().Handlers().empty());
+        auto* front = Mahjong::BackManager::Instance().Handlers().front();
+        auto* start = dynamic_cast<Mahjong::Screens::LevelStartPopup*>(front);
+        ASSERT_NE(start, nullptr) << typeid(*front).name();
+        EXPECT_EQ(start->level, level);
+        const int hearts = Mahjong::PlayerManager::Instance().GetCurrentHeart();
+        TapNode(start->playButton->GetNode());
+        StepSeconds(0.5);
+        ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::GamePlay));
+        EXPECT_EQ(Mahjong::PlayerManager::Instance().GetCurrentHeart(), hearts - 1);
+        gp_ = Mahjong::Gameplay::FindGamePlay();
+        ASSERT_NE(gp_, nullptr);
+        ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::WaitingUserInput; }, 20));
+        if (c.win) gp().SkipLevel();
+        testing::internal::CaptureStdout();
+        gp().Back();
+        const std::string out = testing::internal::GetCapturedStdout();
+        gp_ = nullptr;
+        EXPECT_EQ(out.rfind(c.summary, 0), 0u) << out;
+        EXPECT_EQ(Mahjong::PlayerManager::Instance().GetCurrentPlayingLevel(), c.levelAfter);
+        EXPECT_EQ(GamePlay::level, c.levelAfter);
+        level = c.levelAfter;
+    }
+    StepSeconds(0.5);
+    EXPECT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelStart));
+    EXPECT_FALSE(game().Quitting());
 }
 
 TEST_F(SceneFlowTest, ALevelLeftWithNowhereToGoEndsTheRun) {

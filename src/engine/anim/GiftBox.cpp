@@ -39,6 +39,15 @@ void GiftBox::Build(float height) {
     Node* b = ui::CreateNode("Base", body);
     ui::RectTransform::On(b)->Stretch();
     ui::AddImage(b, base)->preserveAspect = true;
+    // The open box's mouth: a dark band standing on the top edge of the base (which sits
+    // at the pictures' middle), its far wall seen from the front, shown once the lid is
+    // off so that an opened box reads as open.
+    Node* inside = ui::CreateNode("Inside", body);
+    auto* irt = ui::RectTransform::On(inside);
+    irt->SetSize({height * 0.74f, height * 0.12f});
+    irt->SetAnchoredPosition({0, height * 0.03f});
+    ui::AddImage(inside, nullptr)->color = Color::Hex(0x4a1410);
+    inside->SetAlpha(0);
     Node* l = ui::CreateNode("Lid", body);
     ui::RectTransform::On(l)->Stretch();
     ui::AddImage(l, lid)->preserveAspect = true;
@@ -70,6 +79,7 @@ void GiftBox::Build(float height) {
         .Add({"Body/Lid", Property::PositionX, 0.12f, 0.45f, 0, height * 0.35f, Ease::OutQuad, true})
         .Rotate("Body/Lid", 0.12f, 0.45f, 0, -35, Ease::OutQuad)
         .Fade("Body/Lid", 0.35f, 0.3f, 1, 0)
+        .Fade("Body/Inside", 0.14f, 0.2f, 0, 1, Ease::OutQuad)
         .Fade("Glow", 0.12f, 0.3f, 0, 1, Ease::OutQuad)
         .Scale("Glow", 0.12f, 0.5f, 0.4f, 1, Ease::OutBack)
         .Event(0.14f, "burst")

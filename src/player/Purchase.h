@@ -1,0 +1,35 @@
+#pragma once
+// A trade of the economy: a price paid from the profile (gold, or items given up) for a
+// grant (an item bundle, granted as AddItemsToProfile grants it). PlayerManager::Buy checks,
+// spends, grants and saves as a unit; when it refuses, nothing has changed and the reason
+// says what the screen shows as its toast.
+
+#include <cstdint>
+#include <string_view>
+
+#include "utils/ItemBundle.h"
+
+namespace Mahjong {
+
+enum class PurchaseRefusal {
+    None,
+    NotEnoughGold,
+    NotEnoughItems,
+    NotForSale,  // a price or grant that cannot be paid or granted (a negative count, a heart as a price)
+    SaveFailed,  // the profile could not be written; the trade was taken back
+};
+
+// The toast for a refusal ("Not enough gold!"); empty for None.
+std::string_view PurchaseRefusalText(PurchaseRefusal refusal);
+
+struct PurchaseResult {
+    PurchaseRefusal refusal = PurchaseRefusal::None;
+    bool ok() const { return refusal == PurchaseRefusal::None; }
+    explicit operator bool() const { return ok(); }
+    std::string_view Text() const { return PurchaseRefusalText(refusal); }
+};
+
+// A price of gold only, the form most trades take.
+inline ItemBundle GoldPrice(std::int32_t gold) { return ItemBundle{{ItemType::Gold, gold}}; }
+
+}  // namespace Mahjong
