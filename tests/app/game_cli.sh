@@ -65,7 +65,17 @@ grep -q "is a directory" "$work/err" || fail "folder as level: $(cat "$work/err"
 # wins it. Only the turns kept in the file are known, so the check is on the continuation.
 if [ -f "$data/Data/LevelData/level12.json" ]; then
   mkdir -p "$work/resume"
-  timeout -s KILL 4 "$game" --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" >/dev/null 2>&1
+  # Killed once a turn is kept (up to a minute on a slow or sanitizer build), and a
+  # moment later so that more than one may be.
+  "$game" --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" >/dev/null 2>&1 &
+  player=$!
+  for _ in $(seq 600); do
+    grep -qs '"turns":[1-9]' "$work/resume/levelInPlay" && break
+    kill -0 "$player" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.5
+  kill -KILL "$player" 2>/dev/null; wait "$player" 2>/dev/null
   if [ ! -f "$work/resume/levelInPlay" ]; then
     fail "no level in play after the kill"
   else

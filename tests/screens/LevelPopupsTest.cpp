@@ -436,9 +436,12 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
+    // Closed: the queue leaves the bus (and goes with the popup).
+    ASSERT_TRUE(p->tutManager->Registered());
+    const std::size_t listening = MessageEventSystem::HandlerCount();
     Back();
     StepSeconds(0.5);
-    EXPECT_FALSE(p->tutManager->Registered());
+    EXPECT_EQ(MessageEventSystem::HandlerCount(), listening - 1);
 
     // "No": nothing follows.
     PlayerManager::ResetInstance();

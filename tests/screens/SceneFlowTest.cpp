@@ -217,8 +217,9 @@ TEST_F(SceneFlowTest, TheCommandLineRunGoesFromStartPopupToLevelAndOn) {
         StepSeconds(0.5);
         ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelStart));
         ASSERT_FALSE(Mahjong::BackManager::Instance().Handlers().empty());
-        auto* start = dynamic_cast<Mahjong::Screens::LevelStartPopup*>(Mahjong::BackManager::Instance().Handlers().front());
-        ASSERT_NE(start, nullptr) << typeid(*Mahjong::BackManager::Instance().Handlers().front()).name();
+        auto* front = Mahjong::BackManager::Instance().Handlers().front();
+        auto* start = dynamic_cast<Mahjong::Screens::LevelStartPopup*>(front);
+        ASSERT_NE(start, nullptr) << typeid(*front).name();
         EXPECT_EQ(start->level, level);
         const int hearts = Mahjong::PlayerManager::Instance().GetCurrentHeart();
         TapNode(start->playButton->GetNode());
