@@ -167,6 +167,29 @@ public:
     ItemBundle ClaimDailyReward(bool watchedAds);
     ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
 
+    // What the home screen's challenges page shows: its locks (from the unlocked levels of
+    // the first map), its lock text and the badge's count.
+    struct ChallengesPage {
+        bool showChallenges = true;
+        bool showSpin = true;
+        std::string lockText;
+        std::int32_t completeChallenges = 0;  // done and not claimed, counted while shown
+        bool spinPending = false;             // counted while shown
+        std::int32_t Badge() const { return completeChallenges + (spinPending ? 1 : 0); }
+    };
+    static constexpr std::int32_t LEVEL_UNLOCK_CHALLENGES = 12;
+    static constexpr std::int32_t LEVEL_UNLOCK_SPIN = 6;
+    ChallengesPage GetChallengesPage();
+
+    // A press on the daily spin's entry: when a spin is ready it is used at once (and the
+    // spin popup opens); otherwise the toast to show.
+    enum class SpinPress { Spin, ComeBackTomorrow, CollectAStar };
+    static constexpr const char* COME_BACK_TOMORROW_TEXT = "Come back tomorrow \nfor more spins!";
+    static constexpr const char* COLLECT_A_STAR_TEXT = "Collect one star each day \nto get free spin!";
+    SpinPress PressDailySpin();
+    // The prize the wheel stopped on: granted and saved.
+    void GrantSpinPrize(const ItemBundle& prize);
+
     // The daily spin: earned on a day a win improves a level's best stars, used once.
     // The two flags start again on a calendar day later than the last reset.
     void checkCurrentSpin();
