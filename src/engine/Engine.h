@@ -98,7 +98,17 @@ public:
     void SetBackKeyHandler(std::function<void()> handler) { back_handler_ = std::move(handler); }
     // Called when the game goes to the background (the phone may end it there without a
     // word): the one moment to keep what would otherwise be lost.
-    void SetBackgroundHandler(std::function<void()> handler) { background_handler_ = std::move(handler); }
+    // One handler at a time, set by its owner; clearing is the owner's, so an object going
+    // away never takes a newer owner's handler with it.
+    void SetBackgroundHandler(std::function<void()> handler, const void* owner) {
+        background_handler_ = std::move(handler);
+        background_owner_ = owner;
+    }
+    void ClearBackgroundHandler(const void* owner) {
+        if (background_owner_ != owner) return;
+        background_handler_ = nullptr;
+        background_owner_ = nullptr;
+    }
     bool HasBackgroundHandler() const { return static_cast<bool>(background_handler_); }
 
     // Ends the loop after the current frame.
@@ -182,6 +192,7 @@ private:
     std::shared_ptr<Texture> white_;
     std::function<void()> back_handler_;
     std::function<void()> background_handler_;
+    const void* background_owner_ = nullptr;
     // The draw calls of the picture DrawIfChanged presented last (valid while shown_known_),
     // and those of the frame being checked.
     std::vector<std::uint32_t> shown_calls_, next_calls_;

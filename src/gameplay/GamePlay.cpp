@@ -69,15 +69,17 @@ void GamePlay::Awake() {
     registeredBack_ = true;
     // The phone may end a game in the background: the level in play is kept first.
     std::weak_ptr<GamePlay*> weak = self_;
-    engine::Engine::Instance().SetBackgroundHandler([weak] {
-        if (auto self = weak.lock()) (*self)->SaveInPlay();
-    });
+    engine::Engine::Instance().SetBackgroundHandler(
+        [weak] {
+            if (auto self = weak.lock()) (*self)->SaveInPlay();
+        },
+        this);
 }
 
 void GamePlay::OnDestroy() {
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
-    if (engine::Engine::HasInstance()) engine::Engine::Instance().SetBackgroundHandler(nullptr);
+    if (engine::Engine::HasInstance()) engine::Engine::Instance().ClearBackgroundHandler(this);
     uiSubscriptions_.clear();
     comboSystem_.Dispose();
     tutorial_.reset();

@@ -114,6 +114,39 @@ ItemBundle PlayerManager::ClaimDailyReward(bool watchedAds, const std::vector<It
     return reward;
 }
 
+// ---- The challenges page.
+
+PlayerManager::ChallengesPage PlayerManager::GetChallengesPage() {
+    ChallengesPage page;
+    page.completeChallenges = CountClaimableChallenges();  // also runs the day change
+    page.spinPending = checkCanSpin();
+    const std::int32_t unlocked = progress_.GetUnlockedLevelsOfMap(0);
+    if (unlocked < LEVEL_UNLOCK_CHALLENGES) {
+        page.showChallenges = false;
+        page.lockText = "Daily challenges unlocks at level 12.";
+        page.completeChallenges = 0;
+    }
+    if (unlocked < LEVEL_UNLOCK_SPIN) {
+        page.showSpin = false;
+        page.lockText = "Daily Spin unlocks at level 6.";
+        page.spinPending = false;
+    }
+    return page;
+}
+
+PlayerManager::SpinPress PlayerManager::PressDailySpin() {
+    if (checkCanSpin()) {
+        claimSpin();
+        return SpinPress::Spin;
+    }
+    return profile_.claimSpin ? SpinPress::ComeBackTomorrow : SpinPress::CollectAStar;
+}
+
+void PlayerManager::GrantSpinPrize(const ItemBundle& prize) {
+    AddItemsToProfile(prize);
+    SavePlayerInfo();
+}
+
 // ---- The spin.
 
 void PlayerManager::checkCurrentSpin() {

@@ -138,9 +138,10 @@ public:
     void CheckUnlockIngameItem(std::int32_t index, std::int32_t level);
 
     // The unlock threshold ("level_to_unlock") of every map of the map list, in list
-    // order; the list's position is the map id. Handed in by whoever reads the map list.
+    // order; the list's position is the map id. The data manager's map list unless one
+    // was handed in (tests of the rules).
     void SetMapUnlockLevels(std::vector<std::int32_t> levelUnlocks) { mapUnlockLevels_ = std::move(levelUnlocks); }
-    const std::vector<std::int32_t>& MapUnlockLevels() const { return mapUnlockLevels_; }
+    std::vector<std::int32_t> MapUnlockLevels() const;
     HomeReturnRecord& HomeRecord() { return homeRecord_; }
 
     // Daily challenges: adds the amount to every challenge of the type; nothing without a list.
@@ -165,6 +166,29 @@ public:
     // saved here. Today already claimed, or no reward for today, gives an empty bundle.
     ItemBundle ClaimDailyReward(bool watchedAds);
     ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
+
+    // What the home screen's challenges page shows: its locks (from the unlocked levels of
+    // the first map), its lock text and the badge's count.
+    struct ChallengesPage {
+        bool showChallenges = true;
+        bool showSpin = true;
+        std::string lockText;
+        std::int32_t completeChallenges = 0;  // done and not claimed, counted while shown
+        bool spinPending = false;             // counted while shown
+        std::int32_t Badge() const { return completeChallenges + (spinPending ? 1 : 0); }
+    };
+    static constexpr std::int32_t LEVEL_UNLOCK_CHALLENGES = 12;
+    static constexpr std::int32_t LEVEL_UNLOCK_SPIN = 6;
+    ChallengesPage GetChallengesPage();
+
+    // A press on the daily spin's entry: when a spin is ready it is used at once (and the
+    // spin popup opens); otherwise the toast to show.
+    enum class SpinPress { Spin, ComeBackTomorrow, CollectAStar };
+    static constexpr const char* COME_BACK_TOMORROW_TEXT = "Come back tomorrow \nfor more spins!";
+    static constexpr const char* COLLECT_A_STAR_TEXT = "Collect one star each day \nto get free spin!";
+    SpinPress PressDailySpin();
+    // The prize the wheel stopped on: granted and saved.
+    void GrantSpinPrize(const ItemBundle& prize);
 
     // The daily spin: earned on a day a win improves a level's best stars, used once.
     // The two flags start again on a calendar day later than the last reset.

@@ -133,6 +133,7 @@ TEST_F(ResumeTest, GoingToTheBackgroundKeepsTheLevelAsItIsNow) {
     TapTile(a);
     ASSERT_TRUE(gp().currentSelectedTile());
     EXPECT_EQ(LevelInPlay::FromJson(*PlayerManager::Instance().LoadLevelInPlay(), "f")->selectedTile, -1);
+    ASSERT_TRUE(game().HasBackgroundHandler());
     game().InjectBackground();
     game().Step();
     const auto saved = LevelInPlay::FromJson(*PlayerManager::Instance().LoadLevelInPlay(), "levelInPlay");

@@ -356,3 +356,43 @@ TEST_F(DailyTest, CalendarDaysFollowTheLocalDate) {
     EXPECT_NE(pm->GetCurrentChallenges(), evening);
     EXPECT_EQ(pm->GetProfile().lastTimeChallenge, DateTime::FromCivil(2026, 3, 11));
 }
+
+// ---- The challenges page.
+
+TEST_F(DailyTest, TheLocksFollowTheFirstMapsUnlockedLevels) {
+    struct Case {
+        std::int32_t unlocked;
+        bool challenges, spin;
+        const char* lock;
+    } cases[] = {
+        {5, false, false, "Daily Spin unlocks at level 6."},
+        {6, false, true, "Daily challenges unlocks at level 12."},
+        {11, false, true, "Daily challenges unlocks at level 12."},
+        {12, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        pm->GetProgress().SetUnlockedLevelsOfMap(0, c.unlocked);
+        pm->GetCurrentChallenges();
+        pm->fulfillingChallenge(ChallengeType::MatchTile, 100);
+        pm->GetProfile().unlockSpin = true;
+        pm->GetProfile().claimSpin = false;
+        const auto page = pm->GetChallengesPage();
+        EXPECT_EQ(page.showChallenges, c.challenges) << c.unlocked;
+        EXPECT_EQ(page.showSpin, c.spin) << c.unlocked;
+        EXPECT_EQ(page.lockText, c.lock) << c.unlocked;
+        EXPECT_EQ(page.Badge(), (c.challenges ? 1 : 0) + (c.spin ? 1 : 0)) << c.unlocked;
+    }
+}
+
+TEST_F(DailyTest, TheSpinEntryOpensOnceThenTellsWhy) {
+    pm->GetCurrentChallenges();
+    EXPECT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::CollectAStar);
+    winLevel(1, 1);
+    EXPECT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::Spin);
+    EXPECT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::ComeBackTomorrow);
+    const std::int32_t gold = pm->GetCurrentGold();
+    pm->GrantSpinPrize(DailySpin::PrizeAt(6));
+    restart();
+    EXPECT_EQ(pm->GetCurrentGold(), gold + 200) << "the prize is saved";
+    EXPECT_TRUE(pm->GetProfile().claimSpin);
+}
