@@ -29,12 +29,13 @@ std::unique_ptr<engine::Engine> MakeEngine(bool software, std::string* error) {
     engine::PlatformConfig pc;
     pc.headless = software;
     pc.softwareRenderer = software;
+    pc.openglOnCpu = true;  // the OpenGL row measures OpenGL, Mesa's llvmpipe under Xvfb
     pc.vsync = false;
     pc.windowWidth = 720;
     pc.windowHeight = 1280;
     pc.saveDir = std::filesystem::temp_directory_path() / "board_view_bench_save";
     std::string why;
-    auto platform = engine::sdl::CreatePlatform(pc, &why);
+    auto platform = benchsupport::Retried([&] { return engine::sdl::CreatePlatform(pc, &why); });
     if (!platform) {
         *error = "cannot start SDL: " + why;
         return nullptr;
@@ -100,7 +101,7 @@ void FrameWithPairInFlight(benchmark::State& state, bool software, bool darkened
     std::string error;
     auto game = MakeEngine(software, &error);
     if (!game) {
-        state.SkipWithError(error.c_str());
+        benchsupport::Skip(state, error);
         return;
     }
     const Data::BoardData board = MakeBoard();
@@ -139,7 +140,7 @@ void BM_DisplayTile144(benchmark::State& state) {
     std::string error;
     auto game = MakeEngine(true, &error);
     if (!game) {
-        state.SkipWithError(error.c_str());
+        benchsupport::Skip(state, error);
         return;
     }
     const Data::BoardData board = MakeBoard();
@@ -156,7 +157,7 @@ void BM_CheckForTouch144(benchmark::State& state) {
     std::string error;
     auto game = MakeEngine(true, &error);
     if (!game) {
-        state.SkipWithError(error.c_str());
+        benchsupport::Skip(state, error);
         return;
     }
     const Data::BoardData board = MakeBoard();

@@ -4,15 +4,39 @@
 // column leaves out: it counts the main thread only), and the peak resident memory of
 // one row rather than of every row run before it.
 
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace benchsupport {
+
+// Skips a row with the reason. The benchmark library keeps the message's pointer, not a
+// copy, until the run's report: the text is kept here for the life of the process.
+inline void Skip(benchmark::State& state, std::string why) {
+    static std::deque<std::string> kept;
+    kept.push_back(std::move(why));
+    state.SkipWithError(kept.back().c_str());
+}
+
+// Runs make up to three times, a fifth of a second apart, until it gives something: under
+// Xvfb, SDL now and then finds no X server for a moment ("x11 not available").
+template <typename Make>
+auto Retried(Make make) {
+    auto made = make();
+    for (int attempt = 1; attempt < 3 && !made; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        made = make();
+    }
+    return made;
+}
 
 inline bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");

@@ -69,12 +69,13 @@ std::unique_ptr<engine::Engine> MakeEngine(bool software, bool headless, std::st
     engine::PlatformConfig pc;
     pc.headless = headless;
     pc.softwareRenderer = software;
+    pc.openglOnCpu = true;  // the OpenGL rows measure OpenGL, Mesa's llvmpipe under Xvfb
     pc.vsync = false;
     pc.windowWidth = kWidth;
     pc.windowHeight = kHeight;
     pc.saveDir = std::filesystem::temp_directory_path() / "engine_bench_save";
     std::string why;
-    auto platform = engine::sdl::CreatePlatform(pc, &why);
+    auto platform = benchsupport::Retried([&] { return engine::sdl::CreatePlatform(pc, &why); });
     if (!platform) {
         *error = std::string("cannot start SDL (") + driver + "): " + why;
         return nullptr;
@@ -117,7 +118,7 @@ void EngineFrame(benchmark::State& state, bool software, float tileScale = 1) {
     std::string error;
     auto game = MakeEngine(software, false, &error);
     if (!game) {
-        state.SkipWithError(error.c_str());
+        benchsupport::Skip(state, error);
         return;
     }
     BuildBoard(*game, tileScale);
@@ -136,19 +137,21 @@ void BareSdlFrame(benchmark::State& state, bool software) {
     }
     const char* driver = HaveDisplay() ? "x11" : "dummy";
     std::unique_ptr<benchsupport::ScopedEnv> video = std::make_unique<benchsupport::ScopedEnv>("SDL_VIDEODRIVER", driver);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError((std::string("cannot start SDL (") + driver + "): " + SDL_GetError()).c_str());
+    if (!benchsupport::Retried([] { return SDL_Init(SDL_INIT_VIDEO) == 0; })) {
+        benchsupport::Skip(state, (std::string("cannot start SDL (") + driver + "): " + SDL_GetError()));
         return;
     }
     video.reset();
+    // As the engine draws: the software renderer's picture straight into the window.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, software ? 0 : SDL_WINDOW_OPENGL);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
     if (r) SDL_GetRendererInfo(r, &info);
     if (!r || software != ((info.flags & SDL_RENDERER_SOFTWARE) != 0)) {
-        state.SkipWithError(r ? (std::string("asked for the ") + (software ? "software" : "OpenGL") +
-                                 " renderer, SDL made '" + info.name + "'").c_str()
-                              : (std::string("no window or renderer: ") + SDL_GetError()).c_str());
+        benchsupport::Skip(state, r ? (std::string("asked for the ") + (software ? "software" : "OpenGL") +
+                                 " renderer, SDL made '" + info.name + "'")
+                              : (std::string("no window or renderer: ") + SDL_GetError()));
         if (r) SDL_DestroyRenderer(r);
         if (w) SDL_DestroyWindow(w);
         SDL_Quit();
@@ -205,7 +208,7 @@ void BM_EngineUpdateOnly(benchmark::State& state) {
     std::string error;
     auto game = MakeEngine(true, true, &error);
     if (!game) {
-        state.SkipWithError(error.c_str());
+        benchsupport::Skip(state, error);
         return;
     }
     BuildBoard(*game);
@@ -218,7 +221,7 @@ void BM_HitTestAmong300Tiles(benchmark::State& state) {
     std::string error;
     auto game = MakeEngine(true, true, &error);
     if (!game) {
-        state.SkipWithError(error.c_str());
+        benchsupport::Skip(state, error);
         return;
     }
     BuildBoard(*game);
@@ -234,7 +237,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         std::string error;
         auto game = MakeEngine(!HaveDisplay(), false, &error);
         if (!game) {
-            state.SkipWithError(error.c_str());
+            benchsupport::Skip(state, error);
             return;
         }
         BuildBoard(*game);
@@ -260,10 +263,10 @@ void BM_IdleCpu(benchmark::State& state) {
         pc.windowHeight = kHeight;
         pc.saveDir = std::filesystem::temp_directory_path() / "engine_bench_save";
         std::string error;
-        auto platform = engine::sdl::CreatePlatform(pc, &error);
+        auto platform = benchsupport::Retried([&] { return engine::sdl::CreatePlatform(pc, &error); });
         video.reset();
         if (!platform) {
-            state.SkipWithError((std::string("cannot start SDL (") + driver + "): " + error).c_str());
+            benchsupport::Skip(state, (std::string("cannot start SDL (") + driver + "): " + error));
             return;
         }
         engine::EngineConfig ec;  // real time: no fixed step

@@ -56,7 +56,9 @@ int LargestLevel() {
 
 using benchsupport::HaveDisplay;
 
-enum class Renderer { Software, OpenGL };
+// AsTheGame: what the game itself picks in a window (OpenGL on a graphics chip, the
+// software renderer where OpenGL would be drawn by the CPU, as under Xvfb).
+enum class Renderer { Software, OpenGL, AsTheGame };
 
 struct Made {
     std::unique_ptr<engine::Engine> game;
@@ -68,7 +70,7 @@ struct Made {
 // measures what a frame costs rather than the display's wait.
 Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 / 60.0) {
     Made made;
-    if (renderer == Renderer::OpenGL && !HaveDisplay()) {
+    if (renderer != Renderer::Software && !HaveDisplay()) {
         made.error = "OpenGL needs a display (run under xvfb-run)";
         return made;
     }
@@ -78,19 +80,20 @@ Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 /
     engine::PlatformConfig pc;
     pc.headless = !HaveDisplay();
     pc.softwareRenderer = renderer == Renderer::Software;
+    pc.openglOnCpu = renderer == Renderer::OpenGL;  // the OpenGL rows measure OpenGL, llvmpipe under Xvfb
     pc.vsync = fixedStep <= 0;
     pc.windowWidth = 720;
     pc.windowHeight = 1280;
     pc.saveDir = std::filesystem::temp_directory_path() / "mahjong_gameplay_bench";
     std::filesystem::create_directories(pc.saveDir);
     std::string error;
-    auto platform = engine::sdl::CreatePlatform(pc, &error);
+    auto platform = benchsupport::Retried([&] { return engine::sdl::CreatePlatform(pc, &error); });
     if (!platform) {
         made.error = "cannot start SDL (" + std::string(HaveDisplay() ? "x11" : "dummy") + "): " + error;
         return made;
     }
     const std::string name = platform->Renderer().Name();
-    if ((renderer == Renderer::OpenGL) != (name != "software")) {
+    if (renderer != Renderer::AsTheGame && (renderer == Renderer::OpenGL) != (name != "software")) {
         made.error = std::string("asked for the ") + (renderer == Renderer::OpenGL ? "OpenGL" : "software") +
                      " renderer, SDL made '" + name + "'";
         return made;
@@ -138,7 +141,7 @@ bool TapPair(engine::Engine& game, GamePlay* gp) {
 void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
     Made made = MakeEngine(state.range(0) == 1 ? Renderer::OpenGL : Renderer::Software);
     if (!made.game) {
-        state.SkipWithError(made.error.c_str());
+        benchsupport::Skip(state, made.error);
         return;
     }
     auto& game = made.game;
@@ -177,7 +180,7 @@ BENCHMARK(BM_GameplayFrame_PairsFlying)->Unit(benchmark::kMicrosecond)->Arg(0)->
 void BM_GameplayFrame_Still(benchmark::State& state) {
     Made made = MakeEngine();
     if (!made.game) {
-        state.SkipWithError(made.error.c_str());
+        benchsupport::Skip(state, made.error);
         return;
     }
     auto& game = made.game;
@@ -206,7 +209,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         Made made = MakeEngine();
         if (!made.game) {
-            state.SkipWithError(made.error.c_str());
+            benchsupport::Skip(state, made.error);
             return;
         }
         GamePlay* gp = LoadLevel(*made.game, level);
@@ -217,11 +220,14 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The peak resident memory of playing the largest level to its end (0: software, 1:
-// OpenGL), counted from what the process held before the row ("before_MB"): the rows run
-// earlier leave their own peaks behind, which are not this level's.
+// OpenGL, 2: the renderer the game picks), counted from what the process held before the
+// row ("before_MB"): the rows run earlier leave their own peaks behind, which are not this
+// level's. Run one row alone for the figure of a process that plays one level.
 void BM_PeakMemoryOfALevel(benchmark::State& state) {
-    const Renderer renderer = state.range(0) == 1 ? Renderer::OpenGL : Renderer::Software;
-    if (renderer == Renderer::OpenGL && !HaveDisplay()) {
+    const Renderer renderer = state.range(0) == 1   ? Renderer::OpenGL
+                              : state.range(0) == 2 ? Renderer::AsTheGame
+                                                    : Renderer::Software;
+    if (renderer != Renderer::Software && !HaveDisplay()) {
         state.SkipWithError("OpenGL needs a display (run under xvfb-run)");
         return;
     }
@@ -230,7 +236,7 @@ void BM_PeakMemoryOfALevel(benchmark::State& state) {
     for (auto _ : state) {
         Made made = MakeEngine(renderer);
         if (!made.game) {
-            state.SkipWithError(made.error.c_str());
+            benchsupport::Skip(state, made.error);
             return;
         }
         auto& game = made.game;
@@ -249,11 +255,11 @@ void BM_PeakMemoryOfALevel(benchmark::State& state) {
     }
     state.counters["before_MB"] = before;
 }
-BENCHMARK(BM_PeakMemoryOfALevel)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK(BM_PeakMemoryOfALevel)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1)->Arg(2);
 
-// A level waiting for its first touch, in real time in a window (OpenGL, vsync as the game
-// runs): the whole process's CPU over 4 s once the opening animation is over. Headless
-// there is nothing to measure: the dummy video driver's wait polls.
+// A level waiting for its first touch, in real time in a window, drawn and paced as the
+// game runs: the whole process's CPU over 4 s once the opening animation is over.
+// Headless there is nothing to measure: the dummy video driver's wait polls.
 void BM_IdleLevelCpu(benchmark::State& state) {
     if (!HaveDisplay()) {
         state.SkipWithError("an idle level is measured in a window (run under xvfb-run)");
@@ -261,9 +267,9 @@ void BM_IdleLevelCpu(benchmark::State& state) {
     }
     const int level = state.range(0) > 0 ? static_cast<int>(state.range(0)) : LargestLevel();
     for (auto _ : state) {
-        Made made = MakeEngine(Renderer::OpenGL, 0);
+        Made made = MakeEngine(Renderer::AsTheGame, 0);
         if (!made.game) {
-            state.SkipWithError(made.error.c_str());
+            benchsupport::Skip(state, made.error);
             return;
         }
         auto& game = made.game;

@@ -40,6 +40,6 @@ if [ -n "$game_pid" ]; then
 fi
 wait "$pid" || true
 read -r kb user sys wall <"$report"
-echo "level $level in a window: peak resident memory $(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }') MB;" \
-     "CPU $(awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN { printf "%.0f", 100 * (u + s) / w }')% of a core over the ${wall} s run" \
-     "${first10:+, ${first10}% over 10 s of play from 2 s in}"
+peak="$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
+cpu="$(awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN { printf "%.0f", 100 * (u + s) / w }')"
+echo "level $level in a window: peak resident memory $peak MB; CPU $cpu% of a core over the ${wall} s run${first10:+, ${first10}% over 10 s of play from 2 s in}"

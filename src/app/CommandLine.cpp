@@ -150,6 +150,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.scene = v;
+        } else if (flag == "--edit") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--edit needs a level file";
+                return r;
+            }
+            o.editFile = v;
         } else {
             r.error = "unknown option '" + args[i] + "'";
             return r;
@@ -157,6 +164,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.demo && !o.level && o.levelFile.empty()) r.error = "--demo needs --level N or --level-file PATH (the level to play)";
     if (!o.levelFile.empty() && !o.level) o.level = 1;
+    if (!o.editFile.empty() && (o.level || (!o.scene.empty() && o.scene != "LevelTool")))
+        r.error = "--edit opens the level editor; it goes with no --level, no --level-file and no other --scene";
+    if (!o.editFile.empty()) o.scene = "LevelTool";
     return r;
 }
 
@@ -182,7 +192,9 @@ std::string Usage() {
            "                     the user's folder, ~/.local/share/Tarnwick/Mahjong\n"
            "  --data DIR         read the game's data from DIR (by default: data/ beside the\n"
            "                     game, else the installed share/mahjong, else ./data)\n"
-           "  --scene NAME       start in the named scene (WidgetGallery: every widget)\n"
+           "  --scene NAME       start in the named scene (LevelTool: the level editor;\n"
+           "                     WidgetGallery: every widget)\n"
+           "  --edit FILE        open the level file FILE in the level editor\n"
            "  --window WxH       the window's size in pixels, e.g. 1080x2400 for a tall phone\n"
            "  --help             show this help\n"
            "  --version          show the version\n";

@@ -17,6 +17,7 @@ struct Options {
     std::string saveDir;
     std::string dataDir;
     std::string scene;         // a scene to start in instead of the first one
+    std::string editFile;      // --edit FILE: the level editor with that level file open
     std::optional<int> level;  // --level N: straight into level N
     std::string levelFile;     // --level-file PATH: play this file (with the dealing rules of --level, default 1)
     bool demo = false;         // --demo: the game plays the level itself

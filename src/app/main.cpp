@@ -14,6 +14,9 @@
 #include "app/GameServices.h"
 #include "app/StartScene.h"
 #include "app/WidgetGallery.h"
+#include "editor/LevelFileUtils.h"
+#include "editor/LevelToolController.h"
+#include "editor/LevelToolScene.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
@@ -79,6 +82,15 @@ int main(int argc, char** argv) {
         }
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
+    if (!o.editFile.empty()) {
+        auto loaded = Mahjong::LevelEditor::LevelFileUtils::ReadLevelFile(o.editFile);
+        if (!loaded.level) {
+            std::cerr << "mahjong: cannot edit '" << o.editFile << "': "
+                      << (loaded.error.empty() ? "the file holds no level" : loaded.error) << "\n";
+            return 2;
+        }
+        Mahjong::LevelEditor::LevelToolController::levelData = std::move(*loaded.level);
+    }
 
     engine::sdl::RouteLogToSdl();
 
@@ -88,7 +100,13 @@ int main(int argc, char** argv) {
     pc.application = "Mahjong";
     pc.headless = o.headless;
     pc.saveDir = o.saveDir;
-    if (o.headless && o.demo && o.screenshot.empty()) {
+    // The level editor is a desktop tool: a landscape window for a mouse on a wide screen.
+    const bool editor = o.scene == "LevelTool";
+    if (editor) {
+        pc.title = "Mahjong level editor";
+        pc.windowWidth = o.headless ? 1920 : 1600;
+        pc.windowHeight = o.headless ? 1080 : 900;
+    } else if (o.headless && o.demo && o.screenshot.empty()) {
         // Nobody sees a headless demo: a small frame keeps the software renderer quick.
         pc.windowWidth = 270;
         pc.windowHeight = 480;
@@ -164,6 +182,7 @@ int main(int argc, char** argv) {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
+    Mahjong::LevelEditor::RegisterEditorScreens(flow);
     const fs::path dataRoot = game.GetResources().Root();
     if (o.level) {
         // The level asked for must exist, whether or not a level left in the middle is

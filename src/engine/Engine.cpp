@@ -115,6 +115,7 @@ void Input::BeginFrame() {
     pointer_events_.clear();
     back_released_ = false;
     keys_.clear();
+    presses_.clear();
     text_.clear();
     quit_ = false;
 }
@@ -230,6 +231,12 @@ bool Engine::InjectTapAtWorld(Vec2 worldPoint, int pointerId) {
     return true;
 }
 
+void Engine::InjectBackground() {
+    InputEvent e;
+    e.type = InputEvent::Type::Background;
+    injected_.push_back(e);
+}
+
 void Engine::InjectBack() {
     InputEvent e;
     e.type = InputEvent::Type::BackReleased;
@@ -279,7 +286,16 @@ void Engine::HandleEvents() {
                 Quit();
                 break;
             case InputEvent::Type::BackReleased: input_.SetBack(); break;  // once per frame
-            case InputEvent::Type::KeyDown: input_.AddKey(ev.key); break;
+            case InputEvent::Type::Background:
+                if (background_handler_) {
+                    auto handler = background_handler_;  // it may replace itself
+                    handler();
+                }
+                break;
+            case InputEvent::Type::KeyDown:
+                if (ev.key != Key::Unknown) input_.AddKey(ev.key);
+                input_.AddKeyPress({ev.key, ev.character, ev.modifiers});
+                break;
             case InputEvent::Type::TextInput: input_.AddText(ev.text); break;
             case InputEvent::Type::Resized:
                 Screen::Fit(platform_->Renderer().OutputSize());

@@ -96,6 +96,20 @@ public:
     // Called once in a frame where the back key was released (the back-key stack
     // installs itself here); Input::BackReleased reports the same for polling.
     void SetBackKeyHandler(std::function<void()> handler) { back_handler_ = std::move(handler); }
+    // Called when the game goes to the background (the phone may end it there without a
+    // word): the one moment to keep what would otherwise be lost.
+    // One handler at a time, set by its owner; clearing is the owner's, so an object going
+    // away never takes a newer owner's handler with it.
+    void SetBackgroundHandler(std::function<void()> handler, const void* owner) {
+        background_handler_ = std::move(handler);
+        background_owner_ = owner;
+    }
+    void ClearBackgroundHandler(const void* owner) {
+        if (background_owner_ != owner) return;
+        background_handler_ = nullptr;
+        background_owner_ = nullptr;
+    }
+    bool HasBackgroundHandler() const { return static_cast<bool>(background_handler_); }
 
     // Ends the loop after the current frame.
     void Quit() { quit_ = true; }
@@ -131,6 +145,8 @@ public:
     void InjectEvent(const InputEvent& e) { injected_.push_back(e); }
     void InjectPointer(PointerEvent::Phase phase, Vec2 screenPoint, int pointerId = 0, int button = 0);
     void InjectBack();
+    // As if the game went to the background, for tests.
+    void InjectBackground();
     // A press and release at a world point seen through the main camera (false without one).
     bool InjectTapAtWorld(Vec2 worldPoint, int pointerId = 0);
 
@@ -175,6 +191,8 @@ private:
     std::vector<CanvasItem> canvases_;
     std::shared_ptr<Texture> white_;
     std::function<void()> back_handler_;
+    std::function<void()> background_handler_;
+    const void* background_owner_ = nullptr;
     // The draw calls of the picture DrawIfChanged presented last (valid while shown_known_),
     // and those of the frame being checked.
     std::vector<std::uint32_t> shown_calls_, next_calls_;

@@ -27,12 +27,21 @@ struct PointerEvent {
     bool used = false;     // a handler took it
 };
 
+// One key press with the modifiers held (shortcuts): a named key, or a letter or digit.
+struct KeyPress {
+    Key key = Key::Unknown;
+    char character = 0;  // 'a'..'z', '0'..'9', or 0
+    int modifiers = KeyModNone;
+};
+
 class Input {
 public:
     // This frame.
     const std::vector<PointerEvent>& PointerEvents() const { return pointer_events_; }
     bool BackReleased() const { return back_released_; }
     const std::vector<Key>& KeysDown() const { return keys_; }
+    // Every key press of the frame, letters and digits included, with its modifiers.
+    const std::vector<KeyPress>& KeyPresses() const { return presses_; }
     const std::string& Text() const { return text_; }
     bool QuitRequested() const { return quit_; }
     // Last known pointer position and whether it is held.
@@ -44,6 +53,7 @@ public:
     void AddPointer(PointerEvent e) { pointer_events_.push_back(std::move(e)); }
     void SetBack() { back_released_ = true; }
     void AddKey(Key k) { keys_.push_back(k); }
+    void AddKeyPress(KeyPress p) { presses_.push_back(p); }
     void AddText(const std::string& t) { text_ += t; }
     void SetQuit() { quit_ = true; }
     void SetPointerPosition(Vec2 p) { pointer_position_ = p; }
@@ -53,6 +63,7 @@ private:
     std::vector<PointerEvent> pointer_events_;
     bool back_released_ = false;
     std::vector<Key> keys_;
+    std::vector<KeyPress> presses_;
     std::string text_;
     bool quit_ = false;
     Vec2 pointer_position_{};

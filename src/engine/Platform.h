@@ -48,6 +48,9 @@ enum class TextAlign { Left, Center, Right };
 // Keys the game reacts to; everything else arrives as text input.
 enum class Key { Unknown, Back, Return, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End };
 
+// Modifier keys held with a key press (bit flags).
+enum KeyModifier : int { KeyModNone = 0, KeyModCtrl = 1, KeyModShift = 2, KeyModAlt = 4 };
+
 struct InputEvent {
     enum class Type {
         PointerDown,
@@ -56,7 +59,8 @@ struct InputEvent {
         BackReleased,  // Escape or the phone's back key
         KeyDown,
         TextInput,
-        Quit,  // window closed
+        Quit,        // window closed
+        Background,  // the game goes to the background: a phone's home key, a minimised window
         Resized,
         Exposed,  // the window's picture was uncovered, shown again or lost: draw it again
     };
@@ -65,6 +69,10 @@ struct InputEvent {
     int button = 0;     // 0 left or touch, 1 right
     Vec2 position{};    // renderer output pixels, origin top-left
     Key key = Key::Unknown;
+    // Key presses of letters and digits (tool shortcuts): the lower-case letter or the digit
+    // of the key, whatever the layout's shift state; 0 for other keys.
+    char character = 0;
+    int modifiers = KeyModNone;  // KeyModifier flags held with the key
     std::string text;
 };
 
@@ -76,6 +84,11 @@ struct PlatformConfig {
     int windowHeight = 960;
     bool headless = false;          // dummy video and audio drivers, software renderer
     bool softwareRenderer = false;  // also without headless
+    // Where OpenGL is itself drawn by the CPU (Mesa's llvmpipe on a machine without a
+    // graphics chip), a window is drawn by the software renderer straight into it: the same
+    // picture for a fraction of the CPU (no rasteriser threads) and of the memory (no shader
+    // compiler). True keeps OpenGL there anyway, to measure it.
+    bool openglOnCpu = false;
     // Presents wait for the display where the renderer can (never headless). Benchmarks of
     // a frame's cost turn it off.
     bool vsync = true;

@@ -67,11 +67,19 @@ GamePlay::~GamePlay() = default;
 void GamePlay::Awake() {
     BackManager::Instance().Register(this);
     registeredBack_ = true;
+    // The phone may end a game in the background: the level in play is kept first.
+    std::weak_ptr<GamePlay*> weak = self_;
+    engine::Engine::Instance().SetBackgroundHandler(
+        [weak] {
+            if (auto self = weak.lock()) (*self)->SaveInPlay();
+        },
+        this);
 }
 
 void GamePlay::OnDestroy() {
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
+    if (engine::Engine::HasInstance()) engine::Engine::Instance().ClearBackgroundHandler(this);
     uiSubscriptions_.clear();
     comboSystem_.Dispose();
     tutorial_.reset();
@@ -568,6 +576,11 @@ bool GamePlay::CheckConditionUseItem(ItemType type) {
     if (gameplayState_ != GameplayState::WaitingUserInput && gameplayState_ != GameplayState::WaitingUserUseItem) {
         return false;
     }
+    // A designer's play test spends none of the player's items or gold.
+    if (toolTest) {
+        SetState(GameplayState::WaitingUserInput);
+        return true;
+    }
     // An item used or bought in the level is saved at once: a game killed right after
     // neither gives the item back nor loses the gold's worth.
     if (Player().ConsumeItem(type)) {
@@ -601,6 +614,14 @@ void GamePlay::UpdatePriceAndItemAmount() {
     const auto& items = ingameItemsType();
     for (const auto& [type, bought] : itemBoughtTimes_) {
         const int index = static_cast<int>(std::find(items.begin(), items.end(), type) - items.begin());
+        // A designer's play test has every item, free, and unlocks nothing for the player.
+        if (toolTest) {
+            if (!gameplayUI) continue;
+            gameplayUI->SetUnlock(type);
+            if (auto* button = gameplayUI->ButtonFor(type)) button->HidePriceAndAmount();
+            gameplayUI->ShowItemFree(type, true);
+            continue;
+        }
         Player().CheckUnlockIngameItem(index, level);
         if (!gameplayUI) continue;
         if (Player().IsIngameItemUnlocked(index)) {
@@ -627,7 +648,7 @@ bool GamePlay::Playing() const {
 
 void GamePlay::OnItemFreeTileClick() {
     if (!Playing()) return;
-    if (Player().GetCurrentItemAmount(ItemType::Light) > 0) {
+    if (toolTest || Player().GetCurrentItemAmount(ItemType::Light) > 0) {
         CheckConditionAndUseItemShowFreeTiles();
     } else if (AdsBox) {
         AdsBox->SetActive(!AdsBox->ActiveSelf());

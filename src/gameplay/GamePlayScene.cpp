@@ -61,7 +61,9 @@ public:
 
 }  // namespace
 
-void BuildGamePlayScene() {
+void BuildGamePlayScene() { BuildGamePlayScene(nullptr); }
+
+void BuildGamePlayScene(const GamePlayFactory& makeController) {
     Engine& game = Engine::Instance();
     game.SetTargetFrameRate(200);
     game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
@@ -95,7 +97,8 @@ void BuildGamePlayScene() {
     auto* anim = controllerNode->AddBehaviour<AnimationController>();
     anim->cam = cam;
     anim->SetHost(host);
-    auto* controller = controllerNode->AddBehaviour<GamePlay>();
+    GamePlay* controller =
+        makeController ? makeController(controllerNode) : controllerNode->AddBehaviour<GamePlay>();
     controller->bg = bg;
     controller->gameplayUI = ui;
     controller->boardView = boardView;

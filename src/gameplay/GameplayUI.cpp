@@ -306,7 +306,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
         SpriteNode("Coin", b->groupItemPrice, Icon("GoldSprite"), {-46, -90}, {52, 52});
         b->priceText = LabelNode("PriceText", b->groupItemPrice, "0", {22, -90}, 42);
         b->groupItemAmount = Node::Create("Amount", b->groupAmountAndPrice);
-        SpriteNode("AmountBadge", b->groupItemAmount, Widget("btnAdd"), {58, 64}, {70, 70})->SetColor(
+        // A plain green disc under the count (the "+" button's picture would read as "buy").
+        SpriteNode("AmountBadge", b->groupItemAmount, Widget("toggleKnob"), {58, 64}, {70, 70})->SetColor(
             Color::Hex(0x3a9a4a));
         b->itemAmountText = LabelNode("AmountText", b->groupItemAmount, "0", {58, 64}, 44);
         b->groupItemAmount->SetActive(false);

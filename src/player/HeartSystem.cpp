@@ -18,7 +18,7 @@ void HeartSystem::UpdateHeartEverySecond() {
 void HeartSystem::pass() {
     Profile& profile = profile_();
     ReactiveHeart.SetValue(profile.Heart);
-    const DateTime now = Clock::Now();
+    const DateTime now = Clock::UtcNow();
     const TimeSpan elapsed = now - profile.LifeChangeTimeStamp();
     if (profile.Heart < profile.MaxHeart) {
         // Whole intervals since the stamp; a clock set backwards gives none.
@@ -39,7 +39,7 @@ TimeSpan HeartSystem::GetRemainedTime() const {
     const Profile& profile = profile_();
     if (profile.isInfiniteHeart()) return profile.getRemainedTimeInfiniteHeart();
     if (profile.Heart >= profile.MaxHeart) return TimeSpan::Zero();
-    return (profile.LifeChangeTimeStamp() + NEXT_HEART_INTERVAL) - Clock::Now();
+    return (profile.LifeChangeTimeStamp() + NEXT_HEART_INTERVAL) - Clock::UtcNow();
 }
 
 }  // namespace Mahjong

@@ -268,6 +268,8 @@ void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
     const std::int32_t old = progress_.GetStarsOfLevel(level);
     progress_.SetStarsOfLevel(level, stars);
     if (stars > old) {
+        // A star earned before the home screen's first look today still earns today's spin.
+        checkCurrentSpin();
         profile_.unlockSpin = true;
         fulfillingChallenge(ChallengeType::CollectStars, stars - old);
         homeRecord_.lastPlayedLevel = level;

@@ -116,7 +116,8 @@ public:
     void checkHeart();
     HeartSystem& GetHeartSystem() { return heartSystem; }
 
-    // Levels, stars and unlocks.
+    // Levels, stars and unlocks. A win that improves the level's best stars earns today's
+    // spin and counts the stars gained toward the star challenge.
     std::int32_t GetCurrentMapId() const { return progress_.currentMapID; }
     void SetCurrentMap(std::int32_t mapId) { progress_.currentMapID = mapId; }
     std::int32_t GetCurrentPlayingLevel() const { return progress_.currentPlayingLevel; }
@@ -144,6 +145,57 @@ public:
 
     // Daily challenges: adds the amount to every challenge of the type; nothing without a list.
     void fulfillingChallenge(ChallengeType type, std::int32_t amount);
+    // On the first request of a calendar day later than the list's, three new challenges
+    // replace the old ones; then the daily spin check runs. A clock set back to an earlier
+    // day keeps the list (and its claims) as it is.
+    void CheckAndGenerateNewChallenge();
+    const std::vector<DailyChallengeItem>& GetCurrentChallenges();
+    // Today's challenges that are done and not yet claimed (the home screen's badge).
+    std::int32_t CountClaimableChallenges();
+    // Marks the challenge claimed, draws its reward from the shared random helper, grants
+    // it and saves the profile. A position outside the list or a challenge already claimed
+    // gives an empty bundle and changes nothing.
+    ItemBundle ClaimChallengeReward(std::int32_t position);
+
+    // The daily reward streak, from the shipped daily reward list. A clock set back before
+    // the streak's day 1 offers nothing until that day comes again.
+    bool CheckShowDailyReward();
+    std::int64_t GetCurrentDailyRewardIndex() const { return profile_.DailyRewardIndex(); }
+    // Claims today's reward (doubled when a video was watched) and grants it; nothing is
+    // saved here. Today already claimed, or no reward for today, gives an empty bundle.
+    ItemBundle ClaimDailyReward(bool watchedAds);
+    ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
+
+    // What the home screen's challenges page shows: its locks (from the unlocked levels of
+    // the first map), its lock text and the badge's count.
+    struct ChallengesPage {
+        bool showChallenges = true;
+        bool showSpin = true;
+        std::string lockText;
+        std::int32_t completeChallenges = 0;  // done and not claimed, counted while shown
+        bool spinPending = false;             // counted while shown
+        std::int32_t Badge() const { return completeChallenges + (spinPending ? 1 : 0); }
+    };
+    static constexpr std::int32_t LEVEL_UNLOCK_CHALLENGES = 12;
+    static constexpr std::int32_t LEVEL_UNLOCK_SPIN = 6;
+    ChallengesPage GetChallengesPage();
+
+    // A press on the daily spin's entry: when a spin is ready it is used at once (and the
+    // spin popup opens); otherwise the toast to show.
+    enum class SpinPress { Spin, ComeBackTomorrow, CollectAStar };
+    static constexpr const char* COME_BACK_TOMORROW_TEXT = "Come back tomorrow \nfor more spins!";
+    static constexpr const char* COLLECT_A_STAR_TEXT = "Collect one star each day \nto get free spin!";
+    SpinPress PressDailySpin();
+    // The prize the wheel stopped on: granted and saved.
+    void GrantSpinPrize(const ItemBundle& prize);
+
+    // The daily spin: earned on a day a win improves a level's best stars, used once.
+    // The two flags start again on a calendar day later than the last reset.
+    void checkCurrentSpin();
+    bool checkCanSpin() const { return profile_.unlockSpin && !profile_.claimSpin; }
+    bool getUnlockSpin() const { return profile_.unlockSpin; }
+    void unlockSpin() { profile_.unlockSpin = true; }
+    void claimSpin() { profile_.claimSpin = true; }
 
     std::int32_t JustUnlockedMaps = -1;
     std::int32_t JustUnlockedLevels = -1;

@@ -51,7 +51,7 @@ bool Profile::AddGold(std::int32_t amount) {
 bool Profile::SpendHeart(std::int32_t amount) {
     if (amount < 0 || Heart < amount) return false;
     // The countdown to the next heart starts when a full stock is first broken into.
-    if (Heart >= MaxHeart) _lifeChangeTimeStamp = Clock::Now();
+    if (Heart >= MaxHeart) _lifeChangeTimeStamp = Clock::UtcNow();
     Heart -= amount;
     return true;
 }
@@ -70,11 +70,11 @@ void Profile::IncMaxHeart() {
 }
 
 void Profile::ActivateInfiniteHeart(TimeSpan span) {
-    InfiniteHeartEndTime = std::max(InfiniteHeartEndTime, Clock::Now()) + span;
+    InfiniteHeartEndTime = std::max(InfiniteHeartEndTime, Clock::UtcNow()) + span;
 }
 
-bool Profile::isInfiniteHeart() const { return InfiniteHeartEndTime > Clock::Now(); }
+bool Profile::isInfiniteHeart() const { return InfiniteHeartEndTime > Clock::UtcNow(); }
 
-TimeSpan Profile::getRemainedTimeInfiniteHeart() const { return InfiniteHeartEndTime - Clock::Now(); }
+TimeSpan Profile::getRemainedTimeInfiniteHeart() const { return InfiniteHeartEndTime - Clock::UtcNow(); }
 
 }  // namespace Mahjong

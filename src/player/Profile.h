@@ -30,8 +30,10 @@ struct Profile {
     std::int32_t Gold = Constant::DEFAULT_GOLD;
     std::int32_t Heart = Constant::DEFAULT_HEART;
     std::int32_t MaxHeart = Constant::DEFAULT_MAX_HEART;
+    // Both in UTC (saves before version 2 held local time): a trip moves no countdown.
     DateTime _lifeChangeTimeStamp;  // start of the running heart interval
     DateTime InfiniteHeartEndTime;
+    // Local calendar dates of the daily features.
     ItemBundle Inventory = NewInventory();
     std::optional<std::vector<DailyChallengeItem>> currentChallenges;
     DateTime lastTimeChallenge;
@@ -77,6 +79,20 @@ struct Profile {
     void ActivateInfiniteHeart(TimeSpan span);
     bool isInfiniteHeart() const;
     TimeSpan getRemainedTimeInfiniteHeart() const;
+
+    // The daily reward streak. The index is the whole number of calendar days from the
+    // streak's day 1 to today (local dates); a streak never started gives a very large index.
+    static constexpr std::int64_t DAILY_REWARD_DAYS = 7;
+    std::int64_t DailyRewardIndex() const;
+    bool currentDateIsConsecutiveDay() const;
+    // A missed day or a finished day 7 starts again; a clock set back before the streak's
+    // first day does not (see PlayerManager::CheckShowDailyReward).
+    bool shouldResetDailyReward() const;
+    void resetDailyReward();
+    // Today's reward is not claimed yet; false outside the streak's seven days.
+    bool CheckShowDailyReward() const;
+    // Marks today claimed and gives today's index; -1 (and nothing marked) outside the streak.
+    std::int32_t ClaimDailyReward();
 };
 
 }  // namespace Mahjong

@@ -356,16 +356,32 @@ R readRecord(Bson::Reader& doc) {
     return record;
 }
 
+// Up to version 2 the heart countdown's start and the end of unlimited hearts were local
+// time; from version 3 they are UTC. The zone the file was written in is not known: the
+// device's zone now is the best guess, and the right one for a player who never travelled.
+DateTime localToUtc(DateTime local, TimeSpan offset) {
+    if (local.IsNever() || local == DateTime::MaxValue()) return local;
+    return local - offset;
+}
+void heartTimesToUtc(Profile& p) {
+    const TimeSpan offset = Clock::UtcOffset();
+    p._lifeChangeTimeStamp = localToUtc(p._lifeChangeTimeStamp, offset);
+    p.InfiniteHeartEndTime = localToUtc(p.InfiniteHeartEndTime, offset);
+}
+void heartTimesToUtc(Progress&) {}
+
 // Takes a record read from a file of an older version to the current one, one version
 // at a time. Each case is the step from its version to the next.
 template <typename R>
 void migrate(std::int32_t version, SaveInfo& info, R& record) {
-    (void)record;
     switch (version) {
         case 1:
             // Version 2 seals the record and names the game that wrote it, all in the
             // header: a version 1 record reads as it is, and says nothing of its writer.
             info.writtenBy.clear();
+            [[fallthrough]];
+        case 2:
+            heartTimesToUtc(record);
             [[fallthrough]];
         default:
             break;

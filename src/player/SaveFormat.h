@@ -22,7 +22,8 @@
 //
 // Versions: 1 the first; 2 adds to the header "writtenBy", the game that wrote the file,
 // and "checksum", a seal of the record's bytes (FNV-1a), so that damage is refused even
-// where it would read as a field of another version.
+// where it would read as a field of another version; 3 keeps the heart countdown's start
+// and the end of unlimited hearts in UTC (before, local time), so a trip moves no countdown.
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,7 @@
 namespace Mahjong::SaveFormat {
 
 inline constexpr std::string_view FORMAT_NAME = "MahjongSave";
-inline constexpr std::int32_t FORMAT_VERSION = 2;
+inline constexpr std::int32_t FORMAT_VERSION = 3;
 // What a save written by this build gives as "writtenBy".
 extern const char* const WRITTEN_BY;
 // No honest save comes near this; bigger files are refused before they are parsed.

@@ -97,6 +97,7 @@ void BasicPopup::Close(std::function<void()> onClose) {
 // ---- the templates -----------------------------------------------------------------------
 
 void RegisterLevelPopupTemplates();  // LevelPopupTemplates.cpp
+void RegisterDailyPopupTemplates();  // DailyPopupTemplates.cpp
 
 void RegisterPopupTemplates() {
     Templates& t = Templates::Instance();
@@ -104,6 +105,7 @@ void RegisterPopupTemplates() {
     MessageConfirmPopup::RegisterTemplates(t);
     GuidePopup::RegisterTemplates(t);
     RegisterLevelPopupTemplates();
+    RegisterDailyPopupTemplates();
 }
 
 }  // namespace Mahjong::Screens

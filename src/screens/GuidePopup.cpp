@@ -48,7 +48,8 @@ Node* GuidePage(Node* parent, const char* heading, const char* body, std::initia
     for (const GuideItem& item : items) {
         const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * step;
         TilePicture(page, item, {x, -110}, pictureHeight);
-        Text* c = Kit::Label("Caption", page, item.caption, 32, {step - 10, 110}, {x, -110 - pictureHeight / 2 - 60});
+        // A caption keeps a clear gap to its neighbours' (it wraps rather than touch them).
+        Text* c = Kit::Label("Caption", page, item.caption, 30, {step - 44, 110}, {x, -110 - pictureHeight / 2 - 60});
         c->vAlign = Text::VAlign::Top;
         ++i;
     }

@@ -71,7 +71,7 @@ Gameplay::ItemButton* Booster(Node* parent, const char* name, const char* icon, 
     sprite("Coin", b->groupItemPrice, Kit::Icon("GoldSprite"), {-46, -90}, {52, 52});
     b->priceText = label("PriceText", b->groupItemPrice, "0", {22, -90}, 42);
     b->groupItemAmount = Node::Create("Amount", b->groupAmountAndPrice);
-    sprite("AmountBadge", b->groupItemAmount, Kit::Widget("btnAdd"), {58, 64}, {70, 70})->SetColor(Color::Hex(0x3a9a4a));
+    sprite("AmountBadge", b->groupItemAmount, Kit::Widget("toggleKnob"), {58, 64}, {70, 70})->SetColor(Color::Hex(0x3a9a4a));
     b->itemAmountText = label("AmountText", b->groupItemAmount, "0", {58, 64}, 44);
     b->groupItemAmount->SetActive(false);
     if (videoBadge) {
@@ -317,11 +317,17 @@ Node* BuildShuffleMoreTime(Node* parent) {
     // The countdown ring.
     Node* timer = Kit::Box("Timer", f.panel, {170, 170}, {300, 330});
     timer->AddBehaviour<CanvasGroup>();
-    AddImage(timer, Kit::Icon("comboOrb"))->color = Color{0.35f, 0.3f, 0.35f, 0.85f};
+    // Its own look, not the combo orb's: a dark disc, a grey track and a bright ring
+    // that empties clockwise.
+    AddImage(timer, Kit::Widget("toggleKnob"))->color = Color{0.16f, 0.12f, 0.1f, 0.9f};
+    Node* track = CreateNode("Track", timer);
+    RectTransform::On(track)->Stretch();
+    AddImage(track, Kit::Icon("comboRing"))->color = Color{0.45f, 0.42f, 0.4f, 1};
     Node* ring = CreateNode("Fill", timer);
     RectTransform::On(ring)->Stretch();
     auto* it = timer->AddBehaviour<ImageTimer>();
-    it->fill = AddImage(ring, Kit::Icon("comboOrb"));
+    it->fill = AddImage(ring, Kit::Icon("comboRing"));
+    it->fill->color = Color::Hex(0xffb02e);
     it->fill->SetFill(Image::FillMethod::Radial, 1);
     it->secondsText = Kit::Label("Seconds", timer, "10", 70, {150, 100}, {0, 0}, 0xffffff);
     it->secondsText->outlineWidth = 4;
@@ -335,7 +341,7 @@ Node* BuildShuffleMoreTime(Node* parent) {
     Node* use = p->useBtn->GetNode();
     if (Text* t = Kit::ButtonLabel(use)) RectTransform::On(t->GetNode())->Stretch(16, 8, 200, 8);
     p->groupAmount = Kit::Box("Amount", use, {160, 100}, {140, 0});
-    Kit::Picture("Badge", p->groupAmount, Kit::Widget("btnAdd"), {80, 80}, {0, 0})->color = Color::Hex(0x3a9a4a);
+    Kit::Picture("Badge", p->groupAmount, Kit::Widget("toggleKnob"), {80, 80}, {0, 0})->color = Color::Hex(0x3a9a4a);
     p->ItemAmountText = Kit::Label("AmountText", p->groupAmount, "0", 46, {80, 80}, {0, 0}, 0xffffff);
     p->groupPrice = Kit::Box("Price", use, {180, 100}, {130, 0});
     Kit::Picture("Coin", p->groupPrice, Kit::Icon("GoldSprite"), {60, 60}, {-45, 0});

@@ -79,13 +79,32 @@ DateTime SystemClock::Now() const {
     return DateTime{kUnixEpochDays * TimeSpan::TicksPerDay + sinceEpoch / 100 + offsetTicks};
 }
 
-DateTime Clock::Now() {
-    std::shared_ptr<const IClock> clock;
-    {
-        std::lock_guard lock(clockMutex());
-        clock = installed();
-    }
-    return clock->Now();
+DateTime SystemClock::UtcNow() const {
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return DateTime{kUnixEpochDays * TimeSpan::TicksPerDay + sinceEpoch / 100};
+}
+
+namespace {
+
+std::shared_ptr<const IClock> current() {
+    std::lock_guard lock(clockMutex());
+    return installed();
+}
+
+}  // namespace
+
+DateTime Clock::Now() { return current()->Now(); }
+
+DateTime Clock::UtcNow() { return current()->UtcNow(); }
+
+TimeSpan Clock::UtcOffset() {
+    const auto clock = current();
+    const DateTime utc = clock->UtcNow();
+    const DateTime local = clock->Now();
+    // Zones lie within a day of UTC; the two readings are whole minutes apart.
+    const std::int64_t minutes = ((local - utc).ticks + TimeSpan::TicksPerMinute / 2) / TimeSpan::TicksPerMinute;
+    return TimeSpan::FromMinutes(minutes);
 }
 
 std::shared_ptr<const IClock> Clock::Install(std::shared_ptr<const IClock> clock) {
@@ -95,7 +114,8 @@ std::shared_ptr<const IClock> Clock::Install(std::shared_ptr<const IClock> clock
     return previous;
 }
 
-ScopedFakeClock::ScopedFakeClock(DateTime now) : clock_(std::make_shared<FakeClock>(now)) {
+ScopedFakeClock::ScopedFakeClock(DateTime now, TimeSpan utcOffset)
+    : clock_(std::make_shared<FakeClock>(now, utcOffset)) {
     previous_ = Clock::Install(clock_);
 }
 

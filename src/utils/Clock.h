@@ -1,10 +1,13 @@
 #pragma once
-// The wall clock of the whole core. Hearts, the daily reward, the challenges and the spin
-// all read local wall-clock time through here, so one fake clock in a test (or one time
-// zone change on a phone) gives every feature the same answer.
+// The wall clock of the whole core, read in two ways. Calendar days (the daily reward,
+// the challenges, the spin) are the player's local dates: Now(). Durations and the ends of
+// periods (the heart countdown, unlimited hearts) are kept in UTC: UtcNow(), so that a
+// change of time zone or of daylight saving moves no countdown. One fake clock in a test
+// gives every feature the same answer.
 //
-// A date-time is a count of 100 ns ticks since 0001-01-01 00:00 local time; tick 0 is
-// "never". Arithmetic saturates at the ends of the calendar instead of overflowing.
+// A date-time is a count of 100 ns ticks since 0001-01-01 00:00 (local time or UTC, as
+// the field that holds it says); tick 0 is "never". Arithmetic saturates at the ends of
+// the calendar instead of overflowing.
 
 #include <cstdint>
 #include <memory>
@@ -94,7 +97,10 @@ private:
 class IClock {
 public:
     virtual ~IClock() = default;
+    // Local date and time.
     virtual DateTime Now() const = 0;
+    // The same moment in UTC.
+    virtual DateTime UtcNow() const = 0;
 };
 
 // The device's local wall clock; the time zone is looked up on every reading, so a
@@ -102,24 +108,36 @@ public:
 class SystemClock final : public IClock {
 public:
     DateTime Now() const override;
+    DateTime UtcNow() const override;
 };
 
-// A clock that stands still until a test moves it.
+// A clock that stands still until a test moves it. It starts in UTC (local time equals
+// UTC) unless an offset is given; changing the offset is a trip to another time zone (or a
+// daylight-saving change): UTC stays, the local time jumps.
 class FakeClock final : public IClock {
 public:
-    explicit FakeClock(DateTime now = DateTime::FromCivil(2026, 1, 1, 12)) : now_(now) {}
-    DateTime Now() const override { return now_; }
-    void Set(DateTime now) { now_ = now; }
-    void Advance(TimeSpan by) { now_ = now_ + by; }
+    explicit FakeClock(DateTime now = DateTime::FromCivil(2026, 1, 1, 12), TimeSpan utcOffset = {})
+        : utc_(now - utcOffset), offset_(utcOffset) {}
+    DateTime Now() const override { return utc_ + offset_; }
+    DateTime UtcNow() const override { return utc_; }
+    // Sets the local time, in the current zone.
+    void Set(DateTime now) { utc_ = now - offset_; }
+    void Advance(TimeSpan by) { utc_ = utc_ + by; }
+    void SetUtcOffset(TimeSpan offset) { offset_ = offset; }
+    TimeSpan UtcOffset() const { return offset_; }
 
 private:
-    DateTime now_;
+    DateTime utc_;
+    TimeSpan offset_;
 };
 
 // The one clock the core reads. The system clock unless another is installed.
 class Clock {
 public:
     static DateTime Now();
+    static DateTime UtcNow();
+    // Local time minus UTC, now.
+    static TimeSpan UtcOffset();
     // Installs a clock (nullptr restores the system clock) and returns the previous one.
     static std::shared_ptr<const IClock> Install(std::shared_ptr<const IClock> clock);
 };
@@ -127,7 +145,7 @@ public:
 // Installs a fake clock for the life of a test and restores the previous clock after.
 class ScopedFakeClock {
 public:
-    explicit ScopedFakeClock(DateTime now = DateTime::FromCivil(2026, 1, 1, 12));
+    explicit ScopedFakeClock(DateTime now = DateTime::FromCivil(2026, 1, 1, 12), TimeSpan utcOffset = {});
     ~ScopedFakeClock();
     ScopedFakeClock(const ScopedFakeClock&) = delete;
     ScopedFakeClock& operator=(const ScopedFakeClock&) = delete;

@@ -22,6 +22,11 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_TRUE(ParseCommandLine({}).ok());
+    // A level file for the editor opens the editor's scene.
+    auto edit = ParseCommandLine({"--edit", "levels/mine.txt"});
+    ASSERT_TRUE(edit.ok()) << edit.error;
+    EXPECT_EQ(edit.options.editFile, "levels/mine.txt");
+    EXPECT_EQ(edit.options.scene, "LevelTool");
     const auto tall = ParseCommandLine({"--window", "1080x2400"});
     ASSERT_TRUE(tall.ok()) << tall.error;
     EXPECT_EQ(tall.options.windowWidth, 1080);
@@ -48,6 +53,9 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--headless=yes"}, "takes no value"},
         {{"--save-dir"}, "needs a value"},
         {{"--scene="}, "needs a scene name"},
+        {{"--edit="}, "needs a level file"},
+        {{"--edit", "a.txt", "--scene", "WidgetGallery"}, "--edit opens the level editor"},
+        {{"--edit", "a.txt", "--level", "3"}, "--edit opens the level editor"},
         {{"--window", "1080"}, "--window needs a size such as 1080x2400"},
         {{"--window", "10x2400"}, "not '10x2400'"},
         {{"--window=1080x"}, "not '1080x'"},

@@ -64,16 +64,18 @@ grep -q "is a directory" "$work/err" || fail "folder as level: $(cat "$work/err"
 # killed after some turns; the next start continues the level where it was and the demo
 # wins it. Only the turns kept in the file are known, so the check is on the continuation.
 if [ -f "$data/Data/LevelData/level12.json" ]; then
-  # Killed once the file holds a turn (waiting up to a minute: a busy machine, ctest -j,
-  # may take far longer than a player to reach the first turn).
   mkdir -p "$work/resume"
+  # Killed once a turn is kept (up to a minute on a slow or sanitizer build), and a
+  # moment later so that more than one may be.
   "$game" --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" >/dev/null 2>&1 &
-  pids+=($!)
+  player=$!
   for _ in $(seq 600); do
-    grep -qE '"turns":[1-9]' "$work/resume/levelInPlay" 2>/dev/null && break
+    grep -qs '"turns":[1-9]' "$work/resume/levelInPlay" && break
+    kill -0 "$player" 2>/dev/null || break
     sleep 0.1
   done
-  kill -KILL "${pids[0]}" 2>/dev/null; wait "${pids[0]}" 2>/dev/null; pids=()
+  sleep 0.5
+  kill -KILL "$player" 2>/dev/null; wait "$player" 2>/dev/null
   if [ ! -f "$work/resume/levelInPlay" ]; then
     fail "no level in play after the kill"
   else

@@ -84,5 +84,46 @@ TEST_F(SdlEventTest, EscapeIsTheBackKeyTextArrivesAndCloseQuits) {
     EXPECT_TRUE(game().Quitting());
 }
 
+TEST_F(SdlEventTest, KeyPressesCarryLettersDigitsAndModifiers) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Key key;
+        char character;
+        int modifiers;
+    };
+    const Case cases[] = {
+        {SDLK_z, KMOD_LCTRL, Key::Unknown, 'z', KeyModCtrl},
+        {SDLK_z, KMOD_LCTRL | KMOD_RSHIFT, Key::Unknown, 'z', KeyModCtrl | KeyModShift},
+        {SDLK_7, KMOD_NONE, Key::Unknown, '7', KeyModNone},
+        {SDLK_UP, KMOD_LALT, Key::Up, 0, KeyModAlt},
+        {SDLK_RETURN, KMOD_NONE, Key::Return, 0, KeyModNone},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        e.key.keysym.mod = c.mod;
+        Push(e);
+    }
+    SDL_Event other{};
+    other.type = SDL_KEYDOWN;
+    other.key.keysym.sym = SDLK_F5;  // neither named nor a letter: not delivered
+    Push(other);
+    game().Step();
+    const auto& presses = game().GetInput().KeyPresses();
+    ASSERT_EQ(presses.size(), std::size(cases));
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        EXPECT_EQ(presses[i].key, cases[i].key) << i;
+        EXPECT_EQ(presses[i].character, cases[i].character) << i;
+        EXPECT_EQ(presses[i].modifiers, cases[i].modifiers) << i;
+    }
+    // The named keys alone, as before.
+    ASSERT_EQ(game().GetInput().KeysDown().size(), 2u);
+    EXPECT_EQ(game().GetInput().KeysDown()[0], Key::Up);
+    game().Step();
+    EXPECT_TRUE(game().GetInput().KeyPresses().empty());
+}
+
 }  // namespace
 }  // namespace enginetest

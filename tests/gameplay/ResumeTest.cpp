@@ -124,6 +124,24 @@ TEST_F(ResumeTest, EveryTurnIsSavedAndALostLevelLeavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// Going to the background keeps what a turn has not: here the tile just selected.
+TEST_F(ResumeTest, GoingToTheBackgroundKeepsTheLevelAsItIsNow) {
+    StartLevel(Level(), 20);
+    Turn();
+    const auto [a, b] = FreePair();
+    ASSERT_GE(a, 0);
+    TapTile(a);
+    ASSERT_TRUE(gp().currentSelectedTile());
+    EXPECT_EQ(LevelInPlay::FromJson(*PlayerManager::Instance().LoadLevelInPlay(), "f")->selectedTile, -1);
+    ASSERT_TRUE(game().HasBackgroundHandler());
+    game().InjectBackground();
+    game().Step();
+    const auto saved = LevelInPlay::FromJson(*PlayerManager::Instance().LoadLevelInPlay(), "levelInPlay");
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->selectedTile, a);
+    EXPECT_EQ(saved->touches, gp().clickCounter.Value());
+}
+
 // A state that does not belong to the level as it is now is not continued: the level
 // starts afresh and the player loses nothing but the old attempt.
 TEST_F(ResumeTest, AStateOfAnotherLevelVersionStartsAfresh) {

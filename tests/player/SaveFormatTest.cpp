@@ -103,7 +103,7 @@ TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
     const std::string bytes = SF::Encode(busyProgress());
     const auto doc = nlohmann::ordered_json::from_bson(bytes);
     EXPECT_EQ(doc["format"], "MahjongSave");
-    EXPECT_EQ(doc["version"], 2);
+    EXPECT_EQ(doc["version"], SF::FORMAT_VERSION);
     EXPECT_EQ(doc["writtenBy"].get<std::string>().rfind("mahjong ", 0), 0u);
     EXPECT_EQ(doc["record"]["type"], "Progress");
     std::vector<std::string> names;
@@ -297,6 +297,8 @@ std::string toBytes(const ojson& doc) {
 // one gives the fields this version knows. Fields the file lacks read as the defaults of a
 // new record; fields this version does not know are skipped.
 TEST(SaveFormat, ReadsSavesOfOtherVersions) {
+    // Local time is UTC here, so the heart times of older versions read as they were written.
+    ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12));
     const Profile busy = busyProfile();
     const ojson current = ojson::from_bson(SF::Encode(busy));
     struct Case {
@@ -318,10 +320,10 @@ TEST(SaveFormat, ReadsSavesOfOtherVersions) {
              d["record"]["values"].erase("MaxHeart");
              d["record"]["fields"].erase("MaxHeart");
          },
-         [](Profile& p) { p.MaxHeart = Profile{}.MaxHeart; }, 2},
+         [](Profile& p) { p.MaxHeart = Profile{}.MaxHeart; }, SF::FORMAT_VERSION},
         {"a field of a later version is skipped",
          [](ojson& d) {
-             d["version"] = 3;
+             d["version"] = SF::FORMAT_VERSION + 1;
              d["writtenBy"] = "mahjong 9.0";
              d["record"]["fields"]["petName"] = "Text";
              d["record"]["values"]["petName"] = "Bao";
@@ -329,7 +331,7 @@ TEST(SaveFormat, ReadsSavesOfOtherVersions) {
              d["record"]["values"]["pets"] = ojson{{"type", "List<Pet>"}, {"items", ojson::array({1.5, "x"})}};
              d["extraHeader"] = 12;
          },
-         [](Profile&) {}, 3},
+         [](Profile&) {}, SF::FORMAT_VERSION + 1},
         {"fields in another order",
          [](ojson& d) {
              auto& v = d["record"]["values"];
@@ -337,15 +339,15 @@ TEST(SaveFormat, ReadsSavesOfOtherVersions) {
              for (auto it = v.rbegin(); it != v.rend(); ++it) reversed[it.key()] = it.value();
              v = reversed;
          },
-         [](Profile&) {}, 2},
+         [](Profile&) {}, SF::FORMAT_VERSION},
         {"an item of a later version is skipped",
          [](ojson& d) {
              d["record"]["values"]["Inventory"]["entries"].push_back(ojson{{"key", 15}, {"value", 7}});
          },
-         [](Profile&) {}, 2},
+         [](Profile&) {}, SF::FORMAT_VERSION},
         {"no field list at all",
          [](ojson& d) { d["record"].erase("fields"); },
-         [](Profile&) {}, 2},
+         [](Profile&) {}, SF::FORMAT_VERSION},
     };
     for (const auto& c : cases) {
         ojson doc = current;
@@ -389,4 +391,41 @@ TEST(SaveFormat, TheSealRefusesARecordChangedInPlace) {
     EXPECT_NE(error.find("checksum"), std::string::npos) << error;
     reseal(doc);  // nothing to reseal without a seal: still refused
     EXPECT_FALSE(SF::DecodeProfile(toBytes(doc)));
+}
+
+// Up to version 2 the heart times were local; they are read back as UTC in the device's zone.
+TEST(SaveFormat, HeartTimesOfVersionTwoBecomeUtc) {
+    ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12), TimeSpan::FromHours(9));
+    Profile local;
+    local._lifeChangeTimeStamp = DateTime::FromCivil(2026, 5, 1, 11, 50);
+    local.InfiniteHeartEndTime = DateTime::FromCivil(2026, 5, 2, 12);
+    local.lastTimeSpin = DateTime::FromCivil(2026, 5, 1);
+    struct Case {
+        std::int32_t version;
+        DateTime stamp, end;
+    } cases[] = {
+        {1, DateTime::FromCivil(2026, 5, 1, 2, 50), DateTime::FromCivil(2026, 5, 2, 3)},
+        {2, DateTime::FromCivil(2026, 5, 1, 2, 50), DateTime::FromCivil(2026, 5, 2, 3)},
+        {SF::FORMAT_VERSION, local._lifeChangeTimeStamp, local.InfiniteHeartEndTime},
+    };
+    for (const auto& c : cases) {
+        ojson doc = ojson::from_bson(SF::Encode(local));
+        doc["version"] = c.version;
+        reseal(doc);
+        const auto back = SF::DecodeProfile(toBytes(doc));
+        ASSERT_TRUE(back) << c.version;
+        EXPECT_EQ(back->_lifeChangeTimeStamp, c.stamp) << c.version;
+        EXPECT_EQ(back->InfiniteHeartEndTime, c.end) << c.version;
+        EXPECT_EQ(back->lastTimeSpin, local.lastTimeSpin) << "calendar dates stay local";
+    }
+    // "Never" and "for ever" stay so.
+    Profile ends;
+    ends.InfiniteHeartEndTime = DateTime::MaxValue();
+    ojson doc = ojson::from_bson(SF::Encode(ends));
+    doc["version"] = 2;
+    reseal(doc);
+    const auto back = SF::DecodeProfile(toBytes(doc));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->InfiniteHeartEndTime, DateTime::MaxValue());
+    EXPECT_TRUE(back->_lifeChangeTimeStamp.IsNever());
 }

@@ -255,7 +255,8 @@ TEST_F(SavingTest, SaveOfAnOlderVersionIsReadMigratedAndKeptAsTheBackup) {
     LogCapture log;
     auto& pm = PlayerManager::Instance();
     EXPECT_EQ(pm.GetProfile(), old);
-    EXPECT_TRUE(log.Contains("version 1; read and migrated to version 2")) << log.Text();
+    EXPECT_TRUE(log.Contains("version 1; read and migrated to version " + std::to_string(SaveFormat::FORMAT_VERSION)))
+        << log.Text();
     EXPECT_FALSE(log.Contains("Load Error")) << log.Text();
     EXPECT_EQ(pm.LoadNotice(), "");
 

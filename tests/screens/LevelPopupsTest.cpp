@@ -436,13 +436,12 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
     ASSERT_EQ(o.SpotlightCount(), 1u);
     EXPECT_TRUE(video.Contains(o.SpotlightRects()[0].Center()));
     Mahjong::Testing::ExpectFingerOnEdge(o, video, "video button");
-    // Closing the popup takes its tutorial off the event bus (the popup is gone after it,
-    // so the bus is what is asked).
+    // Closed: the queue leaves the bus (and goes with the popup).
     ASSERT_TRUE(p->tutManager->Registered());
     const std::size_t listening = MessageEventSystem::HandlerCount();
     Back();
     StepSeconds(0.5);
-    EXPECT_LT(MessageEventSystem::HandlerCount(), listening);
+    EXPECT_EQ(MessageEventSystem::HandlerCount(), listening - 1);
 
     // "No": nothing follows.
     PlayerManager::ResetInstance();

@@ -20,6 +20,10 @@
 #include "screens/OutOfHeartPopup.h"
 #include "screens/PausePopup.h"
 #include "screens/RatePopup.h"
+#include "screens/DailyRewardPopup.h"
+#include "screens/ShopController.h"
+#include "screens/SpinningWheelPopup.h"
+#include "player/EconomyData.h"
 #include "screens/RewardEffectPopup.h"
 #include "screens/ShuffleMoreTimePopup.h"
 #include "screens/Toaster.h"
@@ -38,6 +42,27 @@ class PopupLooks : public ScreensTest {
 public:
     void Wait(double seconds) { StepSeconds(seconds); }
 };
+
+// The shipped economy files, which the daily popups and the shop read.
+void UseShippedData() {
+    DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
+    DataManager::ResetInstance();
+}
+
+// A streak on its given day (0 for day 1), the days before it claimed.
+void StreakOnDay(int day) {
+    Profile& p = PlayerManager::Instance().GetProfile();
+    p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
+    for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
+}
+
+void OpenShop(Node* layer, std::int32_t hearts) {
+    UseShippedData();
+    PlayerManager::Instance().GetProfile().Heart = hearts;
+    auto* shop = ShopController::Create(layer, {1000, 1680});
+    shop->LoadShop();
+    shop->Refresh();
+}
 
 struct Shot {
     const char* name;
@@ -93,6 +118,30 @@ const std::vector<Shot>& Shots() {
          },
          0.6},
         {"rate", "RatePopup", [](PopupLooks&, Node* layer) { RatePopup::Show(layer); }, 0.6},
+        {"daily-reward-day1", "DailyRewardPopup",
+         [](PopupLooks&, Node* layer) {
+             UseShippedData();
+             StreakOnDay(0);
+             DailyRewardPopup::Show(layer);
+         },
+         0.6},
+        {"daily-reward-day7", "DailyRewardPopup",
+         [](PopupLooks&, Node* layer) {
+             UseShippedData();
+             StreakOnDay(6);
+             DailyRewardPopup::Show(layer);
+         },
+         0.6},
+        {"spin", "SpinPopup", [](PopupLooks&, Node* layer) { SpinningWheelPopup::Show(layer); }, 0.6},
+        {"spin-turned", "SpinPopup",
+         [](PopupLooks& t, Node* layer) {
+             auto* p = SpinningWheelPopup::Show(layer);
+             t.Wait(0.4);
+             p->SpinTo(3);
+         },
+         9.9},
+        {"shop-full", nullptr, [](PopupLooks&, Node* layer) { OpenShop(layer, 5); }, 0.3},
+        {"shop-empty", nullptr, [](PopupLooks&, Node* layer) { OpenShop(layer, 0); }, 0.3},
         {"confirm", "MessageConfirmPopup",
          [](PopupLooks&, Node* layer) {
              MessageConfirmPopup::Show(layer, "Quit game?", "Would you like to quit the game?", nullptr, nullptr, false,

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,9 +18,42 @@
 
 #include "utils/Log.h"
 
+#if defined(MAHJONG_HAVE_X11)
+#include <X11/Xlib.h>
+#endif
+
 namespace engine::sdl {
 
 namespace {
+
+// Whether OpenGL in a window would be drawn by the CPU, told before any OpenGL is loaded
+// (loading Mesa's CPU rasteriser alone costs tens of MB): an X server without direct
+// rendering (Xvfb, a remote display) leaves Mesa nothing but llvmpipe. A renderer the user
+// names (SDL_RENDER_DRIVER) is always respected.
+bool RendererNamedByUser() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked && *asked;
+}
+
+bool GlWouldRunOnCpu() {
+    if (RendererNamedByUser()) return false;
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0)
+        return true;
+#if defined(MAHJONG_HAVE_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    int opcode = 0, event = 0, error = 0;
+    bool chip = false;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        chip = chip || XQueryExtension(display, extension, &opcode, &event, &error);
+    XCloseDisplay(display);
+    return !chip;
+#else
+    return false;
+#endif
+}
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -475,7 +509,11 @@ public:
             h = std::max(480, static_cast<int>(usable.h * 0.9)) / 16 * 16;  // exactly 9:16
             w = h * 9 / 16;
         }
-        const bool software = config_.headless || config_.softwareRenderer;
+        bool software = config_.headless || config_.softwareRenderer;
+        if (!software && !config_.openglOnCpu && GlWouldRunOnCpu()) {
+            Mahjong::Log::Info("this display draws OpenGL on the CPU: drawing in software straight into the window");
+            software = true;
+        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
         // Made for OpenGL from the start: a plain window would be destroyed and made again
@@ -501,7 +539,17 @@ public:
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer_) Mahjong::Log::Info(std::string("no OpenGL renderer, drawing in software: ") + SDL_GetError());
+            const std::string rasteriser = renderer_ ? CpuRasteriser() : "";
+            if (!rasteriser.empty() && !config_.openglOnCpu && !RendererNamedByUser()) {
+                Mahjong::Log::Info("OpenGL is drawn by the CPU here (" + rasteriser +
+                                   "): drawing in software straight into the window");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
         }
+        // The software renderer's picture goes to the window as it is, not through an
+        // OpenGL texture (SDL's default), which would start a rasteriser for one copy a frame.
+        if (!renderer_ && !config_.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             if (error) *error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
@@ -596,6 +644,24 @@ public:
     bool PresentWaitsForDisplay() const override { return vsync_; }
 
 private:
+    // The name of the OpenGL renderer when it rasterises on the CPU; empty for a graphics
+    // chip (or when it cannot tell).
+    std::string CpuRasteriser() const {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        if (!name) return "";
+        std::string text(reinterpret_cast<const char*>(name));
+        std::string lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* cpu : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+            if (lower.find(cpu) != std::string::npos) return text;
+        return "";
+    }
+
     // The display the window is on may change (moved, or the mode set again).
     void ReadRefreshRate() {
         SDL_DisplayMode mode{};
@@ -647,6 +713,9 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     ev.type = InputEvent::Type::Quit;
                     out.push_back(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    ev.type = InputEvent::Type::Background;
+                    out.push_back(ev);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     ev.type = InputEvent::Type::Resized;
                     out.push_back(ev);
@@ -656,6 +725,10 @@ private:
                     ev.type = InputEvent::Type::Exposed;
                     out.push_back(ev);
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                ev.type = InputEvent::Type::Background;
+                out.push_back(ev);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -700,7 +773,14 @@ private:
                 break;
             case SDL_KEYDOWN: {
                 const Key k = MapKey(e.key.keysym.sym);
-                if (k == Key::Unknown) break;
+                const SDL_Keycode sym = e.key.keysym.sym;
+                if (sym >= SDLK_a && sym <= SDLK_z) ev.character = static_cast<char>('a' + (sym - SDLK_a));
+                if (sym >= SDLK_0 && sym <= SDLK_9) ev.character = static_cast<char>('0' + (sym - SDLK_0));
+                if (k == Key::Unknown && ev.character == 0) break;
+                const Uint16 mod = e.key.keysym.mod;
+                if (mod & (KMOD_CTRL | KMOD_GUI)) ev.modifiers |= KeyModCtrl;
+                if (mod & KMOD_SHIFT) ev.modifiers |= KeyModShift;
+                if (mod & KMOD_ALT) ev.modifiers |= KeyModAlt;
                 ev.type = InputEvent::Type::KeyDown;
                 ev.key = k;
                 out.push_back(ev);

@@ -1,0 +1,106 @@
+// The level editor on a headless engine with the shipped pictures: placing and deleting a
+// tile on a 200-tile level (the board, its view, the undo step and the tile counter), and
+// the check panel's 50 deals of a 144-tile Turtle solved (the game's own deals, four
+// workers as on a designer's machine).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "board_view/ResourcesController.h"
+#include "editor/LevelCheck.h"
+#include "editor/LevelToolController.h"
+#include "editor/LevelToolScene.h"
+#include "engine/Engine.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace {
+
+using namespace Mahjong;
+using Gameplay::Data::TileType;
+
+std::unique_ptr<engine::Engine> MakeEngine() {
+    engine::PlatformConfig pc;
+    pc.headless = true;
+    pc.softwareRenderer = true;
+    pc.windowWidth = 960;
+    pc.windowHeight = 540;
+    pc.saveDir = std::filesystem::temp_directory_path() / "editor_bench_save";
+    auto platform = engine::sdl::CreatePlatform(pc);
+    if (!platform) return nullptr;
+    engine::EngineConfig ec;
+    ec.fixedStep = 1.0 / 60.0;
+    ec.dataRoot = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
+    ResourcesController::Reset();
+    return std::make_unique<engine::Engine>(std::move(platform), ec);
+}
+
+// 200 tiles: a full 12 by 12 ground, then 6 by 6 and 4 by 4 and 2 by 2 layers over it.
+void Fill(LevelEditor::LevelToolController& c) {
+    int count = 0;
+    for (int layer = 0; layer < 4 && count < 200; ++layer) {
+        const int n = layer == 0 ? 12 : 8 - 2 * layer;
+        for (int i = 0; i < n && count < 200; ++i)
+            for (int j = 0; j < n && count < 200; ++j, ++count) {
+                c.currentLayerIndex = layer;
+                c.PlaceTileAt(12 - n + 2 * i, 12 - n + 2 * j);
+            }
+    }
+    c.currentLayerIndex = 5;
+}
+
+void BM_PlaceAndDeleteOn200Tiles(benchmark::State& state) {
+    auto game = MakeEngine();
+    if (!game) {
+        state.SkipWithError("no display");
+        return;
+    }
+    LevelEditor::LevelToolController* c = LevelEditor::BuildLevelToolScene();
+    game->StepFrames(2);
+    Fill(*c);
+    if (c->boardData.TileCount() != 200) {
+        state.SkipWithError("the level is not 200 tiles");
+        return;
+    }
+    for (auto _ : state) {
+        c->PlaceTileAt(10, 10);  // place, then delete: one tile each way
+        c->DeleteTileAt(10, 10);
+        game->GetWorld().FlushDestroyed();
+    }
+    state.counters["tiles"] = static_cast<double>(c->boardData.TileCount());
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_PlaceAndDeleteOn200Tiles)->Unit(benchmark::kMicrosecond);
+
+// The Turtle of the solver's benchmark: 144 tiles on five layers.
+Gameplay::Data::LevelData Turtle() {
+    Gameplay::Data::BoardData board;
+    const int rowTiles[8] = {12, 8, 10, 12, 12, 10, 8, 12};
+    for (int r = 0; r < 8; ++r)
+        for (int i = 0; i < rowTiles[r]; ++i) board.AddTile(0, 12 - rowTiles[r] + 2 * i, 2 * r, TileType::normal, 0);
+    for (int x : {9, 11, 13}) board.AddTile(0, x, 16, TileType::normal, 0);
+    for (int layer = 1; layer <= 3; ++layer) {
+        const int n = 8 - 2 * layer;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) board.AddTile(layer, 12 - n + 2 * i, 8 - n + 2 * j, TileType::normal, 0);
+    }
+    board.AddTile(4, 11, 7, TileType::normal, 0);
+    Gameplay::Data::LevelData level;
+    level.rawDataTileList = board.ToRawData();
+    level.CalculateGameConditions();
+    return level;
+}
+
+void BM_CheckPanelFiftyDealsOfATurtle(benchmark::State& state) {
+    const auto level = Turtle();
+    LevelEditor::CheckReport report;
+    for (auto _ : state) report = LevelEditor::LevelCheck::Run(level, static_cast<int>(state.range(0)) - 1);
+    state.counters["winnable"] = report.winnable;
+    state.counters["unknown"] = report.unknown;
+    state.counters["median_ms"] = report.medianMilliseconds;
+    state.counters["difficulty"] = report.Difficulty();
+}
+BENCHMARK(BM_CheckPanelFiftyDealsOfATurtle)->Arg(4)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Level files of the editor: text files holding exactly what a level file holds, chosen in
+// the engine's file dialogue (the desktop's own when one is installed, the game's
+// otherwise). Saving replaces the chosen file atomically; loading refuses what is not a
+// regular file or is too large, ignores files of five characters or fewer, and reports a
+// damaged file with its name and the problem.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "board/LevelData.h"
+#include "utils/FileIO.h"
+
+namespace Mahjong::LevelEditor {
+
+class LevelFileUtils {
+public:
+    static constexpr const char* SAVE_TITLE = "Save level";
+    static constexpr const char* LOAD_TITLE = "Load Level";
+    static constexpr const char* SAVE_FOLDER_NAME = "Levels";
+    static constexpr const char* EXTENSION = "txt";
+    static constexpr const char* DEFAULT_NAME = "NewLevel.txt";
+    // A level file is a few kilobytes; anything past this is not one.
+    static constexpr std::size_t MAX_FILE_BYTES = FileIO::MAX_LEVEL_FILE_BYTES;
+    // Shorter contents are no level and are passed over without a word.
+    static constexpr std::size_t MIN_CONTENT_CHARS = 5;
+
+    // Where the dialogues start: the save dialogue in the folder "Levels" (made when
+    // missing), the load dialogue in the folder of the shipped level files.
+    static inline std::filesystem::path saveFolder = "Levels";
+    static inline std::filesystem::path loadFolder;
+
+    struct LoadResult {
+        std::optional<Gameplay::Data::LevelData> level;  // set when a level was read
+        std::string error;                               // the problem, naming the file
+        std::filesystem::path path;                      // the file chosen (empty: cancelled)
+    };
+
+    // Asks where to save and writes data.ToJson2() there. done gets the path written, or
+    // an empty path and the reason (empty too when the designer cancelled).
+    static void SaveLevelFile(const Gameplay::Data::LevelData& data,
+                              std::function<void(const std::string& path, const std::string& error)> done);
+    // Asks for a file and reads it.
+    static void LoadLevelFile(std::function<void(LoadResult)> done);
+
+    // The two halves without a dialogue.
+    static bool WriteLevelFile(const std::filesystem::path& path, const Gameplay::Data::LevelData& data,
+                               std::string* error);
+    static LoadResult ReadLevelFile(const std::filesystem::path& path);
+};
+
+}  // namespace Mahjong::LevelEditor

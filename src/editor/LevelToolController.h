@@ -1,0 +1,189 @@
+#pragma once
+// The level editor "LevelTool": a designer builds a level layer by layer with the mouse
+// (left click places the chosen kind of tile on the current layer, right click takes the
+// tile there away), marks wrapped tiles and the tiles a tutorial points at, sets the time
+// limit, the item tiles and the hard-level flag, checks the level against the rules a
+// level must keep, saves and loads level files, and play-tests the level in "Gameplay".
+//
+// Beyond the basic controls: every edit can be undone and redone (at least 100 steps), the
+// tile kinds, tools and layers have keyboard shortcuts, and a check panel runs the solver
+// on 50 deals of the level in the background and warns before saving a level that too
+// few deals can win.
+//
+// The level last sent to a play test survives the scene change (levelData) and is shown
+// again when the editor starts.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardData.h"
+#include "board/LevelData.h"
+#include "editor/LevelCheck.h"
+#include "engine/Components.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/ui/Widgets.h"
+
+namespace Mahjong::LevelEditor {
+
+class BoardView;
+class UIController;
+class SimpleDialogue;
+
+enum class ToolMode : std::int32_t { None = 0, SetWrap = 1, SetDoubleWrap = 2, SetTutPointer = 3 };
+const char* ToolModeName(ToolMode mode);
+
+// The integer of a field's text (spaces around it allowed), or none.
+std::optional<int> ParseInteger(const std::string& text);
+
+// Everything an edit can change, for undo and redo.
+struct EditorState {
+    struct Tile {
+        int layer, x, y, type, value, wrap;
+        bool operator==(const Tile&) const = default;
+    };
+    std::vector<Tile> tiles;  // in board order
+    std::string time, timeTile, bomb, hint, combo;
+    bool timeTileEnabled = true;
+    bool hardLevel = false;
+    std::vector<int> tutorialTiles;
+    bool operator==(const EditorState&) const = default;
+};
+
+class LevelToolController : public engine::Behaviour {
+public:
+    static constexpr int MAX_LAYERS = 10;
+    static constexpr std::size_t UNDO_STEPS = 200;
+    static constexpr const char* ERROR_TITLE = "Error!!!";
+
+    // The level last sent to a play test; shown again when the editor starts.
+    static inline std::optional<Gameplay::Data::LevelData> levelData;
+
+    Gameplay::Data::BoardData boardData;
+    BoardView* boardView = nullptr;
+    UIController* UiController = nullptr;
+    SimpleDialogue* messageBox = nullptr;
+    engine::Camera* mainCamera = nullptr;
+
+    int currentLayerIndex = -1;
+    int totalLayer = 0;
+    Gameplay::Data::TileType currentTileType = Gameplay::Data::TileType::normal;
+    ToolMode currentToolMode = ToolMode::None;
+    // A copy of the tiles of a copied layer, or none.
+    std::optional<std::vector<Gameplay::Data::TileData>> copiedTiles;
+    std::vector<int> listTileIdsHasTutPointer;
+    std::string levelName;
+
+    // The scene's controls (set by the scene builder).
+    engine::ui::InputField* TimeConditionInSeconds = nullptr;
+    engine::ui::InputField* TimeTileAmount = nullptr;
+    engine::ui::InputField* BombTileAmount = nullptr;
+    engine::ui::InputField* HintTileAmount = nullptr;
+    engine::ui::InputField* ComboTileAmount = nullptr;
+    engine::ui::InputField* TileValue = nullptr;
+    engine::ui::Toggle* SetWrap = nullptr;
+    engine::ui::Toggle* SetDoubleWrap = nullptr;
+    engine::ui::Toggle* SetTutPointer = nullptr;
+    engine::ui::Toggle* IsHardLevelToggle = nullptr;
+    engine::ui::Text* CopyLayerStatusText = nullptr;
+    engine::ui::Text* CopyLayerButtonText = nullptr;
+    engine::ui::Text* currentTileCountText = nullptr;
+    engine::ui::Text* checkText = nullptr;
+    engine::ui::Text* statusText = nullptr;
+    // The cell under the pointer on the current layer, the size of the chosen kind.
+    engine::Node* cursor = nullptr;
+    // The tile kind buttons' highlight frames, by kind - 1.
+    std::vector<engine::Node*> kindMarks;
+
+    // Start of the scene: ten layers, the level of the last play test, layer 0.
+    void Start() override;
+    // Shortcuts, the cursor and the check in the background.
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+    // Controls.
+    void SetCurrentTileType(Gameplay::Data::TileType newType);
+    void OnAddLayerButtonClick();
+    void OnToolToggleValueChange();
+    void OnDeleteModeToggle(bool isOn);
+    void OnBoardClicked(const engine::PointerEvent& eventData);
+    void OnCopyLayerButtonClick();
+    void OnTimeConditionEndEdit(const std::string& value);
+    void OnItemTilesEndEdit();
+    void OnHardLevelToggle(bool isOn);
+    void OnNewLevelClick();
+    void OnSaveClick();
+    void OnLoadLevelClick();
+    void OnPlayTestClick();
+    void OnLayerSelect(int layerIndex);
+    void OnCheckClick();
+
+    // Edits at a cell of the current layer (what the board's clicks do).
+    void PlaceTileAt(int x, int y);
+    void DeleteTileAt(int x, int y);
+    void ToggleWrapAt(int x, int y, bool doubleWrap);
+    void ToggleTutPointerAt(int x, int y);
+
+    // The level as it would be saved or tested, or none (the dialogue shows why).
+    std::optional<Gameplay::Data::LevelData> generateLevelData();
+    // Shows a level (nothing for none); the selected layer stays.
+    void DisplayData(const Gameplay::Data::LevelData* data);
+    void showCurrentTile();
+
+    // Undo and redo of every edit.
+    bool Undo();
+    bool Redo();
+    std::size_t UndoSteps() const { return undo_.size(); }
+    std::size_t RedoSteps() const { return redo_.size(); }
+    EditorState Capture() const;
+    // Counts the edits, so a check knows whether it still speaks of the level on screen.
+    std::uint64_t EditSerial() const { return editSerial_; }
+
+    // The check panel.
+    LevelCheck& Check() { return check_; }
+    const std::optional<CheckReport>& LastCheck() const { return lastCheck_; }
+    bool CheckIsCurrent() const { return lastCheck_ && lastCheckSerial_ == editSerial_; }
+    // Waits for a running check (tests, screenshots).
+    void FinishCheck();
+
+    // The help line of the shortcuts.
+    static const char* HelpText();
+    // A key press as the shortcuts take it (the frame's presses go through here).
+    void HandleKey(const engine::KeyPress& key);
+
+private:
+    template <typename F>
+    void Edit(F&& change);
+    // Records the change since the last edit as one step (nothing when there is none).
+    void Commit();
+    void Restore(const EditorState& state);
+    void AddLayerStep();
+    void RefreshKindMarks();
+    void RefreshCursor();
+    void RefreshStatus();
+    void ShowError(const std::string& message);
+    void SaveLevel(Gameplay::Data::LevelData level);
+    void StartCheckFor(const Gameplay::Data::LevelData& level);
+    void CheckFinished();
+    bool AnyFieldFocused() const;
+    int FieldInt(const engine::ui::InputField* field) const;
+
+    std::deque<EditorState> undo_, redo_;
+    EditorState committed_;
+    int editDepth_ = 0;
+    std::uint64_t editSerial_ = 0;
+    LevelCheck check_;
+    std::uint64_t checkSerial_ = 0;
+    std::optional<CheckReport> lastCheck_;
+    std::uint64_t lastCheckSerial_ = ~0ull;
+    // A save waiting for the check of its level.
+    std::optional<Gameplay::Data::LevelData> pendingSave_;
+};
+
+// The editor of the scene being shown, or null.
+LevelToolController* FindLevelToolController();
+
+}  // namespace Mahjong::LevelEditor

@@ -1,0 +1,90 @@
+#include "EditorFixture.h"
+
+#include "board_view/ResourcesController.h"
+#include "editor/LevelToolScene.h"
+#include "editor/SimpleDialogue.h"
+#include "editor/UIController.h"
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace editortest {
+
+using namespace Mahjong;
+using namespace Mahjong::LevelEditor;
+
+void EditorTest::SetUp() {
+    GameplayTest::SetUp();
+    StartEngine(kStep, 480, 270);
+    ResourcesController::Reset();
+    LevelToolController::levelData.reset();
+    engine::services::FileDialog::SetInstance(&dialog_);
+    flow_ = std::make_unique<Screens::SceneFlow>();
+    RegisterEditorScreens(*flow_);
+}
+
+void EditorTest::TearDown() {
+    flow_.reset();
+    engine::services::FileDialog::SetInstance(nullptr);
+    LevelToolController::levelData.reset();
+    Gameplay::GamePlay::toolTest = false;
+    GameplayTest::TearDown();
+    engine::Screen::SetDesignResolution(1080, 1920);
+}
+
+void EditorTest::OpenEditor() {
+    ASSERT_TRUE(flow_->Go(Screens::SceneId::LevelTool, Screens::SceneChange::AtOnce));
+    game().Step();
+    game().Step();
+    editor_ = FindLevelToolController();
+    ASSERT_NE(editor_, nullptr);
+    ASSERT_EQ(editor_->totalLayer, 10);
+}
+
+void EditorTest::ClickCell(int x, int y, int button) {
+    auto* layer = board().layers[static_cast<std::size_t>(ed().currentLayerIndex)];
+    const engine::Vec3 origin = layer->WorldPosition();
+    const engine::Vec3 world{origin.x + board().cellWidth * (float(x) + 0.5f),
+                             origin.y - board().cellHeight * (float(y) + 0.5f), 0};
+    const engine::Vec2 screen = ed().mainCamera->WorldToScreenPoint(world);
+    game().InjectPointer(engine::PointerEvent::Phase::Down, screen, 0, button);
+    game().InjectPointer(engine::PointerEvent::Phase::Up, screen, 0, button);
+    game().Step();
+}
+
+void EditorTest::PressKey(char character, int modifiers, engine::Key key) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::KeyDown;
+    e.character = character;
+    e.modifiers = modifiers;
+    e.key = key;
+    game().InjectEvent(e);
+    game().Step();
+}
+
+void EditorTest::Tap(engine::Node* widget) {
+    ASSERT_NE(widget, nullptr);
+    const engine::Vec3 at = widget->WorldPosition();
+    auto* rt = engine::ui::RectTransform::On(widget);
+    const engine::Vec2 size = rt->Size();
+    const engine::Vec2 pivot = rt->Pivot();
+    // Canvas units have the origin at the screen's centre.
+    const engine::Vec2 screen{at.x + (0.5f - pivot.x) * size.x + engine::Screen::DesignWidth() / 2,
+                              at.y + (0.5f - pivot.y) * size.y + engine::Screen::DesignHeight() / 2};
+    game().InjectPointer(engine::PointerEvent::Phase::Down, screen);
+    game().InjectPointer(engine::PointerEvent::Phase::Up, screen);
+    game().Step();
+}
+
+void EditorTest::Place(int layer, Gameplay::Data::TileType type, const std::vector<std::pair<int, int>>& cells,
+                       int value) {
+    ed().UiController->SelectLayer(layer);
+    ed().SetCurrentTileType(type);
+    ed().TileValue->SetText(std::to_string(value));
+    for (auto [x, y] : cells) ed().PlaceTileAt(x, y);
+}
+
+std::string EditorTest::DialogueTitle() const { return editor_->messageBox->title->GetText(); }
+std::string EditorTest::DialogueText() const { return editor_->messageBox->content->GetText(); }
+bool EditorTest::DialogueShown() const { return editor_->messageBox->IsShown(); }
+
+}  // namespace editortest

@@ -1,0 +1,158 @@
+// The editor drawn at a desktop's 1920 by 1080 with a shipped level open: the layers below
+// the edited one grey, the wraps shown, the error dialogue over the editor and the check
+// panel's figures. MAHJONG_EDITOR_SHOTS names a folder for the pictures
+// (editor-level.png, editor-error.png, editor-check.png; docs/ keeps them).
+
+#include <cstdlib>
+#include <set>
+
+#include "EditorFixture.h"
+#include "board_view/ResourcesController.h"
+#include "editor/GameplayTest.h"
+#include "editor/LevelFileUtils.h"
+#include "editor/UIController.h"
+#include "engine/Screen.h"
+
+namespace editortest {
+namespace {
+
+using Mahjong::Gameplay::Data::TileData;
+using Mahjong::Gameplay::Data::WrappedType;
+using Mahjong::LevelEditor::LevelFileUtils;
+using Mahjong::LevelEditor::LevelToolController;
+
+class EditorLooks : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        StartEngine(kStep, 1920, 1080);
+        Mahjong::ResourcesController::Reset();
+        engine::services::FileDialog::SetInstance(&dialog_);
+    }
+    // The colour at the middle of a tile's face, as drawn.
+    engine::Color FaceColour(const TileData& t) {
+        auto* view = board().GetTile(t.ID);
+        EXPECT_NE(view, nullptr);
+        if (!view) return {};
+        const engine::Vec3 c = view->FaceNode()->WorldPosition();
+        const engine::Vec2 out = engine::Screen::ScreenToOutput(ed().mainCamera->WorldToScreenPoint(c));
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(game().ReadPixels(px, w, h));
+        const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
+        if (x < 0 || y < 0 || x >= w || y >= h) return {};
+        const std::uint32_t p = px[static_cast<std::size_t>(y * w + x)];
+        // Packed RGBA8888: red in the highest byte.
+        return {float((p >> 24) & 0xff) / 255, float((p >> 16) & 0xff) / 255, float((p >> 8) & 0xff) / 255, 1};
+    }
+    void Keep(const char* name) {
+        if (const char* folder = std::getenv("MAHJONG_EDITOR_SHOTS")) {
+            ASSERT_TRUE(game().SaveScreenshot((std::filesystem::path(folder) / name).string()));
+        }
+    }
+    std::size_t Colours() {
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(game().ReadPixels(px, w, h));
+        return std::set<std::uint32_t>(px.begin(), px.end()).size();
+    }
+};
+
+TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckPanel) {
+    const auto levels = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData";
+    auto loaded = LevelFileUtils::ReadLevelFile(levels / "level493.json");
+    ASSERT_TRUE(loaded.level) << loaded.error;
+    int presetWraps = 0;
+    for (const auto& r : *loaded.level->rawDataTileList)
+        presetWraps += r.size() > 5 && r[5] != 0 && r[4] >= Mahjong::Gameplay::Data::RAW_RECORD_WRAP_KEPT_FROM_VALUE;
+    LevelToolController::levelData = *loaded.level;
+    OpenEditor();
+    int wrapped = 0;
+    for (const auto& t : ed().boardData.tilesList()) wrapped += t->wrappedType != WrappedType::None;
+    EXPECT_EQ(wrapped, presetWraps);  // the level's preset wraps came in with it
+
+    // A layer with an undealt tile on it, and a tile on a layer below with nothing of the
+    // layers between around it: the lower one is drawn grey.
+    const TileData* top = nullptr;
+    const TileData* below = nullptr;
+    int layer = 1;
+    const auto plain = [](const TileData& t) { return t.type == Mahjong::Gameplay::Data::TileType::normal && t.value == 0; };
+    for (; layer < 10 && !(top && below); ++layer) {
+        top = below = nullptr;
+        for (const auto& t : ed().boardData.tilesList()) {
+            if (!plain(*t)) continue;
+            if (t->layerIndex == layer && !top) top = t.get();
+            if (t->layerIndex < layer && !below) {
+                bool clear = true;
+                for (int j = t->layerIndex + 1; j <= layer; ++j)
+                    for (int dx = -1; dx <= 2; ++dx)
+                        for (int dy = -1; dy <= 2; ++dy) clear = clear && !ed().boardData.GetTileAt(j, t->x + dx, t->y + dy);
+                if (clear) below = t.get();
+            }
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(below, nullptr);
+    ed().UiController->SelectLayer(top->layerIndex);
+    game().StepFrames(3);
+    const engine::Color lit = FaceColour(*top), grey = FaceColour(*below);
+    EXPECT_GT(lit.r, 0.8f);
+    EXPECT_LT(grey.r, lit.r * 0.8f);
+    EXPECT_GT(Colours(), 500u);
+
+    // A level of five layers opened through the load dialogue, edited on its third layer.
+    dialog_.answer = levels / "level264.json";
+    ed().OnLoadLevelClick();
+    ed().UiController->SelectLayer(2);
+    game().StepFrames(3);
+    EXPECT_EQ(ed().levelName, "level264.json");
+    EXPECT_EQ(board().tiles.size(), ed().boardData.TileCount());
+    Keep("editor-level.png");
+
+    // The error dialogue over the editor.
+    ed().PlaceTileAt(22, 22);
+    ed().OnPlayTestClick();
+    game().StepFrames(2);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueText(), "Total NORMAL tiles amount must be even");
+    Keep("editor-error.png");
+    ed().messageBox->Hide();
+    ed().Undo();
+
+    // The check panel's figures for the level.
+    ed().OnCheckClick();
+    ed().FinishCheck();
+    game().StepFrames(2);
+    ASSERT_TRUE(ed().LastCheck().has_value());
+    EXPECT_EQ(ed().LastCheck()->deals, 50);
+    EXPECT_NE(ed().checkText->GetText().find("Winnable:"), std::string::npos);
+    Keep("editor-check.png");
+
+    // Without the desktop's dialogue, the game's own asks for the path over the editor.
+    engine::services::DesktopFileDialog desktop;
+    desktop.useZenity = false;
+    engine::services::FileDialog::SetInstance(&desktop);
+    ed().OnLoadLevelClick();
+    game().StepFrames(2);
+    ASSERT_NE(desktop.InGameDialog(), nullptr);
+    EXPECT_GT(Colours(), 300u);
+    Keep("editor-load-dialogue.png");
+    desktop.InGameDialog()->Destroy();
+    game().Step();
+    engine::services::FileDialog::SetInstance(&dialog_);
+
+    // The play test: the phone's upright layout in the editor's window.
+    const std::size_t editedTiles = ed().boardData.TileCount();
+    ed().OnPlayTestClick();
+    game().StepFrames(2);
+    ASSERT_EQ(game().Scenes().ActiveScene(), "Gameplay");
+    auto* play = Mahjong::LevelEditor::FindGameplayTest();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(StepUntil([play] { return play->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    EXPECT_EQ(play->boardData()->TileCount(), editedTiles);
+    EXPECT_GT(Colours(), 500u);
+    Keep("editor-playtest.png");
+}
+
+}  // namespace
+}  // namespace editortest
