@@ -64,9 +64,9 @@ grep -q "is a directory" "$work/err" || fail "folder as level: $(cat "$work/err"
 # killed after some turns; the next start continues the level where it was and the demo
 # wins it. Only the turns kept in the file are known, so the check is on the continuation.
 if [ -f "$data/Data/LevelData/level12.json" ]; then
+  # Killed once the file holds a turn (waiting up to a minute: a busy machine, ctest -j,
+  # may take far longer than a player to reach the first turn).
   mkdir -p "$work/resume"
-  # Killed once a turn is kept (up to a minute on a slow or sanitizer build), and a
-  # moment later so that more than one may be.
   "$game" --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" >/dev/null 2>&1 &
   player=$!
   for _ in $(seq 600); do
