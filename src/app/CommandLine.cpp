@@ -84,6 +84,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.level = static_cast<int>(n);
+        } else if (flag == "--career") {
+            if (!value(v)) return r;
+            long long n = 0;
+            if (!ParseCount(v, n) || n < 1 || n > 1000000) {
+                r.error = "--career needs the level number to reach, 1 or more, not '" + v + "'";
+                return r;
+            }
+            o.career = static_cast<int>(n);
         } else if (flag == "--level-file") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -162,7 +170,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.demo && !o.level && o.levelFile.empty()) r.error = "--demo needs --level N or --level-file PATH (the level to play)";
+    if (o.demo && !o.level && o.levelFile.empty() && !o.career)
+        r.error = "--demo needs --level N or --level-file PATH (the level to play), or --career N";
+    if (o.career && !o.demo) r.error = "--career needs --demo (the game plays the career itself)";
+    if (o.career && (o.level || !o.levelFile.empty())) r.error = "--career and --level cannot be used together";
     if (!o.levelFile.empty() && !o.level) o.level = 1;
     if (!o.editFile.empty() && (o.level || (!o.scene.empty() && o.scene != "LevelTool")))
         r.error = "--edit opens the level editor; it goes with no --level, no --level-file and no other --scene";
@@ -179,11 +190,14 @@ std::string Usage() {
            "  --headless         no window and no sound device; frames advance by a fixed\n"
            "                     1/60 s as fast as the machine allows (stops after 10 s of\n"
            "                     game time unless --frames or --seconds is given)\n"
-           "  --level N          play level N (with the saved player, or a new one)\n"
+           "  --level N          open level N's start popup on the home screen of its map\n"
+           "                     (with the saved player, or a new one)\n"
            "  --level-file PATH  play the level file PATH instead of a shipped level; --level N\n"
            "                     chooses the dealing rules of level N (default 1)\n"
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
+           "  --career N         with --demo: play the game as a new player would, from the\n"
+           "                     main menu, until level N is won; one JSON line per level\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --screenshot FILE  write the last frame as a PNG picture\n"
@@ -192,8 +206,9 @@ std::string Usage() {
            "                     the user's folder, ~/.local/share/Tarnwick/Mahjong\n"
            "  --data DIR         read the game's data from DIR (by default: data/ beside the\n"
            "                     game, else the installed share/mahjong, else ./data)\n"
-           "  --scene NAME       start in the named scene (LevelTool: the level editor;\n"
-           "                     WidgetGallery: every widget)\n"
+           "  --scene NAME       start in the named scene: MainMenu, LevelSelect,\n"
+           "                     MapSelectionScene, LevelTool (the level editor),\n"
+           "                     WidgetGallery (every widget)\n"
            "  --edit FILE        open the level file FILE in the level editor\n"
            "  --window WxH       the window's size in pixels, e.g. 1080x2400 for a tall phone\n"
            "  --help             show this help\n"

@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> level;  // --level N: straight into level N
     std::string levelFile;     // --level-file PATH: play this file (with the dealing rules of --level, default 1)
     bool demo = false;         // --demo: the game plays the level itself
+    std::optional<int> career;  // --career N (with --demo): a new player's game up to level N
     int windowWidth = 0;       // --window WxH: the window's size in pixels (0: the default)
     int windowHeight = 0;
     bool help = false;

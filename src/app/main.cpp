@@ -1,5 +1,5 @@
 // The game's entry: reads the command line, starts the platform and the engine, registers
-// the scenes, shows the first one and runs the loop.
+// the scenes, starts at the Entrance (or where the command line says) and runs the loop.
 
 #include <chrono>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "app/ContinuePrompt.h"
 #include "app/DataFolder.h"
 #include "app/GameServices.h"
-#include "app/StartScene.h"
+#include "app/CareerDemo.h"
 #include "app/WidgetGallery.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/LevelToolController.h"
@@ -21,9 +21,15 @@
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "board/ResourcesHelper.h"
+#include "player/Constant.h"
+#include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "player/SaveFolderLock.h"
+#include "screens/Entrance.h"
+#include "screens/HomeController.h"
 #include "screens/LevelRun.h"
+#include "screens/MainMenuController.h"
 #include "screens/SceneFlow.h"
 #include "utils/FileIO.h"
 #include "utils/Log.h"
@@ -174,19 +180,26 @@ int main(int argc, char** argv) {
     // Sound and adverts for the screens, plugged into the gameplay screen.
     Mahjong::App::GameServices services;
 
+    // The records and the shipped data, from the folders found above.
+    const std::filesystem::path dataRoot = game.GetResources().Root();
+    Mahjong::PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
+    Mahjong::DataManager::SetDataRoot(dataRoot);
+    Mahjong::ResourcesHelper::SetDataRoot(dataRoot);
+    Mahjong::Screens::MainMenuController::versionText = MAHJONG_VERSION;
+
     // The game's screens, and the app's own scenes beside them.
     Mahjong::Screens::SceneFlow flow;
     Mahjong::Screens::RegisterScreens(flow);
-    game.Scenes().Register("Start", [] { Mahjong::App::BuildStartScene(); });
     game.Scenes().Register("WidgetGallery", [] {
         engine::Node::Create("Camera")->AddBehaviour<engine::Camera>();
         Mahjong::App::BuildWidgetGallery();
     });
     Mahjong::LevelEditor::RegisterEditorScreens(flow);
-    const fs::path dataRoot = game.GetResources().Root();
+    using Mahjong::Screens::SceneId;
     if (o.level) {
         // The level asked for must exist, whether or not a level left in the middle is
-        // continued first.
+        // continued first. A demo plays the level and ends; a player gets its start popup
+        // on the home screen of its map.
         std::string levelError;
         if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError, o.levelFile,
                                              Mahjong::Screens::LevelRunStart::Prepare)) {
@@ -198,9 +211,12 @@ int main(int argc, char** argv) {
         if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&flow, demo] { Mahjong::Screens::GoToLevelRun(flow, demo); }))
             Mahjong::Screens::GoToLevelRun(flow, demo);
     } else if (o.scene.empty()) {
-        // ... and before the start scene.
-        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, [&game] { game.Scenes().LoadScene("Start"); }))
-            game.Scenes().LoadScene("Start");
+        if (o.career) {
+            Mahjong::App::CareerDemo::Create(flow, *o.career, [](const std::string& line) { std::cout << line << std::endl; });
+        }
+        // A level left in the middle is offered before the Entrance and the main menu.
+        auto entrance = [&flow] { flow.Go(SceneId::Entrance, Mahjong::Screens::SceneChange::AtOnce); };
+        if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, entrance)) entrance();
     } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
         if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
             std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
@@ -220,7 +236,7 @@ int main(int argc, char** argv) {
     // A headless demo runs until its level ends (with a generous cap in case it never
     // does); other headless runs stop after 10 s of game time.
     const bool defaultCap = o.headless && o.frames < 0 && o.seconds < 0;
-    if (defaultCap) run.maxSeconds = o.demo ? 3600 : 10;
+    if (defaultCap) run.maxSeconds = o.career ? 36000 : (o.demo ? 3600 : 10);
     run.onFirstFrame = [started] {
         Mahjong::App::GameServices::TellLoadProblems();
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

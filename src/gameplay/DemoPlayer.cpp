@@ -9,6 +9,7 @@
 namespace Mahjong::Gameplay {
 
 void DemoPlayer::Awake() {
+    if (!answersPopups) return;
     GameplayServices::SetPopups(this);
     installed_ = true;
 }

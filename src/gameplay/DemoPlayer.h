@@ -25,6 +25,9 @@ public:
     static constexpr double SOLVER_SECONDS = 0.5;
 
     GamePlay* game = nullptr;
+    // Answers the level's popups itself (set before it is added); when clear, the real
+    // popups show and someone else answers them (the career demo, by touch).
+    static inline bool answersPopups = true;
     float tapInterval = TAP_INTERVAL;
     float moveInterval = MOVE_INTERVAL;
 

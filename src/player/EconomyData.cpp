@@ -147,6 +147,37 @@ std::filesystem::path DataManager::ResourceFile(std::string_view resourcePath) {
     return dataRoot() / (std::string(resourcePath) + ".json");
 }
 
+namespace {
+Gameplay::Data::MapInfos readMapInfos() {
+    const auto file = DataManager::ResourceFile(DataManager::MAP_INFOS_PATH);
+    std::string error;
+    const auto text = FileIO::ReadFile(file, FileIO::MAX_DATA_FILE_BYTES, &error);
+    if (!text) {
+        Log::Error("data file does not read: " + file.string() + ": " + error);
+        throw DataError(file.string() + ": " + error);
+    }
+    auto infos = Gameplay::Data::MapInfos::ParseJson(*text, file.string());
+    if (!infos) {
+        Log::Error("data file does not read: " + infos.error().Message());
+        throw DataError(infos.error().Message());
+    }
+    if (infos->infos.empty()) {
+        Log::Error("data file does not read: " + file.string() + ": the map list is empty");
+        throw DataError(file.string() + ": the map list is empty");
+    }
+    return std::move(*infos);
+}
+}  // namespace
+
+std::vector<std::int32_t> DataManager::MapUnlockLevels() const {
+    std::vector<std::int32_t> levels;
+    levels.reserve(mapInfos.infos.size());
+    for (const auto& info : mapInfos.infos) levels.push_back(info.levelUnlock);
+    return levels;
+}
+
+bool DataManager::HasInstance() { return instance() != nullptr; }
+
 DataManager& DataManager::Instance() {
     if (!instance()) instance() = std::make_unique<DataManager>();
     return *instance();
@@ -155,6 +186,8 @@ DataManager& DataManager::Instance() {
 void DataManager::ResetInstance() { instance().reset(); }
 
 DataManager::DataManager()
-    : Shop(ShopData::ParseData(SHOP_PATH)), DailyRewards(DailyRewardData::ParseData(DAILY_REWARD_PATH)) {}
+    : Shop(ShopData::ParseData(SHOP_PATH)),
+      DailyRewards(DailyRewardData::ParseData(DAILY_REWARD_PATH)),
+      mapInfos(readMapInfos()) {}
 
 }  // namespace Mahjong

@@ -1,6 +1,7 @@
 #pragma once
-// The economy's shipped data files: the shop's packs ("Data/shop_data") and the seven
-// daily rewards ("Data/daily_reward_data"), read once at start by the data manager.
+// The shipped data files read once at start by the data manager: the shop's packs
+// ("Data/shop_data"), the seven daily rewards ("Data/daily_reward_data") and the list of
+// maps ("Data/MapData/infos", with the level that unlocks each map).
 //
 // The shop file:          {"shopItems":[PACK...], "shopHeart":[PACK...]}
 // A pack:                 {"Price":300, "IsVideoReward":false, "Contents":{"AddHeart":3},
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/MapData.h"
 #include "utils/ItemBundle.h"
 
 namespace Mahjong {
@@ -62,6 +64,7 @@ class DataManager {
 public:
     static constexpr std::string_view SHOP_PATH = "Data/shop_data";
     static constexpr std::string_view DAILY_REWARD_PATH = "Data/daily_reward_data";
+    static constexpr std::string_view MAP_INFOS_PATH = "Data/MapData/infos";
 
     // The folder that holds the shipped resources ("data" of the game).
     static void SetDataRoot(std::filesystem::path root);
@@ -70,12 +73,18 @@ public:
     // Created on first use, reading the data files; throws DataError (and no manager is
     // kept) when one of them does not read.
     static DataManager& Instance();
+    static bool HasInstance();
     static void ResetInstance();
 
     DataManager();
 
     ShopData Shop;
     DailyRewardData DailyRewards;
+    Gameplay::Data::MapInfos mapInfos;
+
+    // The unlock threshold of every map of the list, in list order (the position is the
+    // map id, whatever the entry's own id says).
+    std::vector<std::int32_t> MapUnlockLevels() const;
 };
 
 }  // namespace Mahjong

@@ -284,6 +284,17 @@ void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
     SavePlayerProgress();
 }
 
+std::vector<std::int32_t> PlayerManager::MapUnlockLevels() const {
+    if (!mapUnlockLevels_.empty()) return mapUnlockLevels_;
+    try {
+        return DataManager::Instance().MapUnlockLevels();
+    } catch (const DataError& e) {
+        // The win still counts; only the maps cannot open without their list.
+        Log::Error(std::string("no map can unlock: ") + e.what());
+        return {};
+    }
+}
+
 void PlayerManager::CheckUnlockMap(std::int32_t winLevel) {
     const std::int32_t mapId = progress_.currentMapID;
     const std::int32_t a = progress_.GetUnlockedLevelsOfMap(mapId);
@@ -297,9 +308,10 @@ void PlayerManager::CheckUnlockMap(std::int32_t winLevel) {
         homeRecord_.shouldPlayAnimUnlockNewLevel = true;
         Log::Info("just unlocked level:Map" + std::to_string(mapId) + " " + std::to_string(a + 1));
     }
-    for (std::size_t i = 0; i < mapUnlockLevels_.size(); ++i) {
+    const std::vector<std::int32_t> thresholds = MapUnlockLevels();
+    for (std::size_t i = 0; i < thresholds.size(); ++i) {
         const auto id = static_cast<std::int32_t>(i);
-        if (winLevel >= mapUnlockLevels_[i] && progress_.GetUnlockedLevelsOfMap(id) <= 0) {
+        if (winLevel >= thresholds[i] && progress_.GetUnlockedLevelsOfMap(id) <= 0) {
             progress_.SetUnlockedLevelsOfMap(id, 1);
             JustUnlockedMaps = id;
             Log::Info("just unlocked Map:Map" + std::to_string(id) + " ");

@@ -138,9 +138,10 @@ public:
     void CheckUnlockIngameItem(std::int32_t index, std::int32_t level);
 
     // The unlock threshold ("level_to_unlock") of every map of the map list, in list
-    // order; the list's position is the map id. Handed in by whoever reads the map list.
+    // order; the list's position is the map id. The data manager's map list unless one
+    // was handed in (tests of the rules).
     void SetMapUnlockLevels(std::vector<std::int32_t> levelUnlocks) { mapUnlockLevels_ = std::move(levelUnlocks); }
-    const std::vector<std::int32_t>& MapUnlockLevels() const { return mapUnlockLevels_; }
+    std::vector<std::int32_t> MapUnlockLevels() const;
     HomeReturnRecord& HomeRecord() { return homeRecord_; }
 
     // Daily challenges: adds the amount to every challenge of the type; nothing without a list.

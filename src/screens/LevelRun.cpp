@@ -11,7 +11,10 @@
 #include "player/Constant.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
+#include "screens/Entrance.h"
 #include "screens/GamePlayScreen.h"
+#include "screens/HomeController.h"
+#include "screens/MainMenuController.h"
 #include "screens/SceneFlow.h"
 #include "utils/FileIO.h"
 
@@ -19,12 +22,8 @@ namespace Mahjong::Screens {
 
 namespace {
 
-engine::Routine HeartRoutine() {
-    while (true) {
-        co_await engine::WaitRealSeconds(1.0);
-        PlayerManager::Instance().GetHeartSystem().UpdateHeartEverySecond();
-    }
-}
+// The run plays a level file of its own (not a shipped level on a map).
+bool g_ownFile = false;
 
 // The level is the one being played, on its own map, as the home screen would record it.
 void SetCurrentLevel(int level) {
@@ -55,6 +54,7 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
 bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
                    const std::filesystem::path& levelFile, LevelRunStart start) {
     engine::Engine& game = engine::Engine::Instance();
+    g_summaryPrinted = false;  // a new run has printed nothing yet
     PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
     DataManager::SetDataRoot(dataRoot);
     ResourcesHelper::SetDataRoot(dataRoot);
@@ -66,7 +66,7 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
     }
     PlayerManager& player = PlayerManager::Instance();
     player.Init();
-    engine::Routines::Instance().Start(HeartRoutine());
+    StartHeartRoutine();
     SetCurrentLevel(level);
     Gameplay::GamePlay::levelData = std::move(*data);
     Gameplay::GamePlay::toolTest = false;
@@ -81,20 +81,28 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
         });
         return start == LevelRunStart::Prepare || flow.Go(SceneId::GamePlay, SceneChange::AtOnce);
     }
-    // The level start popup comes first: it spends the heart and hands the boosters to the
-    // level.
-    const bool ownFile = !levelFile.empty();
-    flow.SetAfterLevel([&flow, ownFile](const Gameplay::LevelSummary& summary) {
+    g_ownFile = !levelFile.empty();
+    if (!g_ownFile) {
+        // A shipped level: the Entrance, then the home screen of the level's map with the
+        // level's start popup open (it spends the heart and hands the boosters to the level).
+        Entrance::nextScene = SceneId::LevelSelect;
+        Entrance::beforeLeaving = [level](std::function<void()> go) {
+            SetCurrentLevel(level);
+            HomeController::openLevelOnEntry = level;
+            go();
+        };
+        // Each level left prints its summary line; the player goes on where the game leads.
+        flow.SetAfterLevel([&flow](const Gameplay::LevelSummary& summary) {
+            PrintSummary(summary);
+            flow.Go(SceneFlow::NextAfterLevel(summary));
+        });
+        if (start == LevelRunStart::Prepare) return true;
+        return flow.Go(start == LevelRunStart::Continue ? SceneId::GamePlay : SceneId::Entrance, SceneChange::AtOnce);
+    }
+    // A level file: its level start popup comes first, and it is tried again after each end.
+    flow.SetAfterLevel([&flow](const Gameplay::LevelSummary& summary) {
         PrintSummary(summary);
-        int next = summary.level;
-        // A level file is tried again and again; shipped levels go on to the next.
-        if (summary.result == Gameplay::LevelResult::Win && !ownFile) {
-            if (auto nextData = ResourcesHelper::getLevelData(summary.level + 1)) {
-                next = summary.level + 1;
-                Gameplay::GamePlay::levelData = std::move(*nextData);
-            }
-        }
-        SetCurrentLevel(next);
+        SetCurrentLevel(summary.level);
         flow.Go(SceneId::LevelStart);
     });
     if (start == LevelRunStart::Prepare) return true;
@@ -102,7 +110,7 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
 }
 
 void GoToLevelRun(SceneFlow& flow, bool demo) {
-    flow.Go(demo ? SceneId::GamePlay : SceneId::LevelStart, SceneChange::AtOnce);
+    flow.Go(demo ? SceneId::GamePlay : (g_ownFile ? SceneId::LevelStart : SceneId::Entrance), SceneChange::AtOnce);
 }
 
 Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::filesystem::path& file) {

@@ -1,9 +1,11 @@
 #pragma once
-// Straight into a level from the command line (--level N, --level-file, --demo): the player's state from
-// the save folder (or a new one), the level's file, and the run's way through the levels.
-// Every level left prints its summary line on standard output. A demo's run ends with its
-// level; a player's run goes on to the level start screen of the next level after a win, or
-// of the same level otherwise, and ends when that screen is closed.
+// A level from the command line (--level N, --level-file, --demo): the player's state from
+// the save folder (or a new one) and the level's file. A demo goes straight into the level,
+// prints its summary line when it is left and ends the run. A player's run of a shipped
+// level starts at the Entrance and opens the level's start popup on the home screen of its
+// map, where the player lands after the level. A level file (on no map) is played from its
+// own level start screen, printed and tried again after each end until that screen is
+// closed.
 
 #include <filesystem>
 #include <string>

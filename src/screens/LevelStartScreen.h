@@ -1,6 +1,6 @@
 #pragma once
-// The scene "LevelStart": the screen before a level chosen on the command line, the map's
-// background and the level start popup of the level.
+// The scene "LevelStart": the screen before a level file given on the command line (a
+// designer's try-out, on no map): the map's background and the level start popup.
 
 #include <functional>
 

@@ -15,6 +15,7 @@ struct SceneEntry {
 };
 // The one place where a scene's name is written.
 constexpr std::array<SceneEntry, ALL_SCENES.size()> SCENE_NAMES = {{
+    {SceneId::Entrance, "Entrance"},
     {SceneId::MainMenu, "MainMenu"},
     {SceneId::LevelSelect, "LevelSelect"},
     {SceneId::MapSelectionScene, "MapSelectionScene"},

@@ -36,18 +36,19 @@
 namespace Mahjong::Screens {
 
 enum class SceneId {
+    Entrance,           // the start scene: the player's records and the data, then the main menu
     MainMenu,
     LevelSelect,        // the home screen with the current map
     MapSelectionScene,  // the list of maps
     GamePlay,           // a level being played
     LevelTool,          // the level editor
     Gameplay,           // the level editor's play-test of a level, back to the editor
-    LevelStart,         // the level start popup over the map, for a level chosen on the command line
+    LevelStart,         // the level start popup over a map's picture, for a level file from the command line
 };
-inline constexpr std::array<SceneId, 7> ALL_SCENES = {SceneId::MainMenu, SceneId::LevelSelect,
-                                                       SceneId::MapSelectionScene, SceneId::GamePlay,
-                                                       SceneId::LevelTool, SceneId::Gameplay,
-                                                       SceneId::LevelStart};
+inline constexpr std::array<SceneId, 8> ALL_SCENES = {SceneId::Entrance,          SceneId::MainMenu,
+                                                       SceneId::LevelSelect,       SceneId::MapSelectionScene,
+                                                       SceneId::GamePlay,          SceneId::LevelTool,
+                                                       SceneId::Gameplay,          SceneId::LevelStart};
 
 // The scene's name as the engine loads it.
 std::string_view SceneName(SceneId id);

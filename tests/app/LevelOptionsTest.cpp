@@ -13,6 +13,9 @@ TEST(LevelOptions, ALevelAndADemo) {
     EXPECT_TRUE(r.options.demo);
     EXPECT_EQ(ParseCommandLine({"--level=600"}).options.level, 600);
     EXPECT_FALSE(ParseCommandLine({}).options.level.has_value());
+    auto career = ParseCommandLine({"--headless", "--demo", "--career=30"});
+    ASSERT_TRUE(career.ok()) << career.error;
+    EXPECT_EQ(career.options.career, 30);
 }
 
 TEST(LevelOptions, ALevelFileDealtAsLevelOneOrAsTheLevelGiven) {
@@ -36,7 +39,10 @@ TEST(LevelOptions, RefusedWithAReason) {
                           Case{{"--level", "twelve"}, "--level needs a level number"},
                           Case{{"--level"}, "needs a value"},
                           Case{{"--demo"}, "--demo needs --level"},
-                          Case{{"--demo=yes", "--level", "2"}, "takes no value"}}) {
+                          Case{{"--demo=yes", "--level", "2"}, "takes no value"},
+                          Case{{"--career", "30"}, "--career needs --demo"},
+                          Case{{"--demo", "--career", "0"}, "--career needs the level number"},
+                          Case{{"--demo", "--career", "5", "--level", "2"}, "cannot be used together"}}) {
         const auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;

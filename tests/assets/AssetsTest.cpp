@@ -42,7 +42,7 @@ std::string readFile(const fs::path& p) {
 json readJson(const fs::path& p) { return json::parse(readFile(p)); }
 
 // The folders the generator owns inside data/.
-const char* kGeneratedDirs[] = {"Gameplay", "UI", "Backgrounds", "Audio"};
+const char* kGeneratedDirs[] = {"Gameplay", "UI", "Backgrounds", "Maps", "Audio"};
 
 std::set<std::string> listFiles(const fs::path& root) {
     std::set<std::string> out;

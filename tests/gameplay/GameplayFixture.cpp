@@ -38,6 +38,9 @@ void GameplayTest::SetUp() {
     ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(save_);
     PlayerManager::ResetInstance();
+    // The shipped data files (the map list that a won level unlocks maps from).
+    DataManager::SetDataRoot(data_);
+    DataManager::ResetInstance();
     BackManager::ResetInstance();
     MessageEventSystem::ResetInstance();
     com::tarnwick::utils::SeedAllGenerators(1234);

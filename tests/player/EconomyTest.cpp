@@ -225,6 +225,42 @@ TEST(EconomyData, MissingShippedFileStopsTheDataManagerWithTheFileInTheLog) {
     EXPECT_TRUE(log.Contains("daily_reward_data.json")) << log.Text();
     ASSERT_TRUE(FileIO::WriteFileAtomic(root / "Data/daily_reward_data.json",
                                         R"({"rewardsList":[{"Gold":1},{},{},{},{},{},{"Gold":9}]})"));
+    // The map list is the third file: without it there is no data manager either.
+    EXPECT_THROW(DataManager::Instance(), DataError);
+    EXPECT_TRUE(log.Contains("infos.json")) << log.Text();
+    std::filesystem::create_directories(root / "Data/MapData");
+    ASSERT_TRUE(FileIO::WriteFileAtomic(root / "Data/MapData/infos.json", R"({"infos":[]})"));
+    EXPECT_THROW(DataManager::Instance(), DataError);
+    EXPECT_TRUE(log.Contains("the map list is empty")) << log.Text();
+    ASSERT_TRUE(FileIO::WriteFileAtomic(
+        root / "Data/MapData/infos.json",
+        R"({"infos":[{"id":0,"name":"A","level_to_unlock":0},{"id":7,"name":"B","level_to_unlock":45}]})"));
     EXPECT_EQ(DataManager::Instance().DailyRewards.rewardsList[6].Get(ItemType::Gold), 9);
+    EXPECT_EQ(DataManager::Instance().mapInfos.infos.at(1).name, "B");
+    EXPECT_EQ(DataManager::Instance().MapUnlockLevels(), (std::vector<std::int32_t>{0, 45}));
+    DataManager::ResetInstance();
+}
+
+// Without a list handed in, the unlock of maps follows the data manager's map list: the
+// list's position is the map id, whatever id the entry names.
+TEST(EconomyData, MapsUnlockByTheDataManagersMapList) {
+    TempDir root, saves;
+    std::filesystem::create_directories(root / "Data/MapData");
+    ASSERT_TRUE(FileIO::WriteFileAtomic(root / "Data/shop_data.json", R"({"shopItems":[],"shopHeart":[]})"));
+    ASSERT_TRUE(FileIO::WriteFileAtomic(root / "Data/daily_reward_data.json",
+                                        R"({"rewardsList":[{},{},{},{},{},{},{}]})"));
+    ASSERT_TRUE(FileIO::WriteFileAtomic(
+        root / "Data/MapData/infos.json",
+        R"({"infos":[{"id":0,"name":"A","level_to_unlock":0},{"id":9,"name":"B","level_to_unlock":3},{"id":9,"name":"C","level_to_unlock":50}]})"));
+    DataManager::SetDataRoot(root.path());
+    DataManager::ResetInstance();
+    PlayerManager pm(saves.path());
+    pm.GetProgress().SetUnlockedLevelsOfMap(0, 3);
+    pm.SetCurrentPlayingLevel(3);
+    pm.ProcessWinCurrentLevel(2);
+    EXPECT_EQ(pm.GetCurrentUnlockedLevel(1), 1);
+    EXPECT_EQ(pm.getJustUnlockedMap(), 1);
+    EXPECT_EQ(pm.GetCurrentUnlockedLevel(2), 0);
+    EXPECT_EQ(pm.GetCurrentUnlockedLevel(9), 0);
     DataManager::ResetInstance();
 }

@@ -10,7 +10,6 @@
 #include "screens/BasicPopup.h"
 #include "screens/GameplayPopups.h"
 #include "screens/LevelStartPopup.h"
-#include "screens/LevelStartScreen.h"
 #include "screens/LosePopup.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/OutOfHeartPopup.h"
@@ -798,38 +797,6 @@ TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
     StepSeconds(0.5);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].result, Mahjong::Gameplay::LevelResult::Win);
-}
-
-}  // namespace
-}  // namespace screenstest
-
-namespace screenstest {
-namespace {
-
-TEST_F(ScreensTest, TheScreenBeforeALevelAsksForHeartsFirstWhenThereAreNone) {
-    Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
-    Player().GetProfile().level4WatchAdsTutorialDone = true;
-    Player().GetProfile().Heart = 0;
-    Player().GetProfile().Gold = 500;
-    int played = 0, closed = 0;
-    Gameplay::Data::LevelData data;
-    data.gameConditions.Set(Gameplay::GameCondition::normal, 10);
-    BuildLevelStartScene(5, data, [&] { ++played; }, [&] { ++closed; });
-    StepSeconds(0.4);
-    auto* hearts = dynamic_cast<OutOfHeartPopup*>(Mahjong::BackManager::Instance().Handlers().front());
-    ASSERT_NE(hearts, nullptr);
-    TapNode(hearts->refillBtn->GetNode());
-    StepSeconds(0.4);
-    game().Step();
-    auto* start = dynamic_cast<LevelStartPopup*>(Mahjong::BackManager::Instance().Handlers().front());
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->level, 5);
-    StepSeconds(0.4);
-    TapNode(start->playButton->GetNode());
-    StepSeconds(0.4);
-    EXPECT_EQ(played, 1);
-    EXPECT_EQ(Player().GetCurrentHeart(), Player().GetMaxHeart() - 1);
-    EXPECT_EQ(closed, 0);
 }
 
 }  // namespace

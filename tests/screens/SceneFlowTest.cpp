@@ -15,6 +15,7 @@
 #include "player/PlayerManager.h"
 #include "screens/LevelRun.h"
 #include "screens/LevelStartPopup.h"
+#include "board/ResourcesHelper.h"
 #include "screens/SceneFlow.h"
 #include "services/BackManager.h"
 
@@ -198,33 +199,36 @@ TEST_F(SceneFlowTest, APlayedLevelHandsItsWinToTheFlowAndReachesTheHomeScreen) {
 
 // A level chosen on the command line: its start popup, the level, and after it the start
 // popup of the same level (given up) or of the next one (won), each with its summary line.
-TEST_F(SceneFlowTest, TheCommandLineRunGoesFromStartPopupToLevelAndOn) {
+// A level from the command line: the Entrance, the home screen of its map with the level's
+// start popup open, the level, and back on the home screen, with the summary line printed.
+TEST_F(SceneFlowTest, TheCommandLineRunGoesFromTheHomeScreensStartPopupToLevelAndHome) {
     Mahjong::Screens::RegisterScreens(flow_);
     std::string error;
     ASSERT_FALSE(Mahjong::Screens::StartLevelRun(flow_, 100000, false, data_, &error));
     EXPECT_NE(error.find("100000"), std::string::npos) << error;
-    ASSERT_TRUE(Mahjong::Screens::StartLevelRun(flow_, 20, false, data_, &error)) << error;
-    Mahjong::PlayerManager::Instance().GetProfile().level4WatchAdsTutorialDone = true;
+    Mahjong::ResourcesHelper::SetDataRoot(data_);
     struct Case {
         bool win;
-        int levelAfter;
         const char* summary;
     };
-    int level = 20;
-    for (const Case& c : {Case{false, 20, "{\"level\":20,\"result\":\"quit\""},
-                          Case{true, 21, "{\"level\":20,\"result\":\"win\""}}) {
+    for (const Case& c : {Case{false, "{\"level\":20,\"result\":\"quit\""},
+                          Case{true, "{\"level\":20,\"result\":\"win\""}}) {
         SCOPED_TRACE(c.summary);
-        StepSeconds(0.5);
-        ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelStart));
+        ASSERT_TRUE(Mahjong::Screens::StartLevelRun(flow_, 20, false, data_, &error)) << error;
+        Mahjong::PlayerManager::Instance().GetProfile().level4WatchAdsTutorialDone = true;
+        Mahjong::PlayerManager::Instance().GetProfile().level1SelectTutorialDone = true;
+        ASSERT_TRUE(StepUntil([this] { return game().Scenes().ActiveScene() == SceneName(SceneId::LevelSelect); }, 5));
+        StepSeconds(0.8);
+        EXPECT_EQ(Mahjong::PlayerManager::Instance().GetCurrentMapId(), 0);
         ASSERT_FALSE(Mahjong::BackManager::Instance().Handlers().empty());
         auto* front = Mahjong::BackManager::Instance().Handlers().front();
         auto* start = dynamic_cast<Mahjong::Screens::LevelStartPopup*>(front);
         ASSERT_NE(start, nullptr) << typeid(*front).name();
-        EXPECT_EQ(start->level, level);
+        EXPECT_EQ(start->level, 20);
         const int hearts = Mahjong::PlayerManager::Instance().GetCurrentHeart();
         TapNode(start->playButton->GetNode());
+        ASSERT_TRUE(StepUntil([this] { return game().Scenes().ActiveScene() == SceneName(SceneId::GamePlay); }, 5));
         StepSeconds(0.5);
-        ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::GamePlay));
         EXPECT_EQ(Mahjong::PlayerManager::Instance().GetCurrentHeart(), hearts - 1);
         gp_ = Mahjong::Gameplay::FindGamePlay();
         ASSERT_NE(gp_, nullptr);
@@ -235,13 +239,9 @@ TEST_F(SceneFlowTest, TheCommandLineRunGoesFromStartPopupToLevelAndOn) {
         const std::string out = testing::internal::GetCapturedStdout();
         gp_ = nullptr;
         EXPECT_EQ(out.rfind(c.summary, 0), 0u) << out;
-        EXPECT_EQ(Mahjong::PlayerManager::Instance().GetCurrentPlayingLevel(), c.levelAfter);
-        EXPECT_EQ(GamePlay::level, c.levelAfter);
-        level = c.levelAfter;
+        ASSERT_TRUE(StepUntil([this] { return game().Scenes().ActiveScene() == SceneName(SceneId::LevelSelect); }, 5));
+        EXPECT_FALSE(game().Quitting());
     }
-    StepSeconds(0.5);
-    EXPECT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelStart));
-    EXPECT_FALSE(game().Quitting());
 }
 
 TEST_F(SceneFlowTest, ALevelLeftWithNowhereToGoEndsTheRun) {

@@ -3,7 +3,10 @@
 #include "Symbols.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -335,6 +338,187 @@ CanvasPtr thumb(const Canvas& src) {
     return t;
 }
 
+// The map views: one tall picture per map that the home screen scrolls, with a path
+// winding from level 1 at the bottom to level 60 at the top, and the layout file that
+// places the level buttons on the path. Drawn at half the design size; the game scales it.
+constexpr int kViewW = 1080, kViewH = 9000;  // design units
+constexpr double kViewScale = 0.5;   // drawing units per design unit
+constexpr double kPixelScale = 1.0 / 3;  // picture pixels per design unit: the view is smooth, a third is enough
+constexpr int kLevelsOnMap = 60;
+
+struct Pt {
+    double x, y;  // design units, y up from the bottom of the view
+};
+
+std::vector<Pt> mapPath(int m) {
+    Lcg rng(900 + m);
+    const double amp = rng.range(250, 320), f = rng.range(0.42, 0.56), phase = rng.range(0, 6.28);
+    const double amp2 = rng.range(40, 80), f2 = rng.range(0.11, 0.17);
+    std::vector<Pt> pts;
+    for (int i = 0; i < kLevelsOnMap; ++i) {
+        double x = kViewW / 2.0 + amp * std::sin(phase + i * f) + amp2 * std::sin(i * f2 + phase * 0.5);
+        if (x < 150) x = 150;
+        if (x > kViewW - 150) x = kViewW - 150;
+        pts.push_back({std::round(x), 330.0 + i * 140.0});
+    }
+    return pts;
+}
+
+// Picture pixels of a design point.
+double px(double x) { return x * kViewScale; }
+double py(double y) { return (kViewH - y) * kViewScale; }
+
+// A smooth curve through the points (Catmull-Rom as Bezier pieces), from below the first
+// to above the last.
+void pathThrough(cairo_t* cr, const std::vector<Pt>& pts) {
+    std::vector<Pt> p;
+    p.push_back({pts.front().x, -200});
+    p.insert(p.end(), pts.begin(), pts.end());
+    p.push_back({pts.back().x, kViewH + 200.0});
+    cairo_move_to(cr, px(p[0].x), py(p[0].y));
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const Pt& a = p[i > 0 ? i - 1 : 0];
+        const Pt& b = p[i];
+        const Pt& c = p[i + 1];
+        const Pt& d = p[i + 2 < p.size() ? i + 2 : i + 1];
+        cairo_curve_to(cr, px(b.x + (c.x - a.x) / 6), py(b.y + (c.y - a.y) / 6), px(c.x - (d.x - b.x) / 6),
+                       py(c.y - (d.y - b.y) / 6), px(c.x), py(c.y));
+    }
+}
+
+double distanceToPath(const std::vector<Pt>& pts, double x, double y) {
+    double best = 1e9;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const double ax = pts[i].x, ay = pts[i].y, bx = pts[i + 1].x, by = pts[i + 1].y;
+        const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+        double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        const double dx = ax + t * vx - x, dy = ay + t * vy - y;
+        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+    }
+    return best;
+}
+
+CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
+    const Theme& t = kThemes[m];
+    Lcg rng(700 + m);
+    const int W = int(kViewW * kViewScale), H = int(kViewH * kViewScale);
+    auto c = std::make_unique<Canvas>(int(kViewW * kPixelScale), int(kViewH * kPixelScale), true);
+    cairo_t* cr = c->cr();
+    cairo_scale(cr, kPixelScale / kViewScale, kPixelScale / kViewScale);
+    // The land climbs from the near meadow at the bottom to the far hills and the sky's
+    // colour at the top, in four bands whose edges roll like hills.
+    const Rgba ground[4] = {shade(t.near, 1.05), t.mid, mix(t.mid, t.far, 0.5), mix(t.far, t.skyBottom, 0.35)};
+    cairo_rectangle(cr, 0, 0, W, H);
+    setColor(cr, ground[0]);
+    cairo_fill(cr);
+    for (int band = 1; band < 4; ++band) {
+        const double edge = H * (1.0 - band / 4.0);
+        const double p1 = rng.range(0, 6.28), p2 = rng.range(0, 6.28);
+        cairo_move_to(cr, 0, 0);
+        for (int x = 0; x <= W; x += 6)
+            cairo_line_to(cr, x, edge + 40 * std::sin(x * 0.012 + p1) + 22 * std::sin(x * 0.031 + p2));
+        cairo_line_to(cr, W, 0);
+        cairo_close_path(cr);
+        fillVertical(cr, edge - H / 4.0, shade(ground[band], 1.08), edge + 60, ground[band]);
+        cairo_new_path(cr);
+    }
+    // flat lighter meadows on the grass
+    for (int i = 0; i < 18; ++i) {
+        double x = rng.range(0, W), y = rng.range(0, H), r = rng.range(40, 110);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1.6, 0.7);
+        circle(cr, 0, 0, r);
+        cairo_restore(cr);
+        setColor(cr, hex(0xffffff, t.night ? 0.04 : 0.08));
+        cairo_fill(cr);
+    }
+    // ponds
+    for (int i = 0; i < 5; ++i) {
+        double x = rng.range(60, W - 60), y = rng.range(100, H - 100);
+        if (distanceToPath(pts, x / kViewScale, kViewH - y / kViewScale) < 190) continue;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1.7, 0.8);
+        circle(cr, 0, 0, 34);
+        cairo_restore(cr);
+        fillVertical(cr, y - 30, t.night ? hex(0x4a5aa0) : hex(0x8fd0f0), y + 30, t.night ? hex(0x2a3470) : hex(0x4a9ad0));
+        strokeKeep(cr, shade(ground[0], 0.7), 3);
+        cairo_new_path(cr);
+    }
+    // the map's motif scattered over the land
+    motif(cr, rng, t, t.night ? 0.55 : 0.35, 70, H);
+    // The path: a shadow, a wide light road and a dashed middle line.
+    pathThrough(cr, pts);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, hex(0x000000, 0.22));
+    cairo_set_line_width(cr, 62);
+    cairo_stroke_preserve(cr);
+    setColor(cr, t.night ? hex(0xb8b0d8) : hex(0xf4e2b8));
+    cairo_set_line_width(cr, 48);
+    cairo_stroke_preserve(cr);
+    setColor(cr, t.night ? hex(0xd8d0f0) : hex(0xfff4d8));
+    cairo_set_line_width(cr, 34);
+    cairo_stroke_preserve(cr);
+    const double dash[2] = {14, 18};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, shade(t.accent, 0.8));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // Trees, pagodas and stones beside the path, never on it; nearer the bottom they are
+    // larger. Sorted top to bottom so lower ones overlap those behind.
+    struct Thing {
+        double x, y, s;
+        int kind;
+    };
+    std::vector<Thing> things;
+    for (int i = 0; i < 140 && things.size() < 95; ++i) {
+        double x = rng.range(20, W - 20), y = rng.range(40, H - 10);
+        double s = rng.range(40, 70) * (0.75 + 0.35 * y / H);
+        int kind = rng.next() < 0.1 ? 1 : (rng.next() < 0.2 ? 2 : 0);
+        if (distanceToPath(pts, x / kViewScale, kViewH - y / kViewScale) < 150 + s) continue;
+        things.push_back({x, y, s, kind});
+    }
+    std::sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.y < b.y; });
+    for (const Thing& th : things) {
+        const int band = std::min(3, int((1.0 - th.y / H) * 4));
+        const Rgba leaf = shade(ground[band], 0.72);
+        if (th.kind == 0) {
+            tree(cr, th.x, th.y, th.s, leaf);
+        } else if (th.kind == 1) {
+            pagoda(cr, th.x, th.y, th.s * 0.8, shade(ground[band], 0.55));
+        } else {
+            cairo_save(cr);
+            cairo_translate(cr, th.x, th.y - th.s * 0.15);
+            cairo_scale(cr, 1.4, 0.8);
+            circle(cr, 0, 0, th.s * 0.22);
+            cairo_restore(cr);
+            fillVertical(cr, th.y - th.s * 0.35, hex(0xd8d4ce), th.y, hex(0x8a8680));
+            cairo_new_path(cr);
+        }
+    }
+    // stepping stones on the path at each level: a ring the button sits in
+    for (const Pt& p : pts) {
+        circle(cr, px(p.x), py(p.y) + 6, 44);
+        setColor(cr, hex(0x000000, 0.18));
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+std::string mapLayoutJson(int m, const std::vector<Pt>& pts) {
+    std::string j = "{\"picture\":\"Maps/MapView" + std::to_string(m) + "\",\"width\":" + std::to_string(kViewW) +
+                    ",\"height\":" + std::to_string(kViewH) + ",\"buttons\":[";
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i) j += ",";
+        j += "[" + std::to_string(int(pts[i].x)) + "," + std::to_string(int(pts[i].y)) + "]";
+    }
+    return j + "]}\n";
+}
+
 }  // namespace
 
 NamedPictures generateBackgrounds(const std::filesystem::path& dataDir) {
@@ -364,6 +548,20 @@ NamedPictures generateBackgrounds(const std::filesystem::path& dataDir) {
         auto bg = ingameBackground(m);
         bg->writePng(dir / ("IngameBg" + std::to_string(m) + ".png"));
         thumbs.emplace_back("IngameBg" + std::to_string(m), thumb(*bg));
+    }
+    return thumbs;
+}
+
+NamedPictures generateMapViews(const std::filesystem::path& dataDir) {
+    NamedPictures thumbs;
+    auto dir = dataDir / "Maps";
+    ensureDir(dir);
+    for (int m = 0; m < kMapCount; ++m) {
+        const auto pts = mapPath(m);
+        auto view = mapView(m, pts);
+        view->writePng(dir / ("MapView" + std::to_string(m) + ".png"));
+        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, pts));
+        thumbs.emplace_back("MapView" + std::to_string(m), thumbOf(*view, 60));
     }
     return thumbs;
 }

@@ -26,8 +26,8 @@ Rgba shade(const Rgba& c, double f) {
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height) {
-    surf_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+Canvas::Canvas(int width, int height, bool opaque) : w_(width), h_(height) {
+    surf_ = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w_, h_);
     cr_ = cairo_create(surf_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
 }

@@ -24,7 +24,9 @@ Rgba shade(const Rgba& c, double factor);  // factor < 1 darkens, > 1 lightens
 // One picture being drawn. Owns its cairo surface and context.
 class Canvas {
 public:
-    Canvas(int width, int height);
+    // An opaque canvas has no alpha channel and writes an RGB picture (smaller, and drawn
+    // by a plain copy in the game).
+    Canvas(int width, int height, bool opaque = false);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

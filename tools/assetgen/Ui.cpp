@@ -595,7 +595,7 @@ CanvasPtr toggleKnob() {
     return c;
 }
 
-CanvasPtr levelButton(int state) {  // 0 locked, 1 open, 2 current
+CanvasPtr levelButton(int state) {  // 0 locked, 1 open, 2 current, 3 hard
     auto c = canvas(128, 136);
     cairo_t* cr = c->cr();
     double cx = 64, cy = 62, r = 52;
@@ -606,7 +606,8 @@ CanvasPtr levelButton(int state) {  // 0 locked, 1 open, 2 current
             cairo_fill(cr);
         }
     }
-    Rgba base = state == 0 ? hex(0x9a9690) : (state == 1 ? hex(0x2f9a76) : hex(0xf0a818));
+    const Rgba bases[4] = {hex(0x9a9690), hex(0x2f9a76), hex(0xf0a818), hex(0xc0304a)};
+    Rgba base = bases[state];
     // medallion with a tile's thickness
     circle(cr, cx + 3, cy + 7, r);
     setColor(cr, shade(base, 0.5));
@@ -1007,6 +1008,7 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     addSprite(w, sheet, "levelLocked", levelButton(0));
     addSprite(w, sheet, "levelOpen", levelButton(1));
     addSprite(w, sheet, "levelCurrent", levelButton(2));
+    addSprite(w, sheet, "levelHard", levelButton(3));
     for (int n = 0; n <= 3; ++n) addSprite(w, sheet, "levelStars" + std::to_string(n), levelStars(n));
     addSprite(w, sheet, "dayCard", dayCard(0), 30, 56, 30, 30);
     addSprite(w, sheet, "dayCardToday", dayCard(1), 30, 56, 30, 30);

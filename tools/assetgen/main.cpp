@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
             // The UI contact sheet shows the backgrounds too, so both are drawn together.
             auto ui = assetgen::generateUi(out);
             auto bgs = assetgen::generateBackgrounds(out);
+            auto maps = assetgen::generateMapViews(out);
+            for (auto& m : maps) bgs.push_back(std::move(m));
             assetgen::generateUiSheet(docs, ui, bgs);
         }
         if (all || what == "audio") assetgen::generateAudio(out / "Audio");

@@ -356,7 +356,8 @@ public:
     // How far the content can move, in its units.
     Vec2 ScrollRange() const;
     Vec2 Velocity() const { return velocity_; }
-    bool Dragging() const { return dragging_; }
+    // A drag is moving the content (or, for a view that hands some drags on, them).
+    virtual bool Dragging() const { return dragging_; }
     void StopMovement();
 
     void Awake() override;

@@ -1,0 +1,306 @@
+#include "app/CareerDemo.h"
+
+#include <cstdio>
+
+#include "engine/services/Ads.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/DemoPlayer.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GamePlayScene.h"
+#include "player/Constant.h"
+#include "player/PlayerManager.h"
+#include "screens/HomeController.h"
+#include "screens/LevelChanger.h"
+#include "screens/GuidePopup.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/LinkOpener.h"
+#include "screens/LosePopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/PausePopup.h"
+#include "screens/RatePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/SceneFlow.h"
+#include "screens/ShuffleMoreTimePopup.h"
+#include "screens/WinPopup.h"
+#include "screens/MainMenuController.h"
+#include "screens/MapSelectController.h"
+#include "services/game/TutorialPresenter.h"
+#include "utils/Log.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::App {
+
+// The system clock moved on by however long the demo has waited for hearts.
+class OffsetClock final : public IClock {
+public:
+    DateTime Now() const override { return system_.Now() + offset; }
+    DateTime UtcNow() const override { return system_.UtcNow() + offset; }
+    TimeSpan offset = TimeSpan::Zero();
+
+private:
+    SystemClock system_;
+};
+
+namespace {
+
+template <class T>
+T* FindOpen(Node* n, T* found = nullptr) {
+    if (!n || !n->ActiveInHierarchy()) return found;
+    if (auto* p = n->Get<T>())
+        if (!p->IsClosing()) found = p;  // later in the tree is drawn above
+    for (std::size_t i = 0; i < n->ChildCount(); ++i) found = FindOpen<T>(n->Child(i), found);
+    return found;
+}
+
+Screens::BasicPopup* TopPopup() {
+    Screens::BasicPopup* top = nullptr;
+    for (Node* root : Engine::Instance().GetWorld().Roots()) top = FindOpen<Screens::BasicPopup>(root, top);
+    return top;
+}
+
+template <class T>
+T* FindBehaviour() {
+    for (Node* root : Engine::Instance().GetWorld().Roots())
+        if (T* t = root->GetInChildren<T>()) return t;
+    return nullptr;
+}
+
+std::string Fixed2(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+}  // namespace
+
+CareerDemo* CareerDemo::Create(Screens::SceneFlow& flow, int target, std::function<void(const std::string&)> print) {
+    Node* n = Node::Create("CareerDemo");
+    n->SurviveSceneChanges();
+    auto* demo = n->AddBehaviour<CareerDemo>();
+    demo->target = target;
+    demo->print = std::move(print);
+    demo->clock_ = std::make_shared<OffsetClock>();
+    demo->previousClock_ = Clock::Install(demo->clock_);
+    Gameplay::DemoPlayer::answersPopups = false;
+    // Nobody is there to read a store page or write a mail.
+    Screens::LinkOpener::open = [](const std::string& url) { Log::Info("career demo: not opening " + url); };
+    // Each level left is reported, then the player goes on where the game takes them.
+    flow.SetAfterLevel([demo, &flow](const Gameplay::LevelSummary& s) {
+        demo->LevelEnded(s.level, std::string(Gameplay::LevelResultName(s.result)), s.stars, s.seconds);
+        flow.Go(Screens::SceneFlow::NextAfterLevel(s));
+    });
+    return demo;
+}
+
+void CareerDemo::OnDestroy() {
+    if (clock_) Clock::Install(previousClock_);
+}
+
+void CareerDemo::LevelEnded(int level, const std::string& result, int stars, double seconds) {
+    PlayerManager& player = PlayerManager::Instance();
+    print("{\"level\":" + std::to_string(level) + ",\"result\":\"" + result + "\",\"stars\":" + std::to_string(stars) +
+          ",\"gold\":" + std::to_string(player.GetCurrentGold()) + ",\"hearts\":" +
+          std::to_string(player.GetCurrentHeart()) + ",\"seconds\":" + Fixed2(seconds) + "}");
+    if (result == "win") {
+        sinceProgress_ = 0;
+        if (level > reached_) reached_ = level;
+        if (reached_ >= target) Finish("done", "");
+    }
+}
+
+void CareerDemo::Finish(const std::string& result, const std::string& where) {
+    if (finished_) return;
+    finished_ = true;
+    print("{\"career\":" + std::to_string(target) + ",\"reached\":" + std::to_string(reached_) + ",\"result\":\"" +
+          result + "\",\"stuck_at\":\"" + where + "\"}");
+    Engine::Instance().Quit();
+}
+
+bool CareerDemo::TapCanvasPoint(Vec2 canvas) {
+    const Vec2 screen{canvas.x + Screen::DesignWidth() / 2, canvas.y + Screen::DesignHeight() / 2};
+    Engine& e = Engine::Instance();
+    e.InjectPointer(PointerEvent::Phase::Down, screen);
+    e.InjectPointer(PointerEvent::Phase::Up, screen);
+    return true;
+}
+
+bool CareerDemo::TapNode(Node* n) {
+    if (!n || !n->ActiveInHierarchy()) return false;
+    if (auto* b = n->Get<Button>())
+        if (!b->Interactable()) return false;
+    const Rect r = RectTransform::On(n)->WorldRect();
+    return TapCanvasPoint({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+bool CareerDemo::FollowTutorial() {
+    TutorialPresenter* t = FindBehaviour<TutorialPresenter>();
+    if (!t || !t->BlockerActive()) return false;
+    if (t->HandShown()) {
+        lastWhat_ = "a guided step pointing at a button";
+        return TapCanvasPoint(t->HandPoint());
+    }
+    lastWhat_ = "a guided message";
+    for (Vec2 p : {Vec2{0, -500}, Vec2{0, 0}, Vec2{0, 500}}) {
+        bool inHole = false;
+        for (const Rect& r : t->SpotlightRects()) inHole = inHole || r.Contains(p);
+        if (!inHole) return TapCanvasPoint(p);
+    }
+    return false;
+}
+
+bool CareerDemo::AnswerPopup() {
+    using namespace Screens;
+    BasicPopup* popup = TopPopup();
+    if (!popup || !popup->IsOpen()) return false;
+    Node* root = popup->GetNode();
+    auto tapNamed = [this, root](const char* path) { return TapNode(root->Find(path)); };
+    if (auto* start = dynamic_cast<LevelStartPopup*>(popup)) {
+        lastWhat_ = "the level start popup";
+        return TapNode(start->playButton ? start->playButton->GetNode() : nullptr) || tapNamed("PopupRect/PlayButton");
+    }
+    if (auto* win = dynamic_cast<WinPopup*>(popup)) {
+        lastWhat_ = "the win popup";
+        if (!win->AnyBoxOpened() && !win->giftBoxes.empty())
+            return TapNode(win->giftBoxes.front()->button ? win->giftBoxes.front()->button->GetNode() : nullptr);
+        return TapNode(win->NextBtn ? win->NextBtn->GetNode() : nullptr);
+    }
+    if (dynamic_cast<LosePopup*>(popup)) {
+        lastWhat_ = "the lose popup";
+        return tapNamed("PopupRect/CloseBtn");
+    }
+    if (auto* out = dynamic_cast<OutOfHeartPopup*>(popup)) {
+        // Waiting, as a player would: close the popup and let the clock run to the next heart.
+        lastWhat_ = "the out-of-heart popup";
+        clock_->offset = clock_->offset + PlayerManager::Instance().GetHeartSystem().GetRemainedTime() +
+                         TimeSpan::FromSeconds(2);
+        return TapNode(out->closeBtn ? out->closeBtn->GetNode() : nullptr);
+    }
+    if (auto* confirm = dynamic_cast<MessageConfirmPopup*>(popup)) {
+        // Yes to the free gold video and to a message with only its OK button; no to the
+        // rest (quitting, writing to the makers).
+        lastWhat_ = "a question";
+        const bool okOnly = !confirm->noBtn || !confirm->noBtn->GetNode()->ActiveInHierarchy();
+        const bool video = confirm->MessageText &&
+                           confirm->MessageText->GetText().find("watch a video") != std::string::npos;
+        if (okOnly || video) return TapNode(confirm->yesBtn ? confirm->yesBtn->GetNode() : nullptr);
+        return TapNode(confirm->noBtn->GetNode());
+    }
+    if (dynamic_cast<RewardEffectPopup*>(popup)) {
+        lastWhat_ = "the reward popup";
+        return TapCanvasPoint({0, -600});
+    }
+    if (dynamic_cast<RatePopup*>(popup)) {
+        lastWhat_ = "the rate popup";
+        return tapNamed("PopupRect/NoBtn");
+    }
+    if (auto* offer = dynamic_cast<ShuffleMoreTimePopup*>(popup)) {
+        lastWhat_ = "the item offer";
+        return TapNode(offer->useBtn ? offer->useBtn->GetNode() : nullptr) ||
+               TapNode(offer->closeBtn ? offer->closeBtn->GetNode() : nullptr);
+    }
+    if (dynamic_cast<PausePopup*>(popup)) {
+        lastWhat_ = "the pause popup";
+        return tapNamed("PopupRect/ResumeBtn");
+    }
+    if (dynamic_cast<GuidePopup*>(popup)) {
+        lastWhat_ = "the guide";
+        return tapNamed("PopupRect/CloseBtn");
+    }
+    lastWhat_ = "an unknown popup";
+    return false;
+}
+
+void CareerDemo::OnHome() {
+    using namespace Screens;
+    HomeController* home = FindBehaviour<HomeController>();
+    if (!home || (home->blocker && home->blocker->ActiveInHierarchy())) return;
+    PlayerManager& player = PlayerManager::Instance();
+    if (home->scrollSnapRect && home->scrollSnapRect->CurrentPage() != 1) {
+        lastWhat_ = "the home screen's pages";
+        if (home->tabs.size() > 1) TapNode(home->tabs[1]->GetNode());
+        return;
+    }
+    const int m = player.GetCurrentMapId();
+    const int u = player.GetCurrentUnlockedLevel(m);
+    const int maps = int(DataManager::Instance().mapInfos.infos.size());
+    // A finished map with the next one open: go to the map list.
+    if (u >= Constant::TOTAL_LEVEL_EACH_MAP && player.GetLevelStars(m * 60 + 60) > 0 && m + 1 < maps &&
+        player.GetCurrentUnlockedLevel(m + 1) > 0) {
+        lastWhat_ = "the map button";
+        if (home->mapSelectBtn) TapNode(home->mapSelectBtn->GetNode());
+        return;
+    }
+    LevelButton* button = home->ButtonOfLevel(m * Constant::TOTAL_LEVEL_EACH_MAP + u);
+    if (!button) return;
+    lastWhat_ = "the level button of level " + std::to_string(m * Constant::TOTAL_LEVEL_EACH_MAP + u);
+    // Bring it into view first, as a player scrolls to it.
+    if (home->mapParent) home->mapParent->ScrollToShow(button->GetNode());
+    TapNode(button->GetNode());
+}
+
+void CareerDemo::Act() {
+    using namespace Screens;
+    if (LevelChanger::HasInstance() && LevelChanger::Instance().Busy()) return;
+    // An advert on screen: close it once it lets us.
+    if (auto* house = dynamic_cast<services::HouseAdService*>(&services::AdService::Instance())) {
+        if (house->Overlay()) {
+            lastWhat_ = "an advert";
+            if (house->SecondsLeft() <= 0) TapNode(house->CloseButton());
+            return;
+        }
+    }
+    if (AnswerPopup()) return;
+    const std::string& scene = Engine::Instance().Scenes().ActiveScene();
+    if (scene == "GamePlay") {
+        auto* game = Gameplay::FindGamePlay();
+        if (game && !FindBehaviour<Gameplay::DemoPlayer>()) {
+            Node* n = Node::Create("DemoPlayer");
+            auto* player = n->AddBehaviour<Gameplay::DemoPlayer>();
+            player->game = game;
+            player->tapInterval = TAP_INTERVAL;
+            player->moveInterval = MOVE_INTERVAL;
+        }
+        lastWhat_ = "a level";
+        return;  // the demo player picks the tiles and follows the level's guides
+    }
+    if (FollowTutorial()) return;
+    if (scene == "MainMenu") {
+        lastWhat_ = "the main menu";
+        if (auto* menu = FindBehaviour<MainMenuController>())
+            if (menu->playButton) TapNode(menu->playButton->GetNode());
+        return;
+    }
+    if (scene == "LevelSelect") {
+        OnHome();
+        return;
+    }
+    if (scene == "MapSelectionScene") {
+        auto* list = FindBehaviour<MapSelectController>();
+        if (!list || list->Unlocking()) return;
+        lastWhat_ = "the map list";
+        for (auto it = list->maps.rbegin(); it != list->maps.rend(); ++it)
+            if (!(*it)->Locked()) {
+                if (list->scrollRect) list->scrollRect->ScrollToShow((*it)->GetNode());
+                TapNode((*it)->GetNode());
+                return;
+            }
+    }
+}
+
+void CareerDemo::Update(float dt) {
+    if (finished_) return;
+    sinceProgress_ += dt;
+    if (sinceProgress_ > STUCK_SECONDS) {
+        Finish("stuck", lastWhat_.empty() ? Engine::Instance().Scenes().ActiveScene() : lastWhat_);
+        return;
+    }
+    wait_ -= dt;
+    if (wait_ > 0) return;
+    wait_ = ACT_INTERVAL;
+    Act();
+}
+
+}  // namespace Mahjong::App

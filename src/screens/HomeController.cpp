@@ -1,0 +1,532 @@
+#include "screens/HomeController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ResourcesHelper.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GameplaySeams.h"
+#include "player/Constant.h"
+#include "player/PlayerManager.h"
+#include "screens/LevelChanger.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/RatePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/MainMenuController.h"
+#include "screens/PopupKit.h"
+#include "services/MessageEventSystem.h"
+#include "services/game/SoundController.h"
+#include "utils/Log.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+namespace {
+PlayerManager& Player() { return PlayerManager::Instance(); }
+constexpr int kPerMap = Constant::TOTAL_LEVEL_EACH_MAP;
+
+int MapCount() { return DataManager::HasInstance() ? int(DataManager::Instance().mapInfos.infos.size()) : 10; }
+}  // namespace
+
+// ---- ChallengeGroup
+
+void ChallengeGroup::showChallengeGroup(bool show) {
+    if (challengeBanner) challengeBanner->SetActive(show);
+    for (auto* item : challengesItems)
+        if (item) item->GetNode()->SetActive(show);
+    if (challengeTextLock) challengeTextLock->GetNode()->SetActive(!show);
+    if (challengeResetNotice) challengeResetNotice->GetNode()->SetActive(show);
+}
+
+void ChallengeGroup::showSpin(bool show) {
+    if (spinBanner) spinBanner->SetActive(show);
+    if (spinItem) spinItem->GetNode()->SetActive(show);
+}
+
+void ChallengeGroup::ShowNotif(int count) {
+    if (!notificationGroup) return;
+    notificationGroup->SetActive(count > 0);
+    if (notificationGroup->ChildCount() > 0)
+        if (auto* t = notificationGroup->Child(0)->Get<Text>()) t->SetText(std::to_string(count));
+}
+
+// ---- HomeController
+
+void HomeController::Awake() {
+    BackManager::Instance().Register(this);
+    registered_ = true;
+}
+
+void HomeController::OnDestroy() {
+    Leave();
+    subscriptions_.clear();
+    if (tutManager) tutManager->Dispose();
+}
+
+void HomeController::Leave() {
+    if (registered_) BackManager::Instance().UnRegister(this);
+    registered_ = false;
+}
+
+void HomeController::Start() {
+    Init();
+    if (SoundController::HasInstance()) SoundController::PlayHomeBgMusic();
+}
+
+int HomeController::UnlockedLevels() const { return Player().GetCurrentUnlockedLevel(Player().GetCurrentMapId()); }
+
+LevelButton* HomeController::ButtonOfLevel(int level) const {
+    const int m = Player().GetCurrentMapId();
+    const int i = level - m * kPerMap - 1;
+    return i >= 0 && i < int(_levelButtons.size()) ? _levelButtons[std::size_t(i)] : nullptr;
+}
+
+void HomeController::Init() {
+    PlayerManager& player = Player();
+    // The main menu started the heart routine; a screen opened straight by name starts it.
+    player.Init();
+    StartHeartRoutine();
+    player.checkHeart();
+    if (heartBar) heartBar->Observe(player.GetHeartSystem());
+    if (toggleSound) {
+        toggleSound->SetIsOn(SoundController::IsMute(), false);
+        toggleSound->onValueChanged.push_back([](bool on) {
+            if (SoundController::HasInstance()) SoundController::Instance().SetMuteSound(on);
+        });
+    }
+    if (toggleMusic) {
+        toggleMusic->SetIsOn(SoundController::IsMuteMusic(), false);
+        toggleMusic->onValueChanged.push_back([](bool on) {
+            if (SoundController::HasInstance()) SoundController::Instance().SetMuteMusic(on);
+        });
+    }
+    if (scrollSnapRect && bottomSlider) {
+        BottomSlider* slider = bottomSlider;
+        scrollSnapRect->onPageChanged.push_back([slider](int page) { slider->SlideTo(page); });
+    }
+    LoadMap();
+    LoadAvatar();
+    LoadChallenge();
+    InitTutorial();
+    RefreshCurrency();
+    player.Save();
+    if (openLevelOnEntry > 0) {
+        // Straight to a level's start popup (the command line asked for it).
+        const int level = openLevelOnEntry;
+        openLevelOnEntry = 0;
+        player.HomeRecord() = {};
+        if (blocker) blocker->SetActive(false);
+        ShowLevelStartPopup(level);
+        return;
+    }
+    if (player.GetProfile().level1SelectTutorialDone) {
+        playAnimationPassLevel();
+        return;
+    }
+    if (blocker) blocker->SetActive(false);
+    if (tutpresenter && !_levelButtons.empty()) {
+        Node* first = _levelButtons.front()->GetNode();
+        tutpresenter->Show("Our journey starts \nhere!", std::nullopt);
+        tutpresenter->ShowSpotlight({first->Ref()}, false);
+        tutpresenter->ShowHand(first->Ref(), 0);
+    }
+}
+
+void HomeController::LoadMap() {
+    const int m = Player().GetCurrentMapId();
+    Node* content = nullptr;
+    if (mapParent) {
+        content = Templates::Instance().Show(MapTemplatePath(m), mapParent->GetNode());
+        if (!content) content = Templates::Instance().Show(MapTemplatePath(0), mapParent->GetNode());
+    }
+    if (!content) {
+        Log::Error("home screen: no map view template for map " + std::to_string(m));
+        return;
+    }
+    mapObject = content;
+    content->SetSiblingIndex(0);
+    mapParent->SetContent(content);
+    auto data = ResourcesHelper::getMapData(m);
+    if (!data) Log::Error("home screen: " + data.error().Message() + "; the level buttons show no goals");
+    const int unlocked = Player().GetCurrentUnlockedLevel(m);
+    const int newest = m * kPerMap + unlocked;
+    _levelButtons.clear();
+    HomeController* self = this;
+    // The level buttons are the map view's children after its picture, in map order.
+    for (std::size_t c = 0; c < content->ChildCount(); ++c) {
+        auto* button = content->Child(c)->Get<LevelButton>();
+        if (!button) continue;
+        const std::size_t i = _levelButtons.size();
+        const int level = m * kPerMap + int(i) + 1;
+        std::vector<Gameplay::GameCondition> goals;
+        if (data && !data->levelConditions.empty()) {
+            const auto& entry = data->levelConditions[std::min(i, data->levelConditions.size() - 1)];
+            for (const auto& [kind, count] : entry) goals.push_back(kind);
+        }
+        const bool locked = dev_lock && unlocked + m * kPerMap < level;
+        button->setInfo(level, goals, [self](int l) { self->ShowLevelStartPopup(l); }, locked,
+                        Player().GetLevelStars(level));
+        button->setStarAnimBeginPositionTransform(StarAnimBeginPositionTransform);
+        if (data && std::find(data->hardLevels.begin(), data->hardLevels.end(), level) != data->hardLevels.end())
+            button->setLevelHard();
+        if (level == newest && Player().GetLevelStars(level) == 0) button->setCurrent();
+        _levelButtons.push_back(button);
+    }
+    mapParent->onValueChanged.push_back([self](Vec2) { self->CullButtons(); });
+    int index;
+    if (Player().LastPlayedLevel() > 0) {
+        index = (Player().LastPlayedLevel() - 1) % kPerMap;
+        Player().SetLastPlayedLevel(0);
+    } else {
+        index = unlocked - 1;
+    }
+    ScrollToButton(std::max(index, 0));
+}
+
+void HomeController::ScrollToButton(int index) {
+    scrolledTo_ = index;
+    if (!mapParent || !mapObject || index >= int(_levelButtons.size())) return;
+    const float viewH = RectTransform::On(mapParent->GetNode())->Size().y;
+    const float mapH = RectTransform::On(mapObject)->Size().y;
+    const float y = RectTransform::On(_levelButtons[std::size_t(index)]->GetNode())->AnchoredPosition().y;
+    // The button's height from the bottom of the map, centred in the view. (Laid out for
+    // a 1920-high screen; the view's own height keeps it centred on taller ones.)
+    float pos = (y - viewH * 0.5f) / (mapH - std::max(viewH, 1.f));
+    if (!(pos > 0)) pos = 0;
+    if (pos > 1) pos = 1;
+    mapParent->SetVerticalNormalizedPosition(pos);
+    CullButtons();
+}
+
+void HomeController::CullButtons() {
+    if (!mapParent || !mapObject) return;
+    const float viewH = RectTransform::On(mapParent->GetNode())->Size().y;
+    const float mapH = RectTransform::On(mapObject)->Size().y;
+    const float range = std::max(mapH - viewH, 0.f);
+    // The bottom of the view, in the map's units from its bottom edge.
+    const float bottom = mapParent->NormalizedPosition().y * range;
+    for (LevelButton* b : _levelButtons) {
+        const float y = RectTransform::On(b->GetNode())->AnchoredPosition().y;
+        b->GetNode()->SetActive(y > bottom - CULL_MARGIN && y < bottom + viewH + CULL_MARGIN);
+    }
+    if (Node* picture = mapObject->Find("Picture")) {
+        for (std::size_t i = 0; i < picture->ChildCount(); ++i) {
+            Node* band = picture->Child(i);
+            const Rect r = RectTransform::On(band)->LocalRect();
+            const float bandBottom = RectTransform::On(band)->AnchorMin().y * mapH;
+            band->SetActive(bandBottom < bottom + viewH && bandBottom + r.h > bottom);
+        }
+    }
+}
+
+Vec3 HomeController::AvatarPlace(int index) const {
+    if (index < 0 || index >= int(_levelButtons.size())) return {0, 0, 0};
+    const Vec2 p = RectTransform::On(_levelButtons[std::size_t(index)]->GetNode())->AnchoredPosition();
+    // Beside the button, on the side towards the middle of the map, where the path leaves room.
+    const float side = p.x < 540 ? AVATAR_BESIDE_BUTTON : -AVATAR_BESIDE_BUTTON;
+    return {p.x + side, p.y + AVATAR_ABOVE_BUTTON, 0};
+}
+
+void HomeController::LoadAvatar() {
+    if (!Avatar || !mapObject) return;
+    Avatar->SetParent(mapObject);
+    Avatar->SetAsLastSibling();
+    const int m = Player().GetCurrentMapId();
+    const int u = Player().GetCurrentUnlockedLevel(m);
+    const int k = Player().HomeRecord().shouldPlayAnimUnlockNewLevel ? u - 2 : u - 1;
+    const bool finished = k == int(_levelButtons.size()) - 1 && Player().GetLevelStars(m * kPerMap + u) > 0;
+    if (k < 0 || finished || _levelButtons.empty()) {
+        Avatar->SetActive(false);
+        return;
+    }
+    Avatar->SetActive(true);
+    const Vec3 at = AvatarPlace(std::min(k, int(_levelButtons.size()) - 1));
+    RectTransform::On(Avatar)->SetAnchoredPosition({at.x, at.y});
+}
+
+void HomeController::LoadChallenge() {
+    if (!challengeGroup) return;
+    const int unlockedFirstMap = Player().GetCurrentUnlockedLevel(0);
+    challengeGroup->showChallengeGroup(true);
+    challengeGroup->showSpin(true);
+    if (onLoadChallenge) onLoadChallenge(*this);
+    if (unlockedFirstMap < 12) {
+        challengeGroup->showChallengeGroup(false);
+        if (challengeGroup->challengeTextLock)
+            challengeGroup->challengeTextLock->SetText("Daily challenges unlocks at level 12.");
+    }
+    if (unlockedFirstMap <= 5) {
+        challengeGroup->showSpin(false);
+        if (challengeGroup->challengeTextLock)
+            challengeGroup->challengeTextLock->SetText("Daily Spin unlocks at level 6.");
+    }
+    // The badge counts what the daily features report as ready; until they fill the page
+    // nothing is.
+    if (!onLoadChallenge) challengeGroup->ShowNotif(0);
+}
+
+void HomeController::LoadDailyReward() {
+    if (onLoadDailyReward) onLoadDailyReward(*this);
+}
+
+void HomeController::InitTutorial() {
+    tutManager = std::make_unique<TutorialManager>(tutpresenter);
+    Profile& profile = Player().GetProfile();
+    const int m = Player().GetCurrentMapId();
+    const int L = m * kPerMap + Player().GetCurrentUnlockedLevel(m);
+    auto at = [](Node* n) { return n ? std::optional<NodeRef>(n->Ref()) : std::nullopt; };
+    auto targets = [](Node* n) { return n ? std::vector<NodeRef>{n->Ref()} : std::vector<NodeRef>{}; };
+    Node* mapBtn = mapSelectBtn ? mapSelectBtn->GetNode() : nullptr;
+    Node* challengesTab = bottomSlider && bottomSlider->locations.size() > 2 ? bottomSlider->locations[2] : nullptr;
+    Node* mapTab = bottomSlider && bottomSlider->locations.size() > 1 ? bottomSlider->locations[1] : nullptr;
+    Node* spin = challengeGroup && challengeGroup->spinItem ? challengeGroup->spinItem->GetNode() : nullptr;
+    Node* ads = AdsBtn ? AdsBtn->GetNode() : nullptr;
+    auto saveFlag = [](bool& flag) {
+        flag = true;
+        Player().SavePlayerInfo();
+    };
+    if (Player().getJustUnlockedMap() > 0) {
+        TutorialStep s;
+        s.eventTriggerName = "onLoadMapComplete";
+        s.message = "You just unlocked a new map. Click here to proceed!";
+        s.target = targets(mapBtn);
+        s.handTarget = at(mapBtn);
+        s.handRotation = 155;
+        tutManager->addTutorialStep(s);
+        return;
+    }
+    if (L == 6 && !profile.tutorialSpinDone) {
+        Player().fulfillingChallenge(ChallengeType::CollectStars, 1);
+        TutorialStep s1;
+        s1.eventTriggerName = "onLoadMapComplete";
+        s1.message = "You unlocked the daily spin. Win a prize everyday! Try it out now!";
+        s1.target = targets(challengesTab);
+        s1.handTarget = at(challengesTab);
+        s1.handRotation = 180;
+        TutorialStep s2;
+        s2.eventTriggerName = "onPage:2";
+        s2.target = targets(spin);
+        s2.handTarget = at(spin);
+        s2.handRotation = 0;
+        TutorialStep s3;
+        s3.eventTriggerName = "onSpinClose";
+        s3.message = "Touch here to go back to the map!";
+        s3.target = targets(mapTab);
+        s3.handTarget = at(mapTab);
+        s3.handRotation = 180;
+        tutManager->addTutorialStep(s1);
+        tutManager->addTutorialStep(s2);
+        tutManager->addTutorialStep(s3);
+        saveFlag(profile.tutorialSpinDone);
+    } else if (L == 12 && !profile.tutorialDailyChallengeDone) {
+        TutorialStep s1;
+        s1.eventTriggerName = "onLoadMapComplete";
+        s1.message = "You unlocked the daily challenges.\nLet's have a look!";
+        s1.target = targets(challengesTab);
+        s1.handTarget = at(challengesTab);
+        s1.handRotation = 180;
+        TutorialStep s2;
+        s2.eventTriggerName = "onPage:2";
+        s2.message = "Beat a challenge to win awesome prizes! Harder challenges give better rewards.";
+        s2.allowClickToClose = true;
+        tutManager->addTutorialStep(s1);
+        tutManager->addTutorialStep(s2);
+        saveFlag(profile.tutorialDailyChallengeDone);
+    } else if (L == 16 && !profile.tutorialFreeGoldVideoAdsDone) {
+        HomeController* self = this;
+        TutorialStep s1;
+        s1.eventTriggerName = "onLoadMapComplete";
+        s1.doCallBack = [self] {
+            MessageConfirmPopup::Show(
+                self->canvasPopup, "", "Do you want to watch a video to get gold for FREE?",
+                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+                [self] {
+                    if (self->tutManager) self->tutManager->clearTut();
+                },
+                true, false);
+        };
+        TutorialStep s2;
+        s2.eventTriggerName = "askWatchAdsYes";
+        s2.message = "Then touch here!";
+        s2.target = targets(ads);
+        s2.handTarget = at(ads);
+        s2.handRotation = 0;
+        tutManager->addTutorialStep(s1);
+        tutManager->addTutorialStep(s2);
+        saveFlag(profile.tutorialFreeGoldVideoAdsDone);
+    } else if (L == 25 && !profile.showRateAppLevelAt25) {
+        HomeController* self = this;
+        TutorialStep s1;
+        s1.eventTriggerName = "onLoadMapComplete";
+        s1.doCallBack = [self] { RatePopup::Show(self->canvasPopup); };
+        tutManager->addTutorialStep(s1);
+        saveFlag(profile.showRateAppLevelAt25);
+    }
+}
+
+void HomeController::playAnimationPassLevel() {
+    HomeReturnRecord record = Player().HomeRecord();
+    HomeReturnRecord& stored = Player().HomeRecord();
+    stored.lastPlayedLevel = 0;
+    stored.lastPlayedLevelStar = 0;
+    stored.lastPlayedLevelCurrentStar = 0;
+    const int m = Player().GetCurrentMapId();
+    const int u = Player().GetCurrentUnlockedLevel(m);
+    auto seq = Sequence::Create();
+    seq->SetTarget(GetNode());
+    passAnimRunning_ = true;
+    HomeController* self = this;
+    if (record.lastPlayedLevel > 0 && record.lastPlayedLevelStar < record.lastPlayedLevelCurrentStar) {
+        seq->Append(Tween::Value(0, 1, PASS_LEVEL_WAIT, [](float) {}));
+        LevelButton* button = nullptr;
+        const int index = (record.lastPlayedLevel - 1) % kPerMap;
+        if ((record.lastPlayedLevel - 1) / kPerMap == m && index < int(_levelButtons.size()))
+            button = _levelButtons[std::size_t(index)];
+        if (button) seq->Append(button->playStarAnim(record.lastPlayedLevelStar, record.lastPlayedLevelCurrentStar));
+        if (record.lastPlayedLevel == MapCount() * kPerMap) {
+            seq->Append(Tween::Value(0, 1, 0.01f, [](float) {})->OnComplete([self] {
+                MessageConfirmPopup::Show(
+                    self->canvasPopup, "Congratulations!",
+                    "You have completed the game!\nNew updates coming soon!\nThank you for playing!", nullptr, nullptr,
+                    false, true);
+            }));
+        }
+    }
+    if (!record.shouldPlayAnimUnlockNewLevel || u < 2 || int(_levelButtons.size()) < u) {
+        stored.shouldPlayAnimUnlockNewLevel = false;
+        seq->Append(Tween::Value(0, 1, 0.01f, [](float) {})->OnComplete([self] { self->FinishEntry(false, 0); }));
+        return;
+    }
+    stored.shouldPlayAnimUnlockNewLevel = false;
+    Player().clearJustUnlockLevels();
+    LevelButton* newest = _levelButtons[std::size_t(u - 1)];
+    newest->setDisable(true);
+    const Vec3 from = AvatarPlace(u - 2), to = AvatarPlace(u - 1);
+    Node* avatar = Avatar;
+    if (avatar) {
+        avatar->SetActive(true);
+        RectTransform::On(avatar)->SetAnchoredPosition({from.x, from.y});
+        auto* rt = RectTransform::On(avatar);
+        seq->Append(Tween::Value(0, 1, AVATAR_WALK_SECONDS, [rt, from, to](float k) {
+                        rt->SetAnchoredPosition({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+                    })->SetEase(Ease::InOutQuad));
+    }
+    const int next = m * kPerMap + u;
+    seq->Append(Tween::Value(0, 1, 0.01f, [](float) {})->OnComplete([self, newest, next] {
+        newest->setDisable(false);
+        self->FinishEntry(true, next);
+    }));
+}
+
+void HomeController::FinishEntry(bool openNextLevel, int nextLevel) {
+    passAnimRunning_ = false;
+    if (blocker) blocker->SetActive(false);
+    if (tutManager && tutManager->hasTutorial()) {
+        MessageEventSystem::Broadcast("onLoadMapComplete");
+        return;
+    }
+    if (openNextLevel) {
+        ShowLevelStartPopup(nextLevel);
+    } else if (UnlockedLevels() > 1) {
+        LoadDailyReward();
+    }
+}
+
+void HomeController::RefreshCurrency() {
+    if (goldBar) goldBar->RefreshGold();
+    const bool disableRefill = Player().IsInInfiniteHeartTime() || Player().isFullHeart();
+    if (onRefreshShop) onRefreshShop(*this, disableRefill);
+}
+
+void HomeController::OpenPage(int page) {
+    if (tutpresenter) tutpresenter->Close();
+    if (scrollSnapRect) scrollSnapRect->SetPageSmooth(page);
+}
+
+void HomeController::OnMapSelectButtonClick() {
+    Leave();
+    LevelChanger::Instance().LoadScene(SceneId::MapSelectionScene, false);
+}
+
+void HomeController::OnAdsBtnClick() {
+    if (tutpresenter) tutpresenter->Close();
+    NodeRef alive = GetNode()->Ref();
+    HomeController* self = this;
+    Gameplay::GameplayServices::Ads().ShowVideoAds([alive, self] {
+        Player().GetProfile().AddGold(FREE_GOLD_VIDEO);
+        Player().SavePlayerInfo();
+        if (!alive) return;
+        self->RefreshCurrency();
+        ItemBundle gold;
+        gold.Set(ItemType::Gold, FREE_GOLD_VIDEO);
+        RewardEffectPopup::ShowRewardEffectPopup(self->canvasPopup, gold, nullptr);
+    });
+}
+
+void HomeController::addMoneyClick() {
+    Player().GetProfile().AddGold(DESIGNER_GOLD);
+    RefreshCurrency();
+}
+
+void HomeController::ShowLevelStartPopup(int level) {
+    if (tutpresenter) tutpresenter->Close();
+    if (Player().CanConsumeHeart()) {
+        OpenLevelStart(level);
+        return;
+    }
+    HomeController* self = this;
+    OutOfHeartPopup::Show(canvasPopup, [self, level] { self->OpenLevelStart(level); }, nullptr);
+}
+
+void HomeController::OpenLevelStart(int level) {
+    auto data = ResourcesHelper::getLevelData(level);
+    if (!data) {
+        Log::Error("home screen: " + data.error().Message());
+        Gameplay::GameplayServices::Toaster().ShowToast("Level " + std::to_string(level) + " cannot be opened");
+        return;
+    }
+    HomeController* self = this;
+    LevelStartPopup::Show(canvasPopup, *data, level, [self, level] { self->PlayLevel(level); }, nullptr);
+}
+
+void HomeController::PlayLevel(int level) {
+    auto data = ResourcesHelper::getLevelData(level);
+    if (!data) {
+        Log::Error("home screen: " + data.error().Message());
+        return;
+    }
+    Leave();
+    Gameplay::GamePlay::level = level;
+    Gameplay::GamePlay::levelData = std::move(*data);
+    Gameplay::GamePlay::toolTest = false;
+    Player().SetLastPlayedLevel(level);
+    LevelChanger::Instance().LoadScene(SceneId::GamePlay, false);
+}
+
+void HomeController::OnBackBtn() {
+    MessageConfirmPopup::Show(canvasPopup, "Quit game?", "Would you like to quit the game?",
+                              [] { Engine::Instance().Quit(); }, nullptr, false, false);
+}
+
+void HomeController::OnBuySuccess(const ItemsPack& pack) {
+    Player().SavePlayerInfo();
+    RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, pack.Contents, nullptr);
+    RefreshCurrency();
+}
+
+void HomeController::ShowPopupBuyConfirm(const std::string& title, const std::string& text, std::function<void()> yes,
+                                         std::function<void()> no) {
+    MessageConfirmPopup::Show(canvasPopup, title, text, std::move(yes), std::move(no), false, false);
+}
+
+void HomeController::ShowPopupBuyFailed(const std::string& reason) {
+    Gameplay::GameplayServices::Toaster().ShowToast(reason);
+}
+
+}  // namespace Mahjong::Screens

@@ -1,0 +1,101 @@
+#include "screens/LevelChanger.h"
+
+#include <memory>
+
+#include "engine/ui/RectTransform.h"
+#include "screens/PopupKit.h"
+#include "utils/Log.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+namespace {
+LevelChanger* g_changer = nullptr;
+}
+
+LevelChanger& LevelChanger::Instance() {
+    if (!g_changer) {
+        Node* root = Node::Create("LevelChanger");
+        root->AddBehaviour<Canvas>()->sortOrder = 2000;
+        root->SurviveSceneChanges();
+        // The curtain reaches past the design area, so a taller screen is covered too.
+        Node* curtain = CreateNode("Curtain", root);
+        RectTransform::On(curtain)->Stretch(-300, -400, -300, -400);
+        AddImage(curtain, Resources::Instance().Load("Backgrounds/Curtain"))->preserveAspect = false;
+        curtain->SetAlpha(0);
+        Node* blocker = CreateNode("Blocker", root);
+        RectTransform::On(blocker)->Stretch(-300, -400, -300, -400);
+        blocker->AddBehaviour<TouchBlocker>();
+        blocker->SetActive(false);
+        Text* loading = Kit::Label("LoadingText", root, "Loading...", 64, {800, 100}, {0, -300}, Kit::kTitleText);
+        loading->outlineWidth = 4;
+        loading->outlineColor = Color::Hex(Kit::kTitleOutline);
+        loading->GetNode()->SetActive(false);
+        auto* changer = root->AddBehaviour<LevelChanger>();
+        changer->LoadingText = loading;
+        changer->blocker = blocker;
+        changer->animator = curtain->AddBehaviour<anim::Animator>();
+        changer->animator->AddClip(anim::Clip("Close").Fade("", 0, CURTAIN_SECONDS, 0, 1).Unscaled());
+        changer->animator->AddClip(anim::Clip("Open").Fade("", 0, CURTAIN_SECONDS, 1, 0).Unscaled());
+        changer->AnimationCloseHash = anim::StateId("Close");
+        changer->AnimationOpenHash = anim::StateId("Open");
+    }
+    return *g_changer;
+}
+
+bool LevelChanger::HasInstance() { return g_changer != nullptr; }
+
+void LevelChanger::Awake() {
+    g_changer = this;
+    if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(this);
+}
+
+void LevelChanger::OnDestroy() {
+    if (g_changer == this) g_changer = nullptr;
+    if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(nullptr);
+}
+
+void LevelChanger::LoadScene(SceneId scene, bool skipCloseAnim) {
+    if (!SceneFlow::HasInstance()) {
+        LoadScene(SceneName(scene), skipCloseAnim);
+        return;
+    }
+    SceneFlow::Instance().SetChanger(this);
+    SceneFlow::Instance().Go(scene, skipCloseAnim ? SceneChange::CurtainSkipClose : SceneChange::Curtain);
+}
+
+void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
+    sceneToLoad = std::string(sceneName);
+    if (phase_ == Phase::Closing) return;  // the curtain is on its way: it loads the newest name
+    if (skipCloseAnim) {
+        OnAnimCloseFinish();
+        return;
+    }
+    phase_ = Phase::Closing;
+    if (blocker) blocker->SetActive(true);
+    ++closePlays_;
+    animator->Play(AnimationCloseHash)->OnEnd([this] { OnAnimCloseFinish(); });
+}
+
+void LevelChanger::OnAnimCloseFinish() {
+    phase_ = Phase::Loading;
+    if (LoadingText) LoadingText->GetNode()->SetActive(true);
+    const int serial = ++loadSerial_;
+    auto load = Engine::Instance().Scenes().LoadSceneAsync(sceneToLoad);
+    NodeRef self = GetNode()->Ref();
+    load->OnCompleted([this, self, serial](SceneLoad& done) {
+        if (!self || serial != loadSerial_) return;  // gone, or a newer change took over
+        if (done.Failed()) Log::Error("the scene \"" + done.Name() + "\" did not load; staying on this screen");
+        if (blocker) blocker->SetActive(false);
+        if (LoadingText) LoadingText->GetNode()->SetActive(false);
+        phase_ = Phase::Opening;
+        ++openPlays_;
+        animator->Play(AnimationOpenHash)->OnEnd([this] {
+            if (phase_ == Phase::Opening) phase_ = Phase::Idle;
+        });
+    });
+}
+
+}  // namespace Mahjong::Screens

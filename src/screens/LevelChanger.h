@@ -1,0 +1,55 @@
+#pragma once
+// The scene changer: one for the whole run, on a canvas of its own above every screen.
+// A change closes a curtain over the screen ("Close"), loads the next scene in the
+// background with a loading label showing, and opens the curtain again ("Open"). While the
+// curtain closes and the scene loads, a blocker swallows every touch. A request made while
+// a change is under way replaces the name of the scene still to load.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Widgets.h"
+#include "screens/SceneFlow.h"
+
+namespace Mahjong::Screens {
+
+class LevelChanger : public engine::Behaviour, public ISceneChanger {
+public:
+    static constexpr float CURTAIN_SECONDS = 0.35f;
+
+    engine::ui::Text* LoadingText = nullptr;
+    std::string sceneToLoad;
+    std::uint32_t AnimationCloseHash = 0;
+    std::uint32_t AnimationOpenHash = 0;
+    engine::anim::Animator* animator = nullptr;
+    engine::Node* blocker = nullptr;
+
+    // The changer (made on first use, installed in the scene flow; it survives scene changes).
+    static LevelChanger& Instance();
+    static bool HasInstance();
+
+    void LoadScene(std::string_view sceneName, bool skipCloseAnim) override;
+    // Through the scene flow, which refuses a scene that is not built.
+    void LoadScene(SceneId scene, bool skipCloseAnim);
+    void OnAnimCloseFinish();
+
+    enum class Phase { Idle, Closing, Loading, Opening };
+    Phase CurrentPhase() const { return phase_; }
+    bool Busy() const { return phase_ == Phase::Closing || phase_ == Phase::Loading; }
+    // How many times each curtain state was played (for tests and the demo's log).
+    int ClosePlays() const { return closePlays_; }
+    int OpenPlays() const { return openPlays_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Phase phase_ = Phase::Idle;
+    int closePlays_ = 0, openPlays_ = 0;
+    int loadSerial_ = 0;
+};
+
+}  // namespace Mahjong::Screens

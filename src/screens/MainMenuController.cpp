@@ -1,0 +1,106 @@
+#include "screens/MainMenuController.h"
+
+#include "engine/ui/RectTransform.h"
+#include "gameplay/GameplaySeams.h"
+#include "player/PlayerManager.h"
+#include "screens/LevelChanger.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/PopupKit.h"
+#include "services/game/NotificationManager.h"
+#include "services/game/SoundController.h"
+#include "utils/Log.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace Mahjong::Screens {
+
+namespace {
+bool g_heartRoutine = false;
+
+Routine HeartEverySecond() {
+    while (true) {
+        co_await WaitRealSeconds(1.0);
+        PlayerManager::Instance().GetHeartSystem().UpdateHeartEverySecond();
+    }
+}
+
+void PlayHomeMusic() {
+    if (SoundController::HasInstance()) SoundController::PlayHomeBgMusic();
+}
+}  // namespace
+
+void StartHeartRoutine() {
+    if (g_heartRoutine) return;
+    g_heartRoutine = true;
+    Routines::Instance().Start(HeartEverySecond());
+}
+
+void MainMenuController::Start() {
+    BaseController::Start();
+    PlayerManager::Instance().Init();
+    StartHeartRoutine();
+    PlayHomeMusic();
+    NotificationManager::ScheduleNotification();
+}
+
+void MainMenuController::GotoLevelSelect() { LevelChanger::Instance().LoadScene(SceneId::LevelSelect, false); }
+
+void MainMenuController::OnBackBtn() {
+    MessageConfirmPopup::Show(view ? view : GetNode(), "Quit game?", "Would you like to quit the game?",
+                              [] { Engine::Instance().Quit(); }, nullptr, false, false);
+}
+
+MainMenuController* BuildMainMenu() {
+    Engine::Instance().SetBackKeyHandler([] { BackManager::Instance().processBack(); });
+    Node* cam = Node::Create("Main Camera");
+    cam->AddBehaviour<Camera>()->background = Color::Hex(0x0f3f30);
+    Node* canvas = Node::Create("MainMenu");
+    canvas->AddBehaviour<Canvas>();
+    RectTransform::On(canvas)->Stretch();
+    Node* bg = CreateNode("Background", canvas);
+    RectTransform::On(bg)->Stretch(-300, -400, -300, -400);
+    AddImage(bg, Resources::Instance().Load("Backgrounds/MenuBg"))->preserveAspect = false;
+
+    // The title: tiles spelling the game's name, and the subtitle.
+    Node* title = CreateNode("Title", canvas);
+    auto* titleRt = RectTransform::On(title);
+    titleRt->SetAnchor({0.5f, 0.72f});
+    titleRt->SetSize({1000, 520});
+    const std::string word = "MAHJONG";
+    for (int i = 0; i < 7; ++i) {
+        const bool top = i < 4;
+        const float x = top ? (float(i) - 1.5f) * 150.f : (float(i - 4) - 1.f) * 150.f;
+        const float y = top ? 120.f : -90.f;
+        Node* tile = Kit::Box(("Tile" + std::to_string(i)).c_str(), title, {140, 180}, {x, y});
+        AddImage(tile, Resources::Instance().Load("Gameplay/Tiles", "emptyTile"));
+        Kit::Label("Letter", tile, std::string(1, word[std::size_t(i)]), 110, {120, 140}, {-6, 8}, 0xa8322d);
+        Tween::LocalMoveY(tile, y, 0.6f)->SetEase(Ease::OutBounce)->SetDelay(0.08f * float(i))->SetTarget(tile);
+        tile->SetLocalPosition({x, y + 1400, 0});
+    }
+    Text* sub = Kit::Title(canvas, "Solitaire", {900, 160}, {0, 0}, 120);
+    auto* subRt = RectTransform::On(sub->GetNode());
+    subRt->SetAnchor({0.5f, 0.5f});
+    subRt->SetAnchoredPosition({0, 120});
+
+    auto* menu = canvas->AddBehaviour<MainMenuController>();
+    menu->view = canvas;
+    menu->playButton = Kit::MakeButton("PlayButton", canvas, Kit::Widget("buttonGreen"), "Play", {520, 190},
+                                       {0, -260}, 96);
+    auto* playRt = RectTransform::On(menu->playButton->GetNode());
+    playRt->SetAnchor({0.5f, 0.38f});
+    playRt->SetAnchoredPosition({0, 0});
+    menu->playButton->AddListener([menu] { menu->GotoLevelSelect(); });
+    Text* version = Kit::Label("Version", canvas, "version " + MainMenuController::versionText, 36, {600, 60},
+                               {0, 0}, 0xc9dccf);
+    auto* vRt = RectTransform::On(version->GetNode());
+    vRt->SetAnchor({0.5f, 0});
+    vRt->SetAnchoredPosition({0, 60});
+    return menu;
+}
+
+void RegisterMainMenuScreen(SceneFlow& flow) {
+    flow.Register(SceneId::MainMenu, {nullptr, [] { BuildMainMenu(); }});
+}
+
+}  // namespace Mahjong::Screens

@@ -1,0 +1,135 @@
+// The main menu, the home screen's pages and the map list drawn at two phone shapes: the
+// background reaches every edge, and a picture holds the screen's art. MAHJONG_HOME_SHOTS
+// names a folder for the pictures (<name>-<w>x<h>.png).
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "ScreensFixture.h"
+#include "board/ResourcesHelper.h"
+#include "board_view/ResourcesController.h"
+#include "player/EconomyData.h"
+#include "player/PlayerManager.h"
+#include "screens/HomeController.h"
+#include "screens/LevelChanger.h"
+#include "screens/SceneFlow.h"
+#include "utils/Log.h"
+
+using namespace engine;
+using namespace engine::ui;
+using namespace Mahjong;
+using namespace Mahjong::Screens;
+
+namespace screenstest {
+namespace {
+
+struct Shot {
+    const char* name;
+    SceneId scene;
+    std::function<void()> before;  // the player's state
+    std::function<void()> after;   // on the screen, before the wait
+    double seconds;
+};
+
+PlayerManager& Player() { return PlayerManager::Instance(); }
+
+void Played(int unlocked) {
+    Player().GetProfile().level1SelectTutorialDone = true;
+    Player().GetProgress().SetUnlockedLevelsOfMap(0, unlocked);
+    for (int l = 1; l < unlocked; ++l) Player().GetProgress().SetStarsOfLevel(l, 1 + l % 3);
+}
+
+HomeController* Home() {
+    for (Node* root : Engine::Instance().GetWorld().Roots())
+        if (auto* h = root->GetInChildren<HomeController>()) return h;
+    return nullptr;
+}
+
+class HomeLooks : public ScreensTest {};
+
+TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
+    const char* folder = std::getenv("MAHJONG_HOME_SHOTS");
+    const std::vector<Shot> shots = {
+        {"main-menu", SceneId::MainMenu, [] {}, [] {}, 1.5},
+        {"home-first-level", SceneId::LevelSelect, [] {}, [] {}, 1.5},
+        {"home-map-after-win", SceneId::LevelSelect,
+         [] {
+             Played(8);
+             Player().GetProgress().SetStarsOfLevel(7, 3);
+             Player().HomeRecord() = {7, 0, 3, true};
+         },
+         [] {}, 2.4},
+        {"home-shop", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openShop(); }, 1.5},
+        {"home-challenges", SceneId::LevelSelect, [] { Played(14); }, [] { Home()->openDailyChallenge(); }, 1.5},
+        {"map-select", SceneId::MapSelectionScene,
+         [] {
+             Played(40);
+             Player().GetProgress().SetUnlockedLevelsOfMap(1, 3);
+         },
+         [] {}, 1.0},
+        {"map-select-unlocking", SceneId::MapSelectionScene,
+         [] {
+             Played(60);
+             Player().SetCurrentPlayingLevel(60);
+             Player().ProcessWinCurrentLevel(3);
+         },
+         [] {}, 0.8},
+        {"map-select-unlock", SceneId::MapSelectionScene,
+         [] {
+             Played(60);
+             Player().SetCurrentPlayingLevel(60);
+             Player().ProcessWinCurrentLevel(3);
+         },
+         [] {}, 2.5},
+    };
+    const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
+    for (const auto& [w, h] : sizes) {
+        for (const Shot& shot : shots) {
+            if (const char* only = std::getenv("MAHJONG_HOME_ONLY"); only && std::string(only) != shot.name) continue;
+            SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+            TearDown();
+            SetUp();
+            StartEngine(kStep, w, h);
+            // A new player for every picture: nothing of the one before is read back.
+            std::filesystem::remove_all(save_);
+            std::filesystem::create_directories(save_);
+            PlayerManager::ResetInstance();
+            ResourcesController::Reset();
+            Templates::Instance().Clear();
+            ResourcesHelper::SetDataRoot(data_);
+            SceneFlow flow;
+            RegisterScreens(flow);
+            Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+            shot.before();
+            LogCapture log;
+            LevelChanger::Instance().LoadScene(shot.scene, true);
+            ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(shot.scene); }, 5));
+            StepSeconds(0.1);
+            shot.after();
+            StepSeconds(shot.seconds);
+            EXPECT_FALSE(log.Contains("not found")) << log.Text();
+            std::vector<std::uint32_t> px;
+            int pw = 0, ph = 0;
+            ASSERT_TRUE(game().ReadPixels(px, pw, ph));
+            ASSERT_EQ(pw, w);
+            ASSERT_EQ(ph, h);
+            std::set<std::uint32_t> colours(px.begin(), px.end());
+            EXPECT_GT(colours.size(), 500u);
+            // No bars: the first and last rows and columns are drawn, not the clear colour.
+            auto black = [&](int x, int y) { return (px[std::size_t(y) * std::size_t(pw) + std::size_t(x)] & 0xffffff00u) == 0; };
+            int blackEdge = 0;
+            for (int x = 0; x < pw; x += 7) blackEdge += black(x, 0) + black(x, ph - 1);
+            for (int y = 0; y < ph; y += 7) blackEdge += black(0, y) + black(pw - 1, y);
+            EXPECT_EQ(blackEdge, 0);
+            if (folder) {
+                const auto file = std::filesystem::path(folder) /
+                                  (std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+                ASSERT_TRUE(game().SaveScreenshot(file.string()));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace screenstest
