@@ -9,7 +9,10 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
+#include "player/DailyChallenge.h"
 #include "player/PlayerManager.h"
+#include "screens/ShopController.h"
+#include "screens/SpinningWheelPopup.h"
 #include "screens/LevelChanger.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/MessageConfirmPopup.h"
@@ -110,6 +113,7 @@ void HomeController::Init() {
         BottomSlider* slider = bottomSlider;
         scrollSnapRect->onPageChanged.push_back([slider](int page) { slider->SlideTo(page); });
     }
+    InitShop();
     LoadMap();
     LoadAvatar();
     LoadChallenge();
@@ -250,25 +254,85 @@ void HomeController::LoadAvatar() {
     RectTransform::On(Avatar)->SetAnchoredPosition({at.x, at.y});
 }
 
+void HomeController::InitShop() {
+    if (!shopPage || shop) return;
+    const Rect r = RectTransform::On(shopPage)->LocalRect();
+    const Vec2 size{r.w, r.h};
+    shop = ShopController::Create(shopPage, {std::max(size.x, 400.0f), std::max(size.y, 600.0f)});
+    shop->ShowPopupBuyConfirm = [this](const std::string& title, const std::string& text, std::function<void()> yes,
+                                       std::function<void()> no) {
+        ShowPopupBuyConfirm(title, text, std::move(yes), std::move(no));
+    };
+    shop->ShowPopupBuyFailed = [this](const std::string& text) { ShowPopupBuyFailed(text); };
+    shop->OnBuySuccess = [this](const ItemsPack& pack) { OnBuySuccess(pack); };
+    shop->LoadShop();
+}
+
+void HomeController::FillChallenges() {
+    PlayerManager& player = Player();
+    const auto& list = player.GetCurrentChallenges();
+    for (std::size_t i = 0; i < challengeGroup->challengesItems.size(); ++i) {
+        ChallengeItem* item = challengeGroup->challengesItems[i];
+        if (!item) continue;
+        if (i >= list.size()) {
+            item->GetNode()->SetActive(false);
+            continue;
+        }
+        const DailyChallengeItem& c = list[i];
+        item->SetInfo(static_cast<int>(i), c.challengeType, DailyChallenge::GetChallengeText(c.challengeType, c.target),
+                      c.current, c.target, c.claimed);
+        item->OnClaimButtonClick = [this](int position) { OnClaimChallenge(position); };
+    }
+    if (ChallengeItem* spin = challengeGroup->spinItem) {
+        const bool earned = player.getUnlockSpin();
+        spin->SetInfoDailySpin("Collect 1 Star for daily spins!", earned ? 1 : 0, 1, player.GetProfile().claimSpin);
+        spin->OnClaimButtonClick = [this](int) { OnDailySpinClick(); };
+    }
+}
+
 void HomeController::LoadChallenge() {
     if (!challengeGroup) return;
-    const int unlockedFirstMap = Player().GetCurrentUnlockedLevel(0);
-    challengeGroup->showChallengeGroup(true);
-    challengeGroup->showSpin(true);
+    FillChallenges();
+    const PlayerManager::ChallengesPage page = Player().GetChallengesPage();
+    challengeGroup->showChallengeGroup(page.showChallenges);
+    challengeGroup->showSpin(page.showSpin);
     if (onLoadChallenge) onLoadChallenge(*this);
-    if (unlockedFirstMap < 12) {
-        challengeGroup->showChallengeGroup(false);
-        if (challengeGroup->challengeTextLock)
-            challengeGroup->challengeTextLock->SetText("Daily challenges unlocks at level 12.");
+    if (challengeGroup->challengeTextLock && !page.lockText.empty())
+        challengeGroup->challengeTextLock->SetText(page.lockText);
+    challengeGroup->ShowNotif(page.Badge());
+}
+
+void HomeController::OnClaimChallenge(int position) {
+    const ItemBundle reward = Player().ClaimChallengeReward(position);
+    if (!reward.Empty()) {
+        RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, reward, nullptr);
+        RefreshCurrency();
     }
-    if (unlockedFirstMap <= 5) {
-        challengeGroup->showSpin(false);
-        if (challengeGroup->challengeTextLock)
-            challengeGroup->challengeTextLock->SetText("Daily Spin unlocks at level 6.");
+    LoadChallenge();
+}
+
+void HomeController::OnDailySpinClick() {
+    switch (Player().PressDailySpin()) {
+        case PlayerManager::SpinPress::Spin: {
+            Player().SavePlayerInfo();
+            auto* popup = SpinningWheelPopup::Show(canvasPopup);
+            if (popup) {
+                popup->OnFinishSpinning = [this](const ItemBundle& prize) {
+                    Player().GrantSpinPrize(prize);
+                    RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, prize, nullptr);
+                    RefreshCurrency();
+                };
+            }
+            LoadChallenge();
+            break;
+        }
+        case PlayerManager::SpinPress::ComeBackTomorrow:
+            Gameplay::GameplayServices::Toaster().ShowToast(PlayerManager::COME_BACK_TOMORROW_TEXT);
+            break;
+        case PlayerManager::SpinPress::CollectAStar:
+            Gameplay::GameplayServices::Toaster().ShowToast(PlayerManager::COLLECT_A_STAR_TEXT);
+            break;
     }
-    // The badge counts what the daily features report as ready; until they fill the page
-    // nothing is.
-    if (!onLoadChallenge) challengeGroup->ShowNotif(0);
 }
 
 void HomeController::LoadDailyReward() {
@@ -441,6 +505,10 @@ void HomeController::FinishEntry(bool openNextLevel, int nextLevel) {
 void HomeController::RefreshCurrency() {
     if (goldBar) goldBar->RefreshGold();
     const bool disableRefill = Player().IsInInfiniteHeartTime() || Player().isFullHeart();
+    if (shop) {
+        for (auto* item : shop->buttons) item->UpdateButton();
+        shop->setDisableRefillShopItem(disableRefill);
+    }
     if (onRefreshShop) onRefreshShop(*this, disableRefill);
 }
 

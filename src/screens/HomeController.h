@@ -78,6 +78,7 @@ public:
     engine::ui::Button* mapSelectBtn = nullptr;
     engine::ui::Button* addMoneyBtn = nullptr;  // a designer's build only
     std::vector<engine::ui::Button*> tabs;     // shop, map, challenges
+    class ShopController* shop = nullptr;      // hosted on the shop page
 
     // Hooks of the daily features and the shop, which fill the pages: the challenges'
     // rows (after the locks are applied), the daily reward check (true when its popup
@@ -105,6 +106,9 @@ public:
 
     void LoadChallenge();
     void LoadDailyReward();
+    // The challenges page's entries: a challenge's claim and the daily spin.
+    void OnClaimChallenge(int position);
+    void OnDailySpinClick();
     void RefreshCurrency();
 
     // What the entry did (for tests and the demo).
@@ -120,6 +124,8 @@ public:
 
 private:
     void Init();
+    void InitShop();
+    void FillChallenges();
     void LoadMap();
     void LoadAvatar();
     void InitTutorial();

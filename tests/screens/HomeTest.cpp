@@ -13,6 +13,8 @@
 #include "player/PlayerManager.h"
 #include "screens/Entrance.h"
 #include "screens/HomeController.h"
+#include "screens/ShopController.h"
+#include "player/DailyChallenge.h"
 #include "screens/LevelChanger.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/MessageConfirmPopup.h"
@@ -455,6 +457,49 @@ TEST_F(HomeTest, TheHeartTimerReadsAsAPlayerExpects) {
     const std::pair<int, const char*> cases[] = {
         {0, "FULL"}, {59, "00:59"}, {247, "04:07"}, {3725, "2 hrs"}, {90000, "2 days"}, {3599, "59:59"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(HeartBar::TimerText(seconds), text) << seconds;
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+TEST_F(HomeTest, TheChallengesPageShowsTheDaysChallengesAndAClaimGrantsOnce) {
+    Progress(0, 12);
+    Open(SceneId::LevelSelect);
+    ChallengeGroup* g = Home()->challengeGroup;
+    auto& list = *Player().GetProfile().currentChallenges;
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(g->challengesItems.size(), 3u);
+    EXPECT_EQ(g->challengesItems[1]->descriptionText->GetText(),
+              DailyChallenge::GetChallengeText(list[1].challengeType, list[1].target));
+    EXPECT_FALSE(g->notificationGroup->ActiveSelf());
+    list[0].current = list[0].target;
+    Home()->LoadChallenge();
+    EXPECT_TRUE(g->notificationGroup->ActiveSelf());
+    ASSERT_TRUE(g->challengesItems[0]->claimButton->GetNode()->ActiveSelf());
+    TapNode(Home()->tabs[2]->GetNode());
+    StepSeconds(1.0);
+    g->challengesItems[0]->onClaimeButtonClick();
+    StepSeconds(0.2);
+    EXPECT_TRUE((*Player().GetProfile().currentChallenges)[0].claimed);
+    EXPECT_FALSE(g->notificationGroup->ActiveSelf());
+    const int goldAfter = Player().GetProfile().Gold;
+    g->challengesItems[0]->onClaimeButtonClick();
+    StepSeconds(0.2);
+    EXPECT_EQ(Player().GetProfile().Gold, goldAfter);
+}
+
+TEST_F(HomeTest, TheShopPageHostsOneButtonPerPackOfTheShopFile) {
+    Progress(0, 3);
+    Open(SceneId::LevelSelect);
+    ShopController* shop = Home()->shop;
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(DataManager::Instance().Shop.shopHeart.empty());
+    ASSERT_FALSE(shop->buttons.empty());
+    EXPECT_EQ(shop->GetNode()->Parent(), Home()->shopPage);
+    EXPECT_EQ(shop->buttons.size(), DataManager::Instance().Shop.shopHeart.size());
 }
 
 }  // namespace
