@@ -169,9 +169,9 @@ struct ValueWriter {
     }
 };
 
+// A record's type, its field table and its values, into the document open in `w`.
 template <typename R>
-void writeRecord(Bson::Writer& w, std::string_view name, const R& r) {
-    w.BeginDocument(name);
+void writeRecordBody(Bson::Writer& w, const R& r) {
     w.Text("type", Traits<R>::name);
     w.BeginDocument("fields");
     SchemaWriter schema{w};
@@ -181,6 +181,12 @@ void writeRecord(Bson::Writer& w, std::string_view name, const R& r) {
     ValueWriter values{w};
     Traits<R>::visit(r, values);
     w.End();
+}
+
+template <typename R>
+void writeRecord(Bson::Writer& w, std::string_view name, const R& r) {
+    w.BeginDocument(name);
+    writeRecordBody(w, r);
     w.End();
 }
 
@@ -188,15 +194,7 @@ void writeRecord(Bson::Writer& w, std::string_view name, const R& r) {
 template <typename R>
 std::string recordDocument(const R& r) {
     Bson::Writer w;
-    w.Text("type", Traits<R>::name);
-    w.BeginDocument("fields");
-    SchemaWriter schema{w};
-    Traits<R>::visit(r, schema);
-    w.End();
-    w.BeginDocument("values");
-    ValueWriter values{w};
-    Traits<R>::visit(r, values);
-    w.End();
+    writeRecordBody(w, r);
     return w.Finish();
 }
 
