@@ -169,22 +169,17 @@ void LevelToolController::Restore(const EditorState& s) {
     showCurrentTile();
 }
 
-bool LevelToolController::Undo() {
-    if (undo_.empty()) return false;
-    redo_.push_back(Capture());
-    Restore(undo_.back());
-    undo_.pop_back();
-    committed_ = Capture();
-    ++editSerial_;
-    RefreshStatus();
-    return true;
-}
+bool LevelToolController::Undo() { return StepHistory(undo_, redo_); }
 
-bool LevelToolController::Redo() {
-    if (redo_.empty()) return false;
-    undo_.push_back(Capture());
-    Restore(redo_.back());
-    redo_.pop_back();
+bool LevelToolController::Redo() { return StepHistory(redo_, undo_); }
+
+// Undo and redo alike: the level as it is goes onto the other list, and the level taken
+// from this one is shown.
+bool LevelToolController::StepHistory(std::deque<EditorState>& from, std::deque<EditorState>& to) {
+    if (from.empty()) return false;
+    to.push_back(Capture());
+    Restore(from.back());
+    from.pop_back();
     committed_ = Capture();
     ++editSerial_;
     RefreshStatus();

@@ -172,6 +172,7 @@ private:
     int FieldInt(const engine::ui::InputField* field) const;
 
     std::deque<EditorState> undo_, redo_;
+    bool StepHistory(std::deque<EditorState>& from, std::deque<EditorState>& to);
     EditorState committed_;
     int editDepth_ = 0;
     std::uint64_t editSerial_ = 0;
