@@ -11,6 +11,7 @@
 #include "player/Constant.h"
 #include "player/DailyChallenge.h"
 #include "player/PlayerManager.h"
+#include "screens/DailyRewardPopup.h"
 #include "screens/ShopController.h"
 #include "screens/SpinningWheelPopup.h"
 #include "screens/LevelChanger.h"
@@ -312,6 +313,7 @@ void HomeController::OnClaimChallenge(int position) {
 }
 
 void HomeController::OnDailySpinClick() {
+    if (tutpresenter) tutpresenter->Close();
     switch (Player().PressDailySpin()) {
         case PlayerManager::SpinPress::Spin: {
             Player().SavePlayerInfo();
@@ -319,8 +321,10 @@ void HomeController::OnDailySpinClick() {
             if (popup) {
                 popup->OnFinishSpinning = [this](const ItemBundle& prize) {
                     Player().GrantSpinPrize(prize);
-                    RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, prize, nullptr);
                     RefreshCurrency();
+                    LoadChallenge();
+                    RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, prize,
+                                                             [] { MessageEventSystem::Broadcast("onSpinClose"); });
                 };
             }
             LoadChallenge();
@@ -336,7 +340,29 @@ void HomeController::OnDailySpinClick() {
 }
 
 void HomeController::LoadDailyReward() {
-    if (onLoadDailyReward) onLoadDailyReward(*this);
+    if (onLoadDailyReward && onLoadDailyReward(*this)) return;
+    if (!Player().CheckShowDailyReward()) return;
+    // Only one at a time: a second entry check while it is open changes nothing.
+    if (OpenDailyReward()) return;
+    DailyRewardPopup* popup = DailyRewardPopup::Show(canvasPopup);
+    if (!popup) return;
+    dailyReward_ = popup->GetNode()->Ref();
+    HomeController* self = this;
+    NodeRef alive = GetNode()->Ref();
+    popup->OnCollectButtonClick = [self, alive](bool watchedAds) {
+        // The claim and its save come first, whatever happens to the screen after.
+        const ItemBundle reward = Player().ClaimDailyReward(watchedAds);
+        Player().Save();
+        if (!alive) return;
+        self->RefreshCurrency();
+        if (!reward.Empty()) RewardEffectPopup::ShowRewardEffectPopup(self->canvasPopup, reward, nullptr);
+    };
+}
+
+DailyRewardPopup* HomeController::OpenDailyReward() const {
+    Node* n = dailyReward_.Get();
+    auto* popup = n ? n->Get<DailyRewardPopup>() : nullptr;
+    return popup && !popup->IsClosing() ? popup : nullptr;
 }
 
 void HomeController::InitTutorial() {

@@ -105,7 +105,10 @@ public:
     void ShowPopupBuyFailed(const std::string& reason);
 
     void LoadChallenge();
+    // Opens the daily reward popup when today's reward is due and none is open.
     void LoadDailyReward();
+    // The daily reward popup while it is open (for tests and the demo); null otherwise.
+    class DailyRewardPopup* OpenDailyReward() const;
     // The challenges page's entries: a challenge's claim and the daily spin.
     void OnClaimChallenge(int position);
     void OnDailySpinClick();
@@ -142,6 +145,7 @@ private:
     bool registered_ = false;
     bool passAnimRunning_ = false;
     int scrolledTo_ = -1;
+    engine::NodeRef dailyReward_;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScreensFixture.h"
+#include "HomeFixture.h"
 #include "engine/services/Notifications.h"
 #include "engine/ui/RectTransform.h"
 #include "board/ResourcesHelper.h"
@@ -33,51 +33,6 @@ using namespace Mahjong::Screens;
 
 namespace screenstest {
 namespace {
-
-PlayerManager& Player() { return PlayerManager::Instance(); }
-
-template <class T>
-T* Find() {
-    for (Node* root : Engine::Instance().GetWorld().Roots())
-        if (T* t = root->GetInChildren<T>()) return t;
-    return nullptr;
-}
-
-template <class T>
-T* TopHandler() {
-    const auto& handlers = BackManager::Instance().Handlers();
-    return handlers.empty() ? nullptr : dynamic_cast<T*>(handlers.front());
-}
-
-class HomeTest : public ScreensTest {
-protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        ResourcesHelper::SetDataRoot(data_);
-        RegisterScreens(flow_);
-        Entrance::nextScene = SceneId::MainMenu;
-        Entrance::beforeLeaving = nullptr;
-        HomeController::openLevelOnEntry = 0;
-        Profile& p = Player().GetProfile();
-        // The lessons of the levels themselves stay out of the way here.
-        p.tutorialFreeHeartVideoAdsDone = true;
-        p.level4WatchAdsTutorialDone = true;
-    }
-    void TearDown() override { ScreensTest::TearDown(); }
-    // Progress with `unlocked` levels open on the map, the first-level guide seen.
-    void Progress(int map, int unlocked) {
-        Player().GetProfile().level1SelectTutorialDone = true;
-        Player().GetProgress().SetUnlockedLevelsOfMap(map, unlocked);
-        Player().SetCurrentMap(map);
-    }
-    void Open(SceneId scene) {
-        LevelChanger::Instance().LoadScene(scene, true);
-        ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(scene); }, 5));
-        StepSeconds(0.5);
-    }
-    HomeController* Home() { return Find<HomeController>(); }
-    SceneFlow flow_;
-};
 
 TEST_F(HomeTest, StartUpReachesTheMainMenuWithoutTheClosingCurtainButWithTheOpening) {
     DataManager::ResetInstance();
@@ -132,6 +87,7 @@ TEST_F(HomeTest, ANewRequestDuringTheCloseLoadsTheNewestName) {
 TEST_F(HomeTest, TheBackKeyAsksOnceWhetherToQuitAndNoGoesOn) {
     for (SceneId scene : {SceneId::MainMenu, SceneId::LevelSelect}) {
         Progress(0, 3);
+        RewardCollectedToday();
         Open(scene);
         Back();
         StepSeconds(0.5);
@@ -160,6 +116,7 @@ TEST_F(HomeTest, DragsGoToThePagesOnlyWhenTheyStartSideways) {
 
 TEST_F(HomeTest, AFastSwipeTurnsOnePageAndASlowDragSettlesOnTheNearest) {
     Progress(0, 30);
+    RewardCollectedToday();
     Open(SceneId::LevelSelect);
     HomeController* home = Home();
     ASSERT_NE(home, nullptr);
@@ -198,6 +155,7 @@ TEST_F(HomeTest, AFastSwipeTurnsOnePageAndASlowDragSettlesOnTheNearest) {
 
 TEST_F(HomeTest, TheTabsTurnThePagesAndTellTheBusWhenTheHighlightArrives) {
     Progress(0, 3);
+    RewardCollectedToday();
     Open(SceneId::LevelSelect);
     struct Listener : MessageEventSystem::IMessageEventHandler {
         std::vector<std::string> heard;
@@ -218,6 +176,7 @@ TEST_F(HomeTest, TheTabsTurnThePagesAndTellTheBusWhenTheHighlightArrives) {
 TEST_F(HomeTest, LevelButtonsShowTheirNumbersLocksAndStars) {
     for (int map : {0, 1}) {
         Progress(map, 5);
+        RewardCollectedToday();
         for (int p = 1; p <= 4; ++p) Player().GetProgress().SetStarsOfLevel(map * 60 + p, p % 4);
         Open(SceneId::LevelSelect);
         HomeController* home = Home();
