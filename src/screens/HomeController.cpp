@@ -296,6 +296,11 @@ void HomeController::LoadChallenge() {
     FillChallenges();
     const PlayerManager::ChallengesPage page = Player().GetChallengesPage();
     challengeGroup->showChallengeGroup(page.showChallenges);
+    // A claimed challenge leaves the page (and with it its claim button).
+    const auto& list = Player().GetCurrentChallenges();
+    for (std::size_t i = 0; i < challengeGroup->challengesItems.size(); ++i)
+        if (ChallengeItem* item = challengeGroup->challengesItems[i]; item && (i >= list.size() || list[i].claimed))
+            item->GetNode()->SetActive(false);
     challengeGroup->showSpin(page.showSpin);
     if (onLoadChallenge) onLoadChallenge(*this);
     if (challengeGroup->challengeTextLock && !page.lockText.empty())

@@ -1,5 +1,6 @@
 #include "screens/ShopController.h"
 
+#include "engine/ui/RectTransform.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
 #include "screens/PopupKit.h"
@@ -73,7 +74,8 @@ void ShopController::LoadShop(const std::vector<ItemsPack>& packs) {
         Node* n = buttonTemplate(HeartShop);
         auto* item = n ? n->Get<ShopHeartItemButton>() : nullptr;
         if (!item) continue;
-        n->SetLocalPosition({0, top - rowStep * static_cast<float>(i), 0});
+        // Placed through its rectangle, so a later layout pass keeps it in its row.
+        RectTransform::On(n)->SetAnchoredPosition({0, top - rowStep * static_cast<float>(i)});
         item->SetInfo(packs[i]);
         item->onButtonClick = [this](const ItemsPack& pack) { BuyItem(pack); };
         if (packs[i].Contents.Contains(ItemType::RefillHeart) || packs[i].Contents.Contains(ItemType::AddHeart))
@@ -92,7 +94,8 @@ void ShopController::Refresh() {
 }
 
 std::string ShopController::ConfirmText(const ItemsPack& pack) {
-    return "Get " + pack.LongName + " for " + std::to_string(pack.Price) + "<sprite name=\"gold\">?";
+    // The coin is the icon atlas's gold picture, as on every other price of the game.
+    return "Get " + pack.LongName + " for " + std::to_string(pack.Price) + Kit::GoldTag() + "?";
 }
 
 void ShopController::BuyItem(const ItemsPack& pack) {

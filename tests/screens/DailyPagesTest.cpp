@@ -246,7 +246,7 @@ TEST_F(ShopTest, EachPackChangesHeartsCapOrUnlimitedTimeForItsPrice) {
         TapNode(b->button->GetNode());
         if (c.unlimited) {
             ASSERT_EQ(confirms_.size(), 1u);
-            EXPECT_EQ(confirms_[0], "Unlimited Hearts|Get 3 days of unlimited hearts for 2000<sprite name=\"gold\">?");
+            EXPECT_EQ(confirms_[0], "Unlimited Hearts|Get 3 days of unlimited hearts for 2000<sprite name=GoldSprite>?");
             EXPECT_EQ(Player().GetCurrentGold(), 5000) << "nothing before yes";
             no_();
             EXPECT_EQ(Player().GetCurrentGold(), 5000);

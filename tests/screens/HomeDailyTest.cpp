@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "HomeFixture.h"
+#include "player/Constant.h"
 #include "player/DailyChallenge.h"
 #include "screens/DailyRewardPopup.h"
 #include "screens/MessageConfirmPopup.h"
@@ -14,6 +18,7 @@
 #include "screens/Toaster.h"
 #include "board_view/ResourcesController.h"
 #include "services/MessageEventSystem.h"
+#include "utils/Log.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -169,6 +174,248 @@ TEST_F(HomeDailyTest, TheCollectButtonTakesATapAtOnceOnEveryPhoneShape) {
         TapNode(Home()->OpenDailyReward()->collectBtn->GetNode());
         EXPECT_EQ(Player().GetCurrentGold(), gold + Day(0).Get(ItemType::Gold));
         EXPECT_TRUE(Player().GetProfile().claimedRewardArray[0]);
+    }
+}
+
+// ---- The challenges page: the spin row and the challenge rows.
+
+class HomePagesTest : public HomeDailyTest {
+protected:
+    // The home screen with today's reward already collected, on the given page.
+    void EnterOnPage(int unlocked, int page) {
+        Progress(0, unlocked);
+        RewardCollectedToday();
+        Enter();
+        TapNode(Home()->tabs[std::size_t(page)]->GetNode());
+        StepSeconds(1.0);
+        ASSERT_EQ(Home()->scrollSnapRect->CurrentPage(), page);
+    }
+    // Everything the player holds, gold and hearts included, by kind.
+    static std::map<ItemType, std::int32_t> Holdings() {
+        std::map<ItemType, std::int32_t> h;
+        for (int t = 0; t <= static_cast<int>(ItemType::Bee); ++t)
+            h[ItemType(t)] = Player().GetCurrentItemAmount(ItemType(t));
+        h[ItemType::Gold] = Player().GetCurrentGold();
+        return h;
+    }
+    // The reward popup on top, closed by a touch once it lets itself be closed.
+    void CloseRewardPopup() {
+        ASSERT_NE(TopHandler<RewardEffectPopup>(), nullptr);
+        StepSeconds(2.5);
+        TapCanvas({0, -600});
+        StepSeconds(0.6);
+        ASSERT_EQ(TopHandler<RewardEffectPopup>(), nullptr);
+    }
+    const std::string& Toast() { return Toaster::Instance().CurrentText(); }
+};
+
+TEST_F(HomePagesTest, TheSpinRowAnswersWithAToastUntilAStarIsCollected) {
+    EnterOnPage(8, 2);
+    ChallengeItem* spin = Home()->challengeGroup->spinItem;
+    ASSERT_TRUE(spin->GetNode()->ActiveInHierarchy());
+    TapNode(spin->claimButton->GetNode());
+    StepSeconds(0.2);
+    EXPECT_EQ(Toast(), "Collect one star each day \nto get free spin!");
+    EXPECT_EQ(TopHandler<SpinningWheelPopup>(), nullptr);
+    EXPECT_FALSE(Player().GetProfile().claimSpin);
+}
+
+TEST_F(HomePagesTest, AnUnlockedSpinTurnsTheWheelOnceAndGrantsAndSavesItsPrize) {
+    Profile& p = Player().GetProfile();
+    p.lastTimeSpin = Clock::Now().Date();
+    p.unlockSpin = true;  // a level's best stars improved today
+    EnterOnPage(8, 2);
+    ChallengeGroup* g = Home()->challengeGroup;
+    EXPECT_TRUE(g->notificationGroup->ActiveSelf()) << "the badge counts the pending spin";
+    struct Listener : MessageEventSystem::IMessageEventHandler {
+        std::vector<std::string> heard;
+        void handle(const std::string& name) override { heard.push_back(name); }
+    } listener;
+    MessageEventSystem::Register(&listener);
+
+    TapNode(g->spinItem->claimButton->GetNode());
+    StepSeconds(0.6);
+    auto* wheel = TopHandler<SpinningWheelPopup>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(Player().GetProfile().claimSpin) << "used as soon as the wheel opens";
+    EXPECT_FALSE(g->notificationGroup->ActiveSelf());
+    const auto before = Holdings();
+    TapNode(wheel->buttonSpin->GetNode());
+    EXPECT_FALSE(wheel->buttonSpin->Interactable());
+    StepSeconds(wheel->spinWheel->duration + 0.5);
+    auto* shown = TopHandler<RewardEffectPopup>();
+    ASSERT_NE(shown, nullptr) << "the prize is shown";
+    ASSERT_EQ(shown->rewardsList.Count(), 1u);
+    const auto [type, n] = shown->rewardsList.Entries().front();
+    auto after = Holdings();
+    EXPECT_EQ(after[type], before.at(type) + n);
+    after[type] = before.at(type);
+    EXPECT_EQ(after, before) << "nothing but the prize";
+    EXPECT_TRUE(std::find(listener.heard.begin(), listener.heard.end(), "onSpinClose") == listener.heard.end());
+    CloseRewardPopup();
+    MessageEventSystem::UnRegister(&listener);
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), "onSpinClose"), listener.heard.end());
+
+    // Once a day: the row now says to come back.
+    TapNode(g->spinItem->claimButton->GetNode());
+    StepSeconds(0.2);
+    EXPECT_EQ(Toast(), "Come back tomorrow \nfor more spins!");
+    EXPECT_EQ(TopHandler<SpinningWheelPopup>(), nullptr);
+    const auto held = Holdings();
+    Restart();
+    EXPECT_TRUE(Player().GetProfile().claimSpin);
+    EXPECT_EQ(Holdings(), held) << "the prize was saved";
+    EXPECT_FALSE(Player().checkCanSpin());
+}
+
+TEST_F(HomePagesTest, AClaimableChallengeRowClaimedByATapGrantsOnce) {
+    Progress(0, 14);
+    auto list = Player().GetCurrentChallenges();
+    ASSERT_EQ(list.size(), 3u);
+    Player().fulfillingChallenge(list[0].challengeType, list[0].target);  // played today
+    EnterOnPage(14, 2);
+    ChallengeGroup* g = Home()->challengeGroup;
+    ChallengeItem* row = g->challengesItems[0];
+    ASSERT_TRUE(row->claimButton->GetNode()->ActiveInHierarchy());
+    ASSERT_TRUE(g->notificationGroup->ActiveSelf());
+    EXPECT_FALSE(g->challengesItems[1]->claimButton->GetNode()->ActiveInHierarchy()) << "not finished";
+    const auto before = Holdings();
+    TapNode(row->claimButton->GetNode());
+    StepSeconds(0.3);
+    auto* shown = TopHandler<RewardEffectPopup>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rewardsList.Count(), std::size_t(DailyChallenge::maxRewardPerTier[0]));
+    auto expected = before;
+    for (const auto& [type, n] : shown->rewardsList) expected[type] += n;
+    EXPECT_EQ(Holdings(), expected) << "exactly the reward shown";
+    EXPECT_TRUE((*Player().GetProfile().currentChallenges)[0].claimed);
+    EXPECT_FALSE(g->notificationGroup->ActiveSelf());
+    CloseRewardPopup();
+    // The claimed row has gone; a touch where its button was grants nothing more.
+    EXPECT_FALSE(row->GetNode()->ActiveInHierarchy());
+    TapNode(row->claimButton->GetNode());
+    StepSeconds(0.3);
+    EXPECT_EQ(Holdings(), expected);
+    Restart();
+    EXPECT_TRUE((*Player().GetProfile().currentChallenges)[0].claimed) << "saved at the claim";
+    EXPECT_EQ(Holdings(), expected);
+    EXPECT_TRUE(Player().ClaimChallengeReward(0).Empty()) << "never twice, even after a restart";
+}
+
+// ---- The shop page.
+
+class HomeShopTest : public HomePagesTest {
+protected:
+    // Gold and hearts of the default cap, the next heart half an hour away, no unlimited time.
+    void Wallet(std::int32_t gold, std::int32_t hearts) {
+        Profile& p = Player().GetProfile();
+        p.Gold = gold;
+        p.Heart = hearts;
+        p.MaxHeart = Constant::DEFAULT_MAX_HEART;
+        p._lifeChangeTimeStamp = Clock::UtcNow();
+        p.InfiniteHeartEndTime = DateTime{};
+    }
+    ShopHeartItemButton* Pack(const std::string& name) {
+        for (auto* b : Home()->shop->buttons)
+            if (b->_itemsPack.Name == name) return b;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+};
+
+TEST_F(HomeShopTest, APackBoughtWithEnoughGoldChangesHeartsOrCapOrUnlimitedTimeAndIsSaved) {
+    const struct {
+        const char* name;
+        std::int32_t hearts;  // before
+        std::int32_t heartsAfter, maxAfter;
+        bool unlimited;  // asks first
+    } cases[] = {
+        {"+3 Hearts", 1, 4, 5, false},
+        {"Refill", 2, 5, 5, false},
+        {"Max Heart", 2, 6, 6, false},
+        {"1 Day", 2, 2, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wallet(5000, c.hearts);
+        EnterOnPage(8, 0);
+        ShopHeartItemButton* pack = Pack(c.name);
+        ASSERT_NE(pack, nullptr);
+        const std::int32_t price = pack->_itemsPack.Price;
+        LogCapture log;
+        TapNode(pack->button->GetNode());
+        StepSeconds(0.5);
+        if (c.unlimited) {
+            auto* ask = TopHandler<MessageConfirmPopup>();
+            ASSERT_NE(ask, nullptr);
+            EXPECT_EQ(ask->TitleText->GetText(), "Unlimited Hearts");
+            EXPECT_FALSE(log.Contains("not found")) << "the price's coin is drawn: " << log.Text();
+            EXPECT_EQ(Player().GetCurrentGold(), 5000) << "nothing before yes";
+            TapNode(ask->yesBtn->GetNode());
+            StepSeconds(0.5);
+            EXPECT_EQ(Player().GetRemainTimeInfiniteHeart(), TimeSpan::FromDays(1));
+        }
+        auto* shown = TopHandler<RewardEffectPopup>();
+        ASSERT_NE(shown, nullptr) << "the reward popup after the purchase";
+        EXPECT_EQ(shown->rewardsList, pack->_itemsPack.Contents);
+        EXPECT_EQ(Player().GetCurrentGold(), 5000 - price);
+        EXPECT_EQ(Home()->goldBar->text->GetText(), std::to_string(5000 - price));
+        EXPECT_EQ(Player().GetCurrentHeart(), c.heartsAfter);
+        EXPECT_EQ(Player().GetMaxHeart(), c.maxAfter);
+        const bool covered = Player().isFullHeart() || Player().IsInInfiniteHeartTime();
+        EXPECT_EQ(Pack("Refill")->IsDisabled(), covered) << "the page refreshed";
+        Restart();
+        EXPECT_EQ(Player().GetCurrentGold(), 5000 - price) << "saved";
+        EXPECT_EQ(Player().GetMaxHeart(), c.maxAfter);
+        EXPECT_EQ(Player().IsInInfiniteHeartTime(), c.unlimited);
+        if (!c.unlimited) {
+            EXPECT_EQ(Player().GetCurrentHeart(), c.heartsAfter);
+        }
+    }
+}
+
+TEST_F(HomeShopTest, WithoutGoldThePackIsRefusedWithAToastAndNothingChanges) {
+    Wallet(100, 1);
+    EnterOnPage(8, 0);
+    const Profile before = Player().GetProfile();
+    for (const char* name : {"Refill", "1 Day"}) {
+        SCOPED_TRACE(name);
+        TapNode(Pack(name)->button->GetNode());
+        StepSeconds(0.5);
+        if (auto* ask = TopHandler<MessageConfirmPopup>()) {
+            TapNode(ask->yesBtn->GetNode());
+            StepSeconds(0.5);
+        }
+        EXPECT_EQ(Toast(), "Not enough gold!");
+        EXPECT_EQ(TopHandler<RewardEffectPopup>(), nullptr);
+        EXPECT_EQ(Player().GetProfile(), before);
+    }
+}
+
+TEST_F(HomeShopTest, TheRefillPacksAreCoveredWhileHeartsAreFullOrUnlimited) {
+    const struct {
+        std::int32_t hearts;
+        bool unlimited;
+        bool covered;
+    } cases[] = {{5, false, true}, {1, true, true}, {4, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hearts) + (c.unlimited ? " unlimited" : ""));
+        Wallet(5000, c.hearts);
+        if (c.unlimited) Player().GetProfile().ActivateInfiniteHeart(TimeSpan::FromHours(2));
+        EnterOnPage(8, 0);
+        for (const char* name : {"Free Heart", "+1 Heart", "+3 Hearts", "Refill"}) {
+            EXPECT_EQ(Pack(name)->IsDisabled(), c.covered) << name;
+            EXPECT_EQ(Pack(name)->LayerDisable->ActiveInHierarchy(), c.covered) << name;
+        }
+        EXPECT_FALSE(Pack("Max Heart")->IsDisabled());
+        if (!c.covered) continue;
+        const std::int32_t hearts = Player().GetCurrentHeart();
+        TapNode(Pack("Refill")->GetNode());
+        StepSeconds(0.2);
+        EXPECT_EQ(Toast(), "Your hearts are full!");
+        EXPECT_EQ(Player().GetCurrentGold(), 5000);
+        EXPECT_EQ(Player().GetCurrentHeart(), hearts);
+        EXPECT_EQ(TopHandler<RewardEffectPopup>(), nullptr);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "screens/HomeController.h"
 #include "screens/LevelChanger.h"
 #include "screens/SceneFlow.h"
+#include "screens/SpinningWheelPopup.h"
 #include "utils/Log.h"
 
 using namespace engine;
@@ -30,14 +31,30 @@ struct Shot {
     std::function<void()> before;  // the player's state
     std::function<void()> after;   // on the screen, before the wait
     double seconds;
+    std::function<void()> later = nullptr;  // after the wait, then a second wait
+    double laterSeconds = 0;
 };
 
 PlayerManager& Player() { return PlayerManager::Instance(); }
 
+// A player with `unlocked` levels open and today's daily reward already collected.
 void Played(int unlocked) {
-    Player().GetProfile().level1SelectTutorialDone = true;
+    Profile& p = Player().GetProfile();
+    p.level1SelectTutorialDone = true;
+    p.tutorialSpinDone = p.tutorialDailyChallengeDone = p.tutorialFreeGoldVideoAdsDone = true;
+    p.showRateAppLevelAt25 = true;
+    p.dailyRewardStartDay = Clock::Now().Date();
+    p.claimedRewardArray.fill(false);
+    p.claimedRewardArray[0] = true;
     Player().GetProgress().SetUnlockedLevelsOfMap(0, unlocked);
     for (int l = 1; l < unlocked; ++l) Player().GetProgress().SetStarsOfLevel(l, 1 + l % 3);
+}
+
+// The streak on its given day (0 for day 1), the days before it collected, today's not.
+void StreakOnDay(int day) {
+    Profile& p = Player().GetProfile();
+    p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
+    for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
 }
 
 HomeController* Home() {
@@ -62,6 +79,68 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
          [] {}, 2.4},
         {"home-shop", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openShop(); }, 1.5},
         {"home-challenges", SceneId::LevelSelect, [] { Played(14); }, [] { Home()->openDailyChallenge(); }, 1.5},
+        // The daily features as the home screen shows them.
+        {"challenges-locked-spin", SceneId::LevelSelect, [] { Played(4); }, [] { Home()->openDailyChallenge(); }, 1.5},
+        {"challenges-locked", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openDailyChallenge(); }, 1.5},
+        {"challenges-three", SceneId::LevelSelect,
+         [] {
+             Played(14);
+             const auto list = Player().GetCurrentChallenges();
+             Player().fulfillingChallenge(list[1].challengeType, list[1].target / 2);
+         },
+         [] { Home()->openDailyChallenge(); }, 1.5},
+        {"challenges-claimable", SceneId::LevelSelect,
+         [] {
+             Played(14);
+             const auto list = Player().GetCurrentChallenges();
+             Player().fulfillingChallenge(list[0].challengeType, list[0].target);
+             Player().fulfillingChallenge(list[2].challengeType, list[2].target / 3);
+             Player().unlockSpin();
+         },
+         [] { Home()->openDailyChallenge(); }, 1.5},
+        {"daily-reward-day1", SceneId::LevelSelect,
+         [] {
+             Played(3);
+             StreakOnDay(0);
+         },
+         [] {}, 1.5},
+        {"daily-reward-day7", SceneId::LevelSelect,
+         [] {
+             Played(20);
+             StreakOnDay(6);
+         },
+         [] {}, 1.5},
+        {"spin", SceneId::LevelSelect,
+         [] {
+             Played(8);
+             Player().GetCurrentChallenges();
+             Player().unlockSpin();
+         },
+         [] { Home()->openDailyChallenge(); }, 1.2, [] { Home()->OnDailySpinClick(); }, 0.8},
+        {"spin-turned", SceneId::LevelSelect,
+         [] {
+             Played(8);
+             Player().GetCurrentChallenges();
+             Player().unlockSpin();
+         },
+         [] {
+             Home()->openDailyChallenge();
+             Home()->OnDailySpinClick();
+         },
+         0.8,
+         [] {
+             for (Node* root : Engine::Instance().GetWorld().Roots())
+                 if (auto* wheel = root->GetInChildren<SpinningWheelPopup>()) wheel->SpinTo(3);
+         },
+         9.9},
+        {"shop-full", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openShop(); }, 1.5},
+        {"shop-empty", SceneId::LevelSelect,
+         [] {
+             Played(8);
+             Player().GetProfile().Heart = 0;
+             Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow();
+         },
+         [] { Home()->openShop(); }, 1.5},
         {"map-select", SceneId::MapSelectionScene,
          [] {
              Played(40);
@@ -108,6 +187,10 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
             StepSeconds(0.1);
             shot.after();
             StepSeconds(shot.seconds);
+            if (shot.later) {
+                shot.later();
+                StepSeconds(shot.laterSeconds);
+            }
             EXPECT_FALSE(log.Contains("not found")) << log.Text();
             std::vector<std::uint32_t> px;
             int pw = 0, ph = 0;
