@@ -52,9 +52,10 @@ ChallengeItem* BuildChallengeItem(Node* parent, Vec2 size, Vec2 at) {
                                      Kit::Icon("goalHoney"), Kit::Icon("starOn")};
     const float left = -size.x / 2;
     item->challengeAvatar = Kit::Picture("Avatar", row, Kit::Icon("goalTiles"), {120, 120}, {left + 90, 0});
-    item->descriptionText = Kit::Label("Description", row, "", 38, {size.x - 420, 90}, {-20, 28});
+    // Two lines of text above the bar, never down into it.
+    item->descriptionText = Kit::Label("Description", row, "", 34, {size.x - 420, 84}, {-20, 40});
     item->descriptionText->hAlign = Text::HAlign::Left;
-    Node* bar = Kit::Box("Bar", row, {size.x - 420, 44}, {-20, -36});
+    Node* bar = Kit::Box("Bar", row, {size.x - 420, 44}, {-20, -42});
     Kit::Picture("BarBack", bar, Kit::Widget("scoreBarBg"), {size.x - 420, 44}, {0, 0}, true);
     item->ProgressBar = Kit::Picture("BarFill", bar, Kit::Widget("scoreBarFill"), {size.x - 436, 32}, {0, 0});
     item->ProgressBar->preserveAspect = false;

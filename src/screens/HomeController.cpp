@@ -259,7 +259,8 @@ void HomeController::InitShop() {
     if (!shopPage || shop) return;
     const Rect r = RectTransform::On(shopPage)->LocalRect();
     const Vec2 size{r.w, r.h};
-    shop = ShopController::Create(shopPage, {std::max(size.x, 400.0f), std::max(size.y, 600.0f)});
+    // The page's frame and ribbon are the shop's own.
+    shop = ShopController::Create(shopPage, {std::max(size.x, 400.0f), std::max(size.y, 600.0f)}, false);
     shop->ShowPopupBuyConfirm = [this](const std::string& title, const std::string& text, std::function<void()> yes,
                                        std::function<void()> no) {
         ShowPopupBuyConfirm(title, text, std::move(yes), std::move(no));

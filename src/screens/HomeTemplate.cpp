@@ -188,6 +188,8 @@ HomeController* BuildHomeScreen() {
     srt->SetPivot({0.5f, 1});
     srt->SetAnchoredPosition({0, -80});
     group->spinItem->challengeAvatar->SetSprite(Resources::Instance().Load("UI/SpinWheel", "spinWheel"));
+    // The wheel is turned, not claimed.
+    if (group->spinItem->claimText) group->spinItem->claimText->SetText("Spin");
     group->spinItem->SetInfoDailySpin("Collect 1 Star for daily spins!", 0, 1, false);
     group->challengeBanner = Anchored("ChallengeBanner", list, {0.5f, 1}, {0.5f, 1}, {900, 70}, {0, -310});
     Kit::Label("Text", group->challengeBanner, "Today's challenges", 48, {900, 70}, {0, 0});
@@ -201,6 +203,9 @@ HomeController* BuildHomeScreen() {
     }
     group->challengeTextLock = Kit::Label("LockText", list, "", 52, {860, 300}, {0, 0});
     RectTransform::On(group->challengeTextLock->GetNode())->SetAnchor({0.5f, 0.35f});
+    // The padlock above the text, shown and hidden with it.
+    Kit::Picture("Lock", group->challengeTextLock->GetNode(), Kit::Icon("lockIcon"), {170, 170}, {0, 170})
+        ->preserveAspect = true;
     group->challengeResetNotice = Kit::Label("ResetNotice", list, "New challenges every day!", 36, {860, 60}, {0, 0});
     auto* nrt = RectTransform::On(group->challengeResetNotice->GetNode());
     nrt->SetAnchor({0.5f, 0});
@@ -245,7 +250,7 @@ HomeController* BuildHomeScreen() {
     AddImage(highlight, Kit::Widget("panel"), Image::Type::Sliced)->color = Color{1, 0.85f, 0.4f, 0.5f};
     slider->slider = highlight;
     Button* tabButtons[3];
-    slider->locations.push_back(Tab(bottom, "ShopTab", "heartRefillSprite", "Shop", -360, &tabButtons[0]));
+    slider->locations.push_back(Tab(bottom, "ShopTab", "HeartSprite", "Shop", -360, &tabButtons[0]));
     slider->locations.push_back(Tab(bottom, "MapTab", "avatar", "Map", 0, &tabButtons[1]));
     slider->locations.push_back(Tab(bottom, "ChallengesTab", "starOn", "Challenges", 360, &tabButtons[2]));
     tabButtons[0]->AddListener([home] { home->openShop(); });
@@ -254,7 +259,7 @@ HomeController* BuildHomeScreen() {
     home->tabs = {tabButtons[0], tabButtons[1], tabButtons[2]};
     home->bottomSlider = slider;
     Node* badge = Kit::Box("Badge", slider->locations[2], {64, 64}, {70, 50});
-    AddImage(badge, Kit::Widget("btnAdd"))->color = Color::Hex(0xe0453a);
+    AddImage(badge, Kit::Widget("buttonRed"), Image::Type::Sliced);
     Text* count = Kit::Label("Count", badge, "0", 36, {64, 64}, {0, 0}, 0xffffff);
     count->GetNode()->SetSiblingIndex(0);
     group->notificationGroup = badge;

@@ -1,5 +1,7 @@
 #include "screens/ShopController.h"
 
+#include <algorithm>
+
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
@@ -48,15 +50,18 @@ Node* BuildHeartItem(Node* parent) {
 
 }  // namespace
 
-ShopController* ShopController::Create(Node* parent, Vec2 size) {
+ShopController* ShopController::Create(Node* parent, Vec2 size, bool framed) {
     Node* page = Kit::Box("ShopPage", parent, size, {0, 0});
-    AddImage(page, Kit::Widget("popupFrame"), Image::Type::Sliced);
+    if (framed) AddImage(page, Kit::Widget("popupFrame"), Image::Type::Sliced);
     auto* shop = page->AddBehaviour<ShopController>();
-    Kit::Ribbon(page, "Shop", 600);
-    Text* hearts = Kit::Label("Hearts", page, "Hearts", 60, {800, 90}, {0, size.y / 2 - 130}, Kit::kTitleText);
+    if (framed) Kit::Ribbon(page, "Shop", 600);
+    // The title under the ribbon, or at the top of a bare page; the packs fill the rest.
+    const float titleAt = framed ? 130 : 50;
+    Text* hearts = Kit::Label("Hearts", page, "Hearts", 60, {800, 90}, {0, size.y / 2 - titleAt}, Kit::kTitleText);
     hearts->outlineWidth = 4;
     hearts->outlineColor = Color::Hex(Kit::kTitleOutline);
-    shop->HeartShop = Kit::Box("HeartShop", page, {size.x, size.y - 220}, {0, -80});
+    const float top = titleAt + 60, bottom = framed ? 30 : 10;
+    shop->HeartShop = Kit::Box("HeartShop", page, {size.x, size.y - top - bottom}, {0, (bottom - top) / 2});
     shop->buttonTemplate = BuildHeartItem;
     return shop;
 }
@@ -68,7 +73,10 @@ void ShopController::LoadShop(const std::vector<ItemsPack>& packs) {
     for (Node* child : HeartShop->Children()) child->Destroy();
     refillItem.clear();
     buttons.clear();
-    const float rowStep = 172;
+    // Every pack in view: on a short page the rows shrink together to fit.
+    const float room = RectTransform::On(HeartShop)->Size().y;
+    const float rowStep = packs.empty() ? ROW_STEP : std::min(ROW_STEP, room / static_cast<float>(packs.size()));
+    const float scale = rowStep / ROW_STEP;
     const float top = static_cast<float>(packs.size() - 1) * rowStep / 2;
     for (std::size_t i = 0; i < packs.size(); ++i) {
         Node* n = buttonTemplate(HeartShop);
@@ -76,6 +84,7 @@ void ShopController::LoadShop(const std::vector<ItemsPack>& packs) {
         if (!item) continue;
         // Placed through its rectangle, so a later layout pass keeps it in its row.
         RectTransform::On(n)->SetAnchoredPosition({0, top - rowStep * static_cast<float>(i)});
+        n->SetLocalScale({scale, scale, 1});
         item->SetInfo(packs[i]);
         item->onButtonClick = [this](const ItemsPack& pack) { BuyItem(pack); };
         if (packs[i].Contents.Contains(ItemType::RefillHeart) || packs[i].Contents.Contains(ItemType::AddHeart))

@@ -29,8 +29,11 @@ public:
     std::vector<ShopHeartItemButton*> refillItem;
     std::vector<ShopHeartItemButton*> buttons;
 
-    // Builds the shop page (title and the pack list) under a parent of the given size.
-    static ShopController* Create(engine::Node* parent, engine::Vec2 size);
+    static constexpr float ROW_STEP = 172;  // a pack's row and the gap to the next
+
+    // Builds the shop page (title and the pack list) under a parent of the given size:
+    // framed, with its own panel and ribbon, or bare, for a page that has its own.
+    static ShopController* Create(engine::Node* parent, engine::Vec2 size, bool framed = true);
 
     // The packs of the shipped shop file, or the given ones.
     void LoadShop();
