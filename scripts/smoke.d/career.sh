@@ -25,4 +25,17 @@ if ! grep -Eq '^\{"level":30,"result":"win","stars":[0-3],"gold":[0-9]+,"hearts"
   echo "career smoke: no line for the win of level 30" >&2
   exit 1
 fi
-echo "career smoke: ok ($wins levels won)"
+# The day's business on the home screen: the daily reward collected (the career starts on
+# day 1 of the streak), and every claim, collect, spin and purchase reported with what it
+# got and the gold after.
+if ! grep -Eq '^\{"event":"daily_reward","day":1,"got":\{"Gold":[0-9]+[^}]*\},"gold":[0-9]+\}$' "$work/out"; then
+  echo "career smoke: the first day's reward was not collected" >&2
+  exit 1
+fi
+bad="$(grep '^{"event"' "$work/out" | grep -Ev '"got":\{[^}]*\},"gold":[0-9]+(,"hearts":[0-9]+)?\}$' || true)"
+if [ -n "$bad" ]; then
+  echo "career smoke: a daily line without what it got and the gold: $bad" >&2
+  exit 1
+fi
+events="$(grep -c '^{"event"' "$work/out" || true)"
+echo "career smoke: ok ($wins levels won, $events daily rewards, challenges, spins and purchases)"

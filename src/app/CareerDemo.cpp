@@ -1,5 +1,6 @@
 #include "app/CareerDemo.h"
 
+#include <array>
 #include <cstdio>
 
 #include "engine/services/Ads.h"
@@ -9,7 +10,10 @@
 #include "gameplay/GamePlayScene.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "screens/DailyRewardPopup.h"
 #include "screens/HomeController.h"
+#include "screens/ShopController.h"
+#include "screens/SpinningWheelPopup.h"
 #include "screens/LevelChanger.h"
 #include "screens/GuidePopup.h"
 #include "screens/LevelStartPopup.h"
@@ -66,6 +70,75 @@ T* FindBehaviour() {
     for (Node* root : Engine::Instance().GetWorld().Roots())
         if (T* t = root->GetInChildren<T>()) return t;
     return nullptr;
+}
+
+// What the player holds of gold and of each item, to tell what an action brought.
+struct Holdings {
+    std::int32_t gold = 0;
+    std::array<std::int32_t, ITEM_TYPE_COUNT> items{};
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings Held() {
+    PlayerManager& player = PlayerManager::Instance();
+    Holdings h;
+    h.gold = player.GetCurrentGold();
+    for (int t = 0; t < ITEM_TYPE_COUNT; ++t)
+        if (IsInventoryItem(ItemType(t))) h.items[std::size_t(t)] = player.GetCurrentItemAmount(ItemType(t));
+    return h;
+}
+
+// The gold and items gained since `before`, in item order.
+ItemBundle Gained(const Holdings& before, const Holdings& after) {
+    ItemBundle got;
+    for (int t = 0; t < ITEM_TYPE_COUNT; ++t) {
+        const auto type = ItemType(t);
+        const std::int32_t n = type == ItemType::Gold ? after.gold - before.gold
+                                                      : after.items[std::size_t(t)] - before.items[std::size_t(t)];
+        if (n > 0) got.Set(type, n);
+    }
+    return got;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string BundleJson(const ItemBundle& bundle) {
+    std::string out = "{";
+    for (const auto& [type, n] : bundle) {
+        if (out.size() > 1) out += ",";
+        out += Quoted(std::string(ItemTypeName(type))) + ":" + std::to_string(n);
+    }
+    return out + "}";
+}
+
+std::string GoldNow() { return std::to_string(PlayerManager::Instance().GetCurrentGold()); }
+
+// The shop's refill pack for gold, from the shop file.
+const ItemsPack* RefillOffer() {
+    if (!DataManager::HasInstance()) return nullptr;
+    for (const ItemsPack& pack : DataManager::Instance().Shop.shopHeart)
+        if (!pack.IsVideoReward && !pack.Contents.Empty() && pack.Contents.Entries().front().first == ItemType::RefillHeart)
+            return &pack;
+    return nullptr;
+}
+
+// Out of hearts with the gold for a refill.
+bool RefillAffordable() {
+    PlayerManager& player = PlayerManager::Instance();
+    const ItemsPack* refill = RefillOffer();
+    return refill && player.GetCurrentHeart() == 0 && !player.IsInInfiniteHeartTime() &&
+           player.GetCurrentGold() >= refill->Price;
 }
 
 std::string Fixed2(double v) {
@@ -158,8 +231,48 @@ bool CareerDemo::AnswerPopup() {
     Node* root = popup->GetNode();
     auto tapNamed = [this, root](const char* path) { return TapNode(root->Find(path)); };
     if (auto* start = dynamic_cast<LevelStartPopup*>(popup)) {
+        // The day's business on the home screen comes first: the popup opens again after.
+        if (Engine::Instance().Scenes().ActiveScene() == "LevelSelect" && start->closeBtn && DailyBusiness()) {
+            lastWhat_ = "the level start popup, closed for the home screen's daily business";
+            return TapNode(start->closeBtn->GetNode());
+        }
         lastWhat_ = "the level start popup";
         return TapNode(start->playButton ? start->playButton->GetNode() : nullptr) || tapNamed("PopupRect/PlayButton");
+    }
+    if (auto* daily = dynamic_cast<DailyRewardPopup*>(popup)) {
+        lastWhat_ = "the daily reward popup";
+        if (watch_) return true;  // the collect is on its way
+        PlayerManager& player = PlayerManager::Instance();
+        const std::int64_t d = player.GetCurrentDailyRewardIndex();
+        const auto& rewards = DataManager::Instance().DailyRewards.rewardsList;
+        if (d >= 0 && d < std::int64_t(rewards.size())) {
+            const auto at = std::size_t(d);
+            const ItemBundle reward = rewards[at];
+            Expect([at] { return PlayerManager::Instance().GetProfile().claimedRewardArray[at]; },
+                   [at, reward] {
+                       return "{\"event\":\"daily_reward\",\"day\":" + std::to_string(at + 1) +
+                              ",\"got\":" + BundleJson(reward) + ",\"gold\":" + GoldNow() + "}";
+                   },
+                   3);
+        }
+        return TapNode(daily->collectBtn ? daily->collectBtn->GetNode() : nullptr);
+    }
+    if (auto* wheel = dynamic_cast<SpinningWheelPopup*>(popup)) {
+        lastWhat_ = "the spin wheel";
+        if (wheel->buttonSpin && wheel->buttonSpin->Interactable()) {
+            if (!watch_) {
+                // Done once the wheel has stopped and its prize is in the profile.
+                const Holdings before = Held();
+                Expect([before] { return !(Held() == before); },
+                       [before] {
+                           return "{\"event\":\"spin\",\"got\":" + BundleJson(Gained(before, Held())) +
+                                  ",\"gold\":" + GoldNow() + "}";
+                       },
+                       30);
+            }
+            TapNode(wheel->buttonSpin->GetNode());
+        }
+        return true;  // it turns for a while; nothing else is touched meanwhile
     }
     if (auto* win = dynamic_cast<WinPopup*>(popup)) {
         lastWhat_ = "the win popup";
@@ -172,6 +285,11 @@ bool CareerDemo::AnswerPopup() {
         return tapNamed("PopupRect/CloseBtn");
     }
     if (auto* out = dynamic_cast<OutOfHeartPopup*>(popup)) {
+        if (RefillAffordable() && Engine::Instance().Scenes().ActiveScene() == "LevelSelect") {
+            // Off to the shop for a refill.
+            lastWhat_ = "the out-of-heart popup, closed for the shop";
+            return TapNode(out->closeBtn ? out->closeBtn->GetNode() : nullptr);
+        }
         // Waiting, as a player would: close the popup and let the clock run to the next heart.
         lastWhat_ = "the out-of-heart popup";
         clock_->offset = clock_->offset + PlayerManager::Instance().GetHeartSystem().GetRemainedTime() +
@@ -218,9 +336,32 @@ void CareerDemo::OnHome() {
     HomeController* home = FindBehaviour<HomeController>();
     if (!home || (home->blocker && home->blocker->ActiveInHierarchy())) return;
     PlayerManager& player = PlayerManager::Instance();
-    if (home->scrollSnapRect && home->scrollSnapRect->CurrentPage() != 1) {
+    if (watch_) {
+        lastWhat_ = "the home screen, after a daily action";
+        return;
+    }
+    // A popup still on its way out covers the screen until it has gone.
+    if (home->canvasPopup && home->canvasPopup->GetInChildren<BasicPopup>()) return;
+    const int wanted = WantedPage();
+    if (home->scrollSnapRect && home->scrollSnapRect->CurrentPage() != wanted) {
         lastWhat_ = "the home screen's pages";
-        if (home->tabs.size() > 1) TapNode(home->tabs[1]->GetNode());
+        if (int(home->tabs.size()) > wanted) TapNode(home->tabs[std::size_t(wanted)]->GetNode());
+        return;
+    }
+    if (home->scrollSnapRect && home->scrollSnapRect->Moving()) return;
+    if (wanted == 2) {
+        OnChallengesPage(home);
+        return;
+    }
+    if (wanted == 0) {
+        OnShopPage(home);
+        return;
+    }
+    if (RewardTripDue() && home->mapSelectBtn) {
+        // The reward is offered on the way into the home screen: round the map list and back.
+        rewardTrip_ = Clock::Now().Date();
+        lastWhat_ = "the map button, for the daily reward";
+        TapNode(home->mapSelectBtn->GetNode());
         return;
     }
     const int m = player.GetCurrentMapId();
@@ -241,8 +382,90 @@ void CareerDemo::OnHome() {
     TapNode(button->GetNode());
 }
 
+int CareerDemo::WantedPage() const {
+    if (PlayerManager::Instance().GetChallengesPage().Badge() > 0) return 2;
+    if (RefillAffordable()) return 0;
+    return 1;
+}
+
+bool CareerDemo::RewardTripDue() const {
+    PlayerManager& player = PlayerManager::Instance();
+    if (rewardTrip_.Date() == Clock::Now().Date()) return false;
+    return player.GetCurrentUnlockedLevel(player.GetCurrentMapId()) > 1 && player.CheckShowDailyReward();
+}
+
+bool CareerDemo::DailyBusiness() const { return WantedPage() != 1 || RewardTripDue(); }
+
+void CareerDemo::Expect(std::function<bool()> done, std::function<std::string()> line, float seconds) {
+    watch_ = Watch{std::move(done), std::move(line), seconds};
+}
+
+bool CareerDemo::OnChallengesPage(Screens::HomeController* home) {
+    using namespace Screens;
+    ChallengeGroup* group = home->challengeGroup;
+    if (!group) return false;
+    PlayerManager& player = PlayerManager::Instance();
+    for (std::size_t i = 0; i < group->challengesItems.size(); ++i) {
+        ChallengeItem* item = group->challengesItems[i];
+        if (!item || !item->GetNode()->ActiveInHierarchy() || !item->claimButton ||
+            !item->claimButton->GetNode()->ActiveInHierarchy() || !item->claimButton->Interactable())
+            continue;
+        const Holdings before = Held();
+        const std::string text = item->descriptionText ? item->descriptionText->GetText() : std::string();
+        Expect(
+            [i] {
+                const auto& list = PlayerManager::Instance().GetProfile().currentChallenges;
+                return list && i < list->size() && (*list)[i].claimed;
+            },
+            [before, text] {
+                return "{\"event\":\"challenge\",\"challenge\":" + Quoted(text) + ",\"got\":" +
+                       BundleJson(Gained(before, Held())) + ",\"gold\":" + GoldNow() + "}";
+            },
+            3);
+        lastWhat_ = "a finished daily challenge";
+        return TapNode(item->claimButton->GetNode());
+    }
+    if (player.checkCanSpin() && group->spinItem && group->spinItem->claimButton) {
+        lastWhat_ = "the daily spin's row";
+        return TapNode(group->spinItem->claimButton->GetNode());
+    }
+    lastWhat_ = "the challenges page, with nothing to take";
+    return false;
+}
+
+Screens::ShopHeartItemButton* CareerDemo::RefillPack(Screens::HomeController* home) const {
+    if (!home->shop) return nullptr;
+    for (auto* b : home->shop->buttons)
+        if (b->IsRefillHeartItem() && !b->_itemsPack.IsVideoReward) return b;
+    return nullptr;
+}
+
+bool CareerDemo::OnShopPage(Screens::HomeController* home) {
+    Screens::ShopHeartItemButton* pack = RefillPack(home);
+    lastWhat_ = "the shop's refill";
+    if (!pack || !pack->button || !pack->button->Interactable()) return false;
+    const std::int32_t gold = PlayerManager::Instance().GetCurrentGold();
+    const ItemsPack bought = pack->_itemsPack;
+    Expect([gold] { return PlayerManager::Instance().GetCurrentGold() < gold; },
+           [bought] {
+               return "{\"event\":\"purchase\",\"pack\":" + Quoted(bought.Name) + ",\"price\":" +
+                      std::to_string(bought.Price) + ",\"got\":" + BundleJson(bought.Contents) + ",\"gold\":" +
+                      GoldNow() + ",\"hearts\":" + std::to_string(PlayerManager::Instance().GetCurrentHeart()) + "}";
+           },
+           3);
+    return TapNode(pack->button->GetNode());
+}
+
 void CareerDemo::Act() {
     using namespace Screens;
+    if (watch_) {
+        if (watch_->done()) {
+            print(watch_->line());
+            watch_.reset();
+        } else if ((watch_->seconds -= ACT_INTERVAL) <= 0) {
+            watch_.reset();  // the touch did not land; the demo tries again
+        }
+    }
     if (LevelChanger::HasInstance() && LevelChanger::Instance().Busy()) return;
     // An advert on screen: close it once it lets us.
     if (auto* house = dynamic_cast<services::HouseAdService*>(&services::AdService::Instance())) {

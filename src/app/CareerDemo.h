@@ -6,11 +6,19 @@
 // won or nothing moves any more. When hearts run out it closes the out-of-heart popup and
 // lets the wall clock of the run jump to the next heart, as a player who waits would see.
 //
-// It prints one JSON line per level played and a last line
+// On the home screen it also does what a player does each day: collects the daily reward
+// when its popup shows (and visits the map list once a day to bring it up), claims the
+// finished daily challenges, turns the daily spin when one is earned, and buys a refill in
+// the shop when the hearts have run out and the gold allows.
+//
+// It prints one JSON line per level played, one per daily reward, challenge, spin or
+// purchase ({"event":"spin","got":{"Gold":40},"gold":1040}, with what it got and the
+// gold after), and a last line
 // {"career":N,"reached":L,"result":"done"|"stuck","stuck_at":"..."}.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -18,6 +26,8 @@
 
 namespace Mahjong::Screens {
 class SceneFlow;
+class HomeController;
+class ShopHeartItemButton;
 }
 
 namespace Mahjong::App {
@@ -45,6 +55,16 @@ private:
     bool AnswerPopup();
     bool FollowTutorial();
     void OnHome();
+    // The home page the daily business wants: 2 for a challenge or spin to take, 0 for a
+    // refill to buy, 1 (the map) for nothing.
+    int WantedPage() const;
+    bool DailyBusiness() const;
+    bool RewardTripDue() const;
+    Screens::ShopHeartItemButton* RefillPack(Screens::HomeController* home) const;
+    bool OnChallengesPage(Screens::HomeController* home);
+    bool OnShopPage(Screens::HomeController* home);
+    // A line printed once an action has landed (or forgotten when it never does).
+    void Expect(std::function<bool()> done, std::function<std::string()> line, float seconds);
     void Finish(const std::string& result, const std::string& where);
     void LevelEnded(int level, const std::string& result, int stars, double seconds);
 
@@ -53,6 +73,13 @@ private:
     int reached_ = 0;
     bool finished_ = false;
     std::string lastWhat_;
+    struct Watch {
+        std::function<bool()> done;
+        std::function<std::string()> line;
+        float seconds = 0;
+    };
+    std::optional<Watch> watch_;
+    DateTime rewardTrip_;  // the day the demo last went round the map list for the reward
     std::shared_ptr<class OffsetClock> clock_;
     std::shared_ptr<const IClock> previousClock_;
 };

@@ -405,10 +405,12 @@ void HomeController::InitTutorial() {
         s1.target = targets(challengesTab);
         s1.handTarget = at(challengesTab);
         s1.handRotation = 180;
+        // The light on the spin's row, the hand on its button (the row itself takes no touch).
+        Node* spinButton = spin && challengeGroup->spinItem->claimButton ? challengeGroup->spinItem->claimButton->GetNode() : spin;
         TutorialStep s2;
         s2.eventTriggerName = "onPage:2";
         s2.target = targets(spin);
-        s2.handTarget = at(spin);
+        s2.handTarget = at(spinButton);
         s2.handRotation = 0;
         TutorialStep s3;
         s3.eventTriggerName = "onSpinClose";
