@@ -924,6 +924,10 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     I("giftBoxLid", [](cairo_t* cr, double x, double y, double s) {
         sym::giftBox(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a), 2);
     });
+    // the box once its lid is off, lined up with the two pieces
+    I("giftBoxOpen", [](cairo_t* cr, double x, double y, double s) {
+        sym::giftBoxOpen(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a));
+    });
     I("lockIcon", [](cairo_t* cr, double x, double y, double s) { sym::padlock(cr, x, y, s * 0.9, hex(0xf0b020)); });
     I("hardMark", hardMark);
     I("checkMark", [](cairo_t* cr, double x, double y, double s) {
