@@ -277,7 +277,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
         combo.ringSegments.push_back(dot);
     }
     combo.comboRingTip = Node::Create("ComboRingTip", orbRoot);
-    combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -4}, 64);
+    // The number sits low in the orb, under the star of the orb's picture.
+    combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -12}, 52);
 
     // Bottom bar with the five item buttons.
     Node* bottomBar = SolidNode("BottomBar", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
