@@ -355,10 +355,18 @@ TEST_F(TutorialLevelTest, MessagesAtTheTopAndBottomLeaveEveryTileInSight) {
                 }
             }
             // The levels that teach something in play showed their messages.
-            if (level == 1 || level == 6) EXPECT_EQ(checked, 2) << where;
-            if (level == 8) EXPECT_EQ(checked, 1) << where;
-            if (level == 5) EXPECT_EQ(messages, 3) << where;
-            if (level == 2) EXPECT_EQ(messages, 0) << where;
+            if (level == 1 || level == 6) {
+                EXPECT_EQ(checked, 2) << where;
+            }
+            if (level == 8) {
+                EXPECT_EQ(checked, 1) << where;
+            }
+            if (level == 5) {
+                EXPECT_EQ(messages, 3) << where;
+            }
+            if (level == 2) {
+                EXPECT_EQ(messages, 0) << where;
+            }
         }
     }
 }
