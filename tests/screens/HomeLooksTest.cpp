@@ -13,6 +13,8 @@
 #include "player/PlayerManager.h"
 #include "screens/HomeController.h"
 #include "screens/LevelChanger.h"
+#include "screens/MapSelectController.h"
+#include "services/game/TutorialPresenter.h"
 #include "screens/SceneFlow.h"
 #include "screens/SpinningWheelPopup.h"
 #include "utils/Log.h"
@@ -31,6 +33,7 @@ struct Shot {
     std::function<void()> before;  // the player's state
     std::function<void()> after;   // on the screen, before the wait
     double seconds;
+    std::function<void()> check = [] {};  // what the picture must show, beyond the edges
     std::function<void()> later = nullptr;  // after the wait, then a second wait
     double laterSeconds = 0;
 };
@@ -55,6 +58,25 @@ void StreakOnDay(int day) {
     Profile& p = Player().GetProfile();
     p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
     for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
+}
+
+MapSelectController* MapList() {
+    for (Node* root : Engine::Instance().GetWorld().Roots())
+        if (auto* m = root->GetInChildren<MapSelectController>()) return m;
+    return nullptr;
+}
+
+// The hint on the map list points at the newly opened row and leaves it in sight.
+void ExpectTheUnlockHintBesideItsRow() {
+    MapSelectController* list = MapList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->tutPresenter->MessageShown());
+    const engine::Rect box = list->tutPresenter->MessageRect();
+    engine::Rect row{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(list->maps.at(1)->GetNode(), row));
+    const bool overlap = box.x < row.x + row.w && row.x < box.x + box.w && box.y < row.y + row.h && row.y < box.y + box.h;
+    EXPECT_FALSE(overlap) << "hint " << box.y << ".." << box.y + box.h << ", row " << row.y << ".." << row.y + row.h;
+    EXPECT_TRUE(row.Contains(list->tutPresenter->HandTargetPoint()));
 }
 
 HomeController* Home() {
@@ -116,7 +138,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().GetCurrentChallenges();
              Player().unlockSpin();
          },
-         [] { Home()->openDailyChallenge(); }, 1.2, [] { Home()->OnDailySpinClick(); }, 0.8},
+         [] { Home()->openDailyChallenge(); }, 1.2, [] {}, [] { Home()->OnDailySpinClick(); }, 0.8},
         {"spin-turned", SceneId::LevelSelect,
          [] {
              Played(8);
@@ -127,7 +149,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Home()->openDailyChallenge();
              Home()->OnDailySpinClick();
          },
-         0.8,
+         0.8, [] {},
          [] {
              for (Node* root : Engine::Instance().GetWorld().Roots())
                  if (auto* wheel = root->GetInChildren<SpinningWheelPopup>()) wheel->SpinTo(3);
@@ -160,7 +182,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().SetCurrentPlayingLevel(60);
              Player().ProcessWinCurrentLevel(3);
          },
-         [] {}, 2.5},
+         [] {}, 2.5, ExpectTheUnlockHintBesideItsRow},
     };
     const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
     for (const auto& [w, h] : sizes) {
@@ -205,6 +227,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
             for (int x = 0; x < pw; x += 7) blackEdge += black(x, 0) + black(x, ph - 1);
             for (int y = 0; y < ph; y += 7) blackEdge += black(0, y) + black(pw - 1, y);
             EXPECT_EQ(blackEdge, 0);
+            shot.check();
             if (folder) {
                 const auto file = std::filesystem::path(folder) /
                                   (std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
