@@ -69,6 +69,9 @@ bool TilePoint(Mahjong::Gameplay::GamePlay& game, int tile, Vec2& out) {
     return true;
 }
 
+// The tiles of the pair last found by PointsOf("pair").
+std::vector<int> pairIds;
+
 std::vector<Vec2> PointsOf(const std::string& what) {
     using namespace Mahjong;
     std::vector<Vec2> points;
@@ -90,12 +93,14 @@ std::vector<Vec2> PointsOf(const std::string& what) {
         if (auto* confirm = dynamic_cast<Screens::MessageConfirmPopup*>(popup); confirm && WidgetPoint(confirm->yesBtn, p))
             points.push_back(p);
     } else if (what == "pair") {
+        pairIds.clear();
         Gameplay::GamePlay* game = Gameplay::FindGamePlay();
         if (game && game->attempt() && game->gameplayState() == Gameplay::GameplayState::WaitingUserInput) {
             for (const Gameplay::Move& move : game->attempt()->AvailableMoves()) {
                 Vec2 a, b;
                 if (move.IsItemTile() || !TilePoint(*game, move.tile1, a) || !TilePoint(*game, move.tile2, b)) continue;
                 points = {a, b};
+                pairIds = {move.tile1, move.tile2};
                 break;
             }
         }
@@ -116,24 +121,29 @@ std::string Quoted(const std::string& s) {
 
 extern "C" {
 
-// {"scene":..., "popup":..., "tiles":N, "output":[w,h], "points":[[x,y],...]}: what is on
-// screen and, for `what` ("play", "level", "popup" or "pair"), where to touch, in the
-// canvas's pixels.
+// {"scene":..., "popup":..., "tiles":N, "selected":id, "output":[w,h], "points":[[x,y],...],
+// "pair":[id,id]}: what is on screen and, for `what` ("play", "level", "popup" or "pair"),
+// where to touch, in the canvas's pixels (and, for a pair, which tiles those are).
 EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
     using namespace Mahjong;
     static std::string answer;
     std::string popup;
     if (Screens::BasicPopup* top = TopPopup()) popup = top->GetNode()->Name();
-    int tiles = -1;
-    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay(); game && game->attempt())
+    int tiles = -1, selected = -1;
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay(); game && game->attempt()) {
         tiles = static_cast<int>(game->attempt()->board().TileCount());
+        if (game->currentSelectedTile()) selected = game->currentSelectedTile()->ID;
+    }
     const RectI output = Screen::OutputSize();
     answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
-             ",\"tiles\":" + std::to_string(tiles) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
+             ",\"tiles\":" + std::to_string(tiles) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
              ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
     const std::vector<Vec2> points = PointsOf(what ? what : "");
     for (std::size_t i = 0; i < points.size(); ++i)
         answer += (i ? ",[" : "[") + std::to_string(points[i].x) + "," + std::to_string(points[i].y) + "]";
+    answer += "],\"pair\":[";
+    if (what && std::string(what) == "pair" && pairIds.size() == 2)
+        answer += std::to_string(pairIds[0]) + "," + std::to_string(pairIds[1]);
     answer += "]}";
     return answer.c_str();
 }

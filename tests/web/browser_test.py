@@ -149,10 +149,29 @@ def play(driver, url, out, figures):
 
     before = level["tiles"]
     stored = driver.execute_script("return window.mahjongStored || 0;")
-    game.touch(level["points"][0], level["output"])
-    time.sleep(0.4)
-    game.touch(level["points"][1], level["output"])
-    game.wait("the pair to go", lambda: game.probe().get("tiles") == before - 2)
+    # A guide on the first level may want the pair's tiles the other way round, or take a
+    # moment before it lets the board have a touch: each touch is tried again then.
+    matched = False
+    for attempt in range(6):
+        order = (0, 1) if attempt % 2 == 0 else (1, 0)
+        first = level["pair"][order[0]]
+        game.touch(level["points"][order[0]], level["output"])
+        try:
+            game.wait("the first tile to be selected", lambda: game.probe().get("selected") == first, timeout=2)
+        except Failure:
+            continue
+        time.sleep(0.5)
+        game.touch(level["points"][order[1]], level["output"])
+        try:
+            game.wait("the pair to go", lambda: game.probe().get("tiles") == before - 2, timeout=3)
+            matched = True
+            break
+        except Failure:
+            if game.probe().get("selected") == first:
+                game.touch(level["points"][order[0]], level["output"])  # let go of it, and start again
+                time.sleep(0.5)
+    if not matched:
+        raise Failure("the pair was not matched by touch")
     game.wait("the saves to reach the browser's storage",
               lambda: driver.execute_script("return window.mahjongStored || 0;") > stored)
     game.shot("5-pair-matched")
