@@ -68,6 +68,7 @@ if [ ! -f "$sdl_prefix/.built" ]; then
   cmake --build "$cache/sdl2-build" -j "$jobs" >"$cache/sdl2-build.log"
   cmake --install "$cache/sdl2-build" >/dev/null
   touch "$sdl_prefix/.built"
+  echo "web: SDL2 built in ${SECONDS}s"
 else
   echo "web: SDL2 for WebAssembly already built ($sdl_prefix)"
 fi
@@ -89,4 +90,16 @@ python3 /usr/share/emscripten/tools/file_packager.py "$site/mahjong.data" --prel
   --js-output="$site/mahjong-data.js" --no-node >/dev/null
 cp "$build/src/app/mahjong.js" "$build/src/app/mahjong.wasm" "$site/"
 cp "$root/src/app/web/index.html" "$site/index.html"
-echo "web: the game is in $site"
+echo "web: the game is in $site (${SECONDS}s)"
+
+case "$mode" in
+  serve)
+    echo "web: serving http://127.0.0.1:$port/ (Ctrl+C stops)"
+    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port" --directory "$site"
+    ;;
+  test)
+    shots="$out/browser-test"
+    rm -rf "$shots"
+    /usr/bin/python3 "$root/tests/web/browser_test.py" "$site" "$shots" --bench "${WEB_BENCH_LEVEL:-144}"
+    ;;
+esac

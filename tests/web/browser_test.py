@@ -183,9 +183,9 @@ def play(driver, url, out, figures):
               game.probe("popup").get("points"))
     game.shot("6-reloaded")
     game.touch_probe("popup")
-    after = game.wait("the level as it was left",
-                      lambda: (lambda p: p if p.get("scene") == "GamePlay" and p.get("tiles", -1) >= 0 else None)(
-                          game.probe()))
+    after = game.wait("the level as it was left, ready to play",
+                      lambda: (lambda p: p if p.get("scene") == "GamePlay" and p.get("points") else None)(
+                          game.probe("pair")))
     if after["tiles"] != before - 2:
         raise Failure("the continued level has %d tiles, not %d" % (after["tiles"], before - 2))
     figures["tiles_after_reload"] = after["tiles"]
@@ -193,15 +193,16 @@ def play(driver, url, out, figures):
     return game.shots
 
 
-def bench(driver, url, level, seconds, figures):
+def bench(driver, url, out, level, seconds, figures):
     driver.get(url + "?level=%d&demo=1" % level)
-    Game(driver, "").loaded()
-    game = Game(driver, "")
+    game = Game(driver, out)
+    game.loaded()
     state = game.wait("the level", lambda: (lambda p: p if p.get("scene") == "GamePlay" and p.get("tiles", 0) > 0
                                             else None)(game.probe()))
     driver.execute_script("window.mahjongFrames = {count: 0, total: 0, max: 0, samples: []};")
     time.sleep(seconds)
     frames = driver.execute_script("return window.mahjongFrames;")
+    game.shot("8-level-%d-playing-itself" % level)
     samples = sorted(frames["samples"])
     if not samples:
         raise Failure("no frames drawn while the level played")
@@ -230,7 +231,8 @@ def main():
         driver = start_browser(profile)
         shots = play(driver, url + "index.html", args.out, figures)
         if args.bench:
-            bench(driver, url + "index.html", args.bench, args.seconds, figures)
+            bench(driver, url + "index.html", args.out, args.bench, args.seconds, figures)
+            shots.append(os.path.join(args.out, "8-level-%d-playing-itself.png" % args.bench))
         for path in shots:
             print("browser test: screenshot " + path)
     except Failure as e:
