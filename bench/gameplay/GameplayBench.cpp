@@ -296,6 +296,17 @@ void BM_IdleLevelCpu(benchmark::State& state) {
         state.SetLabel(game->GetPlatform().Renderer().Name() + ", X11 window");
     }
 }
-BENCHMARK(BM_IdleLevelCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(2)->Arg(0);
+// Level 2 (no tutorial) and the largest level; MAHJONG_IDLE_LEVEL=N (idle_cpu.sh --level N)
+// measures level N alone.
+const bool kIdleLevelRows = [] {
+    auto* rows = benchmark::RegisterBenchmark("BM_IdleLevelCpu", BM_IdleLevelCpu)
+                     ->Unit(benchmark::kMillisecond)
+                     ->Iterations(1);
+    const char* only = std::getenv("MAHJONG_IDLE_LEVEL");
+    const long level = only ? std::strtol(only, nullptr, 10) : 0;
+    if (level > 0) rows->Arg(level);
+    else rows->Arg(2)->Arg(0);
+    return true;
+}();
 
 }  // namespace

@@ -67,6 +67,8 @@ public:
     Tile* CheckForTouch(engine::Vec2 screenPoint) const;
     Tile* CheckForTouchAtWorld(engine::Vec2 worldPoint) const;
     CenterAndSize GetCenterAndSize() const;
+    // What the tiles themselves cover, faces and thickness, without the fit's margin.
+    CenterAndSize GetTilesExtent() const;
     void reassignTileValue(const Data::BoardData& boardData);
     void HighlighFreeTiles(const std::vector<int>& freeTilesIDs);
     void ShowHint(const std::vector<int>& tilesIDs);

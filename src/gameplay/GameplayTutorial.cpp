@@ -66,6 +66,16 @@ void GamePlay::initTutorial() {
             gameplayUI->onCloseTutorial = [ref, overlay] {
                 if (ref) overlay->Close();
             };
+            // A message at the top or the bottom stays while the board is played: the
+            // board keeps clear of it. One in the middle is read before play goes on.
+            engine::NodeRef hud = gameplayUI->GetNode()->Ref();
+            GameplayUI* ui = gameplayUI;
+            tutPresenter->onMessagePlaced = [ref, overlay, hud, ui] {
+                if (!ref || !hud) return;
+                engine::Node* at = overlay->MessageAnchor();
+                const bool edge = at && (at == overlay->messagePosTop || at == overlay->messagePosBottom);
+                ui->KeepBoardClearOf(edge ? overlay->MessageRestRect() : engine::Rect{});
+            };
         }
     }
     tutorial_ = std::make_unique<GameplayTutorial>(*this, *tutPresenter);

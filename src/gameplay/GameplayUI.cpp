@@ -277,7 +277,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
         combo.ringSegments.push_back(dot);
     }
     combo.comboRingTip = Node::Create("ComboRingTip", orbRoot);
-    combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -4}, 64);
+    // The number sits low in the orb, under the star of the orb's picture.
+    combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -12}, 52);
 
     // Bottom bar with the five item buttons.
     Node* bottomBar = SolidNode("BottomBar", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
@@ -502,10 +503,58 @@ void GameplayUI::UpdateTimeLimit(float timeRemainingInSecs) {
 }
 
 Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
+    const Vec3 fit = FitIn(board, gameplayArea);
+    if (messageBox_.h <= 0) return fit;
+    // The tiles as fitted, on the canvas: the fit's rectangle is centred in the area.
+    const CenterAndSize fitted = board.GetCenterAndSize(), tiles = board.GetTilesExtent();
+    const float perUnit = ScreenH() / (2 * fit.z);
+    const float w = tiles.size.x * perUnit, h = tiles.size.y * perUnit;
+    const float centre = gameplayArea.y + gameplayArea.h / 2;
+    const Vec2 at{(tiles.center.x - fitted.center.x) * perUnit, centre + (tiles.center.y - fitted.center.y) * perUnit};
+    const Rect shown{at.x - w / 2, at.y - h / 2, w, h};
+    const Rect& m = messageBox_;
+    const bool under = shown.x < m.x + m.w && m.x < shown.x + shown.w && shown.y < m.y + m.h && m.y < shown.y + shown.h;
+    if (!under) return fit;
+    // The room between the message and the far bar.
+    Rect room = gameplayArea;
+    const float top = gameplayArea.y + gameplayArea.h;
+    if (m.y + m.h / 2 > centre) {
+        room.h = std::min(top, m.y - MESSAGE_BOARD_GAP) - room.y;
+    } else {
+        const float bottom = std::max(room.y, m.y + m.h + MESSAGE_BOARD_GAP);
+        room.h = top - bottom;
+        room.y = bottom;
+    }
+    // A message too tall to leave a useful room keeps the board where it was.
+    if (room.h < gameplayArea.h * 0.4f) return fit;
+    return FitIn(board, room);
+}
+
+void GameplayUI::KeepBoardClearOf(Rect message) {
+    const bool same = std::fabs(message.x - messageBox_.x) < 1 && std::fabs(message.y - messageBox_.y) < 1 &&
+                      std::fabs(message.w - messageBox_.w) < 1 && std::fabs(message.h - messageBox_.h) < 1;
+    if (same) return;
+    messageBox_ = message.h > 0 ? message : Rect{};
+    BoardView* board = fittedBoard_ ? fittedBoard_->Get<BoardView>() : nullptr;
+    if (!board || !gameplayCamera) return;
+    const Vec3 fit = CameraFitFor(*board);
+    Node* camNode = gameplayCamera->GetNode();
+    const Vec3 at = camNode->LocalPosition();
+    if (std::fabs(gameplayCamera->OrthographicSize() - fit.z) < 0.01f && std::fabs(at.x - fit.x) < 0.01f &&
+        std::fabs(at.y - fit.y) < 0.01f)
+        return;
+    // The board glides to its new place, as after a turn that changes its size.
+    Tweens::Kill(camNode);
+    Tween::LocalMove(camNode, Vec3{fit.x, fit.y, at.z}, CAMERA_FIT_SECONDS / 2)->SetTarget(camNode);
+    auto zoom = gameplayCamera->SizeTo(fit.z, CAMERA_FIT_SECONDS / 2);
+    if (onCameraChanged) zoom->OnUpdate(onCameraChanged);
+}
+
+Vec3 GameplayUI::FitIn(const BoardView& board, const Rect& area) const {
     const CenterAndSize rect = board.GetCenterAndSize();
-    const float areaAspect = gameplayArea.w / gameplayArea.h;
+    const float areaAspect = area.w / area.h;
     const float size = rect.size.x / rect.size.y > areaAspect ? rect.size.x / areaAspect : rect.size.y;
-    const float ratio = gameplayArea.h / ScreenH();
+    const float ratio = area.h / ScreenH();
     const float half = size * 0.5f;
     // The area is `ratio` of the screen's height, so the camera's half-height is the
     // board's half-height over that ratio: the whole board shows between the bars. (The
@@ -514,7 +563,7 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     const float newSize = half / ratio;
     // The area's centre lies off the screen's centre: shift the camera so that the
     // board's centre shows at the area's centre.
-    const float areaCentre = gameplayArea.y + gameplayArea.h / 2;  // canvas units from the screen's centre
+    const float areaCentre = area.y + area.h / 2;  // canvas units from the screen's centre
     const float offset = -areaCentre * (2 * newSize / ScreenH());
     return {rect.center.x, rect.center.y + offset, newSize};
 }

@@ -168,6 +168,11 @@ public:
     void ZoomOutCamera();
     // The camera fit's numbers, without touching the camera (x, y, orthographic size).
     engine::Vec3 CameraFitFor(const BoardView& board) const;
+    // A message resting at the top or the bottom of the screen (its rectangle in canvas
+    // units; an empty one: none): when the board as fitted would reach under it, the board
+    // is fitted to the room the message leaves, and back to the whole area once it goes.
+    void KeepBoardClearOf(engine::Rect message);
+    static constexpr float MESSAGE_BOARD_GAP = 16;
 
     ItemButton* ButtonFor(ItemType type) const;
     void SetItemDisable(ItemType type);
@@ -209,6 +214,8 @@ private:
     void PlaceStarMarks();
     engine::Node* bottomAnchor_ = nullptr;
     engine::NodeRef fittedBoard_;
+    engine::Rect messageBox_{};  // the message the board keeps clear of (h == 0: none)
+    engine::Vec3 FitIn(const BoardView& board, const engine::Rect& area) const;
     ComboPresenter* comboPresenter_ = nullptr;
     engine::TweenPtr scoreTween_;
     engine::Node* scoreBarFillNode_ = nullptr;

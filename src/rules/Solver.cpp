@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <deque>
 #include <unordered_map>
 
 #include "utils/RandomUtils.h"
@@ -193,7 +194,13 @@ public:
 
     struct State {
         B present;
+        B free;  // the present tiles that are free, kept up to date as tiles leave
         GoalCounters counters;
+        // Whether the locked-groups test can say something new here. A position whose
+        // parent passed it, reached by a move that emptied a group or touched an item
+        // tile, holds the same pairs less some, and a subset of pairs holds no ring the
+        // whole set did not.
+        bool checkLocks = true;
     };
 
     Search(const Compiled& c, const SolverOptions& options) : c_(c), options_(options) {
@@ -218,6 +225,11 @@ public:
             groupIndex_[i] = g;
         }
         groupCount_ = classes_.size();
+        groupTiles_.assign(groupCount_, B{});
+        for (std::size_t i = 0; i < n; ++i) {
+            if (selectable_.test(i)) groupTiles_[groupIndex_[i]].set(i);
+        }
+        groupScratch_.assign(groupCount_, 0);
         required_.assign(n, B{});
         sideNeed_.assign(n, {B{}, B{}});
         twoSided_.assign(n, false);
@@ -257,6 +269,18 @@ public:
                 }
             }
         }
+        // Whose freedom a tile's leaving can change: the tiles it stands beside, above or
+        // around.
+        affects_.resize(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const CTile& t = c_.tiles[j];
+            for (const auto* side : {&t.left, &t.right, &t.above, &t.top, &t.bottom}) {
+                for (const auto i : *side) {
+                    auto& a = affects_[i];
+                    if (std::find(a.begin(), a.end(), j) == a.end()) a.push_back(static_cast<std::uint16_t>(j));
+                }
+            }
+        }
         dependents_.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = 0; j < n; ++j) {
@@ -269,6 +293,9 @@ public:
         SolveResult result;
         State root;
         for (std::size_t i = 0; i < c_.tiles.size(); ++i) root.present.set(i);
+        for (std::size_t i = 0; i < c_.tiles.size(); ++i) {
+            if (isFree(i, root.present)) root.free.set(i);
+        }
         root.counters = counters;
         if (status == AttemptStatus::Won) {
             result.verdict = SolveVerdict::Winnable;
@@ -340,15 +367,23 @@ private:
         }
     }
 
-    void freeList(const B& p, std::vector<std::uint16_t>& out) const {
+    void freeList(const State& s, std::vector<std::uint16_t>& out) const {
         out.clear();
         for (std::size_t k = 0; k < W; ++k) {
-            std::uint64_t word = p.w[k];
-            while (word) {
-                const std::size_t i = k * 64 + static_cast<std::size_t>(std::countr_zero(word));
-                word &= word - 1;
-                if (isFree(i, p)) out.push_back(static_cast<std::uint16_t>(i));
+            for (std::uint64_t word = s.free.w[k]; word; word &= word - 1) {
+                out.push_back(static_cast<std::uint16_t>(k * 64 + static_cast<std::size_t>(std::countr_zero(word))));
             }
+        }
+    }
+
+    // Takes tile i off the board and looks again at the tiles whose freedom it decided.
+    void removeTile(State& s, std::size_t i) const {
+        s.present.reset(i);
+        s.free.reset(i);
+        for (const auto j : affects_[i]) {
+            if (!s.present.test(j)) continue;
+            if (isFree(j, s.present)) s.free.set(j);
+            else s.free.reset(j);
         }
     }
 
@@ -357,8 +392,8 @@ private:
     void matchPair(State& s, std::size_t a, std::size_t b) const {
         if (c_.tiles[a].type == TileType::gold) lower(s.counters.totalGold, 2);
         lower(s.counters.totalNormalAndWrappedTiles, 2);
-        s.present.reset(a);
-        s.present.reset(b);
+        removeTile(s, a);
+        removeTile(s, b);
     }
 
     // The bomb's pairs: normal and golden tiles grouped by value key in board order, the
@@ -417,20 +452,20 @@ private:
     // LevelAttempt::OnEndTurn on the compact board.
     Outcome endTurn(State& s) {
         std::vector<std::uint16_t>& free = scratchFree_;
-        freeList(s.present, free);
+        freeList(s, free);
         const auto sweep = [&](auto isKind, int& counter) {
             bool any = false;
             while (true) {
                 bool removed = false;
                 for (const auto i : free) {
                     if (!isKind(c_.tiles[i].type)) continue;
-                    s.present.reset(i);
+                    removeTile(s, i);
                     lower(counter, 1);
                     removed = true;
                 }
                 if (!removed) break;
                 any = true;
-                freeList(s.present, free);
+                freeList(s, free);
             }
             return any;
         };
@@ -441,7 +476,7 @@ private:
                 s.counters.totalLuggage = 0;
                 for (std::size_t i = 0; i < c_.tiles.size(); ++i) {
                     if (s.present.test(i) && c_.tiles[i].type == TileType::luggage) {
-                        s.present.reset(i);
+                        removeTile(s, i);
                         break;
                     }
                 }
@@ -471,14 +506,17 @@ private:
 
     Outcome play(State& s, const Move& m) {
         if (m.IsItemTile()) {
-            s.present.reset(static_cast<std::size_t>(m.tile1));
+            removeTile(s, static_cast<std::size_t>(m.tile1));
             if (c_.tiles[static_cast<std::size_t>(m.tile1)].type == TileType::bomb) {
                 std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs;
                 bombPairs(s.present, BOMB_TILE_PAIRS, pairs);
                 for (const auto& [a, b] : pairs) matchPair(s, a, b);
             }
+            s.checkLocks = false;
         } else {
             matchPair(s, static_cast<std::size_t>(m.tile1), static_cast<std::size_t>(m.tile2));
+            const int left = popcount(groupTiles_[groupIndex_[static_cast<std::size_t>(m.tile1)]], s.present);
+            s.checkLocks = left != 0;
         }
         return endTurn(s);
     }
@@ -506,7 +544,7 @@ private:
     bool expand(const State& s, std::vector<Child>& children) {
         children.clear();
         std::vector<std::uint16_t>& free = expandFree_;
-        freeList(s.present, free);
+        freeList(s, free);
         const bool itemOnBoard = items_.intersects(s.present);
         // Remaining and free tiles of each matching group.
         for (std::size_t g = 0; g < groupCount_; ++g) {
@@ -522,7 +560,7 @@ private:
         for (const auto i : free) {
             if (c_.tiles[i].matchClass != kNoClass) classes_[groupIndex_[i]].free.push_back(i);
         }
-        if (!c_.bombTiles && lockedGroups(s.present)) return false;
+        if (!c_.bombTiles && s.checkLocks && lockedGroups(s.present)) return false;
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
         // not safe. Nor is it with honey tiles and another goal: a bear freed by a honey
@@ -736,24 +774,17 @@ private:
     };
     // How many free tiles have a free partner: the moves a position leaves open.
     int mobility(const std::vector<std::uint16_t>& free) const {
-        std::array<int, 64> keys{};
-        std::array<int, 64> counts{};
-        int groups = 0, items = 0;
+        int open = 0;
         for (const auto i : free) {
             const CTile& t = c_.tiles[i];
-            if (Data::IsItemTileType(t.type)) ++items;
-            if (t.matchClass == kNoClass) continue;
-            int g = 0;
-            while (g < groups && keys[static_cast<std::size_t>(g)] != t.matchClass) ++g;
-            if (g == groups) {
-                if (groups == 64) continue;
-                keys[static_cast<std::size_t>(groups++)] = t.matchClass;
-            }
-            ++counts[static_cast<std::size_t>(g)];
+            if (Data::IsItemTileType(t.type)) ++open;
+            if (t.matchClass != kNoClass) ++groupScratch_[groupIndex_[i]];
         }
-        int open = items;
-        for (int g = 0; g < groups; ++g) {
-            if (counts[static_cast<std::size_t>(g)] >= 2) open += counts[static_cast<std::size_t>(g)];
+        for (const auto i : free) {
+            if (c_.tiles[i].matchClass == kNoClass) continue;
+            int& count = groupScratch_[groupIndex_[i]];
+            if (count >= 2) open += count;
+            count = 0;
         }
         return open;
     }
@@ -762,7 +793,27 @@ private:
         ++nodes_;
         if (outOfBudget()) return false;
         if (lost_.count(s.present)) return false;
-        std::vector<Child> children;
+        // Scratch lists per depth, kept between calls so a node allocates nothing.
+        if (depth_ == childPool_.size()) {
+            childPool_.emplace_back();
+            nextPool_.emplace_back();
+        }
+        std::vector<Child>& children = childPool_[depth_];
+        std::vector<Next>& nexts = nextPool_[depth_];
+        ++depth_;
+        const bool found = search(s, children, nexts);
+        --depth_;
+        return found;
+    }
+
+    struct Next {
+        State state;
+        Outcome outcome;
+        int score;
+        std::size_t child;
+    };
+
+    bool search(const State& s, std::vector<Child>& children, std::vector<Next>& nexts) {
         if (expand(s, children) && !lookAhead_) {
             // The first round dives on the plain order, which is enough for most deals.
             for (const Child& child : children) {
@@ -777,14 +828,7 @@ private:
         } else if (!children.empty()) {
             // Later rounds look one move ahead: play every candidate, drop the dead ones,
             // and try first those that leave the most moves open.
-            struct Next {
-                State state;
-                Outcome outcome;
-                int score;
-                std::size_t child;
-            };
-            std::vector<Next> nexts;
-            nexts.reserve(children.size());
+            nexts.clear();
             for (std::size_t k = 0; k < children.size(); ++k) {
                 State next = s;
                 const Outcome outcome = play(next, children[k].move);
@@ -820,6 +864,7 @@ private:
     std::vector<bool> twoSided_;
     mutable std::vector<std::uint64_t> pairsOfTile_;  // lockedGroups' scratch: pairs by tile
     std::vector<B> dependents_;  // the tiles that need this one gone first
+    std::vector<std::vector<std::uint16_t>> affects_;  // whose freedom this tile's leaving changes
     com::tarnwick::utils::Rng rng_;
     int noise_ = 0;           // random weight on a move's own score
     int lookAheadNoise_ = 0;  // random weight on the look-ahead's score
@@ -834,6 +879,11 @@ private:
     B selectable_, items_;
     std::vector<std::uint16_t> expandFree_;
     std::vector<int> worth_;
+    std::vector<B> groupTiles_;             // each matching group's tiles
+    mutable std::vector<int> groupScratch_;  // mobility's counts, left at zero
+    std::deque<std::vector<Child>> childPool_;  // a deque: growing it moves no list a caller holds
+    std::deque<std::vector<Next>> nextPool_;
+    std::size_t depth_ = 0;
     std::size_t groupCount_ = 0;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;

@@ -130,10 +130,22 @@ float MapSelectController::getVerticalNomalizePos(int i) const {
 void MapSelectController::InitTutorial(int k) {
     tutManager = std::make_unique<TutorialManager>(tutPresenter);
     if (Player().GetProfile().tutorialUnlockMapDone || k <= 0 || k >= int(maps.size())) return;
+    unlockStep_ = k;
+}
+
+void MapSelectController::QueueUnlockStep(int k) {
+    if (unlockStep_ != k || !tutManager) return;
+    unlockStep_ = -1;
     TutorialStep step;
     step.eventTriggerName = "onUnlockMap";
     step.message = "You have unlock a new map. Click here to enter!";
-    if (tutPresenter && tutPresenter->messagePosBottom) step.messagePosition = tutPresenter->messagePosBottom->Ref();
+    // The row sits where the scroll could bring it (the first maps stay low): the message
+    // goes to the other half of the screen, so it never covers the row it points at.
+    if (tutPresenter && tutPresenter->messagePosBottom && tutPresenter->messagePosTop) {
+        engine::Rect row{};
+        const bool low = TutorialPresenter::ElementRect(maps[std::size_t(k)]->GetNode(), row) && row.Center().y < 0;
+        step.messagePosition = (low ? tutPresenter->messagePosTop : tutPresenter->messagePosBottom)->Ref();
+    }
     step.target = {maps[std::size_t(k)]->GetNode()->Ref()};
     step.handTarget = maps[std::size_t(k)]->GetNode()->Ref();
     step.handRotation = 0;
@@ -163,6 +175,7 @@ void MapSelectController::PlayUnlockMapAnimation(int k) {
             self->unlocking_ = false;
             if (self->blocker) self->blocker->SetActive(false);
             self->maps[std::size_t(k)]->unlockMapWithAnimation();
+            self->QueueUnlockStep(k);
             MessageEventSystem::Broadcast("onUnlockMap");
         });
 }

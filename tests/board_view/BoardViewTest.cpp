@@ -205,6 +205,25 @@ TEST_F(BoardViewTest, CenterAndSizeForTheCamera) {
     EXPECT_NEAR(big.size.y, maxY - minY + 5 * 0.84f, 1e-4);
 }
 
+// The honey bag (six cells by four) at the board's left edge stays inside the camera's fit
+// and inside the tiles' extent, as a normal tile there does.
+TEST_F(BoardViewTest, TheFitHoldsTheWholeHoneyBag) {
+    ShowBoard({{0, 0, 0, static_cast<int>(TileType::luggage), 0, 0}, {0, 8, 0, N, 1, 0}, {0, 10, 6, N, 1, 0}});
+    Tile* bag = view_->GetTile(0);
+    ASSERT_NE(bag, nullptr);
+    ASSERT_EQ(bag->WidthCells(), 6);
+    const Vec3 p = bag->GetNode()->WorldPosition();
+    const float left = p.x - 3 * 0.63f, top = p.y + 2 * 0.84f;
+    const CenterAndSize fit = view_->GetCenterAndSize(), tiles = view_->GetTilesExtent();
+    for (const CenterAndSize& r : {fit, tiles}) {
+        EXPECT_LE(r.center.x - r.size.x / 2, left + 1e-4f);
+        EXPECT_GE(r.center.y + r.size.y / 2, top - 1e-4f);
+    }
+    // The fit keeps a margin round what the tiles cover.
+    EXPECT_GT(fit.size.x, tiles.size.x);
+    EXPECT_GT(fit.size.y, tiles.size.y);
+}
+
 TEST_F(BoardViewTest, HighlightHintAndClear) {
     ShowBoard({{0, 0, 0, N, 1, 0}, {0, 2, 0, N, 2, 0}, {0, 4, 0, static_cast<int>(TileType::luggage), 0, 0}});
     view_->HighlighFreeTiles({200});

@@ -116,12 +116,19 @@ TEST_F(UiTest, GiftBoxShakesThenOpensAndSaysSo) {
     gift->Open([&opened] { ++opened; });
     Node* lid = gift->GetNode()->Find("Body/Lid");
     ASSERT_TRUE(lid);
-    const float lidY = lid->LocalPosition().y;
+    Node* inside = gift->GetNode()->Find("Body/Inside");
+    ASSERT_TRUE(inside);
+    EXPECT_LT(inside->Alpha(), 0.05f);  // shut, the open picture is hidden
+    const Vec3 lidAt = lid->LocalPosition();
     game().StepFrames(30);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(gift->GetState(), anim::GiftBox::State::Open);
-    EXPECT_GT(lid->LocalPosition().y, lidY);
-    EXPECT_LT(lid->Alpha(), 0.05f);
+    // The lid rests lifted and tilted beside the box, still seen; the open box shows.
+    EXPECT_GT(lid->LocalPosition().y, lidAt.y);
+    EXPECT_GT(lid->LocalPosition().x, lidAt.x);
+    EXPECT_LT(lid->Rotation(), -10);
+    EXPECT_GT(lid->Alpha(), 0.95f);
+    EXPECT_GT(inside->Alpha(), 0.95f);
 }
 
 TEST_F(UiTest, TemplatesAreShownByPathAsTheLastChild) {

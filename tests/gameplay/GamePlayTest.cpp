@@ -491,6 +491,32 @@ TEST_F(GameplayTest, TheGoalRowFitsBeforeTheComboOrbForEveryCombinationOfGoals) 
     }
 }
 
+// The combo orb's number, from x1 to the widest x10, stays on the orb's violet disc and
+// under the star at the top of the orb's picture (drawn from 0.145 to 0.295 of the
+// picture's size above its centre, its disc 0.32 of it in radius).
+TEST_F(GameplayTest, TheComboNumberStaysOnTheOrbUnderItsStar) {
+    StartLevel(LevelJson(SpacedPairs(2)));
+    ComboPresenter& combo = ui().comboPresenter();
+    engine::Node* orb = combo.comboOrb;
+    const engine::Vec2 size = orb->Get<engine::SpriteRenderer>()->Size();
+    ASSERT_GT(size.x, 0);
+    const engine::Rect star = Bounds(orb, {-0.075f * size.x, 0.145f * size.y, 0.15f * size.x, 0.15f * size.y});
+    const engine::Rect disc = Bounds(orb, {-0.32f * size.x, -0.32f * size.y, 0.64f * size.x, 0.64f * size.y});
+    for (int m = 1; m <= static_cast<int>(ComboSystem::MAX_MULTIPLIER); ++m) {
+        const std::string text = "x" + std::to_string(m);
+        combo.multiplierText->SetText(text);
+        game().Step();
+        const engine::Vec2 ts = combo.multiplierText->DrawnSize();
+        ASSERT_GT(ts.x, 0) << text;
+        // The ink of a line is about 0.75 of its height, centred a little low.
+        const engine::Rect ink = Bounds(combo.multiplierText->GetNode(), {-ts.x / 2, -ts.y * 0.4f, ts.x, ts.y * 0.75f});
+        EXPECT_FALSE(Overlap(ink, star)) << text << " " << Show(ink) << " star " << Show(star);
+        EXPECT_GE(ink.x, disc.x) << text << " " << Show(ink) << " disc " << Show(disc);
+        EXPECT_LE(ink.x + ink.w, disc.x + disc.w) << text << " " << Show(ink) << " disc " << Show(disc);
+        EXPECT_GE(ink.y, disc.y) << text;
+    }
+}
+
 }  // namespace gameplaytest
 
 namespace gameplaytest {

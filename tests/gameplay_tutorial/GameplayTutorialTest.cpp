@@ -1,6 +1,8 @@
 // The tutorials of the shipped levels, played through pointer events as a player would.
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "board/ResourcesHelper.h"
 #include "board_view/BoardView.h"
@@ -279,6 +281,94 @@ TEST_F(TutorialLevelTest, Level8BoardDoesNotAnswerUntilItsMessageIsClosed) {
     ASSERT_NE(gp().currentSelectedTile(), nullptr);
     TapTile(b);
     ASSERT_TRUE(StepUntil([this] { return gp().stepCounter.Value() == 1; }, 5));
+}
+
+// A message at the top or the bottom of the screen stays while the board is played (level
+// 1's free-tile rule stays the whole level): it must leave every tile in sight. Each guided
+// step of the first levels is walked as a player would take it, at a 9:16 and a tall 9:20
+// phone; every message is checked against every tile once it has grown to its size.
+// MAHJONG_TUTORIAL_SHOTS names a folder for a picture of each message
+// (tutorial-<level>-<n>-<w>x<h>.png).
+TEST_F(TutorialLevelTest, MessagesAtTheTopAndBottomLeaveEveryTileInSight) {
+    const char* folder = std::getenv("MAHJONG_TUTORIAL_SHOTS");
+    // The layout is in design units: a quarter of each phone's pixels gives the same
+    // rectangles, and pictures are taken at the phones' own sizes.
+    const int k = folder ? 1 : 4;
+    const std::pair<int, int> sizes[] = {{720 / k, 1280 / k}, {1080 / k, 2400 / k}};
+    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const auto& [w, h] : sizes) {
+        for (int level : {1, 2, 3, 5, 6, 8, 13, 23, 29, 32, 35, 61, 121, 181}) {
+            const std::string where = "level " + std::to_string(level) + " at " + std::to_string(w) + "x" +
+                                      std::to_string(h);
+            SCOPED_TRACE(where);
+            // A new player each time: level 5's lesson is given once per player.
+            TearDown();
+            std::filesystem::remove_all(save_);
+            std::filesystem::create_directories(save_);
+            SetUp();
+            StartEngine(kStep, w, h);
+            StartShipped(level);
+            int messages = 0, checked = 0;
+            std::string last;
+            for (int action = 0; action < 60 && gp().gameplayState() != GameplayState::EndGame; ++action) {
+                StepSeconds(1.2);  // a new message has grown to its size, the camera has settled
+                if (overlay().MessageShown() && overlay().MessageText() != last) {
+                    last = overlay().MessageText();
+                    ++messages;
+                    engine::Node* anchor = overlay().MessageAnchor();
+                    const engine::Rect box = overlay().MessageRect();
+                    ASSERT_GT(box.h, 0) << last;
+                    if (anchor == overlay().messagePosTop || anchor == overlay().messagePosBottom) {
+                        ++checked;
+                        for (const auto& tile : gp().attempt()->board().tilesList()) {
+                            Tile* t = view().GetTile(tile->ID);
+                            if (!t) continue;
+                            const engine::Rect r = TileRect(t);
+                            EXPECT_FALSE(overlaps(box, r))
+                                << "\"" << last << "\" covers tile " << tile->ID << " (box " << box.x << "," << box.y
+                                << " " << box.w << "x" << box.h << ", tile " << r.x << "," << r.y << " " << r.w << "x"
+                                << r.h << ")";
+                        }
+                    }
+                    if (folder) {
+                        const auto file = std::filesystem::path(folder) /
+                                          ("tutorial-" + std::to_string(level) + "-" + std::to_string(messages) + "-" +
+                                           std::to_string(w) + "x" + std::to_string(h) + ".png");
+                        ASSERT_TRUE(game().SaveScreenshot(file));
+                    }
+                }
+                // The next step, as a player takes it: what the hand points at, a touch
+                // that closes a blocking message, or a pair.
+                if (overlay().HandShown()) {
+                    TapCanvas(overlay().HandTargetPoint());
+                } else if (overlay().BlockerActive()) {
+                    TapCanvas({0, 0});
+                } else if (!gp().tutorial()->manager().hasTutorial()) {
+                    break;  // no step is left (a last message may stay)
+                } else {
+                    const auto [a, b] = FreePair();
+                    if (a < 0) break;
+                    TapTile(a);
+                    TapTile(b);
+                }
+            }
+            // The levels that teach something in play showed their messages.
+            if (level == 1 || level == 6) {
+                EXPECT_EQ(checked, 2) << where;
+            }
+            if (level == 8) {
+                EXPECT_EQ(checked, 1) << where;
+            }
+            if (level == 5) {
+                EXPECT_EQ(messages, 3) << where;
+            }
+            if (level == 2) {
+                EXPECT_EQ(messages, 0) << where;
+            }
+        }
+    }
 }
 
 // Writes down every event of the bus.

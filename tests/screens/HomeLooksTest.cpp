@@ -13,6 +13,8 @@
 #include "player/PlayerManager.h"
 #include "screens/HomeController.h"
 #include "screens/LevelChanger.h"
+#include "screens/MapSelectController.h"
+#include "services/game/TutorialPresenter.h"
 #include "screens/SceneFlow.h"
 #include "utils/Log.h"
 
@@ -30,6 +32,7 @@ struct Shot {
     std::function<void()> before;  // the player's state
     std::function<void()> after;   // on the screen, before the wait
     double seconds;
+    std::function<void()> check = [] {};  // what the picture must show, beyond the edges
 };
 
 PlayerManager& Player() { return PlayerManager::Instance(); }
@@ -38,6 +41,25 @@ void Played(int unlocked) {
     Player().GetProfile().level1SelectTutorialDone = true;
     Player().GetProgress().SetUnlockedLevelsOfMap(0, unlocked);
     for (int l = 1; l < unlocked; ++l) Player().GetProgress().SetStarsOfLevel(l, 1 + l % 3);
+}
+
+MapSelectController* MapList() {
+    for (Node* root : Engine::Instance().GetWorld().Roots())
+        if (auto* m = root->GetInChildren<MapSelectController>()) return m;
+    return nullptr;
+}
+
+// The hint on the map list points at the newly opened row and leaves it in sight.
+void ExpectTheUnlockHintBesideItsRow() {
+    MapSelectController* list = MapList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->tutPresenter->MessageShown());
+    const engine::Rect box = list->tutPresenter->MessageRect();
+    engine::Rect row{};
+    ASSERT_TRUE(TutorialPresenter::ElementRect(list->maps.at(1)->GetNode(), row));
+    const bool overlap = box.x < row.x + row.w && row.x < box.x + box.w && box.y < row.y + row.h && row.y < box.y + box.h;
+    EXPECT_FALSE(overlap) << "hint " << box.y << ".." << box.y + box.h << ", row " << row.y << ".." << row.y + row.h;
+    EXPECT_TRUE(row.Contains(list->tutPresenter->HandTargetPoint()));
 }
 
 HomeController* Home() {
@@ -81,7 +103,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().SetCurrentPlayingLevel(60);
              Player().ProcessWinCurrentLevel(3);
          },
-         [] {}, 2.5},
+         [] {}, 2.5, ExpectTheUnlockHintBesideItsRow},
     };
     const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
     for (const auto& [w, h] : sizes) {
@@ -122,6 +144,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
             for (int x = 0; x < pw; x += 7) blackEdge += black(x, 0) + black(x, ph - 1);
             for (int y = 0; y < ph; y += 7) blackEdge += black(0, y) + black(pw - 1, y);
             EXPECT_EQ(blackEdge, 0);
+            shot.check();
             if (folder) {
                 const auto file = std::filesystem::path(folder) /
                                   (std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");

@@ -548,6 +548,80 @@ void giftBox(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const
     }
 }
 
+void giftBoxOpen(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon) {
+    const double w = s * 0.78, top = cy - s * 0.08;
+    const double back = top - s * 0.15, inset = s * 0.06;  // the far rim, higher and narrower
+    const Rgba light = hex(0xffc830);
+    // The light rising out of the box, a fan of soft beams behind everything.
+    for (int i = -2; i <= 2; ++i) {
+        const double a = i * 0.3, spread = 0.09;
+        const double r = s * 0.34;
+        cairo_move_to(cr, cx + i * s * 0.06, back + s * 0.04);
+        cairo_line_to(cr, cx + r * std::sin(a - spread), back - r * std::cos(a - spread));
+        cairo_line_to(cr, cx + r * std::sin(a + spread), back - r * std::cos(a + spread));
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(cx, back, cx, back - r);
+        cairo_pattern_add_color_stop_rgba(p, 0, light.r, light.g, light.b, i == 0 ? 0.9 : 0.7);
+        cairo_pattern_add_color_stop_rgba(p, 1, light.r, light.g, light.b, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    // The mouth: the far wall from the far rim down to the near one, dark at the rim and
+    // warm where the light inside reaches it.
+    cairo_move_to(cr, cx - w / 2, top);
+    cairo_line_to(cr, cx - w / 2 + inset, back);
+    cairo_line_to(cr, cx + w / 2 - inset, back);
+    cairo_line_to(cr, cx + w / 2, top);
+    cairo_close_path(cr);
+    fillVertical(cr, back, shade(box, 0.5), top, shade(box, 0.18));
+    cairo_new_path(cr);
+    // The ribbon runs over the far rim and down the inside of the far wall.
+    cairo_rectangle(cr, cx - s * 0.06, back, s * 0.12, top - back);
+    fillVertical(cr, back, shade(ribbon, 0.8), top, shade(ribbon, 0.4));
+    cairo_new_path(cr);
+    // What glows inside.
+    cairo_save(cr);
+    cairo_move_to(cr, cx - w / 2, top);
+    cairo_line_to(cr, cx - w / 2 + inset, back);
+    cairo_line_to(cr, cx + w / 2 - inset, back);
+    cairo_line_to(cr, cx + w / 2, top);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_translate(cr, cx, top);
+    cairo_scale(cr, 1, 0.35);
+    circle(cr, 0, 0, w * 0.4);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, w * 0.4);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.7, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.4, 0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    // The rims: the far one and the two sides, outlined like the box.
+    cairo_move_to(cr, cx - w / 2, top);
+    cairo_line_to(cr, cx - w / 2 + inset, back);
+    cairo_line_to(cr, cx + w / 2 - inset, back);
+    cairo_line_to(cr, cx + w / 2, top);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    strokeKeep(cr, shade(box, 0.4), s * 0.03);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - w / 2 + inset + s * 0.02, back + s * 0.012);
+    cairo_line_to(cr, cx + w / 2 - inset - s * 0.02, back + s * 0.012);
+    strokeKeep(cr, shade(box, 1.25), s * 0.012);
+    cairo_new_path(cr);
+    // The box itself in front, its top edge the near rim.
+    giftBox(cr, cx, cy, s, box, ribbon, 1);
+    cairo_move_to(cr, cx - w / 2 + s * 0.03, top + s * 0.018);
+    cairo_line_to(cr, cx + w / 2 - s * 0.03, top + s * 0.018);
+    strokeKeep(cr, shade(box, 1.35), s * 0.014);
+    cairo_new_path(cr);
+    // A few sparkles in the light.
+    sparkle(cr, cx - s * 0.2, back - s * 0.2, s * 0.12, hex(0xffffff, 0.95));
+    sparkle(cr, cx + s * 0.17, back - s * 0.3, s * 0.09, hex(0xffffff, 0.95));
+    sparkle(cr, cx + s * 0.02, back - s * 0.12, s * 0.07, hex(0xffffff, 0.95));
+}
+
 void gear(cairo_t* cr, double cx, double cy, double s, const Rgba& c) {
     int teeth = 8;
     double ro = s * 0.46, ri = s * 0.36;

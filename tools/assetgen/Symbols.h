@@ -23,6 +23,10 @@ void padlock(cairo_t* cr, double cx, double cy, double s, const Rgba& body);
 void pointerHand(cairo_t* cr, double cx, double cy, double s);
 // parts: 1 the box, 2 the lid with its bow, 3 both; drawn apart they line up for the opening animation.
 void giftBox(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon, int parts = 3);
+// The same box opened, its lid gone: the mouth seen from a little above (the far wall and
+// the inside, lit by what lies in it) and the light rising out of it; it lines up with
+// giftBox's pieces.
+void giftBoxOpen(cairo_t* cr, double cx, double cy, double s, const Rgba& box, const Rgba& ribbon);
 void gear(cairo_t* cr, double cx, double cy, double s, const Rgba& c);
 void speaker(cairo_t* cr, double cx, double cy, double s, const Rgba& c, bool on);
 void musicNote(cairo_t* cr, double cx, double cy, double s, const Rgba& c);

@@ -324,17 +324,20 @@ void comboOrb(cairo_t* cr, double cx, double cy, double s) {
         setColor(cr, hex(0xffa8ff, 0.05 * (9 - i) * 0.5));
         cairo_fill(cr);
     }
+    // The disc stays a deep violet in its middle, where the HUD writes the multiplier in
+    // white; its star and its gloss keep to the rim above the number.
     circle(cr, cx, cy, s * 0.32);
-    fillRadial(cr, cx, cy, s * 0.32, hex(0xffe0ff), hex(0x9a2ad0), cx - s * 0.1, cy - s * 0.12);
+    fillRadial(cr, cx, cy, s * 0.32, hex(0xd88cf4), hex(0x7e1cbc), cx - s * 0.12, cy - s * 0.16);
     strokeKeep(cr, hex(0x4a0a70), s * 0.025);
     cairo_new_path(cr);
-    sym::sparkle(cr, cx + s * 0.02, cy + s * 0.02, s * 0.34, hex(0xffffff, 0.9));
+    sym::sparkle(cr, cx, cy - s * 0.22, s * 0.15, hex(0xffffff, 0.95));
     cairo_save(cr);
-    cairo_translate(cr, cx - s * 0.12, cy - s * 0.15);
-    cairo_scale(cr, s * 0.1, s * 0.06);
+    cairo_translate(cr, cx - s * 0.19, cy - s * 0.15);
+    cairo_rotate(cr, -0.7);
+    cairo_scale(cr, s * 0.07, s * 0.035);
     circle(cr, 0, 0, 1);
     cairo_restore(cr);
-    setColor(cr, hex(0xffffff, 0.7));
+    setColor(cr, hex(0xffffff, 0.6));
     cairo_fill(cr);
 }
 
@@ -923,6 +926,10 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     });
     I("giftBoxLid", [](cairo_t* cr, double x, double y, double s) {
         sym::giftBox(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a), 2);
+    });
+    // the box once its lid is off, lined up with the two pieces
+    I("giftBoxOpen", [](cairo_t* cr, double x, double y, double s) {
+        sym::giftBoxOpen(cr, x, y + s * 0.08, s, hex(0xe0453a), hex(0xffd24a));
     });
     I("lockIcon", [](cairo_t* cr, double x, double y, double s) { sym::padlock(cr, x, y, s * 0.9, hex(0xf0b020)); });
     I("hardMark", hardMark);

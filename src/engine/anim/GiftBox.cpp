@@ -22,6 +22,7 @@ void GiftBox::Build(float height) {
     Node* n = GetNode();
     auto& res = Resources::Instance();
     SpritePtr base = res.Load("UI/Icons", "giftBoxBase"), lid = res.Load("UI/Icons", "giftBoxLid");
+    SpritePtr openBox = res.Load("UI/Icons", "giftBoxOpen");
     SpritePtr glow = res.Load("UI/Effects", "glowGold");
     // The glow behind, hidden until the box opens.
     Node* g = ui::CreateNode("Glow", n);
@@ -39,14 +40,11 @@ void GiftBox::Build(float height) {
     Node* b = ui::CreateNode("Base", body);
     ui::RectTransform::On(b)->Stretch();
     ui::AddImage(b, base)->preserveAspect = true;
-    // The open box's mouth: a dark band standing on the top edge of the base (which sits
-    // at the pictures' middle), its far wall seen from the front, shown once the lid is
-    // off so that an opened box reads as open.
+    // The opened box (its mouth, the light out of it), over the shut one once the lid
+    // lifts; the three pictures line up.
     Node* inside = ui::CreateNode("Inside", body);
-    auto* irt = ui::RectTransform::On(inside);
-    irt->SetSize({height * 0.74f, height * 0.12f});
-    irt->SetAnchoredPosition({0, height * 0.03f});
-    ui::AddImage(inside, nullptr)->color = Color::Hex(0x4a1410);
+    ui::RectTransform::On(inside)->Stretch();
+    ui::AddImage(inside, openBox)->preserveAspect = true;
     inside->SetAlpha(0);
     Node* l = ui::CreateNode("Lid", body);
     ui::RectTransform::On(l)->Stretch();
@@ -75,11 +73,13 @@ void GiftBox::Build(float height) {
     open.Rotate("Body", 0, 0.05f, 0, 0)
         .Add({"Body", Property::ScaleY, 0, 0.12f, 1, 0.85f, Ease::OutQuad, false})
         .Add({"Body", Property::ScaleY, 0.12f, 0.2f, 0.85f, 1.05f, Ease::OutBack, false})
-        .Add({"Body/Lid", Property::PositionY, 0.12f, 0.45f, 0, height * 0.8f, Ease::OutCubic, true})
-        .Add({"Body/Lid", Property::PositionX, 0.12f, 0.45f, 0, height * 0.35f, Ease::OutQuad, true})
-        .Rotate("Body/Lid", 0.12f, 0.45f, 0, -35, Ease::OutQuad)
-        .Fade("Body/Lid", 0.35f, 0.3f, 1, 0)
-        .Fade("Body/Inside", 0.14f, 0.2f, 0, 1, Ease::OutQuad)
+        // The lid pops up and comes to rest tilted against the box's right edge, the
+        // open box showing beside it.
+        .Add({"Body/Lid", Property::PositionY, 0.12f, 0.2f, 0, height * 0.3f, Ease::OutCubic, true})
+        .Add({"Body/Lid", Property::PositionY, 0.32f, 0.25f, height * 0.3f, height * 0.1f, Ease::OutBounce, true})
+        .Add({"Body/Lid", Property::PositionX, 0.12f, 0.45f, 0, height * 0.34f, Ease::OutQuad, true})
+        .Rotate("Body/Lid", 0.12f, 0.45f, 0, -32, Ease::OutQuad)
+        .Fade("Body/Inside", 0.14f, 0.16f, 0, 1, Ease::OutQuad)
         .Fade("Glow", 0.12f, 0.3f, 0, 1, Ease::OutQuad)
         .Scale("Glow", 0.12f, 0.5f, 0.4f, 1, Ease::OutBack)
         .Event(0.14f, "burst")

@@ -1,7 +1,8 @@
 #pragma once
 // The gift box of rewards, animated in code: closed (resting with a gentle bob), shaking
-// (it is about to open), opening (the lid flies off with a burst of sparkles and a glow),
-// open. Built from the icon atlas's "giftBoxBase" and "giftBoxLid" under a canvas.
+// (it is about to open), opening (the lid pops off with a burst of sparkles and a glow and
+// comes to rest tilted against the box), open (its mouth lit from inside). Built from the
+// icon atlas's "giftBoxBase", "giftBoxLid" and "giftBoxOpen" under a canvas.
 //
 //   auto* gift = anim::GiftBox::Create(popup, {0, 120});
 //   gift->Shake();

@@ -156,7 +156,10 @@ void TutorialPopup::FitToText() {
     // Snug around the text: a line or two should not cover more of the board than needed.
     const float h = std::clamp(textHeight + 2 * kBubblePadY, 120.f, 720.f);
     auto* rt = RectTransform::On(GetNode());
-    if (std::fabs(rt->Size().y - h) > 1) rt->SetSize({kBubbleWidth, h});
+    if (std::fabs(rt->Size().y - h) > 1) {
+        rt->SetSize({kBubbleWidth, h});
+        if (onResized) onResized();
+    }
 }
 
 void TutorialPopup::Update(float) {
@@ -211,6 +214,7 @@ void TutorialPopup::Hide(std::function<void()> done) {
             if (!self) return;
             self->SetActive(false);
             hiding_ = false;
+            if (onResized) onResized();
             if (auto fn = std::exchange(hideDone_, nullptr)) fn();
         });
 }
@@ -276,6 +280,9 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     popup->hideTutButton->AddBehaviour<HideButtonInput>(popup);
     popup->hideTutButton->SetActive(false);
     popup->onHideButton = [self] { self->Close(); };
+    popup->onResized = [self] {
+        if (self->onMessagePlaced) self->onMessagePlaced();
+    };
     box->SetActive(false);
     self->tutorialPopup = popup;
 
@@ -312,6 +319,7 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
     tutorialPopup->Show(message, false);
     Rect r{};
     Node* at = position ? position->Get() : nullptr;
+    messageAnchor_ = at ? at->Ref() : NodeRef{};
     auto* box = RectTransform::On(tutorialPopup->GetNode());
     if (at && ElementRect(at, r)) {
         // Copy the anchor's position, kept inside the screen. At the top anchor the box
@@ -331,6 +339,7 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
         box->SetPivot({0.5f, 0.5f});
         box->SetAnchoredPosition({0, 0});
     }
+    if (onMessagePlaced) onMessagePlaced();
     return *this;
 }
 
@@ -637,6 +646,19 @@ std::string TutorialPresenter::MessageText() const { return tutorialPopup->tutor
 
 Vec2 TutorialPresenter::MessagePoint() const {
     return RectTransform::On(tutorialPopup->GetNode())->AnchoredPosition();
+}
+
+Rect TutorialPresenter::MessageRestRect() const {
+    if (!MessageShown() || tutorialPopup->IsHiding()) return {};
+    const auto* box = RectTransform::On(tutorialPopup->GetNode());
+    const Vec2 at = box->AnchoredPosition(), size = box->Size(), pivot = box->Pivot();
+    return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
+}
+
+Rect TutorialPresenter::MessageRect() const {
+    Rect r{};
+    if (!MessageShown() || !ElementRect(tutorialPopup->GetNode(), r)) return {};
+    return r;
 }
 
 bool TutorialPresenter::Active() const {

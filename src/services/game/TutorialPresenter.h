@@ -54,6 +54,8 @@ public:
     bool IsHiding() const { return hiding_; }
     // A touch on hideTutButton.
     std::function<void()> onHideButton;
+    // The box took its size for a new text, or went away.
+    std::function<void()> onResized;
     // Fits the bubble to the laid-out text in the first frames after a Show.
     void Update(float deltaTime) override;
 
@@ -119,6 +121,16 @@ public:
     bool MessageShown() const;
     std::string MessageText() const;
     engine::Vec2 MessagePoint() const;  // canvas units, the box's centre
+    // The box on screen in canvas units, and the anchor it was shown at (null: the middle
+    // of the screen, for a message without a place).
+    engine::Rect MessageRect() const;
+    engine::Node* MessageAnchor() const { return messageAnchor_.Get(); }
+    // The box at its full size where it rests (its grow and shrink left out), in canvas
+    // units; empty when no message shows.
+    engine::Rect MessageRestRect() const;
+    // A message was placed, took its size for its text, or went away: a screen keeps what
+    // it shows clear of it (the level's board, of a message at the top or the bottom).
+    std::function<void()> onMessagePlaced;
     // Whether the overlay is drawing or catching anything.
     bool Active() const;
 
@@ -150,6 +162,7 @@ private:
     engine::Node* dim_ = nullptr;         // the dimming pieces
     engine::Color blockerColor_{0, 0, 0, 0.45f};
     engine::NodeRef handTarget_;
+    engine::NodeRef messageAnchor_;
     float handRotation_ = 0;
     bool closing_ = false;
 };
