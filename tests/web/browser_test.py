@@ -3,7 +3,8 @@
 
 Loads the page, waits for the main menu, touches play, opens the home screen's current
 level, matches one pair of tiles, reloads the page and checks that the level left in the
-middle is offered again with the pair gone (the saves live in the browser's IndexedDB).
+middle is offered again with the pair gone (the saves live in the browser's IndexedDB),
+then that the browser's back pauses the level and Escape closes the pause.
 Each step leaves a screenshot in the output folder. With --bench N it also opens level N
 with the game playing itself and reports the game's own frame timer.
 
@@ -190,6 +191,25 @@ def play(driver, url, out, figures):
         raise Failure("the continued level has %d tiles, not %d" % (after["tiles"], before - 2))
     figures["tiles_after_reload"] = after["tiles"]
     game.shot("7-continued")
+
+    # The browser's back is the game's back key: in a level it pauses; Escape, the same
+    # key, closes the pause again.
+    driver.execute_script("history.back();")
+    paused = game.wait("the back gesture to pause the level", lambda: game.probe().get("popup"))  # its name
+    game.shot("8-back-pauses")
+    figures["popup_after_back"] = paused
+    for kind in ("keyDown", "keyUp"):
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                          "windowsVirtualKeyCode": 27})
+    game.wait("Escape to close the pause", lambda: game.probe().get("popup") == "")
+
+    # The phone turned on its side: the canvas follows the viewport, the game its canvas.
+    turned = dict(PHONE, width=PHONE["height"], height=PHONE["width"])
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", turned)
+    want = [round(turned["width"] * turned["deviceScaleFactor"]), round(turned["height"] * turned["deviceScaleFactor"])]
+    game.wait("the game to fill the turned screen", lambda: game.probe().get("output") == want)
+    game.shot("8b-turned")
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
     return game.shots
 
 
@@ -202,7 +222,7 @@ def bench(driver, url, out, level, seconds, figures):
     driver.execute_script("window.mahjongFrames = {count: 0, total: 0, max: 0, samples: []};")
     time.sleep(seconds)
     frames = driver.execute_script("return window.mahjongFrames;")
-    game.shot("8-level-%d-playing-itself" % level)
+    game.shot("9-level-%d-playing-itself" % level)
     samples = sorted(frames["samples"])
     if not samples:
         raise Failure("no frames drawn while the level played")
@@ -232,7 +252,7 @@ def main():
         shots = play(driver, url + "index.html", args.out, figures)
         if args.bench:
             bench(driver, url + "index.html", args.out, args.bench, args.seconds, figures)
-            shots.append(os.path.join(args.out, "8-level-%d-playing-itself.png" % args.bench))
+            shots.append(os.path.join(args.out, "9-level-%d-playing-itself.png" % args.bench))
         for path in shots:
             print("browser test: screenshot " + path)
     except Failure as e:
