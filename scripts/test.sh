@@ -75,11 +75,11 @@ if [ -d scripts/smoke.d ]; then
 fi
 
 # The browser build, played by touch in headless Chromium, where its toolchain is there
-# (scripts/web.sh --setup installs it; the desktop's checks do not need it).
+# (scripts/setup.sh installs it; a machine set up for the desktop alone skips it).
 if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v chromedriver >/dev/null &&
    /usr/bin/python3 -c 'import selenium' 2>/dev/null; then
   echo "== browser build and test"
-  bash scripts/web.sh --test
+  WEB_JOBS="$jobs" bash scripts/web.sh --test
   passed=$((passed + 1))
 else
   echo "== browser test skipped: the web toolchain is not installed (scripts/web.sh --setup installs it)"

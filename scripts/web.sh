@@ -26,7 +26,9 @@ case "${1:-}" in
 esac
 
 install_packages() {
-  mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/scripts/web-packages.txt" | grep -v '^$')
+  # The web toolchain, and the header-only libraries of the desktop's lists the web build uses.
+  mapfile -t wanted < <({ cat "$root/scripts/packages/web.txt"; printf '%s\n' libstb-dev nlohmann-json3-dev libtweeny-dev; } |
+                        sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$')
   local missing=()
   for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

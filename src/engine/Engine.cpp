@@ -295,6 +295,9 @@ void Engine::HandleEvents() {
                     auto handler = background_handler_;  // it may replace itself
                     handler();
                 }
+                // A game in the background may be ended without a word (a phone, a
+                // browser's tab): what the player changed is kept now, not at a quit.
+                if (settings_->Dirty()) settings_->Save();
                 break;
             case InputEvent::Type::KeyDown:
                 if (ev.key != Key::Unknown) input_.AddKey(ev.key);
@@ -487,8 +490,8 @@ void Engine::BrowserFrame(void* arg) {
     loop.last = now;
     e.Update(dt);
     const bool framesDone = loop.options.maxFrames >= 0 && static_cast<long long>(e.frame_) >= loop.options.maxFrames;
-    bool drawn = true;
     const bool timeDone = loop.options.maxSeconds >= 0 && e.platform_->Now() - loop.start >= loop.options.maxSeconds;
+    bool drawn = true;
     if (loop.waited) {
         drawn = e.DrawIfChanged();
     } else {
