@@ -135,6 +135,14 @@ def play(driver, url, out, figures):
     figures["first_frame_ms"] = round(game.loaded(), 1)
     game.wait("the main menu", lambda: game.probe().get("scene") == "MainMenu")
     game.shot("1-main-menu")
+    # Nothing moves on the main menu once it has settled: the page's animation frames go by
+    # without the game doing a frame (a busy loop would do 120 in these 2 seconds).
+    time.sleep(2)
+    before = game.probe()["frames"]
+    time.sleep(2)
+    figures["main_menu_frames_in_2s"] = game.probe()["frames"] - before
+    if figures["main_menu_frames_in_2s"] > 20:
+        raise Failure("the idle main menu did %d frames in 2 s" % figures["main_menu_frames_in_2s"])
 
     game.touch_probe("play")
     game.wait("the home screen", lambda: game.probe().get("scene") == "LevelSelect")
