@@ -34,7 +34,7 @@ struct Voice {
 
 struct Mixer {
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec obtained{};  // what the device gave
     std::vector<Voice> voices;
     Voice music;
     bool musicPaused = false;
@@ -112,8 +112,8 @@ bool ReadWhole(const char* file, std::vector<Uint8>& bytes) {
 // Samples of any format, rate and channel count, converted to the device's.
 Mix_Chunk* Converted(const Uint8* data, std::size_t bytes, SDL_AudioFormat format, int channels, int rate) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, mixer.spec.format, mixer.spec.channels,
-                          mixer.spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, mixer.obtained.format, mixer.obtained.channels,
+                          mixer.obtained.freq) < 0)
         return nullptr;
     cvt.len = static_cast<int>(bytes);
     std::vector<Uint8> work(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
@@ -156,15 +156,15 @@ Mix_Chunk* Decode(const char* file) {
         free(pcm);
         return c;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* pcm = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &pcm, &length)) {
         SDL_SetError("%s: neither a WAV file nor Ogg Vorbis (%s)", file, SDL_GetError());
         return nullptr;
     }
-    Mix_Chunk* c = Converted(pcm, length, spec.format, spec.channels, spec.freq);
+    Mix_Chunk* c = Converted(pcm, length, wav.format, wav.channels, wav.freq);
     SDL_FreeWAV(pcm);
     return c;
 }
@@ -185,7 +185,7 @@ int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
     want.samples = static_cast<Uint16>(chunksize);
     want.callback = Callback;
     // The browser's own rate (often 48000) is taken; every clip is converted to it.
-    mixer.device = SDL_OpenAudioDevice(nullptr, 0, &want, &mixer.spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    mixer.device = SDL_OpenAudioDevice(nullptr, 0, &want, &mixer.obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!mixer.device) return -1;
     if (mixer.voices.empty()) mixer.voices.resize(8);
     SDL_PauseAudioDevice(mixer.device, 0);
@@ -202,9 +202,9 @@ void Mix_CloseAudio(void) {
 
 int Mix_QuerySpec(int* frequency, Uint16* format, int* channels) {
     if (!mixer.device) return 0;
-    if (frequency) *frequency = mixer.spec.freq;
-    if (format) *format = mixer.spec.format;
-    if (channels) *channels = mixer.spec.channels;
+    if (frequency) *frequency = mixer.obtained.freq;
+    if (format) *format = mixer.obtained.format;
+    if (channels) *channels = mixer.obtained.channels;
     return 1;
 }
 
