@@ -537,7 +537,12 @@ void GameplayUI::KeepBoardClearOf(Rect message) {
     messageBox_ = message.h > 0 ? message : Rect{};
     BoardView* board = fittedBoard_ ? fittedBoard_->Get<BoardView>() : nullptr;
     if (!board || !gameplayCamera) return;
-    const Vec3 fit = CameraFitFor(*board);
+    // Only a board that makes room moves: one the message never reached stays as it is
+    // (also at the end of a level, when the overlay closes over the win animation).
+    const Vec3 fit = CameraFitFor(*board), whole = FitIn(*board, gameplayArea);
+    const bool makesRoom = std::fabs(fit.z - whole.z) > 0.01f || std::fabs(fit.y - whole.y) > 0.01f;
+    if (!makesRoom && !boardMadeRoom_) return;
+    boardMadeRoom_ = makesRoom;
     Node* camNode = gameplayCamera->GetNode();
     const Vec3 at = camNode->LocalPosition();
     if (std::fabs(gameplayCamera->OrthographicSize() - fit.z) < 0.01f && std::fabs(at.x - fit.x) < 0.01f &&

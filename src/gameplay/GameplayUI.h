@@ -215,6 +215,7 @@ private:
     engine::Node* bottomAnchor_ = nullptr;
     engine::NodeRef fittedBoard_;
     engine::Rect messageBox_{};  // the message the board keeps clear of (h == 0: none)
+    bool boardMadeRoom_ = false;  // the board was fitted to the room a message left
     engine::Vec3 FitIn(const BoardView& board, const engine::Rect& area) const;
     ComboPresenter* comboPresenter_ = nullptr;
     engine::TweenPtr scoreTween_;

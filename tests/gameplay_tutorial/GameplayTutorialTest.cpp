@@ -371,6 +371,27 @@ TEST_F(TutorialLevelTest, MessagesAtTheTopAndBottomLeaveEveryTileInSight) {
     }
 }
 
+// Level 181's message at the bottom would cover the board's last rows on a 9:16 phone: the
+// board makes room while it shows and takes the whole area again once it is closed.
+TEST_F(TutorialLevelTest, TheBoardMakesRoomForABottomMessageAndTakesItBack) {
+    StartShipped(181);
+    StepSeconds(1.2);
+    ASSERT_TRUE(overlay().MessageShown());
+    ASSERT_EQ(overlay().MessageAnchor(), overlay().messagePosBottom);
+    engine::Camera* camera = ui().gameplayCamera;
+    ASSERT_NE(camera, nullptr);
+    const float roomy = camera->OrthographicSize();
+    const float roomyY = camera->GetNode()->LocalPosition().y;
+    TapCanvas({0, 0});  // closes it
+    StepSeconds(1.2);
+    EXPECT_FALSE(overlay().MessageShown());
+    const engine::Vec3 whole = ui().CameraFitFor(view());
+    EXPECT_NEAR(camera->OrthographicSize(), whole.z, 0.01);
+    EXPECT_NEAR(camera->GetNode()->LocalPosition().y, whole.y, 0.01);
+    // While it showed, the board was smaller, or higher on the screen.
+    EXPECT_TRUE(roomy > whole.z + 0.05f || std::fabs(roomyY - whole.y) > 0.05f) << roomy << " " << whole.z;
+}
+
 // Writes down every event of the bus.
 class EventLog : public MessageEventSystem::IMessageEventHandler {
 public:
