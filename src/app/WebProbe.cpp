@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board_view/BoardView.h"
+#include "board_view/Tile.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -69,6 +70,23 @@ bool TilePoint(Mahjong::Gameplay::GamePlay& game, int tile, Vec2& out) {
     return true;
 }
 
+// How many tiles' pictures are on the canvas: a tile can be on the board and in the
+// count while its picture is somewhere nobody sees it.
+int TilesShown(Mahjong::Gameplay::GamePlay& game) {
+    Camera* cam = Camera::Main();
+    if (!cam || !game.boardView) return 0;
+    const RectI output = Screen::OutputSize();
+    int shown = 0;
+    for (Mahjong::Gameplay::Tile* tile : game.boardView->tilesList) {
+        Node* visual = tile ? tile->Visual() : nullptr;
+        if (!visual || !visual->ActiveInHierarchy()) continue;
+        const Vec3 w = visual->WorldPosition();
+        const Vec2 p = Screen::ScreenToOutput(cam->WorldToScreenPoint({w.x, w.y, 0}));
+        if (p.x >= 0 && p.y >= 0 && p.x < float(output.w) && p.y < float(output.h)) ++shown;
+    }
+    return shown;
+}
+
 // The tiles of the pair last found by PointsOf("pair").
 std::vector<int> pairIds;
 
@@ -121,7 +139,7 @@ std::string Quoted(const std::string& s) {
 
 extern "C" {
 
-// {"scene":..., "popup":..., "tiles":N, "selected":id, "output":[w,h], "points":[[x,y],...],
+// {"scene":..., "popup":..., "tiles":N, "shown":N, "selected":id, "output":[w,h], "points":[[x,y],...],
 // "pair":[id,id]}: what is on screen and, for `what` ("play", "level", "popup" or "pair"),
 // where to touch, in the canvas's pixels (and, for a pair, which tiles those are).
 EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
@@ -129,14 +147,15 @@ EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
     static std::string answer;
     std::string popup;
     if (Screens::BasicPopup* top = TopPopup()) popup = top->GetNode()->Name();
-    int tiles = -1, selected = -1;
+    int tiles = -1, selected = -1, shown = -1;
     if (Gameplay::GamePlay* game = Gameplay::FindGamePlay(); game && game->attempt()) {
         tiles = static_cast<int>(game->attempt()->board().TileCount());
+        shown = TilesShown(*game);
         if (game->currentSelectedTile()) selected = game->currentSelectedTile()->ID;
     }
     const RectI output = Screen::OutputSize();
     answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
-             ",\"tiles\":" + std::to_string(tiles) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
+             ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
              ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
     const std::vector<Vec2> points = PointsOf(what ? what : "");
     for (std::size_t i = 0; i < points.size(); ++i)

@@ -198,6 +198,11 @@ def play(driver, url, out, figures):
     if after["tiles"] != before - 2:
         raise Failure("the continued level has %d tiles, not %d" % (after["tiles"], before - 2))
     figures["tiles_after_reload"] = after["tiles"]
+    # The board is seen, not only counted: every tile's picture has come down onto the
+    # canvas.
+    shown = game.wait("the continued board on the canvas",
+                      lambda: (lambda p: p if p.get("shown") == p.get("tiles") else None)(game.probe()), timeout=3)
+    figures["tiles_shown_after_reload"] = shown["shown"]
     game.shot("7-continued")
 
     # The browser's back is the game's back key: in a level it pauses; Escape, the same
