@@ -1,6 +1,8 @@
 # Shared build settings of the game's own targets.
 
-find_package(nlohmann_json 3.11 REQUIRED)
+if(NOT EMSCRIPTEN)
+  find_package(nlohmann_json 3.11 REQUIRED)
+endif()
 
 if(MAHJONG_FUZZ)
   # Coverage for the fuzzers reaches into every library, not just the entry points.
@@ -24,6 +26,7 @@ function(mahjong_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     ${MAHJONG_GCC12_QUIRKS}
+    $<$<BOOL:${EMSCRIPTEN}>:-Wno-dollar-in-identifier-extension>
     $<$<BOOL:${MAHJONG_WERROR}>:-Werror>)
 endfunction()
 
@@ -38,7 +41,7 @@ set(MAHJONG_LAYER_USES_tools core tools)
 # The layer of a folder, by its longest matching prefix. A new folder of src/ gets one
 # line here (a new screen in src/screens needs none: it is part of the screens' library).
 set(MAHJONG_LAYER_FOLDERS
-  src/engine/sdl=platform
+  src/engine/sdl=platform src/engine/web=platform
   src/services/game=game
   src/utils=core src/board=core src/rules=core src/player=core src/services=core
   src/engine=engine

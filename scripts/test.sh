@@ -5,6 +5,7 @@
 #   2. a clang build with AddressSanitizer + UndefinedBehaviorSanitizer, its tests,
 #      and a short run of every libFuzzer target
 #   3. the smoke checks of scripts/smoke.d (headless game runs), when present
+#   4. the browser build played in headless Chromium, when the web toolchain is installed
 # Exits non-zero on the first failure. FUZZ_SECONDS sets each fuzzer's run (default 15).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -71,6 +72,17 @@ if [ -d scripts/smoke.d ]; then
     bash "$check" build
     passed=$((passed + 1))
   done
+fi
+
+# The browser build, played by touch in headless Chromium, where its toolchain is there
+# (scripts/setup.sh installs it; a machine set up for the desktop alone skips it).
+if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v chromedriver >/dev/null &&
+   /usr/bin/python3 -c 'import selenium' 2>/dev/null; then
+  echo "== browser build and test"
+  WEB_JOBS="$jobs" bash scripts/web.sh --test
+  passed=$((passed + 1))
+else
+  echo "== browser test skipped: the web toolchain is not installed (scripts/web.sh --setup installs it)"
 fi
 
 echo "all checks: $passed passed, 0 failed"

@@ -35,6 +35,10 @@
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WebPage.h"
+#endif
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
@@ -99,6 +103,9 @@ int main(int argc, char** argv) {
     }
 
     engine::sdl::RouteLogToSdl();
+#if defined(__EMSCRIPTEN__)
+    engine::web::StoreSavesAfterEveryWrite();
+#endif
 
     engine::PlatformConfig pc;
     pc.title = "Mahjong";

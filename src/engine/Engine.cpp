@@ -8,6 +8,10 @@
 #include "engine/Guard.h"
 #include "utils/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -291,6 +295,9 @@ void Engine::HandleEvents() {
                     auto handler = background_handler_;  // it may replace itself
                     handler();
                 }
+                // A game in the background may be ended without a word (a phone, a
+                // browser's tab): what the player changed is kept now, not at a quit.
+                if (settings_->Dirty()) settings_->Save();
                 break;
             case InputEvent::Type::KeyDown:
                 if (ev.key != Key::Unknown) input_.AddKey(ev.key);
@@ -394,6 +401,9 @@ bool Engine::Idle() const {
 }
 
 int Engine::Run(const RunOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    if (!platform_->Headless() && config_.fixedStep <= 0) return RunInBrowser(options);
+#endif
     const bool fixed = config_.fixedStep > 0;
     const double start = platform_->Now();
     double last = start;
@@ -451,6 +461,72 @@ int Engine::Run(const RunOptions& options) {
     if (settings_->Dirty()) settings_->Save();  // what the player changed is kept on a clean quit
     return 0;
 }
+
+#if defined(__EMSCRIPTEN__)
+// In a browser the page's animation frames are the loop: one call a frame, and the call
+// returns to the browser at once. A frame with nothing to animate, no input and no timed
+// wait due does nothing at all (no update, no drawing), as the desktop's loop sleeps.
+namespace {
+struct BrowserLoop {
+    Engine* engine = nullptr;
+    RunOptions options;
+    double start = 0;
+    double last = 0;
+    double wakeAt = -1;  // a timed wait's end while idle; < 0: none
+    bool waited = true;
+};
+}  // namespace
+
+void Engine::BrowserFrame(void* arg) {
+    auto& loop = *static_cast<BrowserLoop*>(arg);
+    Engine& e = *loop.engine;
+    const double now = e.platform_->Now();
+    if (loop.waited && e.Idle() && !e.platform_->HasPendingEvents() && (loop.wakeAt < 0 || now < loop.wakeAt) &&
+        (loop.options.maxSeconds < 0 || now - loop.start < loop.options.maxSeconds))
+        return;
+    double dt = now - loop.last;
+    if (!loop.waited) dt = std::min(dt, 0.1);
+    if (dt <= 0) dt = 1e-4;
+    loop.last = now;
+    e.Update(dt);
+    const bool framesDone = loop.options.maxFrames >= 0 && static_cast<long long>(e.frame_) >= loop.options.maxFrames;
+    const bool timeDone = loop.options.maxSeconds >= 0 && e.platform_->Now() - loop.start >= loop.options.maxSeconds;
+    bool drawn = true;
+    if (loop.waited) {
+        drawn = e.DrawIfChanged();
+    } else {
+        e.Draw();
+        e.Present();
+    }
+    // The page keeps the frame timer's figures (the cost of a frame, not its interval).
+    if (drawn) EM_ASM({ if (Module["mahjongFrameCost"]) Module["mahjongFrameCost"]($0); }, (e.platform_->Now() - now) * 1000.0);
+    if (e.frame_ == 1 && loop.options.onFirstFrame) loop.options.onFirstFrame();
+    if (e.quit_ || framesDone || timeDone) {
+        emscripten_cancel_main_loop();
+        if (e.settings_->Dirty()) e.settings_->Save();
+        delete &loop;
+        EM_ASM({ if (Module["mahjongEnded"]) Module["mahjongEnded"](); });
+        return;
+    }
+    loop.waited = e.Idle();
+    if (loop.waited) {
+        const double timeout = e.routines_.SecondsUntilNextTimedWait(e.time_scale_);
+        loop.wakeAt = timeout < 0 ? -1 : e.platform_->Now() + timeout;
+        e.pacer_.Interrupted();
+    }
+}
+
+int Engine::RunInBrowser(const RunOptions& options) {
+    auto* loop = new BrowserLoop;
+    loop->engine = this;
+    loop->options = options;
+    loop->start = loop->last = platform_->Now();
+    // 0 frames a second: the browser's animation frames. The call does not return: the
+    // stack of main (and all the game made there) stays as it is while the page lives.
+    emscripten_set_main_loop_arg(&Engine::BrowserFrame, loop, 0, 1);
+    return 0;
+}
+#endif
 
 // ---- drawing
 

@@ -118,6 +118,8 @@ public:
     // One frame of dt seconds (the fixed step when 0 and one is set).
     void Step(double dt = 0);
     void StepFrames(int frames);
+    // Runs the frames until Quit or the options stop it; in a browser it hands the loop to
+    // the page's animation frames and does not return.
     int Run(const RunOptions& options);
     // Nothing will change on its own: the loop may sleep until input or a timer.
     bool Idle() const;
@@ -151,6 +153,10 @@ public:
     bool InjectTapAtWorld(Vec2 worldPoint, int pointerId = 0);
 
 private:
+#if defined(__EMSCRIPTEN__)
+    static void BrowserFrame(void* loop);
+    int RunInBrowser(const RunOptions& options);
+#endif
     struct DrawItem {
         float z;
         std::uint64_t serial;

@@ -147,6 +147,9 @@ public:
     // Seconds on a monotonic clock.
     virtual double Now() const = 0;
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Input or a wake-up waits to be polled (a loop that cannot sleep, in a browser, asks
+    // before it does a frame).
+    virtual bool HasPendingEvents() { return true; }
     // Sleeps until an event arrives, Wake is called or the timeout passes (negative:
     // no timeout).
     virtual void WaitForEvents(double timeoutSeconds) = 0;

@@ -88,7 +88,12 @@ void SceneManager::ApplyPending() {
         }
         const SceneDefinition& def = it->second;
         if (def.prepare && !req->prepared) {
-            if (!req->async) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+            constexpr bool threads = false;  // a browser build without threads prepares in place
+#else
+            constexpr bool threads = true;
+#endif
+            if (!req->async || !threads) {
                 def.prepare();
                 req->prepared = true;
             } else {

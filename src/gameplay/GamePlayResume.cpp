@@ -91,6 +91,13 @@ bool GamePlay::RestoreInPlay(const LevelInPlay& state) {
 }
 
 void GamePlay::FinishResume(const LevelInPlay& state) {
+    // A tile's picture is made above its place for the opening's fall; a continued level
+    // has no opening, so the board falls into place at once, without the opening's wait.
+    if (boardView) {
+        for (Tile* view : boardView->tilesList) {
+            if (view) view->PlayAnimationMoveIn();
+        }
+    }
     if (boardView) boardView->SetCollectedCloth(maxCloth_ - totalCloth.Value(), maxCloth_);
     if (currentSelectedTile_) {
         if (Tile* view = ViewOf(currentSelectedTile_->ID)) view->PlayVisualSelect();

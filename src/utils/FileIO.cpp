@@ -75,6 +75,10 @@ bool ExistsAndIsNotRegular(const std::filesystem::path& path) {
     return !S_ISREG(st.st_mode);
 }
 
+namespace {
+std::atomic<WriteListener> writeListener{nullptr};
+}  // namespace
+
 Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path tmp = path;
@@ -120,7 +124,10 @@ Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (WriteListener listener = writeListener.load()) listener(path);
     return {true, {}};
 }
+
+void SetWriteListener(WriteListener listener) { writeListener.store(listener); }
 
 }  // namespace Mahjong::FileIO

@@ -40,6 +40,11 @@ bool ExistsAndIsNotRegular(const std::filesystem::path& path);
 // Replaces the file with the bytes, atomically. On failure the old file is untouched.
 Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// Told the path of every file a write has replaced, after the replace (a browser keeps
+// its files in memory until they are copied to its storage). Null: nobody is told.
+using WriteListener = void (*)(const std::filesystem::path& path);
+void SetWriteListener(WriteListener listener);
+
 // The suffix of the temporary files that WriteFileAtomic makes beside their target:
 // "<file>.tmp<pid>-<n>". A file name that cannot take it cannot be written atomically.
 inline constexpr std::size_t TEMPORARY_SUFFIX_MAX = 4 + 10 + 1 + 10;

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "EngineFixture.h"
 
@@ -34,6 +37,21 @@ TEST_F(SettingsTest, SavedValuesSurviveARestartWithTheirTypes) {
     EXPECT_FALSE(t.HasKey("Gone"));
     EXPECT_FALSE(t.HasKey("Unsaved"));
     EXPECT_EQ(t.File(), save_ / "settings.json");
+}
+
+// Sent to the background, the game may be ended without a word (a phone, a browser tab
+// closed): what changed is on disk by then, not only after a clean quit.
+TEST_F(SettingsTest, ChangesAreSavedWhenTheGameGoesToTheBackground) {
+    Settings& s = game().GetSettings();
+    s.SetInt("AUTOZOOM", 0);
+    game().Step();
+    EXPECT_FALSE(std::filesystem::exists(save_ / "settings.json"));  // not at every frame
+    game().InjectBackground();
+    game().Step();
+    EXPECT_FALSE(s.Dirty());
+    std::ifstream in(save_ / "settings.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"AUTOZOOM\""), std::string::npos) << text;
 }
 
 TEST_F(SettingsTest, ADamagedFileIsLoggedReadAsEmptyAndKeptUntilTheNextSave) {

@@ -94,6 +94,12 @@ TEST_F(ResumeTest, KilledAfterTurnsContinuesExactlyAndTheDemoWinsIt) {
     EXPECT_EQ(RandomUtils::Generator().GetState(), before.random);
     EXPECT_EQ(ListExtension::Generator().GetState(), before.shuffleRandom);
     EXPECT_EQ(view().tilesList.size(), before.attempt.tiles.size());
+    // Every tile's picture has come down onto its place: the board is seen, not only
+    // counted.
+    for (Tile* t : view().tilesList) {
+        ASSERT_NE(t->Visual(), nullptr);
+        EXPECT_NEAR(t->Visual()->LocalPosition().y, 0.f, 1e-3f) << t->GetNode()->Name();
+    }
     // The double-wrapped tile still shows its wrap on the board the player sees.
     bool wrapped = false;
     for (const auto& t : gp().attempt()->board().tilesList()) wrapped = wrapped || t->wrappedType != Data::WrappedType::None;

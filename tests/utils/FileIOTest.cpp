@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/TempDir.h"
 #include "utils/FileIO.h"
@@ -35,6 +38,26 @@ TEST_F(FileIOTest, FailedWriteReportsAndKeepsNothing) {
     std::string error;
     EXPECT_FALSE(FileIO::ReadFile(file, 1024, &error).has_value());
     EXPECT_FALSE(error.empty());
+}
+
+// The browser build copies its save folder to the browser's storage after each write: the
+// listener hears of every replaced file, once, after its new bytes are in place, and of no
+// write that failed.
+TEST_F(FileIOTest, WriteListenerHearsOfEachReplacedFileOnlyOnceItIsThere) {
+    static std::vector<std::pair<fs::path, std::string>> heard;
+    heard.clear();
+    FileIO::SetWriteListener([](const fs::path& path) {
+        heard.emplace_back(path, FileIO::ReadFile(path, 1024).value_or("<unreadable>"));
+    });
+    const auto file = dir_ / "playerInfo";
+    ASSERT_TRUE(FileIO::WriteFileAtomic(file, "one"));
+    ASSERT_TRUE(FileIO::WriteFileAtomic(file, "two"));
+    EXPECT_FALSE(FileIO::WriteFileAtomic(dir_ / "missing-folder" / "save", "x"));
+    FileIO::SetWriteListener(nullptr);
+    ASSERT_TRUE(FileIO::WriteFileAtomic(file, "three"));  // nobody listens any more
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(file, std::string("one")));
+    EXPECT_EQ(heard[1], std::make_pair(file, std::string("two")));
 }
 
 // What no reader may take: each is refused at once, with the problem named, without

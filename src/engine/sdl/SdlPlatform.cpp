@@ -55,6 +55,17 @@ bool GlWouldRunOnCpu() {
 #endif
 }
 
+// A browser tab put behind another (or a phone's browser sent away) hides the page: the
+// game's moment to keep what it would otherwise lose, as a minimised window is.
+bool HiddenIsBackground(Uint8 windowEvent) {
+#if defined(__EMSCRIPTEN__)
+    return windowEvent == SDL_WINDOWEVENT_HIDDEN;
+#else
+    (void)windowEvent;
+    return false;
+#endif
+}
+
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 // Textures and fonts may outlive the renderer (a sprite kept by a test); they free
@@ -597,6 +608,11 @@ public:
         while (SDL_PollEvent(&e)) Translate(e, out);
     }
 
+    bool HasPendingEvents() override {
+        SDL_PumpEvents();
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    }
+
     void WaitForEvents(double timeout) override {
         if (timeout < 0) {
             SDL_WaitEvent(nullptr);
@@ -713,7 +729,7 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     ev.type = InputEvent::Type::Quit;
                     out.push_back(ev);
-                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || HiddenIsBackground(e.window.event)) {
                     ev.type = InputEvent::Type::Background;
                     out.push_back(ev);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <set>
 #include <cstdlib>
@@ -17,6 +18,10 @@
 #include "engine/Resources.h"
 #include "engine/ui/Widgets.h"
 #include "utils/Log.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 extern char** environ;
 
@@ -54,7 +59,11 @@ pid_t Spawn(const std::vector<std::string>& argv, int* readEnd) {
         posix_spawn_file_actions_addclose(&actions, fds[0]);
     }
     pid_t pid = -1;
+#if defined(__EMSCRIPTEN__)
+    const int rc = ENOSYS;  // a page starts no programs (links open in a tab instead)
+#else
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+#endif
     posix_spawn_file_actions_destroy(&actions);
     if (readEnd) {
         close(fds[1]);
@@ -103,6 +112,11 @@ bool XdgLinkOpener::Launch(const std::string& url) {
         target = "https://play.google.com/store/apps/details" + (q == std::string::npos ? std::string() : url.substr(q));
     }
     lastArguments = {program, target};
+#if defined(__EMSCRIPTEN__)
+    // In a browser the page opens it in a new tab (the link was checked by Open).
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, target.c_str());
+    return true;
+#endif
     if (!SpawnDetached(lastArguments)) {
         Mahjong::Log::Error("cannot start " + program + " for " + target);
         return false;

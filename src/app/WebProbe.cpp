@@ -1,0 +1,170 @@
+// The browser build's window for its browser test: the page's script asks where the
+// game's buttons and a free pair of tiles are on the canvas, and touches them there as a
+// finger would (the game is driven only by those touches). It reads and never changes the
+// game, so the player's game is the same with or without it.
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "board_view/BoardView.h"
+#include "board_view/Tile.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GamePlayScene.h"
+#include "player/Constant.h"
+#include "player/PlayerManager.h"
+#include "screens/HomeController.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/MainMenuController.h"
+#include "screens/MessageConfirmPopup.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+T* FindOpen(Node* n, T* found = nullptr) {
+    if (!n || !n->ActiveInHierarchy()) return found;
+    if (auto* p = n->Get<T>())
+        if (!p->IsClosing()) found = p;  // later in the tree is drawn above
+    for (std::size_t i = 0; i < n->ChildCount(); ++i) found = FindOpen<T>(n->Child(i), found);
+    return found;
+}
+
+Mahjong::Screens::BasicPopup* TopPopup() {
+    Mahjong::Screens::BasicPopup* top = nullptr;
+    for (Node* root : Engine::Instance().GetWorld().Roots()) top = FindOpen<Mahjong::Screens::BasicPopup>(root, top);
+    return top && top->IsOpen() ? top : nullptr;
+}
+
+template <class T>
+T* FindBehaviour() {
+    for (Node* root : Engine::Instance().GetWorld().Roots())
+        if (T* t = root->GetInChildren<T>()) return t;
+    return nullptr;
+}
+
+// The centre of a node's rectangle, in the canvas's pixels (origin top-left).
+bool NodePoint(Node* node, Vec2& out) {
+    if (!node || !node->ActiveInHierarchy()) return false;
+    if (auto* button = node->Get<ui::Button>(); button && !button->Interactable()) return false;
+    const Rect r = ui::RectTransform::On(node)->WorldRect();
+    out = Screen::ScreenToOutput({r.x + r.w / 2 + Screen::DesignWidth() / 2, r.y + r.h / 2 + Screen::DesignHeight() / 2});
+    return true;
+}
+
+bool WidgetPoint(ui::Button* button, Vec2& out) { return button && NodePoint(button->GetNode(), out); }
+
+bool TilePoint(Mahjong::Gameplay::GamePlay& game, int tile, Vec2& out) {
+    Vec2 world;
+    Camera* cam = Camera::Main();
+    if (!cam || !game.boardView || !game.boardView->TileTouchPoint(tile, world)) return false;
+    out = Screen::ScreenToOutput(cam->WorldToScreenPoint({world.x, world.y, 0}));
+    return true;
+}
+
+// How many tiles' pictures are on the canvas: a tile can be on the board and in the
+// count while its picture is somewhere nobody sees it.
+int TilesShown(Mahjong::Gameplay::GamePlay& game) {
+    Camera* cam = Camera::Main();
+    if (!cam || !game.boardView) return 0;
+    const RectI output = Screen::OutputSize();
+    int shown = 0;
+    for (Mahjong::Gameplay::Tile* tile : game.boardView->tilesList) {
+        Node* visual = tile ? tile->Visual() : nullptr;
+        if (!visual || !visual->ActiveInHierarchy()) continue;
+        const Vec3 w = visual->WorldPosition();
+        const Vec2 p = Screen::ScreenToOutput(cam->WorldToScreenPoint({w.x, w.y, 0}));
+        if (p.x >= 0 && p.y >= 0 && p.x < float(output.w) && p.y < float(output.h)) ++shown;
+    }
+    return shown;
+}
+
+// The tiles of the pair last found by PointsOf("pair").
+std::vector<int> pairIds;
+
+std::vector<Vec2> PointsOf(const std::string& what) {
+    using namespace Mahjong;
+    std::vector<Vec2> points;
+    Vec2 p;
+    if (what == "play") {
+        if (auto* menu = FindBehaviour<Screens::MainMenuController>(); menu && WidgetPoint(menu->playButton, p))
+            points.push_back(p);
+    } else if (what == "level") {
+        auto* home = FindBehaviour<Screens::HomeController>();
+        PlayerManager& player = PlayerManager::Instance();
+        const int map = player.GetCurrentMapId();
+        const int level = map * Constant::TOTAL_LEVEL_EACH_MAP + player.GetCurrentUnlockedLevel(map);
+        if (auto* button = home ? home->ButtonOfLevel(level) : nullptr; button && NodePoint(button->GetNode(), p))
+            points.push_back(p);
+    } else if (what == "popup") {
+        Screens::BasicPopup* popup = TopPopup();
+        if (auto* start = dynamic_cast<Screens::LevelStartPopup*>(popup); start && WidgetPoint(start->playButton, p))
+            points.push_back(p);
+        if (auto* confirm = dynamic_cast<Screens::MessageConfirmPopup*>(popup); confirm && WidgetPoint(confirm->yesBtn, p))
+            points.push_back(p);
+    } else if (what == "pair") {
+        pairIds.clear();
+        Gameplay::GamePlay* game = Gameplay::FindGamePlay();
+        if (game && game->attempt() && game->gameplayState() == Gameplay::GameplayState::WaitingUserInput) {
+            for (const Gameplay::Move& move : game->attempt()->AvailableMoves()) {
+                Vec2 a, b;
+                if (move.IsItemTile() || !TilePoint(*game, move.tile1, a) || !TilePoint(*game, move.tile2, b)) continue;
+                points = {a, b};
+                pairIds = {move.tile1, move.tile2};
+                break;
+            }
+        }
+    }
+    return points;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"scene":..., "popup":..., "tiles":N, "shown":N, "selected":id, "output":[w,h], "points":[[x,y],...],
+// "pair":[id,id]}: what is on screen and, for `what` ("play", "level", "popup" or "pair"),
+// where to touch, in the canvas's pixels (and, for a pair, which tiles those are).
+EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
+    using namespace Mahjong;
+    static std::string answer;
+    std::string popup;
+    if (Screens::BasicPopup* top = TopPopup()) popup = top->GetNode()->Name();
+    int tiles = -1, selected = -1, shown = -1;
+    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay(); game && game->attempt()) {
+        tiles = static_cast<int>(game->attempt()->board().TileCount());
+        shown = TilesShown(*game);
+        if (game->currentSelectedTile()) selected = game->currentSelectedTile()->ID;
+    }
+    const RectI output = Screen::OutputSize();
+    answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
+             ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
+             ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
+    const std::vector<Vec2> points = PointsOf(what ? what : "");
+    for (std::size_t i = 0; i < points.size(); ++i)
+        answer += (i ? ",[" : "[") + std::to_string(points[i].x) + "," + std::to_string(points[i].y) + "]";
+    answer += "],\"pair\":[";
+    if (what && std::string(what) == "pair" && pairIds.size() == 2)
+        answer += std::to_string(pairIds[0]) + "," + std::to_string(pairIds[1]);
+    answer += "]}";
+    return answer.c_str();
+}
+
+}  // extern "C"

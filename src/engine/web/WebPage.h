@@ -1,0 +1,18 @@
+#pragma once
+// The browser build's ties to its page (shell.html): the saves kept in the browser's
+// storage and the browser's back gesture as the back key.
+
+namespace engine::web {
+
+// After every file the game writes, the page copies its save folder (Emscripten's
+// IndexedDB file system) to the browser's storage, so a reload or a closed tab loses
+// nothing the game has saved.
+void StoreSavesAfterEveryWrite();
+
+}  // namespace engine::web
+
+extern "C" {
+// Called by the page when the browser goes back (the back gesture or button): the game
+// sees its back key.
+void mahjong_web_back(void);
+}
