@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/SceneQueries.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/DemoPlayer.h"
@@ -49,28 +50,6 @@ private:
 };
 
 namespace {
-
-template <class T>
-T* FindOpen(Node* n, T* found = nullptr) {
-    if (!n || !n->ActiveInHierarchy()) return found;
-    if (auto* p = n->Get<T>())
-        if (!p->IsClosing()) found = p;  // later in the tree is drawn above
-    for (std::size_t i = 0; i < n->ChildCount(); ++i) found = FindOpen<T>(n->Child(i), found);
-    return found;
-}
-
-Screens::BasicPopup* TopPopup() {
-    Screens::BasicPopup* top = nullptr;
-    for (Node* root : Engine::Instance().GetWorld().Roots()) top = FindOpen<Screens::BasicPopup>(root, top);
-    return top;
-}
-
-template <class T>
-T* FindBehaviour() {
-    for (Node* root : Engine::Instance().GetWorld().Roots())
-        if (T* t = root->GetInChildren<T>()) return t;
-    return nullptr;
-}
 
 // What the player holds of gold and of each item, to tell what an action brought.
 struct Holdings {

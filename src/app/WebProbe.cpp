@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneQueries.h"
 #include "board_view/BoardView.h"
 #include "board_view/Tile.h"
 #include "engine/Components.h"
@@ -29,26 +30,12 @@ using namespace engine;
 
 namespace {
 
-template <class T>
-T* FindOpen(Node* n, T* found = nullptr) {
-    if (!n || !n->ActiveInHierarchy()) return found;
-    if (auto* p = n->Get<T>())
-        if (!p->IsClosing()) found = p;  // later in the tree is drawn above
-    for (std::size_t i = 0; i < n->ChildCount(); ++i) found = FindOpen<T>(n->Child(i), found);
-    return found;
-}
+using Mahjong::App::FindBehaviour;
 
+// The popup on top, once it has opened.
 Mahjong::Screens::BasicPopup* TopPopup() {
-    Mahjong::Screens::BasicPopup* top = nullptr;
-    for (Node* root : Engine::Instance().GetWorld().Roots()) top = FindOpen<Mahjong::Screens::BasicPopup>(root, top);
+    Mahjong::Screens::BasicPopup* top = Mahjong::App::TopPopup();
     return top && top->IsOpen() ? top : nullptr;
-}
-
-template <class T>
-T* FindBehaviour() {
-    for (Node* root : Engine::Instance().GetWorld().Roots())
-        if (T* t = root->GetInChildren<T>()) return t;
-    return nullptr;
 }
 
 // The centre of a node's rectangle, in the canvas's pixels (origin top-left).
