@@ -153,40 +153,33 @@ Tile* BoardView::CheckForTouchAtWorld(Vec2 worldPoint) const {
     return nullptr;
 }
 
-CenterAndSize BoardView::GetCenterAndSize() const {
-    if (tiles.empty()) return {{0, 0}, {MIN_FIT_WIDTH, MIN_FIT_HEIGHT}};
-    float minX = std::numeric_limits<float>::max(), minY = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+BoardView::Reach BoardView::TileCentresReach() const {
+    Reach r{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+            std::numeric_limits<float>::lowest()};
     for (const auto& [id, view] : tiles) {
         // A tile bigger than two cells (the big bears, the honey bag) reaches past its
         // centre by what it has more than a normal tile.
         const Vec3 p = view->GetNode()->WorldPosition();
         const float ex = cellWidth * std::max(0.0f, float(view->WidthCells()) / 2 - 1);
         const float ey = cellHeight * std::max(0.0f, float(view->HeightCells()) / 2 - 1);
-        minX = std::min(minX, p.x - ex);
-        maxX = std::max(maxX, p.x + ex);
-        minY = std::min(minY, p.y - ey);
-        maxY = std::max(maxY, p.y + ey);
+        r.minX = std::min(r.minX, p.x - ex);
+        r.maxX = std::max(r.maxX, p.x + ex);
+        r.minY = std::min(r.minY, p.y - ey);
+        r.maxY = std::max(r.maxY, p.y + ey);
     }
+    return r;
+}
+
+CenterAndSize BoardView::GetCenterAndSize() const {
+    if (tiles.empty()) return {{0, 0}, {MIN_FIT_WIDTH, MIN_FIT_HEIGHT}};
+    const auto [minX, minY, maxX, maxY] = TileCentresReach();
     return {{(minX + maxX) / 2, (minY + maxY) / 2},
             {std::max(maxX - minX + 5 * cellWidth, MIN_FIT_WIDTH), std::max(maxY - minY + 5 * cellHeight, MIN_FIT_HEIGHT)}};
 }
 
 CenterAndSize BoardView::GetTilesExtent() const {
     if (tiles.empty()) return {{0, 0}, {0, 0}};
-    float minX = std::numeric_limits<float>::max(), minY = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
-    for (const auto& [id, view] : tiles) {
-        // A tile bigger than two cells (the big bears, the honey bag) reaches past its
-        // centre by what it has more than a normal tile.
-        const Vec3 p = view->GetNode()->WorldPosition();
-        const float ex = cellWidth * std::max(0.0f, float(view->WidthCells()) / 2 - 1);
-        const float ey = cellHeight * std::max(0.0f, float(view->HeightCells()) / 2 - 1);
-        minX = std::min(minX, p.x - ex);
-        maxX = std::max(maxX, p.x + ex);
-        minY = std::min(minY, p.y - ey);
-        maxY = std::max(maxY, p.y + ey);
-    }
+    const auto [minX, minY, maxX, maxY] = TileCentresReach();
     // A face is two cells and the tenth (fifteenth) by which neighbours overlap; the
     // thickness shows on the right and at the bottom.
     const float faceW = 2 * cellWidth / 0.9f, faceH = 2 * cellHeight * 15 / 14;

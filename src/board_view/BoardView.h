@@ -69,6 +69,7 @@ public:
     CenterAndSize GetCenterAndSize() const;
     // What the tiles themselves cover, faces and thickness, without the fit's margin.
     CenterAndSize GetTilesExtent() const;
+
     void reassignTileValue(const Data::BoardData& boardData);
     void HighlighFreeTiles(const std::vector<int>& freeTilesIDs);
     void ShowHint(const std::vector<int>& tilesIDs);
@@ -84,6 +85,13 @@ public:
     bool OnPointerDown(engine::PointerEvent& e) override;
 
 private:
+    // The box of the tiles' centres, widened by what tiles bigger than two cells reach
+    // past theirs: what the fit and the extent are both measured from.
+    struct Reach {
+        float minX, minY, maxX, maxY;
+    };
+    Reach TileCentresReach() const;
+
     BoardGeometry geometry_;
     engine::Node* touchArea_ = nullptr;
 };
