@@ -376,8 +376,16 @@ void HomeController::InitTutorial() {
     Profile& profile = Player().GetProfile();
     const int m = Player().GetCurrentMapId();
     const int L = m * kPerMap + Player().GetCurrentUnlockedLevel(m);
-    auto at = [](Node* n) { return n ? std::optional<NodeRef>(n->Ref()) : std::nullopt; };
-    auto targets = [](Node* n) { return n ? std::vector<NodeRef>{n->Ref()} : std::vector<NodeRef>{}; };
+    // A step that lights `light` and points the hand at `hand` when `trigger` comes.
+    auto pointAt = [](const char* trigger, const char* message, Node* light, Node* hand, float rotation) {
+        TutorialStep s;
+        s.eventTriggerName = trigger;
+        s.message = message;
+        if (light) s.target = {light->Ref()};
+        if (hand) s.handTarget = hand->Ref();
+        s.handRotation = rotation;
+        return s;
+    };
     Node* mapBtn = mapSelectBtn ? mapSelectBtn->GetNode() : nullptr;
     Node* challengesTab = bottomSlider && bottomSlider->locations.size() > 2 ? bottomSlider->locations[2] : nullptr;
     Node* mapTab = bottomSlider && bottomSlider->locations.size() > 1 ? bottomSlider->locations[1] : nullptr;
@@ -388,47 +396,28 @@ void HomeController::InitTutorial() {
         Player().SavePlayerInfo();
     };
     if (Player().getJustUnlockedMap() > 0) {
-        TutorialStep s;
-        s.eventTriggerName = "onLoadMapComplete";
-        s.message = "You just unlocked a new map. Click here to proceed!";
-        s.target = targets(mapBtn);
-        s.handTarget = at(mapBtn);
-        s.handRotation = 155;
+        const TutorialStep s = pointAt("onLoadMapComplete", "You just unlocked a new map. Click here to proceed!",
+                                       mapBtn, mapBtn, 155);
         tutManager->addTutorialStep(s);
         return;
     }
     if (L == 6 && !profile.tutorialSpinDone) {
         Player().fulfillingChallenge(ChallengeType::CollectStars, 1);
-        TutorialStep s1;
-        s1.eventTriggerName = "onLoadMapComplete";
-        s1.message = "You unlocked the daily spin. Win a prize everyday! Try it out now!";
-        s1.target = targets(challengesTab);
-        s1.handTarget = at(challengesTab);
-        s1.handRotation = 180;
+        const TutorialStep s1 =
+            pointAt("onLoadMapComplete", "You unlocked the daily spin. Win a prize everyday! Try it out now!",
+                    challengesTab, challengesTab, 180);
         // The light on the spin's row, the hand on its button (the row itself takes no touch).
-        Node* spinButton = spin && challengeGroup->spinItem->claimButton ? challengeGroup->spinItem->claimButton->GetNode() : spin;
-        TutorialStep s2;
-        s2.eventTriggerName = "onPage:2";
-        s2.target = targets(spin);
-        s2.handTarget = at(spinButton);
-        s2.handRotation = 0;
-        TutorialStep s3;
-        s3.eventTriggerName = "onSpinClose";
-        s3.message = "Touch here to go back to the map!";
-        s3.target = targets(mapTab);
-        s3.handTarget = at(mapTab);
-        s3.handRotation = 180;
+        Node* spinButton =
+            spin && challengeGroup->spinItem->claimButton ? challengeGroup->spinItem->claimButton->GetNode() : spin;
+        const TutorialStep s2 = pointAt("onPage:2", "", spin, spinButton, 0);
+        const TutorialStep s3 = pointAt("onSpinClose", "Touch here to go back to the map!", mapTab, mapTab, 180);
         tutManager->addTutorialStep(s1);
         tutManager->addTutorialStep(s2);
         tutManager->addTutorialStep(s3);
         saveFlag(profile.tutorialSpinDone);
     } else if (L == 12 && !profile.tutorialDailyChallengeDone) {
-        TutorialStep s1;
-        s1.eventTriggerName = "onLoadMapComplete";
-        s1.message = "You unlocked the daily challenges.\nLet's have a look!";
-        s1.target = targets(challengesTab);
-        s1.handTarget = at(challengesTab);
-        s1.handRotation = 180;
+        const TutorialStep s1 = pointAt("onLoadMapComplete", "You unlocked the daily challenges.\nLet's have a look!",
+                                        challengesTab, challengesTab, 180);
         TutorialStep s2;
         s2.eventTriggerName = "onPage:2";
         s2.message = "Beat a challenge to win awesome prizes! Harder challenges give better rewards.";
@@ -449,12 +438,7 @@ void HomeController::InitTutorial() {
                 },
                 true, false);
         };
-        TutorialStep s2;
-        s2.eventTriggerName = "askWatchAdsYes";
-        s2.message = "Then touch here!";
-        s2.target = targets(ads);
-        s2.handTarget = at(ads);
-        s2.handRotation = 0;
+        const TutorialStep s2 = pointAt("askWatchAdsYes", "Then touch here!", ads, ads, 0);
         tutManager->addTutorialStep(s1);
         tutManager->addTutorialStep(s2);
         saveFlag(profile.tutorialFreeGoldVideoAdsDone);
