@@ -111,6 +111,7 @@ ItemBundle PlayerManager::ClaimDailyReward(bool watchedAds, const std::vector<It
         reward = std::move(doubled);
     }
     AddItemsToProfile(reward);
+    SavePlayerInfo();  // the claimed day and what it gave go to disk together
     return reward;
 }
 

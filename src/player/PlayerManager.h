@@ -162,8 +162,9 @@ public:
     // the streak's day 1 offers nothing until that day comes again.
     bool CheckShowDailyReward();
     std::int64_t GetCurrentDailyRewardIndex() const { return profile_.DailyRewardIndex(); }
-    // Claims today's reward (doubled when a video was watched) and grants it; nothing is
-    // saved here. Today already claimed, or no reward for today, gives an empty bundle.
+    // Claims today's reward (doubled when a video was watched), grants it and saves the
+    // profile, as the challenge and spin claims do. Today already claimed, or no reward for
+    // today, gives an empty bundle and saves nothing.
     ItemBundle ClaimDailyReward(bool watchedAds);
     ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
 

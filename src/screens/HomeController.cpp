@@ -356,9 +356,8 @@ void HomeController::LoadDailyReward() {
     HomeController* self = this;
     NodeRef alive = GetNode()->Ref();
     popup->OnCollectButtonClick = [self, alive](bool watchedAds) {
-        // The claim and its save come first, whatever happens to the screen after.
+        // The claim (which saves) comes first, whatever happens to the screen after.
         const ItemBundle reward = Player().ClaimDailyReward(watchedAds);
-        Player().Save();
         if (!alive) return;
         self->RefreshCurrency();
         if (!reward.Empty()) RewardEffectPopup::ShowRewardEffectPopup(self->canvasPopup, reward, nullptr);
