@@ -80,6 +80,13 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # Emscripten's JavaScript op
 mkdir -p "$out"
 build="$out/build"
 site="$out/site"
+# A build folder made from another checkout of the game cannot be configured again from this
+# one (CMake refuses): start it afresh rather than fail.
+if [ -f "$build/CMakeCache.txt" ] &&
+   ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$build/CMakeCache.txt"; then
+  echo "web: $build was made from another checkout; building it afresh"
+  rm -rf "$build"
+fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAHJONG_WERROR=ON \
   -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" >"$out.configure.log" 2>&1 || { cat "$out.configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target mahjong
