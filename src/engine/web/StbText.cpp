@@ -13,14 +13,7 @@
 #include <vector>
 
 #define STB_TRUETYPE_IMPLEMENTATION
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Weverything"
-#endif
 #include <stb/stb_truetype.h>
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 struct TTF_Font {
     std::vector<unsigned char> data;  // stb_truetype reads the face from here

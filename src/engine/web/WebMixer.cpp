@@ -10,14 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Weverything"
-#endif
 #include <stb/stb_vorbis.h>
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 struct Mix_Music {
     Mix_Chunk* pcm = nullptr;
