@@ -213,6 +213,9 @@ void GamePlay::getLevelDataInfo() {
     static const Data::LevelData empty;
     const Data::LevelData& data = levelData ? *levelData : empty;
     attempt_ = std::make_unique<LevelAttempt>(LevelAttempt::FromLevel(data, level));
+    // The level's fingerprint goes into every save of the level in play: the level does not
+    // change while it is played, so it is taken once here rather than after every turn.
+    levelHash_ = levelData ? LevelInPlay::LevelHash(*levelData) : std::string();
     gameConditions_ = attempt_->goals();
     timeLimit.SetValue(static_cast<float>(std::max(data.timeCondition, 0)));
     SyncCounters();

@@ -238,6 +238,7 @@ private:
     int shufflesUsed_ = 0;
     int bombsUsed_ = 0;
     double playStartedAt_ = -1;
+    std::string levelHash_;  // of levelData, taken when the attempt is made from it
     double resumedSeconds_ = 0;  // played before the level was left and continued
     double playEndedAt_ = -1;
     // Grows with every Init, so that the timed steps of an earlier attempt do nothing.
