@@ -102,6 +102,7 @@ bool FileUtils::writeRecord(const std::filesystem::path& path, const std::string
             KeepAside(path);
         }
     }
+    Log::Info("Save " + path.string());
     if (const auto r = FileIO::WriteFileAtomic(path, bytes); !r) {
         Log::Error("Save failed: " + r.error);
         return false;

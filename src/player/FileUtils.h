@@ -46,10 +46,10 @@ public:
     }
 
     // Writes the record; false (and an error line in the log) when it cannot be written,
-    // in which case the file on disk is the one from before.
+    // in which case the file on disk is the one from before. A record equal to the file
+    // is not written again (nor logged: the game saves at every turn of a level).
     template <typename T>
     static bool Save(const std::filesystem::path& path, const T& record) {
-        Log::Info("Save " + path.string());
         return writeRecord(path, SaveFormat::Encode(record), [](std::string_view bytes) {
             return SaveFormat::Decode<T>(bytes).has_value();
         });
