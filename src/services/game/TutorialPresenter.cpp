@@ -285,6 +285,16 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     };
     box->SetActive(false);
     self->tutorialPopup = popup;
+    // On a screen that changes shape (a turned phone, a resized window) the anchors move
+    // with the edges; the message follows them on the next frame, once they are laid out.
+    NodeRef overlay = root->Ref();
+    Screen::AddDesignChangedListener([overlay] {
+        if (!overlay) return;
+        if (auto* presenter = overlay->Get<TutorialPresenter>(); presenter && presenter->MessageShown()) {
+            presenter->replaceMessage_ = true;
+            presenter->RefreshWantsUpdate();
+        }
+    });
 
     // The hand: its node sits on the finger's tip; the picture bobs towards the target.
     self->tutorialHand = Part("TutorialHand", root);
@@ -317,9 +327,16 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
     BringToFront();
     FinishPendingClose();
     tutorialPopup->Show(message, false);
-    Rect r{};
     Node* at = position ? position->Get() : nullptr;
     messageAnchor_ = at ? at->Ref() : NodeRef{};
+    PlaceMessage();
+    if (onMessagePlaced) onMessagePlaced();
+    return *this;
+}
+
+void TutorialPresenter::PlaceMessage() {
+    Rect r{};
+    Node* at = messageAnchor_.Get();
     auto* box = RectTransform::On(tutorialPopup->GetNode());
     if (at && ElementRect(at, r)) {
         // Copy the anchor's position, kept inside the screen. At the top anchor the box
@@ -339,8 +356,6 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
         box->SetPivot({0.5f, 0.5f});
         box->SetAnchoredPosition({0, 0});
     }
-    if (onMessagePlaced) onMessagePlaced();
-    return *this;
 }
 
 void TutorialPresenter::SetBlockerColor(Color c) {
@@ -605,10 +620,20 @@ void TutorialPresenter::RebuildDim() {
 }
 
 void TutorialPresenter::RefreshWantsUpdate() {
-    SetWantsUpdate(tutorialHand->ActiveSelf() || (spotlightsLayer->ActiveSelf() && !spots_.empty()));
+    SetWantsUpdate(replaceMessage_ || tutorialHand->ActiveSelf() || (spotlightsLayer->ActiveSelf() && !spots_.empty()));
 }
 
 void TutorialPresenter::Update(float) {
+    if (replaceMessage_) {
+        // The screen changed shape: the message goes back to its anchor, which followed
+        // the screen's edge, and the screen keeps clear of it there.
+        replaceMessage_ = false;
+        if (MessageShown()) {
+            PlaceMessage();
+            if (onMessagePlaced) onMessagePlaced();
+        }
+        RefreshWantsUpdate();
+    }
     FollowTargets();
     if (blocker->ActiveSelf()) RebuildDim();
     if (tutorialHand->ActiveSelf()) PlaceHand();

@@ -153,6 +153,8 @@ private:
     void FollowTargets();
     void RefreshWantsUpdate();
     void PlaceHand();
+    // The message box at its anchor (kept inside the screen), or in the middle without one.
+    void PlaceMessage();
     void CloseFinished();
     void FinishPendingClose();
     void BringToFront();
@@ -165,6 +167,7 @@ private:
     engine::NodeRef messageAnchor_;
     float handRotation_ = 0;
     bool closing_ = false;
+    bool replaceMessage_ = false;  // the screen changed shape under a shown message
 };
 
 }  // namespace Mahjong
