@@ -34,6 +34,8 @@ constexpr Color kTextColor = Color::Hex(0x4a2c14);
 // Where the finger's tip lies on the hand picture, from its centre (design pixels, y up):
 // the glove points up and to the left.
 constexpr Vec2 kFingerTip{-30, 43};
+constexpr float kHandSize = 160;   // the hand's picture, square
+constexpr float kBesideGap = 36;  // between a message and what it is placed beside
 
 Vec2 Canvas(Vec2 screen) { return {screen.x - Screen::DesignWidth() / 2, screen.y - Screen::DesignHeight() / 2}; }
 
@@ -301,7 +303,7 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     RectTransform::On(self->tutorialHand)->SetSize({10, 10});
     Node* picture = Part("Picture", self->tutorialHand);
     auto* prt = RectTransform::On(picture);
-    prt->SetSize({160, 160});
+    prt->SetSize({kHandSize, kHandSize});
     prt->SetAnchoredPosition(Vec2{0, 0} - kFingerTip);
     ui::AddImage(picture, res.Load("UI/Widgets", "tutHand"))->preserveAspect = true;
     self->tutorialHand->SetActive(false);
@@ -342,7 +344,9 @@ void TutorialPresenter::PlaceMessage() {
         // Copy the anchor's position, kept inside the screen. At the top anchor the box
         // hangs from its top edge, at the bottom one it stands on its bottom edge, so its
         // growing with the text never pushes it over the bars.
-        const bool hangs = at == messagePosTop, stands = at == messagePosBottom;
+        const bool beside = at && at == besideAnchor_.Get();
+        const bool hangs = at == messagePosTop || (beside && besideHangs_);
+        const bool stands = at == messagePosBottom || (beside && !besideHangs_);
         box->SetPivot({0.5f, hangs ? 1.0f : stands ? 0.0f : 0.5f});
         const float halfW = Screen::DesignWidth() / 2, halfH = Screen::DesignHeight() / 2;
         const Vec2 size = box->Size();
@@ -356,6 +360,21 @@ void TutorialPresenter::PlaceMessage() {
         box->SetPivot({0.5f, 0.5f});
         box->SetAnchoredPosition({0, 0});
     }
+}
+
+Node* TutorialPresenter::MessageAnchorBeside(const Rect& target, bool above) {
+    Node* at = besideAnchor_.Get();
+    if (!at) {
+        at = Part("MessagePosBeside", GetNode());
+        RectTransform::On(at)->SetSize({kBubbleWidth, 10});
+        besideAnchor_ = at->Ref();
+    }
+    besideHangs_ = !above;
+    // Above, the box stands a gap over the target; below, it hangs under the hand that
+    // points up at the target from below (the picture reaches about its size under it).
+    const float y = above ? target.y + target.h + kBesideGap : target.y - kHandSize - kBesideGap;
+    RectTransform::On(at)->SetAnchoredPosition({target.Center().x, y});
+    return at;
 }
 
 void TutorialPresenter::SetBlockerColor(Color c) {

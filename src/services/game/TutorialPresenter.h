@@ -131,6 +131,9 @@ public:
     // A message was placed, took its size for its text, or went away: a screen keeps what
     // it shows clear of it (the level's board, of a message at the top or the bottom).
     std::function<void()> onMessagePlaced;
+    // An anchor for a message beside a target (canvas units): above it, or below it and
+    // clear of a hand pointing up at it. One such anchor; placing it again moves it.
+    engine::Node* MessageAnchorBeside(const engine::Rect& target, bool above);
     // Whether the overlay is drawing or catching anything.
     bool Active() const;
 
@@ -167,6 +170,8 @@ private:
     engine::NodeRef messageAnchor_;
     float handRotation_ = 0;
     bool closing_ = false;
+    engine::NodeRef besideAnchor_;
+    bool besideHangs_ = false;     // a message beside its target hangs below it
     bool replaceMessage_ = false;  // the screen changed shape under a shown message
 };
 
