@@ -428,6 +428,10 @@ TEST_F(TutorialLevelTest, AMessageAtTheEdgeFollowsTheScreenWhenItChangesShape) {
         EXPECT_NEAR(ui().gameplayCamera->OrthographicSize(), fit.z, 0.01);
         EXPECT_NEAR(ui().gameplayCamera->GetNode()->LocalPosition().y, fit.y, 0.01);
     }
+    // The level's screen listens to the screen's shape while it lives, and no longer.
+    const std::size_t listening = engine::Screen::DesignChangedListeners();
+    for (int again = 0; again < 3; ++again) Replay(181);
+    EXPECT_EQ(engine::Screen::DesignChangedListeners(), listening);
 }
 
 // Writes down every event of the bus.

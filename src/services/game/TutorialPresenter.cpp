@@ -290,7 +290,7 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     // On a screen that changes shape (a turned phone, a resized window) the anchors move
     // with the edges; the message follows them on the next frame, once they are laid out.
     NodeRef overlay = root->Ref();
-    Screen::AddDesignChangedListener([overlay] {
+    self->designListener_ = Screen::AddDesignChangedListener([overlay] {
         if (!overlay) return;
         if (auto* presenter = overlay->Get<TutorialPresenter>(); presenter && presenter->MessageShown()) {
             presenter->replaceMessage_ = true;
@@ -376,6 +376,8 @@ Node* TutorialPresenter::MessageAnchorBeside(const Rect& target, bool above) {
     RectTransform::On(at)->SetAnchoredPosition({target.Center().x, y});
     return at;
 }
+
+void TutorialPresenter::OnDestroy() { Screen::RemoveDesignChangedListener(designListener_); }
 
 void TutorialPresenter::SetBlockerColor(Color c) {
     blockerColor_ = c;

@@ -142,6 +142,7 @@ public:
     static bool ElementRect(engine::Node* element, engine::Rect& out);
 
     void Update(float deltaTime) override;
+    void OnDestroy() override;
 
 private:
     struct Spot {
@@ -172,7 +173,8 @@ private:
     bool closing_ = false;
     engine::NodeRef besideAnchor_;
     bool besideHangs_ = false;     // a message beside its target hangs below it
-    bool replaceMessage_ = false;  // the screen changed shape under a shown message
+    bool replaceMessage_ = false;
+    int designListener_ = 0;  // the screen changed shape under a shown message
 };
 
 }  // namespace Mahjong
