@@ -4,6 +4,7 @@
 // the window is resized.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -52,7 +53,15 @@ public:
     }
     // Called when the design area changes size (a window resized in ExpandHeight); screen
     // layouts place themselves again.
-    static void AddDesignChangedListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    // Returns a number that takes the listener off again (what goes before the screen does).
+    static int AddDesignChangedListener(std::function<void()> fn) {
+        listeners_.emplace_back(++last_listener_, std::move(fn));
+        return last_listener_;
+    }
+    static std::size_t DesignChangedListeners() { return listeners_.size(); }
+    static void RemoveDesignChangedListener(int id) {
+        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    }
     static void Fit(RectI output) {
         const float before = design_h_;
         if (fit_ == ScreenFit::ExpandHeight && output.w > 0 && output.h > 0) {
@@ -67,8 +76,15 @@ public:
 
 private:
     static void Notify() {
-        for (auto& fn : listeners_)
+        // By number: a listener may add or take off listeners (one taken off is not called).
+        std::vector<int> ids;
+        for (const auto& l : listeners_) ids.push_back(l.first);
+        for (int id : ids) {
+            std::function<void()> fn;
+            for (const auto& l : listeners_)
+                if (l.first == id) fn = l.second;
             if (fn) fn();
+        }
     }
     static void FitViewport(RectI output) {
         output_ = output;
@@ -84,7 +100,8 @@ private:
     static constexpr float kMaxAspect = 2.4f;  // 9:21.6, taller phones get bars
     static inline float design_w_ = 1080, design_h_ = 1920, base_h_ = 1920;
     static inline ScreenFit fit_ = ScreenFit::Letterbox;
-    static inline std::vector<std::function<void()>> listeners_;
+    static inline std::vector<std::pair<int, std::function<void()>>> listeners_;
+    static inline int last_listener_ = 0;
     static inline Rect viewport_{0, 0, 1080, 1920};
     static inline float scale_ = 1;
     static inline RectI output_{0, 0, 1080, 1920};

@@ -188,6 +188,7 @@ GameplayUI* GameplayUI::Current() { return currentUI; }
 
 void GameplayUI::OnDestroy() {
     if (currentUI == this) currentUI = nullptr;
+    Screen::RemoveDesignChangedListener(designListener_);
 }
 
 GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
@@ -350,7 +351,7 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     ui->toast_->SetActive(false);
     ui->Relayout();
     engine::NodeRef ref = root->Ref();
-    Screen::AddDesignChangedListener([ref] {
+    ui->designListener_ = Screen::AddDesignChangedListener([ref] {
         if (!ref) return;
         if (auto* hud = ref->Get<GameplayUI>()) hud->Relayout();
     });

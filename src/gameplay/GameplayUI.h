@@ -214,6 +214,7 @@ private:
     void PlaceStarMarks();
     engine::Node* bottomAnchor_ = nullptr;
     engine::NodeRef fittedBoard_;
+    int designListener_ = 0;  // the screen's shape changes reach Relayout through it
     engine::Rect messageBox_{};  // the message the board keeps clear of (h == 0: none)
     bool boardMadeRoom_ = false;  // the board was fitted to the room a message left
     engine::Vec3 FitIn(const BoardView& board, const engine::Rect& area) const;

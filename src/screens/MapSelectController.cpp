@@ -140,12 +140,11 @@ void MapSelectController::QueueUnlockStep(int k) {
     step.eventTriggerName = "onUnlockMap";
     step.message = "You have unlock a new map. Click here to enter!";
     // The row sits where the scroll could bring it (the first maps stay low): the message
-    // goes to the other half of the screen, so it never covers the row it points at.
-    if (tutPresenter && tutPresenter->messagePosBottom && tutPresenter->messagePosTop) {
-        engine::Rect row{};
-        const bool low = TutorialPresenter::ElementRect(maps[std::size_t(k)]->GetNode(), row) && row.Center().y < 0;
-        step.messagePosition = (low ? tutPresenter->messagePosTop : tutPresenter->messagePosBottom)->Ref();
-    }
+    // goes beside it, on the side with more room (above a low row, below a high one and
+    // its hand), so it speaks of the row without covering it.
+    engine::Rect row{};
+    if (tutPresenter && TutorialPresenter::ElementRect(maps[std::size_t(k)]->GetNode(), row))
+        step.messagePosition = tutPresenter->MessageAnchorBeside(row, row.Center().y < 0)->Ref();
     step.target = {maps[std::size_t(k)]->GetNode()->Ref()};
     step.handTarget = maps[std::size_t(k)]->GetNode()->Ref();
     step.handRotation = 0;

@@ -86,6 +86,26 @@ TEST_F(UiTest, ATallerWindowGrowsTheScreenAndMovesAnchoredRectangles) {
     EXPECT_NEAR(RectTransform::On(bar)->WorldRect().y, 1200 - 100, 0.01);
 }
 
+// Screens that go take their listeners with them; one taken off while the screen tells
+// of a change (by a listener before it) is not called.
+TEST_F(UiTest, AListenerTakenOffHearsNoMoreOfTheScreensShape) {
+    Screen::SetFit(ScreenFit::ExpandHeight);
+    int first = 0, second = 0;
+    int secondId = 0;
+    const int firstId = Screen::AddDesignChangedListener([&] {
+        ++first;
+        Screen::RemoveDesignChangedListener(secondId);
+    });
+    secondId = Screen::AddDesignChangedListener([&] { ++second; });
+    Screen::Fit({0, 0, 540, 1170});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    Screen::RemoveDesignChangedListener(firstId);
+    Screen::Fit({0, 0, 540, 960});
+    EXPECT_EQ(first, 1);
+    Screen::SetFit(ScreenFit::Letterbox);
+}
+
 std::vector<Rect> ChildRects(Node* n) {
     std::vector<Rect> out;
     for (Node* c : n->Children()) out.push_back(RectTransform::On(c)->WorldRect());

@@ -14,6 +14,9 @@
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
 #include "common/HandChecks.h"
+#include "engine/Screen.h"
+
+#include <SDL.h>
 
 namespace gameplaytest {
 namespace {
@@ -390,6 +393,45 @@ TEST_F(TutorialLevelTest, TheBoardMakesRoomForABottomMessageAndTakesItBack) {
     EXPECT_NEAR(camera->GetNode()->LocalPosition().y, whole.y, 0.01);
     // While it showed, the board was smaller, or higher on the screen.
     EXPECT_TRUE(roomy > whole.z + 0.05f || std::fabs(roomyY - whole.y) > 0.05f) << roomy << " " << whole.z;
+}
+
+// A phone turned or a window resized while the message rests at the bottom: the message
+// follows the screen's edge and the board keeps clear of it where it is now.
+TEST_F(TutorialLevelTest, AMessageAtTheEdgeFollowsTheScreenWhenItChangesShape) {
+    StartShipped(181);
+    StepSeconds(1.2);
+    ASSERT_TRUE(overlay().MessageShown());
+    ASSERT_EQ(overlay().MessageAnchor(), overlay().messagePosBottom);
+    const auto fromBottom = [this] { return overlay().MessageRect().y + engine::Screen::DesignHeight() / 2; };
+    const float rest = fromBottom();
+    // The game's window: the last one made (each test's engine makes its own).
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 4096; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) window = w;
+    ASSERT_NE(window, nullptr);
+    for (const auto& [w, h] : {std::pair{270, 600}, std::pair{270, 480}}) {
+        SDL_SetWindowSize(window, w, h);
+        StepSeconds(1.2);
+        SCOPED_TRACE("design height " + std::to_string(engine::Screen::DesignHeight()));
+        ASSERT_TRUE(overlay().MessageShown());
+        EXPECT_NEAR(fromBottom(), rest, 1);
+        const engine::Rect box = overlay().MessageRect();
+        for (const auto& tile : gp().attempt()->board().tilesList()) {
+            Tile* t = view().GetTile(tile->ID);
+            if (!t) continue;
+            const engine::Rect r = TileRect(t);
+            EXPECT_TRUE(r.y >= box.y + box.h || r.y + r.h <= box.y || r.x >= box.x + box.w || r.x + r.w <= box.x)
+                << "tile " << tile->ID << " under the message";
+        }
+        // The board has settled where the fit for this shape puts it.
+        const engine::Vec3 fit = ui().CameraFitFor(view());
+        EXPECT_NEAR(ui().gameplayCamera->OrthographicSize(), fit.z, 0.01);
+        EXPECT_NEAR(ui().gameplayCamera->GetNode()->LocalPosition().y, fit.y, 0.01);
+    }
+    // The level's screen listens to the screen's shape while it lives, and no longer.
+    const std::size_t listening = engine::Screen::DesignChangedListeners();
+    for (int again = 0; again < 3; ++again) Replay(181);
+    EXPECT_EQ(engine::Screen::DesignChangedListeners(), listening);
 }
 
 // Writes down every event of the bus.

@@ -34,6 +34,8 @@ constexpr Color kTextColor = Color::Hex(0x4a2c14);
 // Where the finger's tip lies on the hand picture, from its centre (design pixels, y up):
 // the glove points up and to the left.
 constexpr Vec2 kFingerTip{-30, 43};
+constexpr float kHandSize = 160;   // the hand's picture, square
+constexpr float kBesideGap = 36;  // between a message and what it is placed beside
 
 Vec2 Canvas(Vec2 screen) { return {screen.x - Screen::DesignWidth() / 2, screen.y - Screen::DesignHeight() / 2}; }
 
@@ -285,13 +287,23 @@ TutorialPresenter* TutorialPresenter::Create(Node* parent, int sortOrder) {
     };
     box->SetActive(false);
     self->tutorialPopup = popup;
+    // On a screen that changes shape (a turned phone, a resized window) the anchors move
+    // with the edges; the message follows them on the next frame, once they are laid out.
+    NodeRef overlay = root->Ref();
+    self->designListener_ = Screen::AddDesignChangedListener([overlay] {
+        if (!overlay) return;
+        if (auto* presenter = overlay->Get<TutorialPresenter>(); presenter && presenter->MessageShown()) {
+            presenter->replaceMessage_ = true;
+            presenter->RefreshWantsUpdate();
+        }
+    });
 
     // The hand: its node sits on the finger's tip; the picture bobs towards the target.
     self->tutorialHand = Part("TutorialHand", root);
     RectTransform::On(self->tutorialHand)->SetSize({10, 10});
     Node* picture = Part("Picture", self->tutorialHand);
     auto* prt = RectTransform::On(picture);
-    prt->SetSize({160, 160});
+    prt->SetSize({kHandSize, kHandSize});
     prt->SetAnchoredPosition(Vec2{0, 0} - kFingerTip);
     ui::AddImage(picture, res.Load("UI/Widgets", "tutHand"))->preserveAspect = true;
     self->tutorialHand->SetActive(false);
@@ -317,15 +329,24 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
     BringToFront();
     FinishPendingClose();
     tutorialPopup->Show(message, false);
-    Rect r{};
     Node* at = position ? position->Get() : nullptr;
     messageAnchor_ = at ? at->Ref() : NodeRef{};
+    PlaceMessage();
+    if (onMessagePlaced) onMessagePlaced();
+    return *this;
+}
+
+void TutorialPresenter::PlaceMessage() {
+    Rect r{};
+    Node* at = messageAnchor_.Get();
     auto* box = RectTransform::On(tutorialPopup->GetNode());
     if (at && ElementRect(at, r)) {
         // Copy the anchor's position, kept inside the screen. At the top anchor the box
         // hangs from its top edge, at the bottom one it stands on its bottom edge, so its
         // growing with the text never pushes it over the bars.
-        const bool hangs = at == messagePosTop, stands = at == messagePosBottom;
+        const bool beside = at && at == besideAnchor_.Get();
+        const bool hangs = at == messagePosTop || (beside && besideHangs_);
+        const bool stands = at == messagePosBottom || (beside && !besideHangs_);
         box->SetPivot({0.5f, hangs ? 1.0f : stands ? 0.0f : 0.5f});
         const float halfW = Screen::DesignWidth() / 2, halfH = Screen::DesignHeight() / 2;
         const Vec2 size = box->Size();
@@ -339,9 +360,24 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
         box->SetPivot({0.5f, 0.5f});
         box->SetAnchoredPosition({0, 0});
     }
-    if (onMessagePlaced) onMessagePlaced();
-    return *this;
 }
+
+Node* TutorialPresenter::MessageAnchorBeside(const Rect& target, bool above) {
+    Node* at = besideAnchor_.Get();
+    if (!at) {
+        at = Part("MessagePosBeside", GetNode());
+        RectTransform::On(at)->SetSize({kBubbleWidth, 10});
+        besideAnchor_ = at->Ref();
+    }
+    besideHangs_ = !above;
+    // Above, the box stands a gap over the target; below, it hangs under the hand that
+    // points up at the target from below (the picture reaches about its size under it).
+    const float y = above ? target.y + target.h + kBesideGap : target.y - kHandSize - kBesideGap;
+    RectTransform::On(at)->SetAnchoredPosition({target.Center().x, y});
+    return at;
+}
+
+void TutorialPresenter::OnDestroy() { Screen::RemoveDesignChangedListener(designListener_); }
 
 void TutorialPresenter::SetBlockerColor(Color c) {
     blockerColor_ = c;
@@ -605,10 +641,20 @@ void TutorialPresenter::RebuildDim() {
 }
 
 void TutorialPresenter::RefreshWantsUpdate() {
-    SetWantsUpdate(tutorialHand->ActiveSelf() || (spotlightsLayer->ActiveSelf() && !spots_.empty()));
+    SetWantsUpdate(replaceMessage_ || tutorialHand->ActiveSelf() || (spotlightsLayer->ActiveSelf() && !spots_.empty()));
 }
 
 void TutorialPresenter::Update(float) {
+    if (replaceMessage_) {
+        // The screen changed shape: the message goes back to its anchor, which followed
+        // the screen's edge, and the screen keeps clear of it there.
+        replaceMessage_ = false;
+        if (MessageShown()) {
+            PlaceMessage();
+            if (onMessagePlaced) onMessagePlaced();
+        }
+        RefreshWantsUpdate();
+    }
     FollowTargets();
     if (blocker->ActiveSelf()) RebuildDim();
     if (tutorialHand->ActiveSelf()) PlaceHand();

@@ -131,6 +131,9 @@ public:
     // A message was placed, took its size for its text, or went away: a screen keeps what
     // it shows clear of it (the level's board, of a message at the top or the bottom).
     std::function<void()> onMessagePlaced;
+    // An anchor for a message beside a target (canvas units): above it, or below it and
+    // clear of a hand pointing up at it. One such anchor; placing it again moves it.
+    engine::Node* MessageAnchorBeside(const engine::Rect& target, bool above);
     // Whether the overlay is drawing or catching anything.
     bool Active() const;
 
@@ -139,6 +142,7 @@ public:
     static bool ElementRect(engine::Node* element, engine::Rect& out);
 
     void Update(float deltaTime) override;
+    void OnDestroy() override;
 
 private:
     struct Spot {
@@ -153,6 +157,8 @@ private:
     void FollowTargets();
     void RefreshWantsUpdate();
     void PlaceHand();
+    // The message box at its anchor (kept inside the screen), or in the middle without one.
+    void PlaceMessage();
     void CloseFinished();
     void FinishPendingClose();
     void BringToFront();
@@ -165,6 +171,10 @@ private:
     engine::NodeRef messageAnchor_;
     float handRotation_ = 0;
     bool closing_ = false;
+    engine::NodeRef besideAnchor_;
+    bool besideHangs_ = false;     // a message beside its target hangs below it
+    bool replaceMessage_ = false;
+    int designListener_ = 0;  // the screen changed shape under a shown message
 };
 
 }  // namespace Mahjong
