@@ -131,6 +131,24 @@ TEST_F(SavingTest, BackupIsThePreviousVersionAndAnUnchangedSaveKeepsIt) {
     EXPECT_EQ(FileUtils::Load<Progress>(FileUtils::BackupPath(path))->currentPlayingLevel, 2);
 }
 
+// A level saves the profile after every turn: only a save that writes is logged.
+TEST_F(SavingTest, OnlyASaveThatWritesIsLogged) {
+    const auto path = dir / "playerProgress";
+    const std::string line = "Save " + path.string() + "\n";
+    Progress p;
+    struct Case {
+        int level;
+        bool logged;
+    };
+    for (const Case& c : {Case{1, true}, Case{1, false}, Case{2, true}, Case{2, false}}) {
+        p.currentPlayingLevel = c.level;
+        LogCapture log;
+        ASSERT_TRUE(FileUtils::Save(path, p));
+        EXPECT_EQ(log.Text(), c.logged ? line : "") << "level " << c.level;
+    }
+    EXPECT_EQ(FileUtils::Load<Progress>(path)->currentPlayingLevel, 2);
+}
+
 TEST_F(SavingTest, BothFilesDamagedGiveDefaultsWithLoadError) {
     write("playerProgress", "bad");
     write("playerProgress.bak", std::string(40, '\x01'));
