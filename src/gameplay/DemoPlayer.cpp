@@ -38,7 +38,34 @@ bool DemoPlayer::MoveIsLegal(const Move& move) const {
     return attempt->CanMatch(move.tile1, move.tile2);
 }
 
+void DemoPlayer::PlanAhead() {
+    const LevelAttempt* attempt = game->attempt();
+    if (!attempt || !ahead_.empty() || aheadTries_ >= PLAN_AHEAD_TRIES) return;
+    ++aheadTries_;
+    SolverOptions options;
+    options.maxSeconds = PLAN_AHEAD_SECONDS;
+    const SolveResult solved = Solver::Solve(*attempt, options);
+    if (solved.verdict == SolveVerdict::Unwinnable) aheadTries_ = PLAN_AHEAD_TRIES;
+    if (solved.verdict != SolveVerdict::Winnable || solved.moves.empty()) return;
+    ahead_ = solved.moves;
+    aheadBoard_ = attempt->Capture().tiles;
+}
+
 Move DemoPlayer::NextMove() {
+    // The line found while the level opened is the one the search finds now, as long as
+    // the board is still the one it was found for (the search is deterministic).
+    if (plan_.empty() && !ahead_.empty()) {
+        std::vector<Move> ahead = std::move(ahead_);
+        ahead_.clear();
+        aheadTries_ = PLAN_AHEAD_TRIES;
+        if (game->attempt()->Capture().tiles == aheadBoard_ && MoveIsLegal(ahead[0])) {
+            ++replans_;
+            plan_ = std::move(ahead);
+            next_ = 0;
+            return plan_[next_++];
+        }
+    }
+    aheadTries_ = PLAN_AHEAD_TRIES;  // the first move is made: nothing more to plan ahead
     if (next_ < plan_.size() && MoveIsLegal(plan_[next_])) return plan_[next_++];
     // The plan no longer fits the board (a shuffle, a bomb): ask the solver again.
     ++replans_;
@@ -105,6 +132,7 @@ void DemoPlayer::Update(float dt) {
     }
     if (!game || game->gameplayState() != GameplayState::WaitingUserInput || !game->attempt()) {
         secondTap_ = -1;
+        if (game && game->gameplayState() != GameplayState::EndGame) PlanAhead();
         return;
     }
     if (wait_ > 0) {

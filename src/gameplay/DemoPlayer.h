@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "gameplay/GameplaySeams.h"
+#include "rules/LevelAttempt.h"
 #include "rules/Move.h"
 
 namespace Mahjong::Gameplay {
@@ -23,6 +24,12 @@ public:
     static constexpr float MOVE_INTERVAL = 0.4f;
     static constexpr float POPUP_DELAY = 0.8f;
     static constexpr double SOLVER_SECONDS = 0.5;
+    // While the level opens, the first line is looked for in slices of this many seconds,
+    // one a frame, at most PLAN_AHEAD_TRIES times: the search's cost is spread over the
+    // opening's frames instead of landing on the frame of the first move (in a browser, the
+    // first search of a page runs code the browser has not yet compiled for speed).
+    static constexpr double PLAN_AHEAD_SECONDS = 0.003;
+    static constexpr int PLAN_AHEAD_TRIES = 30;
 
     GamePlay* game = nullptr;
     // Answers the level's popups itself (set before it is added); when clear, the real
@@ -53,9 +60,13 @@ private:
     bool FollowTutorial();
     bool MoveIsLegal(const Move& move) const;
     Move NextMove();
+    void PlanAhead();
     void Later(float seconds, std::function<void()> fn);
 
     std::vector<Move> plan_;
+    std::vector<Move> ahead_;  // the line found while the level opened, for the board below
+    std::vector<Data::RawTileRecord> aheadBoard_;
+    int aheadTries_ = 0;
     std::size_t next_ = 0;
     float wait_ = 0;
     int secondTap_ = -1;  // the pair's second tile, waiting to be touched
