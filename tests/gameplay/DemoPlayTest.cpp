@@ -9,6 +9,7 @@
 #include "GameplayFixture.h"
 #include "board/ResourcesHelper.h"
 #include "gameplay/DemoPlayer.h"
+#include "rules/Solver.h"
 #include "utils/FileIO.h"
 
 namespace gameplaytest {
@@ -71,6 +72,23 @@ TEST_F(DemoTest, WinsASmallLevelOfEveryGoal) {
         game().GetWorld().DestroyScene();
         game().Step();
     }
+}
+
+// The line the demo looks for while the level opens is the one it plays: its first touch
+// is the first move the solver finds on the dealt board, after one search.
+TEST_F(DemoTest, PlaysTheSolversLineFoundWhileTheLevelOpens) {
+    StartLevel(LevelJson(Turtle()), 20, false);
+    engine::Node* node = engine::Node::Create("DemoPlayer");
+    auto* demo = node->AddBehaviour<DemoPlayer>();
+    demo->game = gp_;
+    ASSERT_NE(gp_->gameplayState(), GameplayState::WaitingUserInput);  // the opening plays
+    ASSERT_TRUE(StepUntil([&] { return gp_->gameplayState() == GameplayState::WaitingUserInput; }));
+    const SolveResult solved = Solver::Solve(*gp_->attempt());
+    ASSERT_EQ(solved.verdict, SolveVerdict::Winnable);
+    ASSERT_FALSE(solved.moves.empty());
+    ASSERT_TRUE(StepUntil([&] { return gp_->currentSelectedTile() != nullptr; }));
+    EXPECT_EQ(gp_->currentSelectedTile()->ID, solved.moves[0].tile1);
+    EXPECT_EQ(demo->Replans(), 1);
 }
 
 // Shipped levels, one of each kind of goal among the first that have it.
