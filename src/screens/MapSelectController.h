@@ -70,8 +70,8 @@ public:
 
 private:
     void InitTutorial(int justUnlocked);
-    // The step that points at the newly opened row, its message on the side of the screen
-    // the row leaves free; queued once the list has scrolled to the row.
+    // The step that points at the newly opened row, its message beside the row; queued
+    // once the list has scrolled to the row.
     void QueueUnlockStep(int justUnlocked);
     void PlayUnlockMapAnimation(int justUnlocked);
     int unlockStep_ = -1;  // the map whose step waits for the scroll (-1: none)

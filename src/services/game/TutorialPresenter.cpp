@@ -332,7 +332,6 @@ TutorialPresenter& TutorialPresenter::Show(const std::string& message, const std
     Node* at = position ? position->Get() : nullptr;
     messageAnchor_ = at ? at->Ref() : NodeRef{};
     PlaceMessage();
-    if (onMessagePlaced) onMessagePlaced();
     return *this;
 }
 
@@ -344,7 +343,7 @@ void TutorialPresenter::PlaceMessage() {
         // Copy the anchor's position, kept inside the screen. At the top anchor the box
         // hangs from its top edge, at the bottom one it stands on its bottom edge, so its
         // growing with the text never pushes it over the bars.
-        const bool beside = at && at == besideAnchor_.Get();
+        const bool beside = at == besideAnchor_.Get();
         const bool hangs = at == messagePosTop || (beside && besideHangs_);
         const bool stands = at == messagePosBottom || (beside && !besideHangs_);
         box->SetPivot({0.5f, hangs ? 1.0f : stands ? 0.0f : 0.5f});
@@ -360,6 +359,7 @@ void TutorialPresenter::PlaceMessage() {
         box->SetPivot({0.5f, 0.5f});
         box->SetAnchoredPosition({0, 0});
     }
+    if (onMessagePlaced) onMessagePlaced();
 }
 
 Node* TutorialPresenter::MessageAnchorBeside(const Rect& target, bool above) {
@@ -649,10 +649,7 @@ void TutorialPresenter::Update(float) {
         // The screen changed shape: the message goes back to its anchor, which followed
         // the screen's edge, and the screen keeps clear of it there.
         replaceMessage_ = false;
-        if (MessageShown()) {
-            PlaceMessage();
-            if (onMessagePlaced) onMessagePlaced();
-        }
+        if (MessageShown()) PlaceMessage();
         RefreshWantsUpdate();
     }
     FollowTargets();

@@ -157,7 +157,8 @@ private:
     void FollowTargets();
     void RefreshWantsUpdate();
     void PlaceHand();
-    // The message box at its anchor (kept inside the screen), or in the middle without one.
+    // The message box at its anchor (kept inside the screen), or in the middle without one;
+    // then tells onMessagePlaced.
     void PlaceMessage();
     void CloseFinished();
     void FinishPendingClose();
