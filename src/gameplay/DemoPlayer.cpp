@@ -54,10 +54,10 @@ void DemoPlayer::PlanAhead() {
 Move DemoPlayer::NextMove() {
     // The line found while the level opened is the one the search finds now, as long as
     // the board is still the one it was found for (the search is deterministic).
+    aheadTries_ = PLAN_AHEAD_TRIES;  // the first move is made: nothing more to plan ahead
     if (plan_.empty() && !ahead_.empty()) {
         std::vector<Move> ahead = std::move(ahead_);
         ahead_.clear();
-        aheadTries_ = PLAN_AHEAD_TRIES;
         if (game->attempt()->Capture().tiles == aheadBoard_ && MoveIsLegal(ahead[0])) {
             ++replans_;
             plan_ = std::move(ahead);
@@ -65,7 +65,6 @@ Move DemoPlayer::NextMove() {
             return plan_[next_++];
         }
     }
-    aheadTries_ = PLAN_AHEAD_TRIES;  // the first move is made: nothing more to plan ahead
     if (next_ < plan_.size() && MoveIsLegal(plan_[next_])) return plan_[next_++];
     // The plan no longer fits the board (a shuffle, a bomb): ask the solver again.
     ++replans_;
