@@ -215,7 +215,7 @@ void GamePlay::getLevelDataInfo() {
     attempt_ = std::make_unique<LevelAttempt>(LevelAttempt::FromLevel(data, level));
     // The level's fingerprint goes into every save of the level in play: the level does not
     // change while it is played, so it is taken once here rather than after every turn.
-    levelHash_ = levelData ? LevelInPlay::LevelHash(*levelData) : std::string();
+    levelHash_ = LevelInPlay::LevelHash(data);
     gameConditions_ = attempt_->goals();
     timeLimit.SetValue(static_cast<float>(std::max(data.timeCondition, 0)));
     SyncCounters();

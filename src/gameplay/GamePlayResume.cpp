@@ -20,7 +20,7 @@ using com::tarnwick::utils::RandomUtils;
 LevelInPlay GamePlay::CaptureInPlay() const {
     LevelInPlay s;
     s.level = level;
-    if (levelData) s.levelHash = levelHash_.empty() ? LevelInPlay::LevelHash(*levelData) : levelHash_;
+    if (levelData) s.levelHash = levelHash_;
     if (attempt_) s.attempt = attempt_->Capture();
     s.selectedTile = currentSelectedTile_ ? currentSelectedTile_->ID : -1;
     s.score = score.Value();
@@ -56,7 +56,7 @@ void GamePlay::SaveInPlay() {
 bool GamePlay::RestoreInPlay(const LevelInPlay& state) {
     static const Data::LevelData empty;
     const Data::LevelData& data = levelData ? *levelData : empty;
-    if (state.levelHash != (levelHash_.empty() ? LevelInPlay::LevelHash(data) : levelHash_)) {
+    if (state.levelHash != levelHash_) {
         Log::Info("the level in play was saved on another version of level " + std::to_string(level) + "; it starts afresh");
         return false;
     }
