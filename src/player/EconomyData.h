@@ -35,6 +35,8 @@ struct ItemsPack {
     std::string Name;
     std::string LongName;
 
+    // A pack is of the kind of its first entry (a refill pack, an extra-hearts pack ...).
+    bool IsPackOf(ItemType kind) const { return !Contents.Empty() && Contents.Entries().front().first == kind; }
     bool operator==(const ItemsPack&) const = default;
 };
 

@@ -11,10 +11,6 @@ namespace Mahjong::Screens {
 
 namespace {
 
-ItemType firstType(const ItemsPack& pack) {
-    return pack.Contents.Empty() ? ItemType::Gold : pack.Contents.Entries().front().first;
-}
-
 }  // namespace
 
 void ShopHeartItemButton::Awake() {
@@ -77,11 +73,11 @@ void ShopHeartItemButton::OnButtonClick() {
 void ShopHeartItemButton::OnCoverTouched() { Gameplay::GameplayServices::Toaster().ShowToast(HEARTS_FULL_TEXT); }
 
 bool ShopHeartItemButton::IsRefillHeartItem() const {
-    return !_itemsPack.Contents.Empty() && firstType(_itemsPack) == ItemType::RefillHeart;
+    return _itemsPack.IsPackOf(ItemType::RefillHeart);
 }
 
 bool ShopHeartItemButton::IsAddHeartItem() const {
-    return !_itemsPack.Contents.Empty() && firstType(_itemsPack) == ItemType::AddHeart;
+    return _itemsPack.IsPackOf(ItemType::AddHeart);
 }
 
 }  // namespace Mahjong::Screens
