@@ -79,19 +79,6 @@ ItemBundle Gained(const Holdings& before, const Holdings& after) {
     return got;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string BundleJson(const ItemBundle& bundle) {
     std::string out = "{";
     for (const auto& [type, n] : bundle) {
@@ -107,7 +94,7 @@ std::string GoldNow() { return std::to_string(PlayerManager::Instance().GetCurre
 const ItemsPack* RefillOffer() {
     if (!DataManager::HasInstance()) return nullptr;
     for (const ItemsPack& pack : DataManager::Instance().Shop.shopHeart)
-        if (!pack.IsVideoReward && !pack.Contents.Empty() && pack.Contents.Entries().front().first == ItemType::RefillHeart)
+        if (!pack.IsVideoReward && pack.IsPackOf(ItemType::RefillHeart))
             return &pack;
     return nullptr;
 }
@@ -413,9 +400,10 @@ bool CareerDemo::OnChallengesPage(Screens::HomeController* home) {
 }
 
 Screens::ShopHeartItemButton* CareerDemo::RefillPack(Screens::HomeController* home) const {
-    if (!home->shop) return nullptr;
+    const ItemsPack* offer = RefillOffer();
+    if (!home->shop || !offer) return nullptr;
     for (auto* b : home->shop->buttons)
-        if (b->IsRefillHeartItem() && !b->_itemsPack.IsVideoReward) return b;
+        if (b->_itemsPack == *offer) return b;
     return nullptr;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // What is on screen now, found by walking the scene: the popup on top and the first
 // behaviour of a kind. Used by the game's own players (the career demo, the browser's
-// test probe), which look at the screen the way a player does.
+// test probe), which look at the screen the way a player does and report in JSON.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -24,6 +28,11 @@ inline Screens::BasicPopup* TopPopup() {
     Screens::BasicPopup* top = nullptr;
     for (engine::Node* root : engine::Engine::Instance().GetWorld().Roots()) top = FindOpen<Screens::BasicPopup>(root, top);
     return top;
+}
+
+// A text as a JSON string for the players' reports, escaped by the JSON library.
+inline std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 template <class T>

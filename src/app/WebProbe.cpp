@@ -31,6 +31,7 @@ using namespace engine;
 namespace {
 
 using Mahjong::App::FindBehaviour;
+using Mahjong::App::Quoted;
 
 // The popup on top, once it has opened.
 Mahjong::Screens::BasicPopup* TopPopup() {
@@ -111,15 +112,6 @@ std::vector<Vec2> PointsOf(const std::string& what) {
         }
     }
     return points;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    return out + "\"";
 }
 
 }  // namespace
