@@ -15,6 +15,14 @@
 
 namespace engine {
 
+// Whether the game may start threads of its own: everywhere but a browser build made
+// without them, where work meant for a thread is done in place.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHasThreads = false;
+#else
+inline constexpr bool kHasThreads = true;
+#endif
+
 // A picture loaded on the renderer. Its pixels never change once it is made, so two draws
 // of textures with the same Id draw the same picture (a new texture never reuses an Id,
 // even where it takes the place of a freed one in memory).

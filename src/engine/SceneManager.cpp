@@ -6,6 +6,7 @@
 #include "engine/Dispatcher.h"
 #include "engine/Guard.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "utils/Log.h"
 
 namespace engine {
@@ -88,12 +89,7 @@ void SceneManager::ApplyPending() {
         }
         const SceneDefinition& def = it->second;
         if (def.prepare && !req->prepared) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-            constexpr bool threads = false;  // a browser build without threads prepares in place
-#else
-            constexpr bool threads = true;
-#endif
-            if (!req->async || !threads) {
+            if (!req->async || !kHasThreads) {
                 def.prepare();
                 req->prepared = true;
             } else {

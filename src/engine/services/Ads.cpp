@@ -238,11 +238,11 @@ void HouseAdService::CountdownDone(bool video) {
     // An SDK reports the reward on its own thread; so does the house advert, so the game's
     // way to the main thread is the one it takes on phones.
     if (reporter_.joinable()) reporter_.join();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    ReportRewardEarned();  // a browser build without threads reports in place
-#else
-    reporter_ = std::thread([this] { ReportRewardEarned(); });
-#endif
+    if constexpr (!kHasThreads) {
+        ReportRewardEarned();  // a browser build without threads reports in place
+    } else {
+        reporter_ = std::thread([this] { ReportRewardEarned(); });
+    }
 }
 
 void HouseAdService::Closed(bool video, bool watched) {
