@@ -22,15 +22,6 @@ namespace {
 
 PlayerManager& Player() { return PlayerManager::Instance(); }
 
-class FakeAds : public Mahjong::Gameplay::IAdsManager {
-public:
-    void ShowVideoAds(std::function<void()> onComplete) override { pending = std::move(onComplete); }
-    void Finish() {
-        if (auto fn = std::exchange(pending, nullptr)) fn();
-    }
-    std::function<void()> pending;
-};
-
 class DailyPagesTest : public ScreensTest {
 protected:
     void SetUp() override {

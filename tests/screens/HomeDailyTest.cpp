@@ -28,19 +28,6 @@ using namespace Mahjong::Screens;
 namespace screenstest {
 namespace {
 
-class FakeAds : public Mahjong::Gameplay::IAdsManager {
-public:
-    void ShowVideoAds(std::function<void()> onComplete) override {
-        ++asked;
-        pending = std::move(onComplete);
-    }
-    void Finish() {
-        if (auto fn = std::exchange(pending, nullptr)) fn();
-    }
-    std::function<void()> pending;
-    int asked = 0;
-};
-
 class HomeDailyTest : public HomeTest {
 protected:
     void SetUp() override {
@@ -156,14 +143,7 @@ TEST_F(HomeDailyTest, TheRewardComesOncePerDayAndBackTheNextDay) {
 TEST_F(HomeDailyTest, TheCollectButtonTakesATapAtOnceOnEveryPhoneShape) {
     for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        TearDown();
-        SetUp();
-        StartEngine(kStep, w, h);
-        std::filesystem::remove_all(save_);
-        std::filesystem::create_directories(save_);
-        PlayerManager::ResetInstance();
-        ResourcesController::Reset();
-        Templates::Instance().Clear();
+        RestartAsNewPlayerAt(w, h);
         SceneFlow flow;
         RegisterScreens(flow);
         Progress(0, 3);

@@ -198,16 +198,8 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
         for (const Shot& shot : shots) {
             if (const char* only = std::getenv("MAHJONG_HOME_ONLY"); only && std::string(only) != shot.name) continue;
             SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
-            TearDown();
-            SetUp();
-            StartEngine(kStep, w, h);
             // A new player for every picture: nothing of the one before is read back.
-            std::filesystem::remove_all(save_);
-            std::filesystem::create_directories(save_);
-            PlayerManager::ResetInstance();
-            ResourcesController::Reset();
-            Templates::Instance().Clear();
-            ResourcesHelper::SetDataRoot(data_);
+            RestartAsNewPlayerAt(w, h);
             SceneFlow flow;
             RegisterScreens(flow);
             Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;

@@ -703,18 +703,6 @@ TEST_F(ScreensTest, RewardsFanOutAndATouchClosesOnlyOnceAllAreShown) {
 namespace screenstest {
 namespace {
 
-// A video service that holds the reward until the test says the video ended.
-class FakeAds : public Mahjong::Gameplay::IAdsManager {
-public:
-    void ShowVideoAds(std::function<void()> onComplete) override { pending = std::move(onComplete); }
-    void ShowInterstitialAds() override { ++interstitials; }
-    void Finish() {
-        if (auto fn = std::exchange(pending, nullptr)) fn();
-    }
-    std::function<void()> pending;
-    int interstitials = 0;
-};
-
 class VideoTest : public ScreensTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,10 @@
 #include "ScreensFixture.h"
 
+#include <filesystem>
+
+#include "board/ResourcesHelper.h"
+#include "board_view/ResourcesController.h"
+#include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
 #include "screens/GameplayPopups.h"
 #include "services/BackManager.h"
@@ -19,6 +24,18 @@ void ScreensTest::SetUp() {
 void ScreensTest::TearDown() {
     Mahjong::Screens::UninstallGameplayPopups();
     GameplayTest::TearDown();
+}
+
+void ScreensTest::RestartAsNewPlayerAt(int w, int h) {
+    TearDown();
+    SetUp();
+    StartEngine(kStep, w, h);
+    std::filesystem::remove_all(save_);
+    std::filesystem::create_directories(save_);
+    Mahjong::PlayerManager::ResetInstance();
+    Mahjong::ResourcesController::Reset();
+    Templates::Instance().Clear();
+    Mahjong::ResourcesHelper::SetDataRoot(data_);
 }
 
 Node* ScreensTest::Layer() {
