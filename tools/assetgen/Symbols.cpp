@@ -569,11 +569,14 @@ void giftBoxOpen(cairo_t* cr, double cx, double cy, double s, const Rgba& box, c
     }
     // The mouth: the far wall from the far rim down to the near one, dark at the rim and
     // warm where the light inside reaches it.
-    cairo_move_to(cr, cx - w / 2, top);
-    cairo_line_to(cr, cx - w / 2 + inset, back);
-    cairo_line_to(cr, cx + w / 2 - inset, back);
-    cairo_line_to(cr, cx + w / 2, top);
-    cairo_close_path(cr);
+    auto mouth = [&] {
+        cairo_move_to(cr, cx - w / 2, top);
+        cairo_line_to(cr, cx - w / 2 + inset, back);
+        cairo_line_to(cr, cx + w / 2 - inset, back);
+        cairo_line_to(cr, cx + w / 2, top);
+        cairo_close_path(cr);
+    };
+    mouth();
     fillVertical(cr, back, shade(box, 0.5), top, shade(box, 0.18));
     cairo_new_path(cr);
     // The ribbon runs over the far rim and down the inside of the far wall.
@@ -582,11 +585,7 @@ void giftBoxOpen(cairo_t* cr, double cx, double cy, double s, const Rgba& box, c
     cairo_new_path(cr);
     // What glows inside.
     cairo_save(cr);
-    cairo_move_to(cr, cx - w / 2, top);
-    cairo_line_to(cr, cx - w / 2 + inset, back);
-    cairo_line_to(cr, cx + w / 2 - inset, back);
-    cairo_line_to(cr, cx + w / 2, top);
-    cairo_close_path(cr);
+    mouth();
     cairo_clip(cr);
     cairo_translate(cr, cx, top);
     cairo_scale(cr, 1, 0.35);
