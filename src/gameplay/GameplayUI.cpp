@@ -514,8 +514,7 @@ Vec3 GameplayUI::CameraFitFor(const BoardView& board) const {
     const Vec2 at{(tiles.center.x - fitted.center.x) * perUnit, centre + (tiles.center.y - fitted.center.y) * perUnit};
     const Rect shown{at.x - w / 2, at.y - h / 2, w, h};
     const Rect& m = messageBox_;
-    const bool under = shown.x < m.x + m.w && m.x < shown.x + shown.w && shown.y < m.y + m.h && m.y < shown.y + shown.h;
-    if (!under) return fit;
+    if (!shown.Overlaps(m)) return fit;
     // The room between the message and the far bar.
     Rect room = gameplayArea;
     const float top = gameplayArea.y + gameplayArea.h;

@@ -424,10 +424,6 @@ engine::Rect Bounds(engine::Node* n, engine::Rect local) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 std::string Show(const engine::Rect& r) {
     return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
            std::to_string(int(r.h)) + "]";
@@ -476,14 +472,14 @@ TEST_F(GameplayTest, TheGoalRowFitsBeforeTheComboOrbForEveryCombinationOfGoals) 
             const engine::Vec2 ts = m->number->DrawnSize();
             ASSERT_GT(ts.x, 0) << what;
             const engine::Rect text = Bounds(m->number->GetNode(), {0, -ts.y / 2, ts.x, ts.y});
-            EXPECT_FALSE(Overlap(iconRect, text)) << what << " icon " << Show(iconRect) << " text " << Show(text);
+            EXPECT_FALSE(iconRect.Overlaps(text)) << what << " icon " << Show(iconRect) << " text " << Show(text);
             EXPECT_GE(iconRect.w, 0.6f * GameplayUI::GOAL_ICON_SIZE) << what;  // still readable
             for (const engine::Rect& r : {iconRect, text}) {
-                EXPECT_FALSE(Overlap(r, orb)) << what << " " << Show(r) << " orb " << Show(orb);
-                EXPECT_FALSE(Overlap(r, score)) << what << " " << Show(r) << " score " << Show(score);
+                EXPECT_FALSE(r.Overlaps(orb)) << what << " " << Show(r) << " orb " << Show(orb);
+                EXPECT_FALSE(r.Overlaps(score)) << what << " " << Show(r) << " score " << Show(score);
                 EXPECT_LE(r.y + r.h, engine::Screen::DesignHeight() / 2) << what;  // inside the top bar
                 EXPECT_GE(r.y, engine::Screen::DesignHeight() / 2 - 183) << what;  // above the score bar and its stars
-                for (const engine::Rect& other : shown) EXPECT_FALSE(Overlap(r, other)) << what << " " << Show(r);
+                for (const engine::Rect& other : shown) EXPECT_FALSE(r.Overlaps(other)) << what << " " << Show(r);
             }
             shown.push_back(iconRect);
             shown.push_back(text);
@@ -510,7 +506,7 @@ TEST_F(GameplayTest, TheComboNumberStaysOnTheOrbUnderItsStar) {
         ASSERT_GT(ts.x, 0) << text;
         // The ink of a line is about 0.75 of its height, centred a little low.
         const engine::Rect ink = Bounds(combo.multiplierText->GetNode(), {-ts.x / 2, -ts.y * 0.4f, ts.x, ts.y * 0.75f});
-        EXPECT_FALSE(Overlap(ink, star)) << text << " " << Show(ink) << " star " << Show(star);
+        EXPECT_FALSE(ink.Overlaps(star)) << text << " " << Show(ink) << " star " << Show(star);
         EXPECT_GE(ink.x, disc.x) << text << " " << Show(ink) << " disc " << Show(disc);
         EXPECT_LE(ink.x + ink.w, disc.x + disc.w) << text << " " << Show(ink) << " disc " << Show(disc);
         EXPECT_GE(ink.y, disc.y) << text;

@@ -298,9 +298,6 @@ TEST_F(TutorialLevelTest, MessagesAtTheTopAndBottomLeaveEveryTileInSight) {
     // rectangles, and pictures are taken at the phones' own sizes.
     const int k = folder ? 1 : 4;
     const std::pair<int, int> sizes[] = {{720 / k, 1280 / k}, {1080 / k, 2400 / k}};
-    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    };
     for (const auto& [w, h] : sizes) {
         for (int level : {1, 2, 3, 5, 6, 8, 13, 23, 29, 32, 35, 61, 121, 181}) {
             const std::string where = "level " + std::to_string(level) + " at " + std::to_string(w) + "x" +
@@ -329,7 +326,7 @@ TEST_F(TutorialLevelTest, MessagesAtTheTopAndBottomLeaveEveryTileInSight) {
                             Tile* t = view().GetTile(tile->ID);
                             if (!t) continue;
                             const engine::Rect r = TileRect(t);
-                            EXPECT_FALSE(overlaps(box, r))
+                            EXPECT_FALSE(box.Overlaps(r))
                                 << "\"" << last << "\" covers tile " << tile->ID << " (box " << box.x << "," << box.y
                                 << " " << box.w << "x" << box.h << ", tile " << r.x << "," << r.y << " " << r.w << "x"
                                 << r.h << ")";
@@ -420,8 +417,7 @@ TEST_F(TutorialLevelTest, AMessageAtTheEdgeFollowsTheScreenWhenItChangesShape) {
             Tile* t = view().GetTile(tile->ID);
             if (!t) continue;
             const engine::Rect r = TileRect(t);
-            EXPECT_TRUE(r.y >= box.y + box.h || r.y + r.h <= box.y || r.x >= box.x + box.w || r.x + r.w <= box.x)
-                << "tile " << tile->ID << " under the message";
+            EXPECT_FALSE(r.Overlaps(box)) << "tile " << tile->ID << " under the message";
         }
         // The board has settled where the fit for this shape puts it.
         const engine::Vec3 fit = ui().CameraFitFor(view());

@@ -74,14 +74,11 @@ void ExpectTheUnlockHintBesideItsRow() {
     const engine::Rect box = list->tutPresenter->MessageRect();
     engine::Rect row{};
     ASSERT_TRUE(TutorialPresenter::ElementRect(list->maps.at(1)->GetNode(), row));
-    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    };
-    EXPECT_FALSE(overlap(box, row)) << "hint " << box.y << ".." << box.y + box.h << ", row " << row.y << ".."
+    EXPECT_FALSE(box.Overlaps(row)) << "hint " << box.y << ".." << box.y + box.h << ", row " << row.y << ".."
                                     << row.y + row.h;
     EXPECT_TRUE(row.Contains(list->tutPresenter->HandTargetPoint()));
     const engine::Rect hand = list->tutPresenter->HandRect();
-    EXPECT_FALSE(overlap(box, hand)) << "hint " << box.y << ".." << box.y + box.h << ", hand " << hand.y << ".."
+    EXPECT_FALSE(box.Overlaps(hand)) << "hint " << box.y << ".." << box.y + box.h << ", hand " << hand.y << ".."
                                      << hand.y + hand.h;
     // Beside it: next to the row, or to the hand under it, not across the screen.
     const float gap = box.y >= row.y + row.h ? box.y - (row.y + row.h) : row.y - (box.y + box.h);
