@@ -47,7 +47,9 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     // Whether the two share some area (rectangles that only touch do not).
-    constexpr bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    constexpr bool Overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
     constexpr Vec2 Center() const { return {x + w / 2, y + h / 2}; }
 };
 
