@@ -144,16 +144,25 @@ int main(int argc, char** argv) {
     // One copy of the game per save folder, for the whole run, before any save is touched.
     const fs::path saveFolder = platform->PersistentDataPath();
     Mahjong::SaveFolderLock saveLock(saveFolder);
-    if (saveLock.status() == Mahjong::SaveFolderLock::Status::InUse) {
+    // Without the lock nothing keeps a second copy out: the game does not start. (In the
+    // browser the page itself admits one tab per player.)
+#if defined(__EMSCRIPTEN__)
+    const bool refused = saveLock.status() == Mahjong::SaveFolderLock::Status::InUse;
+    if (!saveLock.held() && !refused) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
+#else
+    const bool refused = !saveLock.held();
+#endif
+    if (refused) {
+        const std::string why = saveLock.error().empty() ? "" : " (" + saveLock.error() + ")";
         if (o.saveDir.empty()) {
             std::cerr << "mahjong: the game is already running (its save folder " << saveFolder.string()
-                      << " is in use)\n";
+                      << " is in use)" << why << "\n";
         } else {
-            std::cerr << "mahjong: the save folder '" << o.saveDir << "' is in use by another copy of the game\n";
+            std::cerr << "mahjong: the save folder '" << o.saveDir << "' is in use by another copy of the game" << why
+                      << "\n";
         }
         return 2;
     }
-    if (!saveLock.held()) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
     Mahjong::PlayerManager::SetPersistentDataPath(saveFolder);
 
     engine::EngineConfig ec2;

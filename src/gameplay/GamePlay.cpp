@@ -392,7 +392,7 @@ void GamePlay::Retry() {
 
 void GamePlay::SkipLevel() {
     if (gameplayState_ == GameplayState::EndGame || gameplayState_ == GameplayState::Init) return;
-    score.SetValue(score.Value() + SKIP_SCORE);
+    score.SetValue(AddToScore(score.Value(), SKIP_SCORE));
     PlayEndGameWin(false);
 }
 
@@ -452,7 +452,7 @@ void GamePlay::OnBoardViewPointerDown(const engine::PointerEvent& eventData) {
 void GamePlay::OnTileMatched(int matchScore) {
     SetWantsUpdate(true);
     if (!comboSystem_.IsBoosting()) comboSystem_.IncreaseMeterValue();
-    score.SetValue(score.Value() + matchScore * static_cast<int>(comboSystem_.Multiplier()));
+    score.SetValue(AddToScore(score.Value(), matchScore * static_cast<int>(comboSystem_.Multiplier())));
 }
 
 void GamePlay::MatchTiles(const TilePtr& tileData1, const TilePtr& tileData2, bool callEndTurn) {
@@ -533,7 +533,7 @@ void GamePlay::OnEndTurn() {
         }
     }
     // The turn's bears and honey tiles score by the rules, without the multiplier.
-    if (result.bonusScore > 0) score.SetValue(score.Value() + result.bonusScore);
+    if (result.bonusScore > 0) score.SetValue(AddToScore(score.Value(), result.bonusScore));
     SyncCounters();
     refreshWrappedTiles();
 
@@ -921,7 +921,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
     if (gameplayUI) gameplayUI->CloseTutorial();
     GameplayServices::Sound().StopBg();
     std::vector<Tile*> left;
-    score.SetValue(score.Value() + attempt_->EndGameBonus());
+    score.SetValue(AddToScore(score.Value(), attempt_->EndGameBonus()));
     SetState(GameplayState::EndGame);
     if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Win;

@@ -51,6 +51,8 @@ public:
         bytes_ += v ? '\x01' : '\x00';
     }
     void Null(std::string_view name) { header(Kind::Null, name); }
+    // How many bytes are written so far: where the next element begins.
+    std::size_t Size() const { return bytes_.size(); }
     // A whole document written by another writer, as it is.
     void RawDocument(std::string_view name, std::string_view document) {
         header(Kind::Document, name);
@@ -179,6 +181,9 @@ public:
         }
         return false;
     }
+    // Where the value of the element the reader stands on begins, counted from the start
+    // of the root document's bytes.
+    std::size_t ValueOffset() { return pos_ + 1 + peekName().size() + 1; }
     // The document's own bytes, its length and closing byte included.
     std::string_view Raw() const { return bytes_.substr(begin_ - 4, end_ + 1 - (begin_ - 4)); }
     // In an array: the name the next element must have.

@@ -66,10 +66,13 @@ std::string FileUtils::KeepAside(const std::filesystem::path& path) {
         return kept;
     };
 
-    // Several in one second take the next number after that second's last.
-    const std::string stamp = utcStamp();
+    // Several in one second take the next number after that second's last; a clock set
+    // back goes on from the newest name, so the names keep the order the copies came in.
+    std::string stamp = utcStamp();
     long n = 0;
-    for (const auto& [order, p] : listKept())
+    const auto before = listKept();
+    if (!before.empty() && before.back().first.first >= stamp) stamp = before.back().first.first;
+    for (const auto& [order, p] : before)
         if (order.first == stamp) n = std::max(n, order.second);
     const std::filesystem::path target = dir / (prefix + stamp + (n == 0 ? "" : "-" + std::to_string(n + 1)));
     if (::rename(path.c_str(), target.c_str()) != 0) {
@@ -78,9 +81,10 @@ std::string FileUtils::KeepAside(const std::filesystem::path& path) {
     }
     Log::Info("kept the unreadable " + path.string() + " as " + target.filename().string());
 
+    // The first copy stays; of the others, the newest.
     const auto kept = listKept();
     std::error_code ec;
-    for (std::size_t i = 0; i + MAX_UNREADABLE_KEPT < kept.size(); ++i) std::filesystem::remove_all(kept[i].second, ec);
+    for (std::size_t i = 1; i + MAX_UNREADABLE_KEPT < kept.size() + 1; ++i) std::filesystem::remove_all(kept[i].second, ec);
     return target.filename().string();
 }
 
@@ -92,6 +96,12 @@ bool FileUtils::writeRecord(const std::filesystem::path& path, const std::string
             if (*current == bytes) return true;
             // Only a good file becomes the backup; a damaged one must not push out the last good copy.
             if (isGood(*current)) {
+                // Nor is a backup that cannot be read replaced unseen: it may be all that is left.
+                const auto bak = BackupPath(path);
+                if (entryExists(bak)) {
+                    const auto old = FileIO::ReadFile(bak, FileIO::MAX_SAVE_FILE_BYTES);
+                    if (!old || !isGood(*old)) KeepAside(bak);
+                }
                 if (const auto r = keepAsBackup(path, BackupPath(path), *current); !r)
                     Log::Error("cannot keep a backup of " + path.string() + ": " + r.error);
             } else {

@@ -6,9 +6,11 @@
 // still reads as a good record, is kept as "<file>.bak".
 //
 // Nothing a player has is thrown away on a guess: a file that cannot be read (damaged,
-// too large, not a regular file) is moved aside as "<file>.unreadable-<UTC time>" (the
-// newest few are kept) before anything could overwrite it, and the load falls back to
-// the backup before giving up.
+// too large, not a regular file), the backup included, is moved aside as
+// "<file>.unreadable-<UTC time>" before anything could overwrite it, and the load falls
+// back to the backup before giving up. Of the copies moved aside the first is kept for
+// good (it is the one that held the player's game when things went wrong) and the newest
+// few beside it.
 
 #include <filesystem>
 #include <optional>
@@ -36,7 +38,8 @@ struct LoadReport {
 
 class FileUtils {
 public:
-    // How many unreadable files of one record are kept aside; older ones are removed.
+    // How many unreadable copies of one file are kept aside: the first and the newest;
+    // the ones between are removed.
     static constexpr int MAX_UNREADABLE_KEPT = 3;
 
     static std::filesystem::path BackupPath(const std::filesystem::path& path) {
@@ -93,13 +96,18 @@ public:
             return record;
         }
         Log::Info("Load Error: " + bak.string() + ": " + error);
-        if (hasMain) r.outcome = LoadReport::Outcome::Reset;
+        // The backup is kept aside too: the next save would otherwise make a new one in its place.
+        KeepAside(bak);
+        r.outcome = LoadReport::Outcome::Reset;
+        if (!hasMain) r.problem = error;
         return std::nullopt;
     }
 
     // Moves an unreadable file out of the way of the next save as
-    // "<file>.unreadable-<UTC time>", keeping the newest MAX_UNREADABLE_KEPT; the new
-    // name, or empty when it could not be moved (then the log says why).
+    // "<file>.unreadable-<UTC time>" (a name that sorts after every earlier one, even
+    // when the clock was set back), keeping the first such copy and the newest up to
+    // MAX_UNREADABLE_KEPT in all; the new name, or empty when it could not be moved (then
+    // the log says why).
     static std::string KeepAside(const std::filesystem::path& path);
 
     // Removes temporary files left by saves that a crash interrupted ("<file>.tmp...").

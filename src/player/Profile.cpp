@@ -3,17 +3,45 @@
 #include <algorithm>
 #include <limits>
 
+#include "player/DailyChallenge.h"
+
 namespace Mahjong {
 namespace {
 
 // Counts never wrap around: a sum past the largest count stays at the largest count.
-std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
+std::int32_t saturatingAdd(std::int32_t a, std::int32_t b, std::int32_t most = std::numeric_limits<std::int32_t>::max()) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), most));
+}
+
+std::optional<std::string> outside(const std::string& field, std::int64_t value, std::int64_t lo, std::int64_t hi) {
+    if (value >= lo && value <= hi) return std::nullopt;
+    return field + " " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
 }
 
 }  // namespace
+
+std::optional<std::string> Profile::OutOfRange() const {
+    if (auto p = outside("Gold", Gold, 0, MAX_GOLD)) return p;
+    if (auto p = outside("MaxHeart", MaxHeart, Constant::DEFAULT_MAX_HEART, MAX_HEART_CAP)) return p;
+    if (auto p = outside("Heart", Heart, 0, MaxHeart)) return p;
+    for (const auto& [type, count] : Inventory) {
+        if (auto p = outside("Inventory." + std::string(ItemTypeName(type)), count, 0, MAX_ITEM_COUNT)) return p;
+    }
+    if (currentChallenges) {
+        if (auto p = outside("currentChallenges count", static_cast<std::int64_t>(currentChallenges->size()), 0,
+                             DailyChallenge::TIER_COUNT))
+            return p;
+        for (std::size_t i = 0; i < currentChallenges->size(); ++i) {
+            const DailyChallengeItem& c = (*currentChallenges)[i];
+            const std::string at = "currentChallenges." + std::to_string(i) + ".";
+            if (auto p = outside(at + "tier", c.tier, 0, DailyChallenge::TIER_COUNT - 1)) return p;
+            if (auto p = outside(at + "target", c.target, 1, MAX_CHALLENGE_TARGET)) return p;
+            if (auto p = outside(at + "current", c.current, 0, std::numeric_limits<std::int32_t>::max())) return p;
+        }
+    }
+    return std::nullopt;
+}
 
 ItemBundle Profile::NewInventory() {
     ItemBundle inventory;
@@ -25,7 +53,7 @@ std::int32_t Profile::GetItemAmount(ItemType type) const { return Inventory.Get(
 
 bool Profile::AddItem(ItemType type, std::int32_t amount) {
     if (amount <= 0) return false;
-    Inventory.Set(type, saturatingAdd(Inventory.Get(type), amount));
+    Inventory.Set(type, saturatingAdd(Inventory.Get(type), amount, MAX_ITEM_COUNT));
     return true;
 }
 
@@ -44,7 +72,7 @@ bool Profile::SpendGold(std::int32_t amount) {
 
 bool Profile::AddGold(std::int32_t amount) {
     if (amount <= 0) return false;
-    Gold = saturatingAdd(Gold, amount);
+    Gold = saturatingAdd(Gold, amount, MAX_GOLD);
     return true;
 }
 
@@ -65,7 +93,7 @@ bool Profile::AddHeart(std::int32_t amount) {
 void Profile::RefillHeart() { Heart = MaxHeart; }
 
 void Profile::IncMaxHeart() {
-    MaxHeart = saturatingAdd(MaxHeart, 1);
+    MaxHeart = saturatingAdd(MaxHeart, 1, MAX_HEART_CAP);
     Heart = MaxHeart;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "player/Constant.h"
@@ -57,6 +58,16 @@ struct Profile {
     bool showRateAppLevelAt25 = false;
 
     bool operator==(const Profile&) const = default;
+
+    // The ranges the game keeps the fields in. Grants stop at the largest gold, count and
+    // cap, so that no play leaves them; hearts lie between none and the cap, the cap never
+    // falls below the first cap, and there are at most the day's three challenges.
+    static constexpr std::int32_t MAX_GOLD = 999'999'999;
+    static constexpr std::int32_t MAX_ITEM_COUNT = 999'999'999;
+    static constexpr std::int32_t MAX_HEART_CAP = 999;
+    static constexpr std::int32_t MAX_CHALLENGE_TARGET = 1'000'000;
+    // The first field outside its range, told as "<field> <value> ...", or nothing.
+    std::optional<std::string> OutOfRange() const;
 
     // Every item type with the default count, in value order.
     static ItemBundle NewInventory();

@@ -13,7 +13,27 @@ std::int32_t clampToInt32(std::int64_t v) {
         std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+std::optional<std::string> outside(const std::string& field, std::int64_t value, std::int64_t lo, std::int64_t hi) {
+    if (value >= lo && value <= hi) return std::nullopt;
+    return field + " " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+}
+
 }  // namespace
+
+std::optional<std::string> Progress::OutOfRange() const {
+    if (auto p = outside("currentMapID", currentMapID, 0, MAX_MAP_ID)) return p;
+    if (auto p = outside("currentPlayingLevel", currentPlayingLevel, 0, MAX_LEVEL)) return p;
+    for (const auto& [level, stars] : collectedStarsEachLevel) {
+        if (auto p = outside("collectedStarsEachLevel level", level, 0, MAX_LEVEL)) return p;
+        if (auto p = outside("collectedStarsEachLevel." + std::to_string(level), stars, 0, MAX_STARS)) return p;
+    }
+    for (const auto& [map, count] : unlockedLevelsEachCity) {
+        if (auto p = outside("unlockedLevelsEachCity map", map, 0, MAX_MAP_ID)) return p;
+        if (auto p = outside("unlockedLevelsEachCity." + std::to_string(map), count, 0, Constant::TOTAL_LEVEL_EACH_MAP))
+            return p;
+    }
+    return std::nullopt;
+}
 
 std::int32_t Progress::GetUnlockedLevelsOfMap(std::int32_t mapId) {
     if (const auto v = unlockedLevelsEachCity.TryGet(mapId)) return *v;

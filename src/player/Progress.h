@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "player/Constant.h"
 
 namespace Mahjong {
 
@@ -60,6 +63,16 @@ struct Progress {
     std::array<bool, 5> unlockedIngameItem{};
 
     bool operator==(const Progress&) const = default;
+
+    // The ranges the game keeps the fields in: levels are numbered up to the largest the
+    // game can be asked to play, each on its map of 60; a level has at most three stars
+    // and a map at most its 60 levels unlocked. Entries for level 0 and map 0 are asked
+    // for like any other.
+    static constexpr std::int32_t MAX_LEVEL = 1'000'000;
+    static constexpr std::int32_t MAX_MAP_ID = (MAX_LEVEL - 1) / Constant::TOTAL_LEVEL_EACH_MAP;
+    static constexpr std::int32_t MAX_STARS = 3;
+    // The first field outside its range, told as "<field> <value> ...", or nothing.
+    std::optional<std::string> OutOfRange() const;
 
     // Reading a map or level that has no entry yet stores a 0 entry for it.
     std::int32_t GetUnlockedLevelsOfMap(std::int32_t mapId);

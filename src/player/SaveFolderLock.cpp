@@ -32,9 +32,14 @@ std::vector<std::filesystem::path>& heldFolders() {
 
 SaveFolderLock::SaveFolderLock(std::filesystem::path folder) : folder_(normal(folder)) {
     const auto file = folder_ / LOCK_FILE_NAME;
+    // O_NOFOLLOW: a symlink in the lock's place is refused, not followed to a file some
+    // other copy may lock under another name. A lock file the folder keeps read-only is
+    // locked all the same.
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int openError = errno;
+    if (fd_ < 0 && openError == EACCES) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) {
-        error_ = "cannot make " + file.string() + ": " + std::strerror(errno);
+        error_ = "cannot make " + file.string() + ": " + std::strerror(openError);
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -3,7 +3,9 @@
 // other's in-flight temporary files and overwrite each other's saves, so the game takes
 // an exclusive lock on "<folder>/mahjong.lock" before it touches its saves, and holds it
 // for the whole run. The lock is the kernel's (flock): it goes with the process, so a
-// copy that crashed leaves no stale lock behind.
+// copy that crashed leaves no stale lock behind. The lock fails closed: when it cannot be
+// made or taken (the lock's place holds a folder or a symlink, the file system refuses
+// locks) the game does not start, since nothing would keep a second copy out.
 
 #include <filesystem>
 #include <string>
@@ -17,7 +19,7 @@ public:
     enum class Status {
         Held,    // this process holds the folder
         InUse,   // another copy of the game holds it
-        Failed,  // the lock file cannot be made (the reason is in error())
+        Failed,  // the lock file cannot be made or locked (the reason is in error())
     };
 
     explicit SaveFolderLock(std::filesystem::path folder);

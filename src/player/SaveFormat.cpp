@@ -198,16 +198,23 @@ std::string recordDocument(const R& r) {
     return w.Finish();
 }
 
+void putChecksum(std::string& bytes, std::size_t at, std::int64_t sum) {
+    const auto v = static_cast<std::uint64_t>(sum);
+    for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+
 template <typename R>
 std::string encode(const R& r) {
-    const std::string record = recordDocument(r);
     Bson::Writer w;
     w.Text("format", FORMAT_NAME);
     w.Int32("version", FORMAT_VERSION);
     w.Text("writtenBy", WRITTEN_BY);
-    w.Int64("checksum", RecordChecksum(record));
-    w.RawDocument("record", record);
-    return w.Finish();
+    w.Int64("checksum", 0);
+    const std::size_t checksumAt = w.Size() - 8;
+    w.RawDocument("record", recordDocument(r));
+    std::string bytes = w.Finish();
+    putChecksum(bytes, checksumAt, FileChecksum(bytes, checksumAt));
+    return bytes;
 }
 
 // ---- Reading.
@@ -381,6 +388,9 @@ void migrate(std::int32_t version, SaveInfo& info, R& record) {
         case 2:
             heartTimesToUtc(record);
             [[fallthrough]];
+        case 3:
+            // Version 4 seals the header as well: the record reads as it is.
+            [[fallthrough]];
         default:
             break;
     }
@@ -399,12 +409,33 @@ SaveInfo readHeader(Bson::Reader& root) {
 }
 
 // From version 2 on the record is sealed: a byte changed by damage is told from a field
-// changed by another version of the game.
-void checkSeal(Bson::Reader& root, const SaveInfo& info, const Bson::Reader& record) {
-    if (info.version < 2) return;
+// changed by another version of the game. Versions 2 and 3 seal the record, later ones
+// the whole file; version 1 has no seal, so a file that says version 1 and carries a seal
+// or a writer had its version damaged.
+void checkSeal(Bson::Reader& root, const SaveInfo& info, const Bson::Reader& record, std::string_view bytes) {
+    if (info.version < 2) {
+        for (const char* later : {"checksum", "writtenBy"}) {
+            if (root.Seek(later))
+                root.fail("says version 1 but carries \"" + std::string(later) +
+                          "\" of a later version (the file is damaged)");
+        }
+        return;
+    }
     if (!root.Seek("checksum")) root.fail("\"checksum\" is missing");
+    if (info.version <= 3) {
+        const std::int64_t stored = root.Int64("checksum");
+        if (stored != RecordChecksum(record.Raw())) root.fail("the record does not match its checksum (the file is damaged)");
+        return;
+    }
+    if (root.PeekKind() != Bson::Kind::Int64) root.fail("\"checksum\" is not a 64-bit seal");
+    const std::size_t at = root.ValueOffset();
     const std::int64_t stored = root.Int64("checksum");
-    if (stored != RecordChecksum(record.Raw())) root.fail("the record does not match its checksum (the file is damaged)");
+    if (stored != FileChecksum(bytes, at)) root.fail("the file does not match its checksum (the file is damaged)");
+}
+
+template <typename R>
+void checkRanges(Bson::Reader& record, const R& r) {
+    if (const auto problem = r.OutOfRange()) record.fail(*problem + " (the file is damaged)");
 }
 
 template <typename R>
@@ -415,9 +446,10 @@ std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* in
         SaveInfo info = readHeader(root);
         if (!root.Seek("record")) root.fail("\"record\" is missing");
         Bson::Reader record = root.Document("record");
-        checkSeal(root, info, record);
+        checkSeal(root, info, record, bytes);
         R r = readRecord<R>(record);
         if (info.version < FORMAT_VERSION) migrate(info.version, info, r);
+        checkRanges(record, r);
         if (infoOut) *infoOut = std::move(info);
         return r;
     } catch (const Bson::Error& e) {
@@ -482,6 +514,34 @@ std::int64_t RecordChecksum(std::string_view recordBytes) {
     std::int64_t out = 0;
     std::memcpy(&out, &h, sizeof out);
     return out;
+}
+
+std::int64_t FileChecksum(std::string_view fileBytes, std::size_t checksumAt) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < fileBytes.size(); ++i) {
+        const bool seal = i >= checksumAt && i - checksumAt < 8;
+        h ^= seal ? 0u : static_cast<unsigned char>(fileBytes[i]);
+        h *= 0x100000001b3ull;
+    }
+    std::int64_t out = 0;
+    std::memcpy(&out, &h, sizeof out);
+    return out;
+}
+
+std::optional<std::string> Reseal(std::string_view bytes, std::string* error) {
+    try {
+        Bson::Reader root = Bson::Reader::Root(bytes, "save");
+        const SaveInfo info = readHeader(root);
+        if (info.version <= 3) root.fail("version " + std::to_string(info.version) + " has no seal of the whole file");
+        if (!root.Seek("checksum") || root.PeekKind() != Bson::Kind::Int64) root.fail("no 64-bit \"checksum\"");
+        const std::size_t at = root.ValueOffset();
+        std::string out(bytes);
+        putChecksum(out, at, FileChecksum(out, at));
+        return out;
+    } catch (const Bson::Error& e) {
+        if (error) *error = e.what();
+    }
+    return std::nullopt;
 }
 
 std::string Encode(const Profile& profile) { return encode(profile); }

@@ -20,6 +20,11 @@ float MaxScoreOf(const Data::LevelData& level, int levelNumber) {
     return static_cast<float>(points);
 }
 
+int AddToScore(int score, int points) {
+    const long long sum = static_cast<long long>(score) + points;
+    return static_cast<int>(std::clamp<long long>(sum, 0, MAX_SCORE));
+}
+
 int CalculateStars(int score, float maxScore) {
     if (maxScore <= 0) return 3;
     const double ratio = static_cast<double>(score) / static_cast<double>(maxScore);

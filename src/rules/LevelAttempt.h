@@ -31,6 +31,11 @@ inline constexpr int DEFAULT_SCORE_GOLDTILE_MATCH = 25;
 inline constexpr int DEFAULT_ENDGAME_SCORE_EACH_TILE = 25;
 // Level 1's three-star score, whatever its board holds.
 inline constexpr int LEVEL_1_MAX_SCORE = 70;
+// The most a score can hold: far above what the biggest board can score (1440 tiles at 50
+// points a pair times the combo's 10, the bonuses and a skip), so a sum never wraps.
+inline constexpr int MAX_SCORE = 10'000'000;
+// A score with points added, kept within 0..MAX_SCORE.
+int AddToScore(int score, int points);
 
 // The score rules of a level, shared by the gameplay scene, the win popup and the tools.
 // The three-star score: 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles),

@@ -73,6 +73,13 @@ void readState(const Json& o, const char* key, com::tarnwick::utils::Rng::State&
 }
 
 constexpr int kMaxInt = std::numeric_limits<int>::max();
+// The ranges of the scene's values. The largest level the game can be asked to play; the
+// largest tile ID (layer 9, column and row 23); counters that the scene counts on by one
+// stay far below the largest number, so that no count wraps around.
+constexpr int kMaxLevel = 1'000'000;
+constexpr int kMaxTileID = Data::BoardData::MAX_LAYER_INDEX * 10000 + (Data::BoardData::BOARD_WIDTH - 1) * 100 +
+                           (Data::BoardData::BOARD_HEIGHT - 1);
+constexpr int kMaxCount = 1'000'000'000;
 
 }  // namespace
 
@@ -146,7 +153,7 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
         if (version == 0) throw Problem{"\"version\" is missing"};
 
         LevelInPlay s;
-        readInt(j, "level", s.level, 1, kMaxInt);
+        readInt(j, "level", s.level, 1, kMaxLevel);
         if (s.level == 0) throw Problem{"\"level\" is missing"};
         if (const Json* hash = member(j, "levelHash")) {
             if (!hash->is_string()) throw Problem{"\"levelHash\" is not text"};
@@ -182,8 +189,8 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
             else if (name == "Won") s.attempt.status = AttemptStatus::Won;
             else throw Problem{"unknown \"status\""};
         }
-        readInt(j, "selectedTile", s.selectedTile, -1, kMaxInt);
-        readInt(j, "score", s.score, 0, kMaxInt);
+        readInt(j, "selectedTile", s.selectedTile, -1, kMaxTileID);
+        readInt(j, "score", s.score, 0, MAX_SCORE);
         if (const Json* combo = member(j, "combo")) {
             if (!combo->is_object()) throw Problem{"\"combo\" is not an object"};
             readNumber(*combo, "multiplier", s.comboMultiplier, 1, 10);
@@ -196,8 +203,8 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
         readBool(j, "timerRunning", s.timerRunning);
         readBool(j, "usedLightItem", s.usedLightItem);
         readInt(j, "hintTurns", s.hintTurns, 0, 1000000);
-        readInt(j, "turns", s.turns, 0, kMaxInt);
-        readInt(j, "touches", s.touches, 0, kMaxInt);
+        readInt(j, "turns", s.turns, 0, kMaxCount);
+        readInt(j, "touches", s.touches, 0, kMaxCount);
         if (const Json* bought = member(j, "itemsBought")) {
             if (!bought->is_array()) throw Problem{"\"itemsBought\" is not a list"};
             for (const Json& e : *bought) {
@@ -212,8 +219,8 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
                 s.itemsBought.emplace_back(static_cast<ItemType>(type), static_cast<int>(n));
             }
         }
-        readInt(j, "shuffles", s.shuffles, 0, kMaxInt);
-        readInt(j, "bombs", s.bombs, 0, kMaxInt);
+        readInt(j, "shuffles", s.shuffles, 0, kMaxCount);
+        readInt(j, "bombs", s.bombs, 0, kMaxCount);
         readNumber(j, "secondsPlayed", s.secondsPlayed, 0, 1e9);
         readState(j, "random", s.random);
         readState(j, "shuffleRandom", s.shuffleRandom);

@@ -102,8 +102,12 @@ TimeSpan Clock::UtcOffset() {
     const auto clock = current();
     const DateTime utc = clock->UtcNow();
     const DateTime local = clock->Now();
-    // Zones lie within a day of UTC; the two readings are whole minutes apart.
-    const std::int64_t minutes = ((local - utc).ticks + TimeSpan::TicksPerMinute / 2) / TimeSpan::TicksPerMinute;
+    // Zones lie within a day of UTC; the two readings are whole minutes apart, less the
+    // moment between them. Rounded to the nearest minute on both sides of UTC: division
+    // cuts toward zero, which would take a minute off every zone west of it.
+    const std::int64_t halfUp = (local - utc).ticks + TimeSpan::TicksPerMinute / 2;
+    std::int64_t minutes = halfUp / TimeSpan::TicksPerMinute;
+    if (halfUp % TimeSpan::TicksPerMinute < 0) --minutes;
     return TimeSpan::FromMinutes(minutes);
 }
 

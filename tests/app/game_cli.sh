@@ -33,6 +33,24 @@ kill "${pids[0]}"; wait "${pids[0]}" 2>/dev/null; pids=()
 "$game" --headless --save-dir "$work/save" --frames 2 --data "$data" >/dev/null 2>&1 || fail "start after the first copy ended"
 [ -e "$work/save/playerInfo.tmp999999-0" ] && fail "a leftover temporary stayed after a start with the lock"
 
+# A lock that cannot be taken (a folder or a symlink in its place) keeps the game from
+# starting as a folder in use does: two copies would write over each other's saves.
+for kind in folder link dangling; do
+  rm -rf "$work/locked"; mkdir -p "$work/locked"
+  case "$kind" in
+    folder) mkdir "$work/locked/mahjong.lock" ;;
+    link) : >"$work/locked/other"; ln -s "$work/locked/other" "$work/locked/mahjong.lock" ;;
+    dangling) ln -s "$work/locked/nowhere" "$work/locked/mahjong.lock" ;;
+  esac
+  "$game" --headless --demo --career 2 --save-dir "$work/locked" --frames 30 --data "$data" >/dev/null 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "lock as a $kind: exited $rc, wanted 2"
+  grep -q "is in use by another copy of the game" "$work/err" || fail "lock as a $kind: $(cat "$work/err")"
+  grep -q "mahjong.lock" "$work/err" || fail "lock as a $kind does not say why: $(cat "$work/err")"
+  [ -e "$work/locked/playerInfo" ] && fail "lock as a $kind: the game wrote a save"
+  [ -e "$work/locked/nowhere" ] && fail "lock as a $kind: the link was followed"
+done
+
 # The screenshot never replaces what is not a regular file.
 mkfifo "$work/picture.png"
 "$game" --headless --frames 2 --save-dir "$work/save" --data "$data" --screenshot "$work/picture.png" >/dev/null 2>"$work/err"

@@ -48,3 +48,42 @@ TEST(Clock, FakeClockIsSeenByTheWholeCoreAndRestored) {
     }
     EXPECT_LT(std::llabs((Clock::Now() - before).WholeSeconds()), 60);
 }
+
+namespace {
+
+// A clock whose local reading is taken a moment after its UTC reading, as two reads of
+// the device's clock are.
+class SkewedClock final : public IClock {
+public:
+    SkewedClock(TimeSpan offset, TimeSpan skew) : offset_(offset), skew_(skew) {}
+    DateTime Now() const override { return utc_ + offset_ + skew_; }
+    DateTime UtcNow() const override { return utc_; }
+
+private:
+    DateTime utc_ = DateTime::FromCivil(2026, 7, 1, 12);
+    TimeSpan offset_, skew_;
+};
+
+}  // namespace
+
+// The zone's offset is whole minutes, east and west of UTC, in whole, half and
+// three-quarter hours, whether the two readings behind it are taken at once or a little
+// apart (either way).
+TEST(Clock, UtcOffsetIsTheZoneToTheMinuteOnBothSidesOfUtc) {
+    const int zones[] = {0,          -5 * 60,  5 * 60,  -3 * 60 - 30, 5 * 60 + 30, -9 * 60 - 30,
+                         5 * 60 + 45, 12 * 60 + 45, -12 * 60, 14 * 60,  -45,         1};
+    const TimeSpan skews[] = {TimeSpan::Zero(), TimeSpan::FromMilliseconds(3), -TimeSpan::FromMilliseconds(3),
+                              TimeSpan::FromSeconds(29), -TimeSpan::FromSeconds(29)};
+    for (const int minutes : zones) {
+        const TimeSpan offset = TimeSpan::FromMinutes(minutes);
+        {
+            ScopedFakeClock fake(DateTime::FromCivil(2026, 7, 1, 12), offset);
+            EXPECT_EQ(Clock::UtcOffset(), offset) << minutes << " minutes, fake clock";
+        }
+        for (const TimeSpan skew : skews) {
+            const auto previous = Clock::Install(std::make_shared<SkewedClock>(offset, skew));
+            EXPECT_EQ(Clock::UtcOffset(), offset) << minutes << " minutes, readings " << skew.ticks << " ticks apart";
+            Clock::Install(previous);
+        }
+    }
+}

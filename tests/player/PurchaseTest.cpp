@@ -82,12 +82,15 @@ TEST_F(PurchaseTest, RefusalsReadAsTheToastsTheScreensShow) {
 
 TEST_F(PurchaseTest, AGrantSaturatesInsteadOfOverflowing) {
     PlayerManager pm(dir.path());
-    pm.GetProfile().Gold = kMax - 5;
-    pm.GetProfile().Inventory.Set(ItemType::Hint, kMax - 1);
+    // Grants stop at the largest gold and count a save holds.
+    pm.GetProfile().Gold = Profile::MAX_GOLD - 5;
+    pm.GetProfile().Inventory.Set(ItemType::Hint, Profile::MAX_ITEM_COUNT - 1);
     ASSERT_TRUE(pm.Buy(GoldPrice(10), {{ItemType::Gold, 100}, {ItemType::Hint, 7}}));
-    EXPECT_EQ(pm.GetCurrentGold(), kMax);
-    EXPECT_EQ(pm.GetCurrentItemAmount(ItemType::Hint), kMax);
-    EXPECT_EQ(Saved().Gold, kMax);
+    EXPECT_EQ(pm.GetCurrentGold(), Profile::MAX_GOLD);
+    EXPECT_EQ(pm.GetCurrentItemAmount(ItemType::Hint), Profile::MAX_ITEM_COUNT);
+    EXPECT_EQ(Saved().Gold, Profile::MAX_GOLD);
+    ASSERT_TRUE(pm.Buy(GoldPrice(0), {{ItemType::Gold, kMax}, {ItemType::Hint, kMax}}));
+    EXPECT_EQ(Saved(), pm.GetProfile());
 }
 
 TEST_F(PurchaseTest, TheRefillTakesItsPriceFromTheTableAndFillsTheHearts) {

@@ -10,12 +10,23 @@ namespace SF = Mahjong::SaveFormat;
 
 namespace {
 
-// After a hand-made change to a save, seals the record again as the writer would, so that
-// the change is judged on its own and not refused by the seal.
-void reseal(nlohmann::ordered_json& d) {
-    if (!d.contains("checksum") || !d.contains("record")) return;
-    const auto b = nlohmann::ordered_json::to_bson(d["record"]);
-    d["checksum"] = SF::RecordChecksum(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+// The bytes of a hand-made save, sealed again as the writer of its version would seal
+// them (versions 2 and 3 the record, later ones the whole file), so that a change is
+// judged on its own and not refused by the seal.
+std::string sealed(nlohmann::ordered_json d) {
+    using ojson = nlohmann::ordered_json;
+    if (d.contains("checksum") && d.contains("record") && d["version"].is_number_integer() &&
+        d["version"].get<int>() <= 3) {
+        const auto b = ojson::to_bson(d["record"]);
+        d["checksum"] = SF::RecordChecksum(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    }
+    const auto b = ojson::to_bson(d);
+    std::string bytes(b.begin(), b.end());
+    if (d.contains("checksum") && d["version"].is_number_integer() && d["version"].get<int>() > 3) {
+        // A header damaged beyond a seal stays as it is, to be refused for that.
+        if (auto again = SF::Reseal(bytes)) bytes = std::move(*again);
+    }
+    return bytes;
 }
 
 // A profile in which every field differs from a new profile.
@@ -26,7 +37,7 @@ Profile busyProfile() {
     p.MaxHeart = 7;
     p._lifeChangeTimeStamp = DateTime::FromCivil(2026, 3, 4, 5, 6, 7) + TimeSpan::FromTicks(1234567);
     p.InfiniteHeartEndTime = DateTime::MaxValue();
-    p.Inventory = ItemBundle{{ItemType::Bee, 4}, {ItemType::Light, 0}, {ItemType::Hint, -3}, {ItemType::Time, 99}};
+    p.Inventory = ItemBundle{{ItemType::Bee, 4}, {ItemType::Light, 0}, {ItemType::Hint, 3}, {ItemType::Time, 99}};
     p.currentChallenges = std::vector<DailyChallengeItem>{{ChallengeType::RescueBear, 0, 3, 10, false},
                                                           {ChallengeType::CollectStars, 1, 12, 12, true},
                                                           {ChallengeType::PackSuitcase, 2, 0, 2, false}};
@@ -68,7 +79,7 @@ TEST(SaveFormat, ProfileRoundTripKeepsEveryField) {
     // The inventory keeps its own order, not the value order.
     ASSERT_EQ(back->Inventory.Count(), 4u);
     EXPECT_EQ(back->Inventory.Entries()[0].first, ItemType::Bee);
-    EXPECT_EQ(back->Inventory.Entries()[2], (ItemBundle::Entry{ItemType::Hint, -3}));
+    EXPECT_EQ(back->Inventory.Entries()[2], (ItemBundle::Entry{ItemType::Hint, 3}));
     EXPECT_EQ(back->claimedRewardArray, original.claimedRewardArray);
 }
 
@@ -198,10 +209,8 @@ TEST(SaveFormat, RefusesWrongKindsAndRanges) {
     for (const auto& c : cases) {
         ojson doc = good;
         c.damage(doc);
-        reseal(doc);
-        const auto b = ojson::to_bson(doc);
         std::string error;
-        EXPECT_FALSE(SF::DecodeProfile(std::string(b.begin(), b.end()), &error)) << c.what;
+        EXPECT_FALSE(SF::DecodeProfile(sealed(doc), &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
 }
@@ -352,12 +361,11 @@ TEST(SaveFormat, ReadsSavesOfOtherVersions) {
     for (const auto& c : cases) {
         ojson doc = current;
         c.change(doc);
-        reseal(doc);
         Profile want = busy;
         c.expect(want);
         std::string error;
         SF::SaveInfo info;
-        const auto back = SF::DecodeProfile(toBytes(doc), &error, &info);
+        const auto back = SF::DecodeProfile(sealed(doc), &error, &info);
         ASSERT_TRUE(back) << c.what << ": " << error;
         EXPECT_EQ(*back, want) << c.what;
         EXPECT_EQ(info.version, c.version) << c.what;
@@ -389,7 +397,7 @@ TEST(SaveFormat, TheSealRefusesARecordChangedInPlace) {
     doc.erase("checksum");
     EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
     EXPECT_NE(error.find("checksum"), std::string::npos) << error;
-    reseal(doc);  // nothing to reseal without a seal: still refused
+    EXPECT_FALSE(SF::Reseal(toBytes(doc)));  // nothing to reseal without a seal: still refused
     EXPECT_FALSE(SF::DecodeProfile(toBytes(doc)));
 }
 
@@ -406,13 +414,17 @@ TEST(SaveFormat, HeartTimesOfVersionTwoBecomeUtc) {
     } cases[] = {
         {1, DateTime::FromCivil(2026, 5, 1, 2, 50), DateTime::FromCivil(2026, 5, 2, 3)},
         {2, DateTime::FromCivil(2026, 5, 1, 2, 50), DateTime::FromCivil(2026, 5, 2, 3)},
+        {3, local._lifeChangeTimeStamp, local.InfiniteHeartEndTime},
         {SF::FORMAT_VERSION, local._lifeChangeTimeStamp, local.InfiniteHeartEndTime},
     };
     for (const auto& c : cases) {
         ojson doc = ojson::from_bson(SF::Encode(local));
         doc["version"] = c.version;
-        reseal(doc);
-        const auto back = SF::DecodeProfile(toBytes(doc));
+        if (c.version == 1) {  // as the first release wrote it: no writer, no seal
+            doc.erase("writtenBy");
+            doc.erase("checksum");
+        }
+        const auto back = SF::DecodeProfile(sealed(doc));
         ASSERT_TRUE(back) << c.version;
         EXPECT_EQ(back->_lifeChangeTimeStamp, c.stamp) << c.version;
         EXPECT_EQ(back->InfiniteHeartEndTime, c.end) << c.version;
@@ -423,9 +435,181 @@ TEST(SaveFormat, HeartTimesOfVersionTwoBecomeUtc) {
     ends.InfiniteHeartEndTime = DateTime::MaxValue();
     ojson doc = ojson::from_bson(SF::Encode(ends));
     doc["version"] = 2;
-    reseal(doc);
-    const auto back = SF::DecodeProfile(toBytes(doc));
+    const auto back = SF::DecodeProfile(sealed(doc));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->InfiniteHeartEndTime, DateTime::MaxValue());
     EXPECT_TRUE(back->_lifeChangeTimeStamp.IsNever());
+}
+
+// The seal covers the whole file: no byte of it, the header's included, changes without
+// the file being refused. Above all the version: a file that came to say an older version
+// would be read unsealed or migrated (its heart times moved by the zone), so a player in
+// New York would find a 20-minute countdown at hours, and changed gold believed.
+TEST(SaveFormat, TheSealCoversEveryByteOfTheFile) {
+    const std::string bytes = SF::Encode(busyProfile());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (unsigned char flip : {0x01, 0x02, 0x80, 0xFF}) {
+            std::string damaged = bytes;
+            damaged[i] = static_cast<char>(static_cast<unsigned char>(damaged[i]) ^ flip);
+            EXPECT_FALSE(SF::DecodeProfile(damaged)) << "byte " << i << " ^ " << static_cast<int>(flip);
+        }
+    }
+}
+
+TEST(SaveFormat, AVersionDamagedToAnOlderOneIsRefused) {
+    ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12), -TimeSpan::FromHours(5));
+    Profile p;
+    p.Heart = 4;
+    p._lifeChangeTimeStamp = Clock::UtcNow() - TimeSpan::FromMinutes(10);
+    const std::string bytes = SF::Encode(p);
+    // The version's four bytes stand right after its name.
+    const std::string name = std::string("\x10version", 8) + '\0';
+    const std::size_t at = bytes.find(name) + name.size();
+    ASSERT_NE(bytes.find(name), std::string::npos);
+    for (const std::int32_t claimed : {0, 1, 2, 3, SF::FORMAT_VERSION + 1, SF::FORMAT_VERSION ^ 0x40}) {
+        std::string damaged = bytes;
+        for (int b = 0; b < 4; ++b) damaged[at + static_cast<std::size_t>(b)] = static_cast<char>(claimed >> (8 * b));
+        std::string error;
+        EXPECT_FALSE(SF::DecodeProfile(damaged, &error)) << "version " << claimed;
+        EXPECT_FALSE(error.empty());
+        // A changed gold byte beside it is no more believed.
+        const std::size_t gold = damaged.find(std::string("\x10Gold", 5) + '\0') + 6;
+        damaged[gold] = static_cast<char>(damaged[gold] ^ 0x40);
+        EXPECT_FALSE(SF::DecodeProfile(damaged)) << "version " << claimed << " and gold";
+    }
+    // Said to be version 1 while carrying a later header, even resealed as version 2 would
+    // not be: refused by what it carries, with the reason.
+    ojson doc = ojson::from_bson(bytes);
+    doc["version"] = 1;
+    std::string error;
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
+    EXPECT_NE(error.find("says version 1"), std::string::npos) << error;
+    doc.erase("checksum");
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(doc), &error));
+    EXPECT_NE(error.find("writtenBy"), std::string::npos) << error;
+    // The file as written reads, its countdown as it was.
+    const auto back = SF::DecodeProfile(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->_lifeChangeTimeStamp, p._lifeChangeTimeStamp);
+}
+
+// Each field read from a save is held to its range, even in a file sealed as the game
+// seals it: a value at the edge of its range is read, one beyond it refuses the file with
+// the field named.
+TEST(SaveFormat, ValuesOutsideTheirRangeRefuseTheFile) {
+    using Set = void (*)(ojson&, std::int64_t);
+    struct Case {
+        const char* field;  // as the reason names it
+        Set set;
+        std::vector<std::int64_t> inside, outside;
+    };
+    const std::int64_t top = INT32_MAX;
+    const Case profileCases[] = {
+        {"Gold", [](ojson& d, std::int64_t v) { d["record"]["values"]["Gold"] = v; },
+         {0, Profile::MAX_GOLD}, {-500, -1, Profile::MAX_GOLD + 1LL, top}},
+        {"Heart", [](ojson& d, std::int64_t v) { d["record"]["values"]["Heart"] = v; },
+         {0, 7}, {-1, 8, top}},  // the busy profile's cap is 7
+        {"MaxHeart", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["MaxHeart"] = v;
+             d["record"]["values"]["Heart"] = 0;
+         },
+         {Constant::DEFAULT_MAX_HEART, Profile::MAX_HEART_CAP}, {-3, 0, Constant::DEFAULT_MAX_HEART - 1, Profile::MAX_HEART_CAP + 1, top}},
+        {"Inventory.Bee", [](ojson& d, std::int64_t v) { d["record"]["values"]["Inventory"]["entries"][0]["value"] = v; },
+         {0, Profile::MAX_ITEM_COUNT}, {-1, Profile::MAX_ITEM_COUNT + 1LL, top}},
+        {"currentChallenges.0.tier", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["currentChallenges"]["items"][0]["values"]["tier"] = v;
+         },
+         {0, 2}, {-1, 3, top}},
+        {"currentChallenges.1.target", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["currentChallenges"]["items"][1]["values"]["target"] = v;
+         },
+         {1, Profile::MAX_CHALLENGE_TARGET}, {0, -5, Profile::MAX_CHALLENGE_TARGET + 1LL}},
+        {"currentChallenges.2.current", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["currentChallenges"]["items"][2]["values"]["current"] = v;
+         },
+         {0, top}, {-1, -top}},
+        {"currentChallenges count", [](ojson& d, std::int64_t v) {
+             auto& items = d["record"]["values"]["currentChallenges"]["items"];
+             while (static_cast<std::int64_t>(items.size()) < v) items.push_back(items[0]);
+             while (static_cast<std::int64_t>(items.size()) > v) items.erase(items.size() - 1);
+         },
+         {0, 3}, {4, 40}},
+    };
+    const ojson goodProfile = ojson::from_bson(SF::Encode(busyProfile()));
+    for (const auto& c : profileCases) {
+        for (const bool in : {true, false}) {
+            for (const std::int64_t v : in ? c.inside : c.outside) {
+                ojson doc = goodProfile;
+                c.set(doc, v);
+                std::string error;
+                const auto back = SF::DecodeProfile(sealed(doc), &error);
+                EXPECT_EQ(back.has_value(), in) << c.field << " " << v << ": " << error;
+                if (!in) {
+                    EXPECT_NE(error.find(c.field), std::string::npos) << c.field << " " << v << ": " << error;
+                }
+            }
+        }
+    }
+    const Case progressCases[] = {
+        {"currentMapID", [](ojson& d, std::int64_t v) { d["record"]["values"]["currentMapID"] = v; },
+         {0, Progress::MAX_MAP_ID}, {-1, Progress::MAX_MAP_ID + 1LL, top}},
+        {"currentPlayingLevel", [](ojson& d, std::int64_t v) { d["record"]["values"]["currentPlayingLevel"] = v; },
+         {0, Progress::MAX_LEVEL}, {-1, Progress::MAX_LEVEL + 1LL, top}},
+        {"collectedStarsEachLevel.5", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["collectedStarsEachLevel"]["entries"][0]["value"] = v;
+         },
+         {0, 3}, {-1, 4, top}},
+        {"collectedStarsEachLevel level", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["collectedStarsEachLevel"]["entries"][0]["key"] = v;
+         },
+         {0, Progress::MAX_LEVEL}, {-1, Progress::MAX_LEVEL + 1LL}},
+        {"unlockedLevelsEachCity.0", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["unlockedLevelsEachCity"]["entries"][0]["value"] = v;
+         },
+         {0, 60}, {-1, 61, top}},
+        {"unlockedLevelsEachCity map", [](ojson& d, std::int64_t v) {
+             d["record"]["values"]["unlockedLevelsEachCity"]["entries"][0]["key"] = v;
+         },
+         {0, Progress::MAX_MAP_ID}, {-1, Progress::MAX_MAP_ID + 1LL}},
+    };
+    const ojson goodProgress = ojson::from_bson(SF::Encode(busyProgress()));
+    for (const auto& c : progressCases) {
+        for (const bool in : {true, false}) {
+            for (const std::int64_t v : in ? c.inside : c.outside) {
+                ojson doc = goodProgress;
+                c.set(doc, v);
+                std::string error;
+                const auto back = SF::DecodeProgress(sealed(doc), &error);
+                EXPECT_EQ(back.has_value(), in) << c.field << " " << v << ": " << error;
+                if (!in) {
+                    EXPECT_NE(error.find(c.field), std::string::npos) << c.field << " " << v << ": " << error;
+                }
+            }
+        }
+    }
+    // An old file is held to the same ranges: it has no seal to tell its damage.
+    ojson old = goodProfile;
+    old["version"] = 1;
+    old.erase("writtenBy");
+    old.erase("checksum");
+    old["record"]["values"]["Gold"] = -500;
+    EXPECT_FALSE(SF::DecodeProfile(toBytes(old)));
+}
+
+// The migration of version 2 heart times moves them by the whole zone, to the minute, west
+// of UTC as east of it.
+TEST(SaveFormat, HeartTimesOfVersionTwoMoveByTheWholeZone) {
+    for (const int minutes : {-5 * 60, -3 * 60 - 30, -9 * 60 - 30, 5 * 60 + 45, 12 * 60 + 45, -45}) {
+        const TimeSpan offset = TimeSpan::FromMinutes(minutes);
+        ScopedFakeClock clock(DateTime::FromCivil(2026, 5, 1, 12), offset);
+        Profile local;
+        local.Heart = 4;
+        local._lifeChangeTimeStamp = DateTime::FromCivil(2026, 5, 1, 11, 40);  // local time, as version 2 kept it
+        ojson doc = ojson::from_bson(SF::Encode(local));
+        doc["version"] = 2;
+        const auto back = SF::DecodeProfile(sealed(doc));
+        ASSERT_TRUE(back) << minutes;
+        EXPECT_EQ(back->_lifeChangeTimeStamp, local._lifeChangeTimeStamp - offset) << minutes << " minutes";
+        EXPECT_EQ(Clock::UtcNow() - back->_lifeChangeTimeStamp, TimeSpan::FromMinutes(20)) << minutes << " minutes";
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "common/TempDir.h"
 #include "player/FileUtils.h"
 #include "player/PlayerManager.h"
@@ -193,7 +196,7 @@ TEST_F(SavingTest, CreationClearsTemporariesOfInterruptedSaves) {
     write("playerInfo.tmp123-0", "half");
     write("playerInfo.bak.tmp", "half");
     write("playerInfo.bak.tmp77-1", "half");
-    write("playerInfo.bak", "an old backup");
+    write("playerInfo.bak", SaveFormat::Encode(profileWithGold(12)));
     write("playerProgress.tmp9-4", "half");
     write("keep.me", "other");
     SaveFolderLock lock(dir.path());
@@ -232,9 +235,125 @@ TEST_F(SavingTest, InventoryAndGoldRefuseWithoutChange) {
     EXPECT_FALSE(p.ConsumeItem(ItemType::Bee, 0));  // no entry at all
     EXPECT_TRUE(p.AddItem(ItemType::Bee, 2));       // makes the entry again
     EXPECT_EQ(p.GetItemAmount(ItemType::Bee), 2);
-    p.Gold = INT32_MAX - 1;
+    p.Gold = Profile::MAX_GOLD - 1;
     EXPECT_TRUE(p.AddGold(10));
-    EXPECT_EQ(p.Gold, INT32_MAX);  // no wrap-around to a negative purse
+    EXPECT_EQ(p.Gold, Profile::MAX_GOLD);  // no wrap-around to a negative purse
+}
+
+// Grants stop at the top of each range, so what the game saves it reads back: gold,
+// an item count and the heart cap at their largest survive a restart.
+TEST_F(SavingTest, GrantsStopAtTheTopOfTheirRangeAndStillRead) {
+    {
+        auto& pm = PlayerManager::Instance();
+        Profile& p = pm.GetProfile();
+        p.Gold = Profile::MAX_GOLD - 5;
+        EXPECT_TRUE(p.AddGold(INT32_MAX));
+        EXPECT_EQ(p.Gold, Profile::MAX_GOLD);
+        EXPECT_TRUE(p.AddItem(ItemType::Bomb, INT32_MAX));
+        EXPECT_TRUE(p.AddItem(ItemType::Bomb, 7));
+        EXPECT_EQ(p.GetItemAmount(ItemType::Bomb), Profile::MAX_ITEM_COUNT);
+        p.MaxHeart = Profile::MAX_HEART_CAP - 1;
+        p.IncMaxHeart();
+        p.IncMaxHeart();
+        EXPECT_EQ(p.MaxHeart, Profile::MAX_HEART_CAP);
+        EXPECT_EQ(p.Heart, Profile::MAX_HEART_CAP);
+        ASSERT_TRUE(pm.Save());
+    }
+    const Profile saved = PlayerManager::Instance().GetProfile();
+    PlayerManager::ResetInstance();
+    LogCapture log;
+    EXPECT_EQ(PlayerManager::Instance().GetProfile(), saved);
+    EXPECT_FALSE(log.Contains("Load Error")) << log.Text();
+}
+
+// A record out of range is damage: kept aside and the backup read in its place.
+TEST_F(SavingTest, AProfileOutOfRangeIsKeptAsideAndTheBackupRead) {
+    const auto path = dir / "playerInfo";
+    ASSERT_TRUE(FileUtils::Save(path, profileWithGold(100)));
+    ASSERT_TRUE(FileUtils::Save(path, profileWithGold(200)));
+    Profile rich = profileWithGold(-500);  // no play makes it; the file is sealed all the same
+    write("playerInfo", SaveFormat::Encode(rich));
+    LogCapture log;
+    auto& pm = PlayerManager::Instance();
+    EXPECT_EQ(pm.GetCurrentGold(), 100);
+    EXPECT_TRUE(log.Contains("Gold -500 is outside")) << log.Text();
+    EXPECT_EQ(pm.PlayerInfoLoad().outcome, LoadReport::Outcome::Restored);
+    EXPECT_EQ(pm.LoadNotice(), "Your previous save was restored.");
+    ASSERT_FALSE(pm.PlayerInfoLoad().keptAsideAs.empty());
+    EXPECT_EQ(FileIO::ReadFile(dir / pm.PlayerInfoLoad().keptAsideAs, FileIO::MAX_SAVE_FILE_BYTES).value(),
+              SaveFormat::Encode(rich));
+}
+
+namespace {
+
+// The contents of every copy of `name` kept aside in the folder.
+std::vector<std::string> keptAside(const TempDir& dir, const std::string& name) {
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().rfind(name + ".unreadable-", 0) == 0)
+            kept.push_back(FileIO::ReadFile(e.path(), FileIO::MAX_SAVE_FILE_BYTES).value_or("?"));
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+}  // namespace
+
+// Both the file and its backup damaged: neither is written over by the saves that follow.
+TEST_F(SavingTest, ADamagedBackupIsKeptAsideNotReplaced) {
+    write("playerInfo", "damaged file");
+    write("playerInfo.bak", "damaged backup");
+    {
+        auto& pm = PlayerManager::Instance();
+        EXPECT_EQ(pm.PlayerInfoLoad().outcome, LoadReport::Outcome::Reset);
+        EXPECT_EQ(pm.LoadNotice(), "Your saved game could not be read.");
+        for (int gold : {10, 20, 30}) {
+            pm.GetProfile().Gold = gold;
+            ASSERT_TRUE(pm.SavePlayerInfo());
+        }
+    }
+    EXPECT_EQ(keptAside(dir, "playerInfo"), (std::vector<std::string>{"damaged file"}));
+    EXPECT_EQ(keptAside(dir, "playerInfo.bak"), (std::vector<std::string>{"damaged backup"}));
+    EXPECT_EQ(FileUtils::Load<Profile>(dir / "playerInfo.bak")->Gold, 20);
+
+    // Only the backup damaged, under a good file: the next save that writes keeps it aside.
+    write("playerProgress", SaveFormat::Encode(Progress{}));
+    write("playerProgress.bak", "damaged progress backup");
+    PlayerManager::ResetInstance();
+    auto& pm = PlayerManager::Instance();
+    pm.GetProgress().currentMapID = 1;
+    ASSERT_TRUE(pm.SavePlayerProgress());
+    EXPECT_EQ(keptAside(dir, "playerProgress.bak"), (std::vector<std::string>{"damaged progress backup"}));
+    EXPECT_EQ(FileUtils::Load<Progress>(dir / "playerProgress.bak"), Progress{});
+
+    // A backup alone, damaged: the game could not be read, and the backup is kept.
+    std::filesystem::remove(dir / "playerInfo");
+    write("playerInfo.bak", "only a damaged backup");
+    PlayerManager::ResetInstance();
+    EXPECT_EQ(PlayerManager::Instance().PlayerInfoLoad().outcome, LoadReport::Outcome::Reset);
+    EXPECT_EQ(keptAside(dir, "playerInfo.bak"), (std::vector<std::string>{"damaged backup", "only a damaged backup"}));
+}
+
+// Start after damaged start: the first copy kept aside (the game the player had) stays
+// for good, beside the newest.
+TEST_F(SavingTest, TheFirstUnreadableCopyIsNeverRemoved) {
+    const int starts = FileUtils::MAX_UNREADABLE_KEPT + 3;
+    for (int start = 0; start < starts; ++start) {
+        write("playerInfo", "damaged " + std::to_string(start));
+        PlayerManager::ResetInstance();
+        EXPECT_EQ(PlayerManager::Instance().PlayerInfoLoad().outcome, LoadReport::Outcome::Reset) << start;
+    }
+    const auto kept = keptAside(dir, "playerInfo");
+    EXPECT_EQ(kept.size(), static_cast<std::size_t>(FileUtils::MAX_UNREADABLE_KEPT));
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "damaged 0"), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "damaged " + std::to_string(starts - 1)), kept.end());
+
+    // A copy kept while the clock ran ahead: the next name still sorts after it.
+    write("playerProgress.unreadable-99991231T235959Z", "from the future");
+    write("playerProgress", "now");
+    const std::string name = FileUtils::KeepAside(dir / "playerProgress");
+    EXPECT_GT(name, std::string("playerProgress.unreadable-99991231T235959Z"));
+    EXPECT_EQ(keptAside(dir, "playerProgress").size(), 2u);
 }
 
 TEST_F(SavingTest, InitStartsTheHeartRoutineOnce) {
@@ -357,6 +476,30 @@ TEST_F(SavingTest, TheFolderLockAdmitsOneHolderAtATime) {
     SaveFolderLock elsewhere(dir / "missing-folder");
     EXPECT_EQ(elsewhere.status(), SaveFolderLock::Status::Failed);
     EXPECT_FALSE(elsewhere.error().empty());
+}
+
+// Whatever stands in the lock's place that is not a lock file (a folder, a symlink to a
+// file or to nothing) gives no lock, with the reason: the game then does not start.
+TEST_F(SavingTest, ALockThatIsNoFileIsNoLock) {
+    const auto lockPath = dir / SaveFolderLock::LOCK_FILE_NAME;
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_directory(lockPath); },
+        [&] {
+            write("elsewhere.lock", "");
+            std::filesystem::create_symlink(dir / "elsewhere.lock", lockPath);
+        },
+        [&] { std::filesystem::create_symlink(dir / "nothing-here", lockPath); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(lockPath);
+        make();
+        SaveFolderLock lock(dir.path());
+        EXPECT_EQ(lock.status(), SaveFolderLock::Status::Failed);
+        EXPECT_FALSE(lock.held());
+        EXPECT_NE(lock.error().find(SaveFolderLock::LOCK_FILE_NAME), std::string::npos) << lock.error();
+        EXPECT_FALSE(SaveFolderLock::IsHeldByThisProcess(dir.path()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "nothing-here"));  // the dangling link was not followed
 }
 
 // Without the folder's lock another copy of the game may be in the middle of a save: its

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "RulesFixtures.h"
@@ -126,6 +129,64 @@ TEST(LevelInPlay, DamagedFilesAreRefusedWithTheirProblem) {
     ASSERT_TRUE(r.ok()) << r.error().Message();
     EXPECT_EQ(r->hintTurns, 0);
     EXPECT_EQ(r->score, 120);
+}
+
+// Every value the scene takes from the file is held to the range play keeps it in: a value
+// just inside is read, one just outside (or far outside) is refused, so a hand-made file
+// never hands the scene a number it would count on from past its end.
+TEST(LevelInPlay, ValuesOutsideTheirRangeAreRefused) {
+    using Json = nlohmann::ordered_json;
+    const Json good = Json::parse(played().ToJson());
+    struct Case {
+        const char* field;
+        Json inside;
+        std::vector<Json> outside;
+    };
+    const std::int64_t big = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"level", 1'000'000, {0, -1, 1'000'001, big}},
+        {"score", MAX_SCORE, {-1, MAX_SCORE + 1, big}},
+        {"selectedTile", 92323, {-2, 92324, big}},
+        {"turns", 1'000'000'000, {-1, 1'000'000'001, big}},
+        {"touches", 1'000'000'000, {-1, 1'000'000'001, big}},
+        {"shuffles", 1'000'000'000, {-1, 1'000'000'001, big}},
+        {"bombs", 1'000'000'000, {-1, 1'000'000'001, big}},
+        {"hintTurns", 1'000'000, {-1, 1'000'001, big}},
+        {"timeLeft", 0, {-0.5, 1e8}},
+        {"secondsPlayed", 0, {-1, 1e10}},
+    };
+    for (const auto& c : cases) {
+        Json j = good;
+        j[c.field] = c.inside;
+        const auto in = LevelInPlay::FromJson(j.dump(), "levelInPlay");
+        EXPECT_TRUE(in.ok()) << c.field << " " << c.inside.dump() << ": " << in.error().Message();
+        for (const Json& bad : c.outside) {
+            j[c.field] = bad;
+            const auto r = LevelInPlay::FromJson(j.dump(), "levelInPlay");
+            ASSERT_FALSE(r.ok()) << c.field << " " << bad.dump();
+            EXPECT_NE(r.error().Message().find(std::string("\"") + c.field + "\" is out of range"), std::string::npos)
+                << c.field << " " << bad.dump() << ": " << r.error().Message();
+        }
+    }
+}
+
+// The scene adds to the score through one rule that never leaves 0..MAX_SCORE: a score at
+// the top takes no more, and nothing wraps around to a negative score.
+TEST(LevelInPlay, TheScoreStaysWithinItsRange) {
+    struct Case {
+        int score, points, want;
+    };
+    const Case cases[] = {
+        {0, 50, 50},
+        {120, 500, 620},
+        {MAX_SCORE - 100, 100, MAX_SCORE},
+        {MAX_SCORE - 99, 100, MAX_SCORE},
+        {MAX_SCORE, 10000, MAX_SCORE},
+        {std::numeric_limits<int>::max(), 100, MAX_SCORE},
+        {MAX_SCORE, std::numeric_limits<int>::max(), MAX_SCORE},
+        {10, -50, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AddToScore(c.score, c.points), c.want) << c.score << " + " << c.points;
 }
 
 }  // namespace Mahjong::Gameplay::Testing
