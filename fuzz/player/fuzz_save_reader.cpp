@@ -1,5 +1,7 @@
 // Any bytes in a save file: loading gives a record or nothing, never a crash; and a record
-// that was read writes back to bytes that read as the same record.
+// that was read writes back to bytes that read as the same record. The bytes are also
+// read sealed again, as a hand-edited save would be: the seal refuses nearly every
+// mutation, and what lies behind it (each field's kind and range) must hold on its own.
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (const auto any = SaveFormat::DecodeAny(bytes)) {
         (void)std::visit([](const auto& r) { return SaveFormat::ToInspectJson(r).dump(); }, *any);
+    }
+    if (const auto resealed = SaveFormat::Reseal(bytes)) {
+        const auto any = SaveFormat::DecodeAny(*resealed);
+        if (any) {
+            // What is read lies within the game's ranges, and writes back as itself.
+            if (std::visit([](const auto& r) { return r.OutOfRange().has_value(); }, *any)) std::abort();
+            std::visit([](const auto& r) { checkRoundTrip(std::optional(r)); }, *any);
+        }
     }
     return 0;
 }
