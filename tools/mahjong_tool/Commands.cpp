@@ -59,8 +59,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const Command* command = FindCommand(args[0]);
     if (!command) {
-        err << "mahjong-tool: unknown command \"" << args[0] << "\" (see mahjong-tool --help)\n";
-        return EXIT_BAD_INPUT;
+        return FileError("unknown command \"" + args[0] + "\" (see mahjong-tool --help)", err);
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
