@@ -60,6 +60,54 @@ mkdir "$work/folder.json"
 "$game" --headless --demo --level-file "$work/folder.json" --save-dir "$work/save" --data "$data" >/dev/null 2>"$work/err"
 grep -q "is a directory" "$work/err" || fail "folder as level: $(cat "$work/err")"
 
+# expect_refusal NAME ARGS...: exit 2, one line on standard error, nothing on standard
+# output; the line is kept in $work/err.
+expect_refusal() {
+  local name="$1"
+  shift
+  timeout 120 "$game" --headless --save-dir "$work/refused" "$@" >"$work/out" 2>"$work/err"
+  local rc=$?
+  [ "$rc" -eq 2 ] || fail "$name exited $rc, wanted 2: $(head -c 300 "$work/err")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name: stderr has $(wc -l <"$work/err") lines: $(head -c 300 "$work/err")"
+  [ -s "$work/out" ] && fail "$name printed: $(head -c 200 "$work/out")"
+  iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null 2>&1 || fail "$name: the error line is not UTF-8"
+}
+
+# Level files the tool's validate refuses are refused by the game too, naming the problem.
+printf '%s' '{"datas":[]}' >"$work/none.json"
+printf '%s' '{"datas":[[0,0,0,5,0,0],[0,2,0,5,0,0]]}' >"$work/stones.json"
+printf '%s' '{"datas":[[0,0,0,2,0,0],[0,2,0,3,0,0]]}' >"$work/bears.json"
+printf '%s' '{"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0]]}' >"$work/odd.json"
+printf '%s' '{"datas":[[0,0,0,6,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0]]}' >"$work/gold.json"
+{ printf '{"datas":['; for i in $(seq 99); do printf '[0,4,6,1,0,0],'; done; printf '[0,4,6,1,0,0]]}'; } >"$work/stack.json"
+for f in none:"no tiles" stones:"no goal" bears:"nothing to match" odd:"must be even (3)" gold:"GOLD tiles amount must be even (1)" stack:"overlaps tile 406"; do
+  expect_refusal "${f%%:*}.json" --demo --level-file "$work/${f%%:*}.json" --data "$data"
+  grep -q "${f#*:}" "$work/err" || fail "${f%%:*}.json: $(cat "$work/err")"
+done
+
+# The editor, a data folder without the game's data, a career past the last level and a
+# name that is not text: one line each.
+expect_refusal "--edit /dev/null" --edit /dev/null --data "$data"
+expect_refusal "--edit a folder" --edit "$work" --data "$data"
+mkdir -p "$work/empty"
+expect_refusal "--data an empty folder" --data "$work/empty"
+grep -q "it has no Data folder" "$work/err" || fail "--data empty: $(cat "$work/err")"
+expect_refusal "--career 601" --demo --career 601 --data "$data"
+grep -q "the game ships 600 levels" "$work/err" || fail "--career 601: $(cat "$work/err")"
+expect_refusal "a name that is not text" --demo --level-file "$work/gone"$'\xff\n'".json" --data "$data"
+grep -q 'gone\\xff\\x0a.json' "$work/err" || fail "not escaped: $(cat "$work/err")"
+expect_refusal "an unknown option" --bogus$'\xfe'
+
+# A career stops at the last level the game ships: here a data folder of two levels.
+mkdir -p "$work/small/Data/LevelData"
+for e in "$data"/*; do [ "$(basename "$e")" = Data ] || ln -s "$e" "$work/small/"; done
+for e in "$data"/Data/*; do [ "$(basename "$e")" = LevelData ] || ln -s "$e" "$work/small/Data/"; done
+for n in 1 2; do ln -s "$data/Data/LevelData/level$n.json" "$work/small/Data/LevelData/"; done
+expect_refusal "--career 3 of 2 levels" --demo --career 3 --data "$work/small"
+grep -q "the game ships 2 levels" "$work/err" || fail "--career 3: $(cat "$work/err")"
+out="$(timeout 300 "$game" --headless --demo --career 2 --seed 3 --save-dir "$work/career" --data "$work/small" 2>/dev/null)"
+echo "$out" | tail -n 1 | grep -q '^{"career":2,"reached":2,"result":"done","stuck_at":""}$' || fail "career of two levels: $(echo "$out" | tail -n 2)"
+
 # A level in play survives a kill: the game plays in real time (no --headless) and is
 # killed after some turns; the next start continues the level where it was and the demo
 # wins it. Only the turns kept in the file are known, so the check is on the continuation.
