@@ -127,6 +127,7 @@ if [ -f "$data/Data/LevelData/level12.json" ]; then
   if [ ! -f "$work/resume/levelInPlay" ]; then
     fail "no level in play after the kill"
   else
+    cp "$work/resume/levelInPlay" "$work/kept"
     turns="$(grep -o '"turns":[0-9]*' "$work/resume/levelInPlay" | head -n 1 | cut -d: -f2)"
     [ "${turns:-0}" -ge 1 ] || fail "the level in play holds no turn: $(head -c 200 "$work/resume/levelInPlay")"
     out="$("$game" --headless --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" 2>"$work/err")"
@@ -135,6 +136,18 @@ if [ -f "$data/Data/LevelData/level12.json" ]; then
     got="$(echo "$out" | tail -n 1 | grep -o '"turns":[0-9]*' | cut -d: -f2)"
     [ "${got:-0}" -gt "$turns" ] || fail "the summary counts $got turns, not more than the $turns before the kill"
     [ -f "$work/resume/levelInPlay" ] && fail "the level in play stayed after the level was won"
+    # The same record with its tiles gone, or one tile made a bear, is dropped at the next
+    # start without being continued, and is not offered again.
+    sed -E 's/"tiles":\[\[[^]]*\](,\[[^]]*\])*\]/"tiles":[]/' "$work/kept" >"$work/resume/levelInPlay"
+    grep -q '"tiles":\[\]' "$work/resume/levelInPlay" || fail "the test could not empty the tiles"
+    timeout 120 "$game" --headless --frames 30 --save-dir "$work/resume" --data "$data" >/dev/null 2>"$work/err"
+    grep -q "level 12, cannot be continued: .*no tile is left" "$work/err" || fail "no tiles: $(grep -i continu "$work/err")"
+    [ -f "$work/resume/levelInPlay" ] && fail "a level in play without tiles stayed"
+    sed -E 's/"tiles":\[\[([0-9]+),([0-9]+),([0-9]+),1,/"tiles":[[\1,\2,\3,2,/' "$work/kept" >"$work/resume/levelInPlay"
+    timeout 120 "$game" --headless --frames 30 --save-dir "$work/resume" --data "$data" >/dev/null 2>"$work/err"
+    grep -q "level 12, cannot be continued: .*is a smallBear where the level has a normal" "$work/err" ||
+      fail "a bear: $(grep -i continu "$work/err")"
+    [ -f "$work/resume/levelInPlay" ] && fail "a level in play with a bear for a tile stayed"
   fi
 fi
 
