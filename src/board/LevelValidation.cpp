@@ -125,6 +125,29 @@ std::vector<std::string> ValidateLevel(const LevelData& level) {
     if (normal < 2 && gold < 2 && items == 0) {
         errors.push_back("nothing to match: a level needs a pair of normal or golden tiles or an item tile "
                          "(gummy bears and honey tiles leave the board only at the end of a turn)");
+    } else {
+        // The first touch needs two free tiles to pair, or a free item tile: the game looks
+        // for moves only at the end of a turn, so a board that starts without one never
+        // moves.
+        int freeToPair = 0;
+        bool freeItem = false;
+        for (const auto& tile : board.getFreeTiles(false)) {
+            if (tile->type == TileType::normal || tile->type == TileType::gold) ++freeToPair;
+            freeItem = freeItem || IsItemTileType(tile->type);
+        }
+        if (freeToPair < 2 && !freeItem) {
+            errors.push_back("no first move: at the start " + std::to_string(freeToPair) +
+                             " normal or golden tiles are free and no item tile is, so no pair can be touched");
+        }
+    }
+    // The tutorial points at tiles by ID: one that is not on the board is waited for forever.
+    if (level.tutorialTileIds) {
+        for (const int id : *level.tutorialTileIds) {
+            if (!board.HasTile(id)) {
+                errors.push_back("\"tutorial_tile_ids\" names " + std::to_string(id) + ", which is no tile of the level");
+                break;
+            }
+        }
     }
     return errors;
 }

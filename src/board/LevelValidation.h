@@ -28,8 +28,8 @@ std::optional<std::string> UnpairedNormalTiles(const BoardData& board, bool pres
 // another, no more item tiles than normal tiles, an even number of normal tiles and of
 // golden tiles (the editor's three rules, with its messages), a honey bag wherever there
 // are honey tiles, preset values that pair up, no negative time limit, and what a level
-// needs to be won at all: a tile, a goal other than the time, and a first move (a pair
-// of normal or golden tiles, or an item tile).
+// needs to be won at all: a tile, a goal other than the time, a first move (two free
+// normal or golden tiles, or a free item tile), and tutorial tile IDs that name tiles.
 std::vector<std::string> ValidateLevel(const LevelData& level);
 
 // A level file as the game plays it, shipped or given on the command line: read as

@@ -39,14 +39,15 @@ TEST(LevelValidation, Cases) {
         {"a single golden tile", {{0, 0, 0, 6, 0, 0}},
          {"Total GOLD tiles amount must be even (1)", kNothingToMatch}},
         {"a single normal tile", {{0, 0, 0, 1, 0, 0}}, {kOddNormal, kNothingToMatch}},
-        {"honey without a bag", {{0, 0, 0, 7, 0, 0}, {0, 2, 0, 1, 0, 0}, {0, 4, 0, 1, 0, 0}},
+        {"honey without a bag", {{0, 0, 4, 7, 0, 0}, {0, 2, 0, 1, 0, 0}, {0, 4, 0, 1, 0, 0}},
          {"honey tiles (1) but no honey bag to pack them into"}},
         {"overlap names both", {{0, 4, 6, 1, 0, 0}, {0, 6, 6, 1, 0, 0}, {0, 5, 7, 1, 0, 0}},
          {"record 2 [0,5,7,1,0,0] overlaps tile 406"}},
         {"an overlap on the corner tile", {{0, 0, 0, 1, 0, 0}, {0, 2, 0, 1, 0, 0}, {0, 1, 1, 1, 0, 0}},
          {"record 2 [0,1,1,1,0,0] overlaps tile 0"}},
         {"a hundred tiles in one cell", std::vector<RawTileRecord>(100, RawTileRecord{0, 4, 6, 1, 0, 0}), {}},
-        {"the same cell on another layer is fine", {{0, 4, 6, 1, 0, 0}, {1, 4, 6, 1, 0, 0}}, {}},
+        {"the same cell on another layer is fine",
+         {{0, 4, 6, 1, 0, 0}, {1, 4, 6, 1, 0, 0}, {0, 10, 6, 1, 0, 0}, {1, 10, 6, 1, 0, 0}}, {}},
         {"unknown kinds", {{0, 0, 0, 0, 0, 0}, {0, 4, 0, 13, 0, 0}},
          {"record 0 [0,0,0,0,0,0] has an unknown tile type 0", "record 1 [0,4,0,13,0,0] has an unknown tile type 13"}},
         // Levels that read but can never be won.
@@ -56,6 +57,13 @@ TEST(LevelValidation, Cases) {
         {"only gummy bears", {{0, 0, 0, 2, 0, 0}, {0, 2, 0, 3, 0, 0}}, {kNothingToMatch}},
         {"gummy bears and one pair", {{0, 0, 0, 2, 0, 0}, {0, 4, 0, 1, 0, 0}, {0, 6, 0, 1, 0, 0}}, {}},
         {"only a time limit and stones", {{0, 0, 0, 5, 0, 0}}, {kNoGoal, kNothingToMatch}, 60},
+        {"no free pair: two tiles walled in by stones",
+         {{0, 0, 0, 5, 0, 0}, {0, 2, 0, 1, 0, 0}, {0, 4, 0, 1, 0, 0}, {0, 6, 0, 5, 0, 0}},
+         {"no first move: at the start 0 normal or golden tiles are free and no item tile is, so no pair can be touched"}},
+        {"no free pair: one tile on the other",
+         {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}},
+         {"no first move: at the start 1 normal or golden tiles are free and no item tile is, so no pair can be touched"}},
+        {"a free item tile is a first move", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 4, 0, 9, 0, 0}}, {}},
         // Damage no editor writes.
         {"a wrap of 7 on a dealt tile", {{0, 0, 0, 1, 0, 7}, {0, 2, 0, 1, 0, 0}, {0, 4, 0, 1, 0, 0}},
          {"record 0 [0,0,0,1,0,7] has an unknown wrap 7"}},
@@ -84,6 +92,15 @@ TEST(LevelValidation, Cases) {
         EXPECT_EQ(ValidateLevel(level), expected) << c.name;
     }
     EXPECT_EQ(ValidateLevel(LevelData{}), (std::vector<std::string>{"no \"datas\" list of tile records"}));
+
+    // The tutorial points at tiles that are there.
+    LevelData tutorial;
+    tutorial.rawDataTileList = {{0, 0, 0, 1, 0, 0}, {0, 2, 0, 1, 0, 0}};
+    tutorial.tutorialTileIds = std::vector<int>{0, 200};
+    EXPECT_EQ(ValidateLevel(tutorial), std::vector<std::string>{});
+    tutorial.tutorialTileIds = std::vector<int>{0, 999999};
+    EXPECT_EQ(ValidateLevel(tutorial),
+              std::vector<std::string>{"\"tutorial_tile_ids\" names 999999, which is no tile of the level"});
 }
 
 // The game reads its levels through the same checks as the tool: a file the tool refuses
@@ -102,6 +119,8 @@ TEST(LevelValidation, TheGameReadsOnlyLevelsThatPassTheChecks) {
         {R"({"datas":[[0,0,0,2,0,0],[0,4,0,2,0,0]]})", "nothing to match"},
         {R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0]],"time_limit":-5})", "\"time_limit\" is -5"},
         {R"({"datas":[[0,0,0,1,0,7],[0,2,0,1,0,0]]})", "record 0 [0,0,0,1,0,7] has an unknown wrap 7"},
+        {R"({"datas":[[0,0,0,5,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0],[0,6,0,5,0,0]]})", "no first move"},
+        {R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0]],"tutorial_tile_ids":[999999]})", "names 999999"},
         {R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,1,1,1,0,0],[0,4,0,1,0,0],[0,6,0,1,0,0]]})",
          "record 2 [0,1,1,1,0,0] overlaps tile 0"},
     };
