@@ -303,6 +303,7 @@ TEST_F(MahjongToolCommands, BytesThatAreNotTextAreEscaped) {
     ExpectBadInput(Tool({"info", (dir_ / "gone\xfe.json").string()}), {"gone\\xfe.json"});
     ExpectBadInput(Tool({"nonsense\xc3"}), {"nonsense\\xc3"});
     ExpectBadInput(Tool({"deal", file, "--level", "x\x01"}), {"x\\x01"});
+    ExpectBadInput(Tool({"save", (dir_ / "save\xff").string()}), {"save\\xff"});
     for (const auto& run : {Tool({"info", file}), Tool({"nonsense\xc3"})}) {
         for (const char raw : {'\xff', '\xfe', '\xc3'}) EXPECT_EQ(run.err.find(raw), std::string::npos) << run.err;
     }
