@@ -122,9 +122,8 @@ int CareerDemo::ShippedLevels() {
     const int onMaps = int(infos->infos.size()) * Constant::TOTAL_LEVEL_EACH_MAP;
     int level = 0;
     std::error_code ec;
-    while (level < onMaps &&
-           std::filesystem::is_regular_file(ResourcesHelper::ResourceFile(ResourcesHelper::LevelResourcePath(level + 1)), ec))
-        ++level;
+    const auto levelFile = [](int n) { return ResourcesHelper::ResourceFile(ResourcesHelper::LevelResourcePath(n)); };
+    while (level < onMaps && std::filesystem::is_regular_file(levelFile(level + 1), ec)) ++level;
     return level;
 }
 

@@ -3,8 +3,9 @@
 // the real touch path, from the main menu to the home screen, each level's start popup,
 // the level (the demo player picks the tiles), the win or lose popup with its gift boxes,
 // the adverts, and every guided step and popup that comes up on the way, until level N is
-// won (or the last level the game ships) or nothing moves any more. When hearts run out it closes the out-of-heart popup and
-// lets the wall clock of the run jump to the next heart, as a player who waits would see.
+// won (or the last level the game ships) or nothing moves any more. When hearts run out
+// it closes the out-of-heart popup and lets the wall clock of the run jump to the next
+// heart, as a player who waits would see.
 //
 // On the home screen it also does what a player does each day: collects the daily reward
 // when its popup shows (and visits the map list once a day to bring it up), claims the

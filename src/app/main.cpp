@@ -61,11 +61,13 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (!o.dataDir.empty() && !fs::is_directory(o.dataDir, ec)) {
-        std::cerr << "mahjong: the data folder '" << Mahjong::EscapeText(o.dataDir) << "' does not exist or is not a folder\n";
+        std::cerr << "mahjong: the data folder '" << Mahjong::EscapeText(o.dataDir)
+                  << "' does not exist or is not a folder\n";
         return 2;
     }
     if (const auto missing = o.dataDir.empty() ? std::nullopt : Mahjong::App::MissingGameData(o.dataDir)) {
-        std::cerr << "mahjong: '" << Mahjong::EscapeText(o.dataDir) << "' is not the game's data folder: " << *missing << "\n";
+        std::cerr << "mahjong: '" << Mahjong::EscapeText(o.dataDir) << "' is not the game's data folder: " << *missing
+                  << "\n";
         return 2;
     }
     if (!o.saveDir.empty()) {
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
         }
         // The picture replaces a file of that name; never a folder, a device or a FIFO.
         if (Mahjong::FileIO::ExistsAndIsNotRegular(o.screenshot)) {
-            std::cerr << "mahjong: cannot write the screenshot: '" << Mahjong::EscapeText(o.screenshot) << "' exists and is not a regular file\n";
+            std::cerr << "mahjong: cannot write the screenshot: '" << Mahjong::EscapeText(o.screenshot)
+                      << "' exists and is not a regular file\n";
             return 2;
         }
     }
@@ -154,10 +157,11 @@ int main(int argc, char** argv) {
     Mahjong::SaveFolderLock saveLock(saveFolder);
     if (saveLock.status() == Mahjong::SaveFolderLock::Status::InUse) {
         if (o.saveDir.empty()) {
-            std::cerr << "mahjong: the game is already running (its save folder " << Mahjong::EscapeText(saveFolder.string())
-                      << " is in use)\n";
+            std::cerr << "mahjong: the game is already running (its save folder "
+                      << Mahjong::EscapeText(saveFolder.string()) << " is in use)\n";
         } else {
-            std::cerr << "mahjong: the save folder '" << Mahjong::EscapeText(o.saveDir) << "' is in use by another copy of the game\n";
+            std::cerr << "mahjong: the save folder '" << Mahjong::EscapeText(o.saveDir)
+                      << "' is in use by another copy of the game\n";
         }
         return 2;
     }

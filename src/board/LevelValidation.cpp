@@ -144,7 +144,8 @@ std::vector<std::string> ValidateLevel(const LevelData& level) {
     if (level.tutorialTileIds) {
         for (const int id : *level.tutorialTileIds) {
             if (!board.HasTile(id)) {
-                errors.push_back("\"tutorial_tile_ids\" names " + std::to_string(id) + ", which is no tile of the level");
+                errors.push_back("\"tutorial_tile_ids\" names " + std::to_string(id) +
+                                 ", which is no tile of the level");
                 break;
             }
         }

@@ -82,7 +82,8 @@ printf '%s' '{"datas":[[0,0,0,6,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0]]}' >"$work/gold
 { printf '{"datas":['; for i in $(seq 99); do printf '[0,4,6,1,0,0],'; done; printf '[0,4,6,1,0,0]]}'; } >"$work/stack.json"
 printf '%s' '{"datas":[[0,0,0,5,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0],[0,6,0,5,0,0]]}' >"$work/walled.json"
 printf '%s' '{"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0]],"tutorial_tile_ids":[999999]}' >"$work/pointer.json"
-for f in none:"no tiles" stones:"no goal" bears:"nothing to match" odd:"must be even (3)" gold:"GOLD tiles amount must be even (1)" stack:"overlaps tile 406" walled:"no first move" pointer:"names 999999"; do
+for f in none:"no tiles" stones:"no goal" bears:"nothing to match" odd:"must be even (3)" \
+  gold:"GOLD tiles amount must be even (1)" stack:"overlaps tile 406" walled:"no first move" pointer:"names 999999"; do
   expect_refusal "${f%%:*}.json" --demo --level-file "$work/${f%%:*}.json" --data "$data"
   grep -q "${f#*:}" "$work/err" || fail "${f%%:*}.json: $(cat "$work/err")"
 done

@@ -59,10 +59,12 @@ TEST(LevelValidation, Cases) {
         {"only a time limit and stones", {{0, 0, 0, 5, 0, 0}}, {kNoGoal, kNothingToMatch}, 60},
         {"no free pair: two tiles walled in by stones",
          {{0, 0, 0, 5, 0, 0}, {0, 2, 0, 1, 0, 0}, {0, 4, 0, 1, 0, 0}, {0, 6, 0, 5, 0, 0}},
-         {"no first move: at the start 0 normal or golden tiles are free and no item tile is, so no pair can be touched"}},
+         {"no first move: at the start 0 normal or golden tiles are free and no item tile is, so no pair can be "
+          "touched"}},
         {"no free pair: one tile on the other",
          {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}},
-         {"no first move: at the start 1 normal or golden tiles are free and no item tile is, so no pair can be touched"}},
+         {"no first move: at the start 1 normal or golden tiles are free and no item tile is, so no pair can be "
+          "touched"}},
         {"a free item tile is a first move", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 4, 0, 9, 0, 0}}, {}},
         // Damage no editor writes.
         {"a wrap of 7 on a dealt tile", {{0, 0, 0, 1, 0, 7}, {0, 2, 0, 1, 0, 0}, {0, 4, 0, 1, 0, 0}},
@@ -85,7 +87,8 @@ TEST(LevelValidation, Cases) {
         level.timeCondition = c.timeLimit;
         std::vector<std::string> expected = c.errors;
         if (std::string(c.name) == "a hundred tiles in one cell") {
-            for (int i = 1; i < 100; ++i) expected.push_back("record " + std::to_string(i) + " [0,4,6,1,0,0] overlaps tile 406");
+            for (int i = 1; i < 100; ++i)
+                expected.push_back("record " + std::to_string(i) + " [0,4,6,1,0,0] overlaps tile 406");
             expected.push_back(kOddNormal);
             expected.push_back(kNothingToMatch);
         }

@@ -225,7 +225,8 @@ TEST_F(MahjongToolCommands, DealRefusesLevelsBelowOneAndTheToolTellsItsVersion) 
 }
 
 TEST_F(MahjongToolCommands, ValidateListsEveryProblemOfEveryFile) {
-    const std::string good = File("good.json", R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,2,7,0,0],[0,0,4,8,0,0]]})");
+    const std::string good =
+        File("good.json", R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,2,7,0,0],[0,0,4,8,0,0]]})");
     const std::string bad = File("bad.json",
                                  R"({"datas":[[0,0,0,1,0,0],[0,1,1,1,0,0],[0,4,0,9,0,0],[0,6,0,10,0,0],)"
                                  R"([0,8,0,6,0,0],[0,10,0,7,0,0],[0,12,0,13,0,0]]})");

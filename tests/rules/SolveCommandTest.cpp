@@ -92,8 +92,10 @@ TEST_F(SolveCommandTest, BadArgumentsAndFilesGiveOneErrorLine) {
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
-    EXPECT_NE(Tool({"solve", path_, "--level", "3", "--seeds", "100001"}).err.find("at most 100000"), std::string::npos);
-    EXPECT_NE(Tool({"solve", path_, "--level", "3", "--budget-ms", "60001"}).err.find("at most 60000"), std::string::npos);
+    EXPECT_NE(Tool({"solve", path_, "--level", "3", "--seeds", "100001"}).err.find("at most 100000"),
+              std::string::npos);
+    EXPECT_NE(Tool({"solve", path_, "--level", "3", "--budget-ms", "60001"}).err.find("at most 60000"),
+              std::string::npos);
 }
 
 }  // namespace

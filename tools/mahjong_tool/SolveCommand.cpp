@@ -84,7 +84,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const LevelAttempt attempt = LevelAttempt::FromDealtLevel(*level, std::move(board));
         last = Solver::Solve(attempt, options);
         if (!last.verified) {
-            err << "mahjong-tool solve: " << Mahjong::EscapeText(parsed->positional[0]) << ": seed " << firstSeed + static_cast<std::uint64_t>(i)
+            err << "mahjong-tool solve: " << Mahjong::EscapeText(parsed->positional[0]) << ": seed "
+                << firstSeed + static_cast<std::uint64_t>(i)
                 << ": the solver's line did not win when replayed (a fault in the solver)\n";
         }
         times.push_back(last.milliseconds);

@@ -24,7 +24,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool allValid = true;
     for (const auto& file : parsed->positional) {
         const auto level = ReadLevelFile(file, false);
-        std::vector<std::string> errors = level ? ValidateLevel(*level) : std::vector<std::string>{level.error().problem};
+        std::vector<std::string> errors =
+            level ? ValidateLevel(*level) : std::vector<std::string>{level.error().problem};
         allValid = allValid && errors.empty();
         // JSON holds text: a file name or a parse error quoting the file's bytes goes in
         // escaped.
