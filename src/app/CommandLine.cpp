@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -21,9 +22,17 @@ bool ParseSeed(const std::string& s, std::uint64_t& out) {
 
 // A plain decimal number ("2.5", "1e3"): no sign, no spaces, no hexadecimal.
 bool ParseSeconds(const std::string& s, double& out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.')) return false;
+    for (const char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+')
+            return false;
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
 }
 
 // A run stops by itself within a day: longer is a typing slip, not a test.

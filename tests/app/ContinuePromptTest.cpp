@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ScreensFixture.h"
 #include "app/ContinuePrompt.h"
@@ -151,6 +152,17 @@ TEST_F(ContinuePromptTest, ARecordThatCannotGoOnIsDroppedAndItsHeartGivenBack) {
         EXPECT_FALSE(Offer());
         EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), 3);
     }
+    // The level itself can no longer be played (here the level file of the command line,
+    // which the game now refuses): the same.
+    const auto broken = dir_ / "broken.json";
+    std::ofstream(broken) << R"({"datas":[]})";
+    options_.levelFile = broken.string();
+    PlayerManager::Instance().GetProfile().Heart = 2;
+    ASSERT_TRUE(PlayerManager::Instance().SaveLevelInPlay(left.ToJson()));
+    EXPECT_FALSE(Offer());
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), 3);
 }
 
 }  // namespace
