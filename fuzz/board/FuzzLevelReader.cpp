@@ -9,12 +9,20 @@
 #include <string_view>
 
 #include "board/LevelData.h"
+#include "board/LevelValidation.h"
+#include "utils/EscapeText.h"
 #include "utils/RandomUtils.h"
 
 using namespace Mahjong::Gameplay::Data;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The game's reader takes only what the checks pass, and says why in one line of text.
+    const auto playable = ReadPlayableLevel(text, "fuzz");
+    if (playable ? !ValidateLevel(*playable).empty()
+                 : playable.error().Message() != Mahjong::EscapeText(playable.error().Message()) ||
+                       playable.error().Message().find('\n') != std::string::npos)
+        std::abort();
     auto level = LevelData::ParseJson(text, "fuzz");
     if (!level) {
         if (level.error().problem.empty()) std::abort();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/SceneQueries.h"
+#include "board/ResourcesHelper.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/DemoPlayer.h"
@@ -115,11 +116,23 @@ std::string Fixed2(double v) {
 
 }  // namespace
 
+int CareerDemo::ShippedLevels() {
+    const auto infos = ResourcesHelper::getMapInfos();
+    if (!infos) return 0;
+    const int onMaps = int(infos->infos.size()) * Constant::TOTAL_LEVEL_EACH_MAP;
+    int level = 0;
+    std::error_code ec;
+    const auto levelFile = [](int n) { return ResourcesHelper::ResourceFile(ResourcesHelper::LevelResourcePath(n)); };
+    while (level < onMaps && std::filesystem::is_regular_file(levelFile(level + 1), ec)) ++level;
+    return level;
+}
+
 CareerDemo* CareerDemo::Create(Screens::SceneFlow& flow, int target, std::function<void(const std::string&)> print) {
     Node* n = Node::Create("CareerDemo");
     n->SurviveSceneChanges();
     auto* demo = n->AddBehaviour<CareerDemo>();
     demo->target = target;
+    demo->lastLevel = ShippedLevels();
     demo->print = std::move(print);
     demo->clock_ = std::make_shared<OffsetClock>();
     demo->previousClock_ = Clock::Install(demo->clock_);
@@ -144,9 +157,13 @@ void CareerDemo::LevelEnded(int level, const std::string& result, int stars, dou
           ",\"gold\":" + std::to_string(player.GetCurrentGold()) + ",\"hearts\":" +
           std::to_string(player.GetCurrentHeart()) + ",\"seconds\":" + Fixed2(seconds) + "}");
     if (result == "win") {
-        sinceProgress_ = 0;
-        if (level > reached_) reached_ = level;
-        if (reached_ >= target) Finish("done", "");
+        // Only a level not won before is progress: a career that can only replay a level
+        // it has won is stuck, not busy.
+        if (level > reached_) {
+            reached_ = level;
+            sinceProgress_ = 0;
+        }
+        if (reached_ >= target || (lastLevel > 0 && reached_ >= lastLevel)) Finish("done", "");
     }
 }
 

@@ -3,8 +3,9 @@
 // the real touch path, from the main menu to the home screen, each level's start popup,
 // the level (the demo player picks the tiles), the win or lose popup with its gift boxes,
 // the adverts, and every guided step and popup that comes up on the way, until level N is
-// won or nothing moves any more. When hearts run out it closes the out-of-heart popup and
-// lets the wall clock of the run jump to the next heart, as a player who waits would see.
+// won (or the last level the game ships) or nothing moves any more. When hearts run out
+// it closes the out-of-heart popup and lets the wall clock of the run jump to the next
+// heart, as a player who waits would see.
 //
 // On the home screen it also does what a player does each day: collects the daily reward
 // when its popup shows (and visits the map list once a day to bring it up), claims the
@@ -39,7 +40,13 @@ public:
     static constexpr float MOVE_INTERVAL = 0.2f;
     static constexpr float STUCK_SECONDS = 600;    // game time without a new win
     int target = 1;
+    int lastLevel = 0;  // the last level the game ships; winning it ends the career too
     std::function<void(const std::string&)> print;  // one line of output
+
+    // The levels the game ships, from the data root: those of the maps of the map list
+    // whose files are there, counted from level 1 up to the first one missing. 0 when the
+    // map list cannot be read. A career cannot reach past the last of them.
+    static int ShippedLevels();
 
     // Made once, surviving scene changes; installs the clock it moves.
     static CareerDemo* Create(Screens::SceneFlow& flow, int target, std::function<void(const std::string&)> print);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -19,8 +20,12 @@ bool ParseSeed(const std::string& s, std::uint64_t& out) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
+// A plain decimal number ("2.5", "1e3"): no sign, no spaces, no hexadecimal.
 bool ParseSeconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.')) return false;
+    for (const char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+')
+            return false;
     try {
         std::size_t used = 0;
         out = std::stod(s, &used);
@@ -29,6 +34,10 @@ bool ParseSeconds(const std::string& s, double& out) {
         return false;
     }
 }
+
+// A run stops by itself within a day: longer is a typing slip, not a test.
+constexpr double MAX_SECONDS = 86400;
+constexpr long long MAX_FRAMES = 86400LL * 60;  // a day at the headless 60 frames a second
 
 }  // namespace
 
@@ -101,14 +110,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.levelFile = v;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
-            if (!ParseCount(v, o.frames) || o.frames < 1) {
-                r.error = "--frames needs a whole number of frames of 1 or more, not '" + v + "'";
+            if (!ParseCount(v, o.frames) || o.frames < 1 || o.frames > MAX_FRAMES) {
+                r.error = "--frames needs a whole number of frames from 1 to " + std::to_string(MAX_FRAMES) +
+                          " (a day at 60 frames a second), not '" + v + "'";
                 return r;
             }
         } else if (flag == "--seconds") {
             if (!value(v)) return r;
-            if (!ParseSeconds(v, o.seconds) || !(o.seconds > 0)) {
-                r.error = "--seconds needs a number of seconds above 0, not '" + v + "'";
+            if (!ParseSeconds(v, o.seconds) || !(o.seconds > 0) || o.seconds > MAX_SECONDS) {
+                r.error = "--seconds needs a number of seconds above 0 and at most 86400 (a day), not '" + v + "'";
                 return r;
             }
         } else if (flag == "--screenshot") {
@@ -197,9 +207,10 @@ std::string Usage() {
            "  --demo             the game plays the level itself; with --headless the run\n"
            "                     ends with the level and prints its summary as JSON\n"
            "  --career N         with --demo: play the game as a new player would, from the\n"
-           "                     main menu, until level N is won; one JSON line per level\n"
-           "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds (game time when headless)\n"
+           "                     main menu, until level N (at most the last level the game\n"
+           "                     ships) is won; one JSON line per level\n"
+           "  --frames N         stop after N frames (at most a day's: 5184000)\n"
+           "  --seconds S        stop after S seconds (game time when headless; at most 86400)\n"
            "  --screenshot FILE  write the last frame as a PNG picture\n"
            "  --seed S           deal and draw rewards from a fixed seed\n"
            "  --save-dir DIR     keep saves and settings in DIR (made if missing) instead of\n"

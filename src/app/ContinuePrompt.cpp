@@ -26,15 +26,22 @@ namespace {
 
 using Gameplay::LevelInPlay;
 
-// The level's data as the level in play needs it, or nothing (with the reason logged).
-std::optional<Gameplay::Data::LevelData> levelFor(const LevelInPlay& state, const Options& options) {
-    auto data = !options.levelFile.empty() && options.level == state.level ? Screens::ReadLevelFile(options.levelFile)
-                                                                          : ResourcesHelper::getLevelData(state.level);
-    if (!data) {
-        Log::Error("the level in play cannot be continued: " + data.error().Message());
-        return std::nullopt;
-    }
-    return std::move(*data);
+// The level's data as the level in play needs it, or the reason there is none.
+Gameplay::Data::ReadResult<Gameplay::Data::LevelData> levelFor(const LevelInPlay& state, const Options& options) {
+    return !options.levelFile.empty() && options.level == state.level ? Screens::ReadLevelFile(options.levelFile)
+                                                                      : ResourcesHelper::getLevelData(state.level);
+}
+
+// A level in play that cannot go on (its level no longer reads or plays, its file changed,
+// or what was kept of it could never be won) is dropped without a question, and the heart
+// it cost comes back: the player lost nothing by it.
+void dropLevelInPlay(int level, const std::string& why) {
+    PlayerManager& player = PlayerManager::Instance();
+    player.ClearLevelInPlay();
+    const bool spent = !player.IsInInfiniteHeartTime();
+    if (spent && player.AddHeart(1)) player.SavePlayerInfo();
+    Log::Info("the level in play, level " + std::to_string(level) + ", cannot be continued: " + why +
+              (spent ? "; its heart is given back" : ""));
 }
 
 void continueLevel(engine::Engine& game, Screens::SceneFlow& flow, const Options& options,
@@ -89,11 +96,12 @@ bool OfferToContinue(engine::Engine& game, Screens::SceneFlow& flow, const Optio
     }
     LevelInPlay state = std::move(*parsed);
     const auto data = levelFor(state, options);
-    if (!data) return false;
-    if (state.levelHash != LevelInPlay::LevelHash(*data)) {
-        Log::Info("the level in play was saved on another version of level " + std::to_string(state.level) +
-                  "; it cannot be continued");
-        player.ClearLevelInPlay();
+    if (!data) {
+        dropLevelInPlay(state.level, data.error().Message());
+        return false;
+    }
+    if (const auto problem = state.CheckAgainst(*data)) {
+        dropLevelInPlay(state.level, *problem);
         return false;
     }
     if (options.demo) {

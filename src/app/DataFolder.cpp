@@ -30,10 +30,20 @@ std::vector<fs::path> DataFolderCandidates(const fs::path& executableFolder, con
     return out;
 }
 
+std::optional<std::string> MissingGameData(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder / "Data", ec)) return "it has no Data folder";
+    for (const char* file : {"Data/MapData/infos.json", "Data/shop_data.json", "Data/daily_reward_data.json",
+                             "Data/LevelData/level1.json"}) {
+        if (!fs::is_regular_file(folder / file, ec)) return std::string("it has no ") + file;
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> FindDataFolder(const fs::path& executableFolder, const fs::path& currentFolder) {
     for (const fs::path& candidate : DataFolderCandidates(executableFolder, currentFolder)) {
         std::error_code ec;
-        if (!fs::is_directory(candidate / "Data", ec)) continue;
+        if (MissingGameData(candidate)) continue;
         fs::path found = fs::weakly_canonical(candidate, ec);
         return ec ? fs::absolute(candidate, ec) : found;
     }

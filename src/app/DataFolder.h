@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Mahjong::App {
@@ -18,8 +19,13 @@ namespace Mahjong::App {
 std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& executableFolder,
                                                          const std::filesystem::path& currentFolder);
 
-// The first candidate that holds the game's data (its "Data" folder of levels, maps and
-// economy files), made absolute; nothing when none does.
+// What a folder lacks to be the game's data folder, or nothing when it holds the data the
+// game cannot start without (its "Data" folder with the map list, the shop and daily
+// reward files and the first level), e.g. "it has no Data/MapData/infos.json".
+std::optional<std::string> MissingGameData(const std::filesystem::path& folder);
+
+// The first candidate that holds the game's data (MissingGameData finds nothing), made
+// absolute; nothing when none does. --data DIR is held to the same test.
 std::optional<std::filesystem::path> FindDataFolder(const std::filesystem::path& executableFolder,
                                                     const std::filesystem::path& currentFolder);
 

@@ -31,6 +31,7 @@
 #include "screens/LevelRun.h"
 #include "screens/MainMenuController.h"
 #include "screens/SceneFlow.h"
+#include "utils/EscapeText.h"
 #include "utils/FileIO.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const Mahjong::App::ParseResult parsed = Mahjong::App::ParseCommandLine(args);
     if (!parsed.ok()) {
-        std::cerr << "mahjong: " << parsed.error << "\nTry 'mahjong --help'.\n";
+        std::cerr << "mahjong: " << Mahjong::EscapeText(parsed.error) << " (see mahjong --help)\n";
         return 2;
     }
     const Mahjong::App::Options& o = parsed.options;
@@ -60,26 +61,33 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (!o.dataDir.empty() && !fs::is_directory(o.dataDir, ec)) {
-        std::cerr << "mahjong: the data folder '" << o.dataDir << "' does not exist or is not a folder\n";
+        std::cerr << "mahjong: the data folder '" << Mahjong::EscapeText(o.dataDir)
+                  << "' does not exist or is not a folder\n";
+        return 2;
+    }
+    if (const auto missing = o.dataDir.empty() ? std::nullopt : Mahjong::App::MissingGameData(o.dataDir)) {
+        std::cerr << "mahjong: '" << Mahjong::EscapeText(o.dataDir) << "' is not the game's data folder: " << *missing
+                  << "\n";
         return 2;
     }
     if (!o.saveDir.empty()) {
         fs::create_directories(o.saveDir, ec);
         if (!fs::is_directory(o.saveDir, ec)) {
-            std::cerr << "mahjong: cannot use '" << o.saveDir << "' as the save folder\n";
+            std::cerr << "mahjong: cannot use '" << Mahjong::EscapeText(o.saveDir) << "' as the save folder\n";
             return 2;
         }
     }
     if (!o.screenshot.empty()) {
         const fs::path folder = fs::path(o.screenshot).parent_path();
         if (!folder.empty() && !fs::is_directory(folder, ec)) {
-            std::cerr << "mahjong: cannot write the screenshot: the folder '" << folder.string()
+            std::cerr << "mahjong: cannot write the screenshot: the folder '" << Mahjong::EscapeText(folder.string())
                       << "' does not exist\n";
             return 2;
         }
         // The picture replaces a file of that name; never a folder, a device or a FIFO.
         if (Mahjong::FileIO::ExistsAndIsNotRegular(o.screenshot)) {
-            std::cerr << "mahjong: cannot write the screenshot: '" << o.screenshot << "' exists and is not a regular file\n";
+            std::cerr << "mahjong: cannot write the screenshot: '" << Mahjong::EscapeText(o.screenshot)
+                      << "' exists and is not a regular file\n";
             return 2;
         }
     }
@@ -93,10 +101,13 @@ int main(int argc, char** argv) {
     }
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
     if (!o.editFile.empty()) {
-        auto loaded = Mahjong::LevelEditor::LevelFileUtils::ReadLevelFile(o.editFile);
+        auto loaded = [&] {
+            const Mahjong::LogCapture quiet;  // a refusal is one line: the editor's log line stays out
+            return Mahjong::LevelEditor::LevelFileUtils::ReadLevelFile(o.editFile);
+        }();
         if (!loaded.level) {
-            std::cerr << "mahjong: cannot edit '" << o.editFile << "': "
-                      << (loaded.error.empty() ? "the file holds no level" : loaded.error) << "\n";
+            std::cerr << "mahjong: cannot edit '" << Mahjong::EscapeText(o.editFile) << "': "
+                      << Mahjong::EscapeText(loaded.error.empty() ? "the file holds no level" : loaded.error) << "\n";
             return 2;
         }
         Mahjong::LevelEditor::LevelToolController::levelData = std::move(*loaded.level);
@@ -153,13 +164,13 @@ int main(int argc, char** argv) {
     const bool refused = !saveLock.held();
 #endif
     if (refused) {
-        const std::string why = saveLock.error().empty() ? "" : " (" + saveLock.error() + ")";
+        const std::string why = saveLock.error().empty() ? "" : " (" + Mahjong::EscapeText(saveLock.error()) + ")";
         if (o.saveDir.empty()) {
-            std::cerr << "mahjong: the game is already running (its save folder " << saveFolder.string()
-                      << " is in use)" << why << "\n";
+            std::cerr << "mahjong: the game is already running (its save folder "
+                      << Mahjong::EscapeText(saveFolder.string()) << " is in use)" << why << "\n";
         } else {
-            std::cerr << "mahjong: the save folder '" << o.saveDir << "' is in use by another copy of the game" << why
-                      << "\n";
+            std::cerr << "mahjong: the save folder '" << Mahjong::EscapeText(o.saveDir)
+                      << "' is in use by another copy of the game" << why << "\n";
         }
         return 2;
     }
@@ -171,13 +182,22 @@ int main(int argc, char** argv) {
         if (!found) {
             std::cerr << "mahjong: cannot find the game's data; looked in:";
             for (const auto& folder : Mahjong::App::DataFolderCandidates(platform->BasePath(), fs::current_path(ec)))
-                std::cerr << " " << folder.string();
-            std::cerr << "\nGive its folder with --data DIR.\n";
+                std::cerr << " " << Mahjong::EscapeText(folder.string());
+            std::cerr << " (give its folder with --data DIR)\n";
             return 2;
         }
         ec2.dataRoot = *found;
     } else {
         ec2.dataRoot = fs::path(o.dataDir);
+    }
+    if (o.career) {
+        Mahjong::ResourcesHelper::SetDataRoot(ec2.dataRoot);
+        const int last = Mahjong::App::CareerDemo::ShippedLevels();
+        if (*o.career > last) {
+            std::cerr << "mahjong: --career " << *o.career << " is past the last level: the game ships " << last
+                      << " levels\n";
+            return 2;
+        }
     }
     ec2.fixedStep = o.headless ? 1.0 / 60.0 : 0;
     ec2.targetFrameRate = 200;
@@ -219,7 +239,7 @@ int main(int argc, char** argv) {
         std::string levelError;
         if (!Mahjong::Screens::StartLevelRun(flow, *o.level, o.demo, dataRoot, &levelError, o.levelFile,
                                              Mahjong::Screens::LevelRunStart::Prepare)) {
-            std::cerr << "mahjong: " << levelError << "\n";
+            std::cerr << "mahjong: " << Mahjong::EscapeText(levelError) << "\n";
             return 2;
         }
         // A level left in the middle is offered first: before the level start popup.
@@ -235,13 +255,13 @@ int main(int argc, char** argv) {
         if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, entrance)) entrance();
     } else if (auto id = Mahjong::Screens::SceneByName(o.scene)) {
         if (!flow.Go(*id, Mahjong::Screens::SceneChange::CurtainSkipClose)) {
-            std::cerr << "mahjong: the scene '" << o.scene << "' is not built in this game\n";
+            std::cerr << "mahjong: the scene '" << Mahjong::EscapeText(o.scene) << "' is not built in this game\n";
             return 2;
         }
     } else if (game.Scenes().Has(o.scene)) {
         game.Scenes().LoadScene(o.scene);
     } else {
-        std::cerr << "mahjong: there is no scene '" << o.scene << "'\n";
+        std::cerr << "mahjong: there is no scene '" << Mahjong::EscapeText(o.scene) << "'\n";
         return 2;
     }
 

@@ -1,5 +1,7 @@
 #include "board/LevelValidation.h"
 
+#include <map>
+
 namespace Mahjong::Gameplay::Data {
 
 std::string TileRecordText(const RawTileRecord& record) {
@@ -29,9 +31,26 @@ std::optional<std::string> CheckTileRecord(const RawTileRecord& raw) {
     }
     if (value < 0 || value > BoardData::MAX_FACE_VALUE)
         return "has the value " + std::to_string(value) + ", outside 0.." + std::to_string(BoardData::MAX_FACE_VALUE);
-    if (value >= RAW_RECORD_WRAP_KEPT_FROM_VALUE && raw.size() >= RAW_RECORD_SIZE &&
-        (raw[5] < 0 || raw[5] > static_cast<int>(WrappedType::DoubleWrapped)))
+    // A wrap outside 0..2 is refused on every record, also where reading ignores it: no
+    // editor writes one, so the file is damaged.
+    if (raw.size() >= RAW_RECORD_SIZE && (raw[5] < 0 || raw[5] > static_cast<int>(WrappedType::DoubleWrapped)))
         return "has an unknown wrap " + std::to_string(raw[5]);
+    return std::nullopt;
+}
+
+std::optional<std::string> UnpairedNormalTiles(const BoardData& board, bool presetOnly) {
+    std::map<int, int> groups;  // value key -> normal tiles
+    for (const auto& tile : board.tilesList()) {
+        if (tile->type != TileType::normal || (presetOnly && tile->value == 0)) continue;
+        ++groups[BoardData::getValueKey(tile->value)];
+    }
+    for (const auto& [key, count] : groups) {
+        if (count % 2 == 0) continue;
+        const std::string what = key == BoardData::SEASON_TILE_VALUE_FROM   ? "season values (38..41)"
+                                 : key == BoardData::FLOWER_TILE_VALUE_FROM ? "flower values (42..45)"
+                                                                            : "the value " + std::to_string(key);
+        return std::to_string(count) + " normal tiles with " + what + " cannot all be paired";
+    }
     return std::nullopt;
 }
 
@@ -58,9 +77,10 @@ std::vector<std::string> ValidateLevel(const LevelData& level) {
         const TileData tile(record);
         if (board.checkTileOverlapOccupiedCells(tile)) {
             // Name the first tile it runs into, in the order of its cells.
-            int other = 0;
-            for (int r = 0; r < tile.height && !other; ++r) {
-                for (int c = 0; c < tile.width && !other; ++c) {
+            // (The tile at the board's corner has the ID 0.)
+            int other = -1;
+            for (int r = 0; r < tile.height && other < 0; ++r) {
+                for (int c = 0; c < tile.width && other < 0; ++c) {
                     if (const auto hit = board.GetTileAt(tile.layerIndex, tile.x + c, tile.y + r)) other = hit->ID;
                 }
             }
@@ -86,7 +106,61 @@ std::vector<std::string> ValidateLevel(const LevelData& level) {
     if (honey > 0 && bags == 0) {
         errors.push_back("honey tiles (" + std::to_string(honey) + ") but no honey bag to pack them into");
     }
+    if (const auto unpaired = UnpairedNormalTiles(board, true)) errors.push_back("preset values: " + *unpaired);
+    if (level.timeCondition < 0) {
+        errors.push_back("\"time_limit\" is " + std::to_string(level.timeCondition) +
+                         ": a time limit is a number of seconds, or 0 for none");
+    }
+
+    // What a level needs to be won at all.
+    if (board.TileCount() == 0) {
+        if (records.empty()) errors.push_back("no tiles: there is nothing to play");
+        return errors;
+    }
+    const int bears = counts.at(TileType::smallBear) + counts.at(TileType::bigBear) + counts.at(TileType::bigBear2);
+    if (normal + gold + honey + bears == 0) {  // the goals the game would derive: none but the time
+        errors.push_back("no goal to meet: a level needs normal tiles, golden tiles, gummy bears or honey tiles "
+                         "(stone walls, item tiles and honey bags are no goal)");
+    }
+    if (normal < 2 && gold < 2 && items == 0) {
+        errors.push_back("nothing to match: a level needs a pair of normal or golden tiles or an item tile "
+                         "(gummy bears and honey tiles leave the board only at the end of a turn)");
+    } else {
+        // The first touch needs two free tiles to pair, or a free item tile: the game looks
+        // for moves only at the end of a turn, so a board that starts without one never
+        // moves.
+        int freeToPair = 0;
+        bool freeItem = false;
+        for (const auto& tile : board.getFreeTiles(false)) {
+            if (tile->type == TileType::normal || tile->type == TileType::gold) ++freeToPair;
+            freeItem = freeItem || IsItemTileType(tile->type);
+        }
+        if (freeToPair < 2 && !freeItem) {
+            errors.push_back("no first move: at the start " + std::to_string(freeToPair) +
+                             " normal or golden tiles are free and no item tile is, so no pair can be touched");
+        }
+    }
+    // The tutorial points at tiles by ID: one that is not on the board is waited for forever.
+    if (level.tutorialTileIds) {
+        for (const int id : *level.tutorialTileIds) {
+            if (!board.HasTile(id)) {
+                errors.push_back("\"tutorial_tile_ids\" names " + std::to_string(id) +
+                                 ", which is no tile of the level");
+                break;
+            }
+        }
+    }
     return errors;
+}
+
+ReadResult<LevelData> ReadPlayableLevel(std::string_view jsonString, std::string_view resource) {
+    auto level = LevelData::ParseJson(jsonString, resource);
+    if (!level) return level;
+    const std::vector<std::string> errors = ValidateLevel(*level);
+    if (errors.empty()) return level;
+    std::string problem = errors.front();
+    if (errors.size() > 1) problem += " (and " + std::to_string(errors.size() - 1) + " more problems)";
+    return ReadError{std::string(resource), problem};
 }
 
 }  // namespace Mahjong::Gameplay::Data

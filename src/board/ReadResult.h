@@ -7,14 +7,16 @@
 #include <utility>
 #include <variant>
 
+#include "utils/EscapeText.h"
+
 namespace Mahjong::Gameplay::Data {
 
 struct ReadError {
     std::string resource;  // the file or resource path that was read
     std::string problem;   // what is wrong with it, in a few words
 
-    // "resource: problem", one line.
-    std::string Message() const { return resource.empty() ? problem : resource + ": " + problem; }
+    // "resource: problem", one line, escaped (a path or a file's bytes may be anything).
+    std::string Message() const { return EscapeText(resource.empty() ? problem : resource + ": " + problem); }
     bool operator==(const ReadError&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/LevelValidation.h"
 #include "utils/FileIO.h"
 
 namespace Mahjong {
@@ -54,7 +55,7 @@ ReadResult<LevelData> ResourcesHelper::getLevelData(int level) {
     const std::string path = LevelResourcePath(level);
     auto text = LoadTextResource(path);
     if (!text) return text.error();
-    return LevelData::ParseJson(*text, describe(path));
+    return Gameplay::Data::ReadPlayableLevel(*text, describe(path));
 }
 
 ReadResult<MapData> ResourcesHelper::getMapData(int mapID) {

@@ -35,6 +35,7 @@ public:
 
     // The text of a resource, or an error naming it.
     static Gameplay::Data::ReadResult<std::string> LoadTextResource(std::string_view resourcePath);
+    // A shipped level, refused unless it passes the level checks (ReadPlayableLevel).
     static Gameplay::Data::ReadResult<Gameplay::Data::LevelData> getLevelData(int level);
     static Gameplay::Data::ReadResult<Gameplay::Data::MapData> getMapData(int mapID);
     static Gameplay::Data::ReadResult<Gameplay::Data::MapInfos> getMapInfos();

@@ -104,14 +104,18 @@ std::optional<LevelAttempt> LevelAttempt::Restore(const Data::LevelData& level, 
         if (const auto problem = Data::CheckTileRecord(raw)) return fail(where + " " + *problem);
         if (raw[5] < 0 || raw[5] > static_cast<int>(Data::WrappedType::DoubleWrapped))
             return fail(where + " has an unknown wrap");
-        // Tiles only leave a board or change their kind (boosters): each stands where the
-        // level has a tile of the same size.
+        // Tiles only leave a board; the one change of kind is a booster's, which makes a
+        // normal tile a star or bomb tile before play. Each stands where the level has
+        // the same tile, with the level's wrap.
         const TilePtr original = level.parsedBoardData.GetTile(Data::CellKey(raw[0], raw[1], raw[2]));
         const auto kind = static_cast<TileType>(raw[3]);
-        if (!original || original->layerIndex != raw[0] || original->x != raw[1] || original->y != raw[2] ||
-            Data::TileSizeOf(original->type).width != Data::TileSizeOf(kind).width ||
-            Data::TileSizeOf(original->type).height != Data::TileSizeOf(kind).height)
+        if (!original || original->layerIndex != raw[0] || original->x != raw[1] || original->y != raw[2])
             return fail(where + " is not a tile of this level");
+        const bool boosted = original->type == TileType::normal && (kind == TileType::star || kind == TileType::bomb);
+        if (kind != original->type && !boosted)
+            return fail(where + " is a " + std::string(Data::TileTypeName(kind)) + " where the level has a " +
+                        std::string(Data::TileTypeName(original->type)));
+        if (raw[5] != static_cast<int>(original->wrappedType)) return fail(where + " is not wrapped as in the level");
         auto tile = std::make_shared<TileData>(raw[0], raw[1], raw[2], kind, raw[4]);
         tile->wrappedType = static_cast<Data::WrappedType>(raw[5]);
         if (!board.addTile(tile)) return fail(where + " lies on another tile");
@@ -123,6 +127,21 @@ std::optional<LevelAttempt> LevelAttempt::Restore(const Data::LevelData& level, 
         !within(c.totalGold, start.totalGold) || !within(c.totalLuggage, start.totalLuggage) ||
         !within(c.totalCloth, start.totalCloth))
         return fail("a goal counter is outside what the level starts with");
+
+    // What play leaves of a level can still be won: tiles leave in pairs or one by one as
+    // their kind does, and each counter counts what is on the board.
+    if (board.TileCount() == 0) return fail("no tile is left on the board");
+    const auto onBoard = board.CountEveryTileByType();
+    const int normal = onBoard.at(TileType::normal), gold = onBoard.at(TileType::gold);
+    const int bears = onBoard.at(TileType::smallBear) + onBoard.at(TileType::bigBear) + onBoard.at(TileType::bigBear2);
+    if (const auto unpaired = Data::UnpairedNormalTiles(board, false)) return fail(*unpaired);
+    if (gold % 2 != 0) return fail(std::to_string(gold) + " golden tiles cannot all be paired");
+    if (c.totalBear != bears) return fail("the bear counter is not the number of bears on the board");
+    if (c.totalGold != gold) return fail("the golden counter is not the number of golden tiles on the board");
+    if (c.totalCloth != onBoard.at(TileType::cloth))
+        return fail("the honey counter is not the number of honey tiles on the board");
+    if (c.totalNormalAndWrappedTiles > normal + gold)
+        return fail("the normal-tile counter is above the tiles left to pair");
     if (state.status != AttemptStatus::Playing && state.status != AttemptStatus::NoMoreMoves)
         return fail("the attempt is over already");
     LevelAttempt attempt(std::move(board), fresh.goals_, start);

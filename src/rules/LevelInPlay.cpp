@@ -232,4 +232,12 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
     }
 }
 
+std::optional<std::string> LevelInPlay::CheckAgainst(const Data::LevelData& data) const {
+    if (levelHash != LevelHash(data)) return "it was saved on another version of level " + std::to_string(level);
+    std::string problem;
+    if (!LevelAttempt::Restore(data, attempt, &problem))
+        return "it does not fit level " + std::to_string(level) + ": " + problem;
+    return std::nullopt;
+}
+
 }  // namespace Mahjong::Gameplay

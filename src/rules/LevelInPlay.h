@@ -12,6 +12,7 @@
 // another version of the level (its text changed) is never resumed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,10 @@ struct LevelInPlay {
     static Data::ReadResult<LevelInPlay> FromJson(std::string_view text, std::string_view resource);
     // A short fingerprint of the level as the game read it.
     static std::string LevelHash(const Data::LevelData& level);
+    // Whether the record can go on as the level `data` now reads: nothing when it can,
+    // else why not (the level's file changed since, or the attempt does not fit the level
+    // or could never be won, LevelAttempt::Restore).
+    std::optional<std::string> CheckAgainst(const Data::LevelData& data) const;
 };
 
 }  // namespace Mahjong::Gameplay

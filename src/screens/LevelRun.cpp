@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "board/LevelValidation.h"
 #include "board/ResourcesHelper.h"
 #include "engine/Engine.h"
 #include "gameplay/GamePlay.h"
@@ -118,7 +119,7 @@ Gameplay::Data::ReadResult<Gameplay::Data::LevelData> ReadLevelFile(const std::f
     std::string problem;
     const auto text = FileIO::ReadFile(file, FileIO::MAX_LEVEL_FILE_BYTES, &problem);
     if (!text) return Gameplay::Data::ReadError{file.string(), "cannot be read: " + problem};
-    return Gameplay::Data::LevelData::ParseJson(*text, file.string());
+    return Gameplay::Data::ReadPlayableLevel(*text, file.string());
 }
 
 int FinishDemoRun(int runResult) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "utils/EscapeText.h"
+
 namespace Mahjong {
 namespace {
 
@@ -16,7 +18,10 @@ Log::Sink& currentSink() {
     return sink;
 }
 
-void emit(LogLevel level, std::string_view line) {
+// Lines quote paths and file contents: they go out escaped, one line of valid UTF-8.
+void emit(LogLevel level, std::string_view raw) {
+    const std::string escaped = EscapeText(raw);
+    const std::string_view line = escaped;
     std::lock_guard lock(sinkMutex());
     if (auto& sink = currentSink()) {
         sink(level, line);

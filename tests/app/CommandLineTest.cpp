@@ -31,6 +31,10 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     ASSERT_TRUE(tall.ok()) << tall.error;
     EXPECT_EQ(tall.options.windowWidth, 1080);
     EXPECT_EQ(tall.options.windowHeight, 2400);
+    // The longest runs still taken: a day.
+    EXPECT_EQ(ParseCommandLine({"--frames", "5184000"}).options.frames, 5184000);
+    EXPECT_DOUBLE_EQ(ParseCommandLine({"--seconds", "86400"}).options.seconds, 86400);
+    EXPECT_DOUBLE_EQ(ParseCommandLine({"--seconds", "1e3"}).options.seconds, 1000);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
@@ -47,6 +51,14 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--frames", "12x"}, "not '12x'"},
         {{"--seconds", "nan"}, "--seconds needs a number"},
         {{"--seconds", "0"}, "above 0"},
+        // Runs that would not end within a day, and numbers written as no player writes them.
+        {{"--frames", "2147483648"}, "from 1 to 5184000"},
+        {{"--frames", "5184001"}, "not '5184001'"},
+        {{"--seconds", "86400.5"}, "at most 86400"},
+        {{"--seconds", "1e20"}, "at most 86400"},
+        {{"--seconds", " 3"}, "not ' 3'"},
+        {{"--seconds", "0x10"}, "not '0x10'"},
+        {{"--seconds", "+3"}, "not '+3'"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
         {{"--screenshot="}, "needs a file name"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ScreensFixture.h"
 #include "app/ContinuePrompt.h"
@@ -115,6 +116,53 @@ TEST_F(ContinuePromptTest, ADamagedOrStaleRecordIsPutAwayWithoutAQuestion) {
     for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
         keptAside = keptAside || e.path().filename().string().rfind("levelInPlay.unreadable-", 0) == 0;
     EXPECT_TRUE(keptAside);
+}
+
+// A record that does not fit its level or could never be won (a tile gone, a tile made a
+// bear, nothing left) is dropped without a question, and the heart it cost comes back,
+// also to the saved profile.
+TEST_F(ContinuePromptTest, ARecordThatCannotGoOnIsDroppedAndItsHeartGivenBack) {
+    const LevelInPlay left = LeaveLevel3();
+    const auto file = PlayerManager::Instance().LevelInPlayPath();
+    struct Case {
+        const char* what;
+        void (*change)(LevelInPlay&);
+    };
+    const Case cases[] = {
+        {"one tile removed", [](LevelInPlay& s) { s.attempt.tiles.pop_back(); }},
+        {"a tile changed to a bear", [](LevelInPlay& s) { s.attempt.tiles.front()[3] = 2; }},
+        {"no tiles", [](LevelInPlay& s) { s.attempt.tiles.clear(); }},
+        {"the level's file changed", [](LevelInPlay& s) { s.levelHash = "ffffffffffffffff"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerManager::Instance().GetProfile().Heart = 2;
+        ASSERT_TRUE(PlayerManager::Instance().SavePlayerInfo());
+        LevelInPlay s = left;
+        c.change(s);
+        ASSERT_TRUE(PlayerManager::Instance().SaveLevelInPlay(s.ToJson()));
+        EXPECT_FALSE(Offer());
+        EXPECT_EQ(Question(), nullptr);
+        EXPECT_EQ(startedAsUsual_, 0);  // the caller starts as usual
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), 3);
+        PlayerManager::ResetInstance();
+        EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), 3) << "the heart given back was not saved";
+        // The next start finds nothing to continue, and gives nothing more.
+        EXPECT_FALSE(Offer());
+        EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), 3);
+    }
+    // The level itself can no longer be played (here the level file of the command line,
+    // which the game now refuses): the same.
+    const auto broken = dir_ / "broken.json";
+    std::ofstream(broken) << R"({"datas":[]})";
+    options_.levelFile = broken.string();
+    PlayerManager::Instance().GetProfile().Heart = 2;
+    ASSERT_TRUE(PlayerManager::Instance().SaveLevelInPlay(left.ToJson()));
+    EXPECT_FALSE(Offer());
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentHeart(), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using Mahjong::App::DataFolderCandidates;
 using Mahjong::App::FindDataFolder;
+using Mahjong::App::MissingGameData;
 
 // A game folder as a build tree, an installed tree or an unpacked copy leaves it: the
 // executable in game/bin, the current folder elsewhere.
@@ -27,7 +29,13 @@ struct Layout {
         fs::create_directories(bin);
         fs::create_directories(cwd);
     }
-    static void MakeData(const fs::path& folder) { fs::create_directories(folder / "Data"); }
+    // What the game cannot start without.
+    static void MakeData(const fs::path& folder) {
+        for (const char* sub : {"Data/MapData", "Data/LevelData"}) fs::create_directories(folder / sub);
+        for (const char* file : {"Data/MapData/infos.json", "Data/shop_data.json", "Data/daily_reward_data.json",
+                                 "Data/LevelData/level1.json"})
+            std::ofstream(folder / file) << "{}";
+    }
 };
 
 TEST(DataFolder, TheFirstFolderHoldingTheGamesDataWins) {
@@ -81,6 +89,27 @@ TEST(DataFolder, NoneFoundSaysSoAndListsWhereItLooked) {
     EXPECT_EQ(DataFolderCandidates(l.bin, l.bin).size(), 3u);
     if (fs::is_directory(candidates[2] / "Data")) GTEST_SKIP() << "the game is installed on this machine";
     EXPECT_FALSE(FindDataFolder(l.bin, l.cwd).has_value());
+}
+
+// A folder given with --data is held to the same test as the folders searched: an empty
+// folder, or one with a Data folder but not the files the game starts from, is named for
+// what it lacks.
+TEST(DataFolder, AFolderWithoutTheGamesDataSaysWhatIsMissing) {
+    Layout l;
+    const fs::path folder = l.root / "given";
+    fs::create_directories(folder);
+    EXPECT_EQ(MissingGameData(folder), "it has no Data folder");
+    fs::create_directories(folder / "Data/MapData");
+    EXPECT_EQ(MissingGameData(folder), "it has no Data/MapData/infos.json");
+    fs::create_directories(folder / "Data/MapData/infos.json");  // a folder of that name is no file
+    EXPECT_EQ(MissingGameData(folder), "it has no Data/MapData/infos.json");
+    Layout::MakeData(l.beside);
+    EXPECT_EQ(MissingGameData(l.beside), std::nullopt);
+    fs::remove(l.beside / "Data/LevelData/level1.json");
+    EXPECT_EQ(MissingGameData(l.beside), "it has no Data/LevelData/level1.json");
+    // Searched, such a folder is passed over like one without any data.
+    Layout::MakeData(l.current);
+    EXPECT_EQ(FindDataFolder(l.bin, l.cwd), fs::weakly_canonical(l.current));
 }
 
 }  // namespace

@@ -78,6 +78,57 @@ mkdir "$work/folder.json"
 "$game" --headless --demo --level-file "$work/folder.json" --save-dir "$work/save" --data "$data" >/dev/null 2>"$work/err"
 grep -q "is a directory" "$work/err" || fail "folder as level: $(cat "$work/err")"
 
+# expect_refusal NAME ARGS...: exit 2, one line on standard error, nothing on standard
+# output; the line is kept in $work/err.
+expect_refusal() {
+  local name="$1"
+  shift
+  timeout 120 "$game" --headless --save-dir "$work/refused" "$@" >"$work/out" 2>"$work/err"
+  local rc=$?
+  [ "$rc" -eq 2 ] || fail "$name exited $rc, wanted 2: $(head -c 300 "$work/err")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name: stderr has $(wc -l <"$work/err") lines: $(head -c 300 "$work/err")"
+  [ -s "$work/out" ] && fail "$name printed: $(head -c 200 "$work/out")"
+  iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null 2>&1 || fail "$name: the error line is not UTF-8"
+}
+
+# Level files the tool's validate refuses are refused by the game too, naming the problem.
+printf '%s' '{"datas":[]}' >"$work/none.json"
+printf '%s' '{"datas":[[0,0,0,5,0,0],[0,2,0,5,0,0]]}' >"$work/stones.json"
+printf '%s' '{"datas":[[0,0,0,2,0,0],[0,2,0,3,0,0]]}' >"$work/bears.json"
+printf '%s' '{"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0]]}' >"$work/odd.json"
+printf '%s' '{"datas":[[0,0,0,6,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0]]}' >"$work/gold.json"
+{ printf '{"datas":['; for i in $(seq 99); do printf '[0,4,6,1,0,0],'; done; printf '[0,4,6,1,0,0]]}'; } >"$work/stack.json"
+printf '%s' '{"datas":[[0,0,0,5,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0],[0,6,0,5,0,0]]}' >"$work/walled.json"
+printf '%s' '{"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0]],"tutorial_tile_ids":[999999]}' >"$work/pointer.json"
+for f in none:"no tiles" stones:"no goal" bears:"nothing to match" odd:"must be even (3)" \
+  gold:"GOLD tiles amount must be even (1)" stack:"overlaps tile 406" walled:"no first move" pointer:"names 999999"; do
+  expect_refusal "${f%%:*}.json" --demo --level-file "$work/${f%%:*}.json" --data "$data"
+  grep -q "${f#*:}" "$work/err" || fail "${f%%:*}.json: $(cat "$work/err")"
+done
+
+# The editor, a data folder without the game's data, a career past the last level and a
+# name that is not text: one line each.
+expect_refusal "--edit /dev/null" --edit /dev/null --data "$data"
+expect_refusal "--edit a folder" --edit "$work" --data "$data"
+mkdir -p "$work/empty"
+expect_refusal "--data an empty folder" --data "$work/empty"
+grep -q "it has no Data folder" "$work/err" || fail "--data empty: $(cat "$work/err")"
+expect_refusal "--career 601" --demo --career 601 --data "$data"
+grep -q "the game ships 600 levels" "$work/err" || fail "--career 601: $(cat "$work/err")"
+expect_refusal "a name that is not text" --demo --level-file "$work/gone"$'\xff\n'".json" --data "$data"
+grep -q 'gone\\xff\\x0a.json' "$work/err" || fail "not escaped: $(cat "$work/err")"
+expect_refusal "an unknown option" --bogus$'\xfe'
+
+# A career stops at the last level the game ships: here a data folder of two levels.
+mkdir -p "$work/small/Data/LevelData"
+for e in "$data"/*; do [ "$(basename "$e")" = Data ] || ln -s "$e" "$work/small/"; done
+for e in "$data"/Data/*; do [ "$(basename "$e")" = LevelData ] || ln -s "$e" "$work/small/Data/"; done
+for n in 1 2; do ln -s "$data/Data/LevelData/level$n.json" "$work/small/Data/LevelData/"; done
+expect_refusal "--career 3 of 2 levels" --demo --career 3 --data "$work/small"
+grep -q "the game ships 2 levels" "$work/err" || fail "--career 3: $(cat "$work/err")"
+out="$(timeout 300 "$game" --headless --demo --career 2 --seed 3 --save-dir "$work/career" --data "$work/small" 2>/dev/null)"
+echo "$out" | tail -n 1 | grep -q '^{"career":2,"reached":2,"result":"done","stuck_at":""}$' || fail "career of two levels: $(echo "$out" | tail -n 2)"
+
 # A level in play survives a kill: the game plays in real time (no --headless) and is
 # killed after some turns; the next start continues the level where it was and the demo
 # wins it. Only the turns kept in the file are known, so the check is on the continuation.
@@ -97,6 +148,7 @@ if [ -f "$data/Data/LevelData/level12.json" ]; then
   if [ ! -f "$work/resume/levelInPlay" ]; then
     fail "no level in play after the kill"
   else
+    cp "$work/resume/levelInPlay" "$work/kept"
     turns="$(grep -o '"turns":[0-9]*' "$work/resume/levelInPlay" | head -n 1 | cut -d: -f2)"
     [ "${turns:-0}" -ge 1 ] || fail "the level in play holds no turn: $(head -c 200 "$work/resume/levelInPlay")"
     out="$("$game" --headless --demo --level 12 --seed 3 --save-dir "$work/resume" --data "$data" 2>"$work/err")"
@@ -105,6 +157,18 @@ if [ -f "$data/Data/LevelData/level12.json" ]; then
     got="$(echo "$out" | tail -n 1 | grep -o '"turns":[0-9]*' | cut -d: -f2)"
     [ "${got:-0}" -gt "$turns" ] || fail "the summary counts $got turns, not more than the $turns before the kill"
     [ -f "$work/resume/levelInPlay" ] && fail "the level in play stayed after the level was won"
+    # The same record with its tiles gone, or one tile made a bear, is dropped at the next
+    # start without being continued, and is not offered again.
+    sed -E 's/"tiles":\[\[[^]]*\](,\[[^]]*\])*\]/"tiles":[]/' "$work/kept" >"$work/resume/levelInPlay"
+    grep -q '"tiles":\[\]' "$work/resume/levelInPlay" || fail "the test could not empty the tiles"
+    timeout 120 "$game" --headless --frames 30 --save-dir "$work/resume" --data "$data" >/dev/null 2>"$work/err"
+    grep -q "level 12, cannot be continued: .*no tile is left" "$work/err" || fail "no tiles: $(grep -i continu "$work/err")"
+    [ -f "$work/resume/levelInPlay" ] && fail "a level in play without tiles stayed"
+    sed -E 's/"tiles":\[\[([0-9]+),([0-9]+),([0-9]+),1,/"tiles":[[\1,\2,\3,2,/' "$work/kept" >"$work/resume/levelInPlay"
+    timeout 120 "$game" --headless --frames 30 --save-dir "$work/resume" --data "$data" >/dev/null 2>"$work/err"
+    grep -q "level 12, cannot be continued: .*is a smallBear where the level has a normal" "$work/err" ||
+      fail "a bear: $(grep -i continu "$work/err")"
+    [ -f "$work/resume/levelInPlay" ] && fail "a level in play with a bear for a tile stayed"
   fi
 fi
 

@@ -225,7 +225,8 @@ TEST_F(MahjongToolCommands, DealRefusesLevelsBelowOneAndTheToolTellsItsVersion) 
 }
 
 TEST_F(MahjongToolCommands, ValidateListsEveryProblemOfEveryFile) {
-    const std::string good = File("good.json", R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,0,7,0,0],[0,0,4,8,0,0]]})");
+    const std::string good =
+        File("good.json", R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,2,7,0,0],[0,0,4,8,0,0]]})");
     const std::string bad = File("bad.json",
                                  R"({"datas":[[0,0,0,1,0,0],[0,1,1,1,0,0],[0,4,0,9,0,0],[0,6,0,10,0,0],)"
                                  R"([0,8,0,6,0,0],[0,10,0,7,0,0],[0,12,0,13,0,0]]})");
@@ -259,6 +260,54 @@ TEST_F(MahjongToolCommands, ValidateListsEveryProblemOfEveryFile) {
     EXPECT_EQ(files[2]["errors"][0].get<std::string>().rfind("not JSON", 0), 0u);
 
     ExpectBadInput(Tool({"validate"}), {"no level files"});
+}
+
+// Files the game would refuse to play: validate refuses them too, for the same reasons.
+TEST_F(MahjongToolCommands, ValidateRefusesLevelsTheGameCannotPlay) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"datas":[]})", "no tiles"},
+        {R"({"datas":[[0,0,0,5,0,0],[0,2,0,5,0,0],[0,4,0,5,0,0]]})", "no goal to meet"},
+        {R"({"datas":[[0,0,0,2,0,0],[0,2,0,2,0,0]]})", "nothing to match"},
+        {R"({"datas":[[0,0,0,1,0,7],[0,2,0,1,0,0],[0,4,0,1,0,0]]})", "has an unknown wrap 7"},
+        {R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0]],"time_limit":-5})", "\"time_limit\" is -5"},
+        {R"({"datas":[[0,0,0,1,47,0],[0,2,0,1,0,0]]})", "1 normal tiles with the value 47 cannot all be paired"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Tool({"validate", File("level.json", c.text)});
+        EXPECT_EQ(run.code, 1) << c.text;
+        const auto files = nlohmann::ordered_json::parse(run.out)["files"];
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0]["ok"], false) << c.text;
+        std::string errors;
+        for (const auto& e : files[0]["errors"]) errors += e.get<std::string>() + "\n";
+        EXPECT_NE(errors.find(c.problem), std::string::npos) << c.text << ": " << run.out;
+    }
+}
+
+// A file name or a file's bytes that are not UTF-8 reach the output escaped: the JSON is
+// valid, the error line is one line of text, and nothing fails inside the tool.
+TEST_F(MahjongToolCommands, BytesThatAreNotTextAreEscaped) {
+    const std::string name = "bad\xff\nname.json";
+    const std::string file = File(name, "{\"datas\":[[0,0,0,1,0,0]],\"x\":\"\xfe\"}\xff");
+    const ToolRun validate = Tool({"validate", file});
+    EXPECT_EQ(validate.code, 1) << validate.err;
+    EXPECT_TRUE(validate.err.empty()) << validate.err;
+    const auto files = nlohmann::ordered_json::parse(validate.out)["files"];
+    EXPECT_EQ(files[0]["file"], (dir_ / "bad\\xff\\x0aname.json").string());
+    EXPECT_NE(files[0]["errors"][0].get<std::string>().find("last read: '\"\\xfe'"), std::string::npos) << validate.out;
+
+    ExpectBadInput(Tool({"info", file}), {"bad\\xff\\x0aname.json", "last read: '\"\\xfe'"});
+    ExpectBadInput(Tool({"info", (dir_ / "gone\xfe.json").string()}), {"gone\\xfe.json"});
+    ExpectBadInput(Tool({"nonsense\xc3"}), {"nonsense\\xc3"});
+    ExpectBadInput(Tool({"deal", file, "--level", "x\x01"}), {"x\\x01"});
+    ExpectBadInput(Tool({"save", (dir_ / "save\xff").string()}), {"save\\xff"});
+    for (const auto& run : {Tool({"info", file}), Tool({"nonsense\xc3"})}) {
+        for (const char raw : {'\xff', '\xfe', '\xc3'}) EXPECT_EQ(run.err.find(raw), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(MahjongToolCommands, HelpAndUnknownCommands) {

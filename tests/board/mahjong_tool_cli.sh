@@ -37,6 +37,19 @@ expect 2 0 1 info "$work/absent.json"
 expect 2 0 1 deal "$work/two.json"
 expect 2 0 1 validate
 expect 2 0 1 nonsense
+# Levels that cannot be won are refused; a run of a billion deals is refused at once;
+# bytes that are not text in a file's name or content never stop the tool.
+printf '%s' '{"datas":[]}' >"$work/none.json"
+printf '%s' '{"datas":[[0,0,0,5,0,0],[0,2,0,5,0,0]]}' >"$work/stones.json"
+printf '%s' '{"datas":[[0,0,0,2,0,0],[0,2,0,2,0,0]]}' >"$work/bears.json"
+expect 1 1 0 validate "$work/none.json"
+expect 1 1 0 validate "$work/stones.json"
+expect 1 1 0 validate "$work/bears.json"
+expect 2 0 1 solve "$work/two.json" --level 1 --seeds 1000000000
+printf '{"datas":[[0,4,6,1,0,0]],"x":"\xff"}' >"$work/bad"$'\xfe'".json"
+expect 1 1 0 validate "$work/bad"$'\xfe'".json"
+expect 2 0 1 info "$work/bad"$'\xfe'".json"
+iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null 2>&1 || fail "the error line is not UTF-8: $(od -c "$work/err" | head -n 3)"
 "$tool" --help >/dev/null || fail "--help failed"
 
 [ "$("$tool" roundtrip "$work/two.json")" = "$(cat "$work/two.json")" ] || fail "roundtrip changed the text"

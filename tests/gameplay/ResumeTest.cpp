@@ -164,6 +164,10 @@ TEST_F(ResumeTest, AStateOfAnotherLevelVersionStartsAfresh) {
         {"a tile where the level has none", [](LevelInPlay& s) { s.attempt.tiles.push_back({0, 20, 20, N, 3, 0}); }},
         {"two tiles on one place", [](LevelInPlay& s) { s.attempt.tiles.push_back(s.attempt.tiles.front()); }},
         {"a counter above its start", [](LevelInPlay& s) { s.attempt.counters.totalNormalAndWrappedTiles = 999; }},
+        // Kept states that could never be won.
+        {"one tile removed", [](LevelInPlay& s) { s.attempt.tiles.pop_back(); }},
+        {"a tile changed to a bear", [](LevelInPlay& s) { s.attempt.tiles.front()[3] = 2; }},
+        {"no tiles", [](LevelInPlay& s) { s.attempt.tiles.clear(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

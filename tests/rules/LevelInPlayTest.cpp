@@ -88,6 +88,51 @@ TEST(LevelInPlay, TheAttemptRestoresAndPlaysOnAsTheOriginal) {
     EXPECT_EQ(restored->Capture(), original.Capture());
 }
 
+// A record that reads but does not fit its level as the level's file now stands, or whose
+// board could never be won, is not continued: a tile gone or changed, a counter that does
+// not count the board, nothing left.
+TEST(LevelInPlay, ARecordIsCheckedAgainstItsLevel) {
+    const Data::LevelData level = ReadLevel(kDatas);
+    EXPECT_EQ(played().CheckAgainst(level), std::nullopt);
+    // Boosters turn pairs into star and bomb tiles or bees before play: that is a level's
+    // own state, and it goes on.
+    for (const ItemType booster : {ItemType::ComboTile, ItemType::BombTile, ItemType::Bee}) {
+        LevelAttempt boosted = AttemptFrom(kDatas);
+        ASSERT_FALSE(boosted.ReplaceTilesForBoosters({booster}).empty());
+        LevelInPlay s = played();
+        s.attempt = boosted.Capture();
+        EXPECT_EQ(s.CheckAgainst(level), std::nullopt) << ItemTypeName(booster);
+    }
+    struct Case {
+        const char* what;
+        void (*change)(LevelInPlay&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"the level's file changed", [](LevelInPlay& s) { s.levelHash = "0123456789abcdef"; },
+         "saved on another version of level 33"},
+        {"one tile removed", [](LevelInPlay& s) { s.attempt.tiles.erase(s.attempt.tiles.begin()); },
+         "1 normal tiles with the value 47 cannot all be paired"},
+        {"a tile changed to a bear", [](LevelInPlay& s) { s.attempt.tiles[3][3] = 2; },
+         "tile 3 [1,0,8,2,6,0] is a smallBear where the level has a normal"},
+        {"a stone in a normal tile's place", [](LevelInPlay& s) { s.attempt.tiles[4][3] = 5; }, "is a block"},
+        {"a value changed", [](LevelInPlay& s) { s.attempt.tiles[4][4] = 7; }, "the value 6 cannot all be paired"},
+        {"a wrap changed", [](LevelInPlay& s) { s.attempt.tiles[0][5] = 0; }, "is not wrapped as in the level"},
+        {"no tiles", [](LevelInPlay& s) { s.attempt.tiles.clear(); }, "no tile is left"},
+        {"bears counted that are not there", [](LevelInPlay& s) { s.attempt.counters.totalBear = 2; }, "bear counter"},
+        {"a bear not counted", [](LevelInPlay& s) { s.attempt.counters.totalBear = 0; }, "bear counter"},
+        {"a tile off the level", [](LevelInPlay& s) { s.attempt.tiles.push_back({0, 20, 20, 1, 6, 0}); },
+         "is not a tile of this level"},
+    };
+    for (const auto& c : cases) {
+        LevelInPlay s = played();
+        c.change(s);
+        const auto problem = s.CheckAgainst(level);
+        ASSERT_TRUE(problem.has_value()) << c.what;
+        EXPECT_NE(problem->find(c.problem), std::string::npos) << c.what << ": " << *problem;
+    }
+}
+
 TEST(LevelInPlay, DamagedFilesAreRefusedWithTheirProblem) {
     using Json = nlohmann::ordered_json;
     const Json good = Json::parse(played().ToJson());

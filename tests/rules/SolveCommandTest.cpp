@@ -82,6 +82,9 @@ TEST_F(SolveCommandTest, BadArgumentsAndFilesGiveOneErrorLine) {
         {"solve", path_, "--level", "3", "--seeds", "0"},        // no deals
         {"solve", path_, "--level", "3", "--seeds", "4", "--moves"},  // a line needs one deal
         {"solve", "/nonexistent/level.json", "--level", "3"},    // no such file
+        {"solve", path_, "--level", "3", "--seeds", "100001"},   // hours of deals
+        {"solve", path_, "--level", "3", "--seeds", "1000000000"},
+        {"solve", path_, "--level", "3", "--budget-ms", "60001"},  // a minute per deal at most
     };
     for (const auto& args : cases) {
         const ToolRun run = Tool(args);
@@ -89,6 +92,10 @@ TEST_F(SolveCommandTest, BadArgumentsAndFilesGiveOneErrorLine) {
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    EXPECT_NE(Tool({"solve", path_, "--level", "3", "--seeds", "100001"}).err.find("at most 100000"),
+              std::string::npos);
+    EXPECT_NE(Tool({"solve", path_, "--level", "3", "--budget-ms", "60001"}).err.find("at most 60000"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,27 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "ToolSupport.h"
 #include "player/SaveInspector.h"
+#include "utils/EscapeText.h"
 
 namespace MahjongTool {
+
+namespace {
+
+// The save inspector's error lines quote the path as given: escaped here like every other
+// error line of the tool.
+int RunSave(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::ostringstream lines;
+    const int code = Mahjong::RunSaveCommand(args, out, lines);
+    std::istringstream in(lines.str());
+    for (std::string line; std::getline(in, line);) err << Mahjong::EscapeText(line) << "\n";
+    return code;
+}
+
+}  // namespace
 
 // One line per command.
 const std::vector<Command>& CommandTable() {
@@ -18,7 +34,7 @@ const std::vector<Command>& CommandTable() {
         {"roundtrip", "FILE", "the level written back as the game writes it", &RoundtripCommand::Run},
         {"validate", "FILE...", "checks levels; exit 0 when all are valid, 1 when any is not", &ValidateCommand::Run},
         {"solve", "FILE --level N [--seeds K] [--seed S] [--budget-ms B] [--moves]", "deals K times and asks the solver whether each deal can be won; --moves: the winning line of one deal", &SolveCommand::Run},
-        {"save", "FILE", "the record held in a player's save file, field by field", &Mahjong::RunSaveCommand},
+        {"save", "FILE", "the record held in a player's save file, field by field", &RunSave},
     };
     return table;
 }
@@ -59,8 +75,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const Command* command = FindCommand(args[0]);
     if (!command) {
-        err << "mahjong-tool: unknown command \"" << args[0] << "\" (see mahjong-tool --help)\n";
-        return EXIT_BAD_INPUT;
+        return FileError("unknown command \"" + args[0] + "\" (see mahjong-tool --help)", err);
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {

@@ -10,11 +10,16 @@
 #include "ToolSupport.h"
 #include "rules/LevelAttempt.h"
 #include "rules/Solver.h"
+#include "utils/EscapeText.h"
 #include "utils/RandomUtils.h"
 
 namespace MahjongTool::SolveCommand {
 
 using namespace Mahjong::Gameplay;
+
+// Each deal may take the solver's whole budget: a run of more deals would go on for hours.
+constexpr int MAX_SEEDS = 100000;
+constexpr int MAX_BUDGET_MS = 60000;
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     // --moves is a switch; the other options take a value.
@@ -40,6 +45,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (const auto text = parsed->Option("seeds")) {
         const auto n = ParseInt(*text);
         if (!n || *n < 1) return ArgumentError("solve", "--seeds \"" + *text + "\" is not a positive count", err);
+        if (*n > MAX_SEEDS) {
+            return ArgumentError("solve", "--seeds " + *text + " is more deals than one run takes (at most " +
+                                              std::to_string(MAX_SEEDS) + ")",
+                                 err);
+        }
         seeds = *n;
     }
     if (withMoves && seeds != 1) return ArgumentError("solve", "--moves needs a single deal (--seeds 1)", err);
@@ -53,6 +63,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (const auto text = parsed->Option("budget-ms")) {
         const auto ms = ParseInt(*text);
         if (!ms || *ms < 1) return ArgumentError("solve", "--budget-ms \"" + *text + "\" is not a positive time", err);
+        if (*ms > MAX_BUDGET_MS) {
+            return ArgumentError("solve", "--budget-ms " + *text + " is longer than one deal may take (at most " +
+                                              std::to_string(MAX_BUDGET_MS) + ")",
+                                 err);
+        }
         options.maxSeconds = *ms / 1000.0;
     }
 
@@ -69,7 +84,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const LevelAttempt attempt = LevelAttempt::FromDealtLevel(*level, std::move(board));
         last = Solver::Solve(attempt, options);
         if (!last.verified) {
-            err << "mahjong-tool solve: " << parsed->positional[0] << ": seed " << firstSeed + static_cast<std::uint64_t>(i)
+            err << "mahjong-tool solve: " << Mahjong::EscapeText(parsed->positional[0]) << ": seed "
+                << firstSeed + static_cast<std::uint64_t>(i)
                 << ": the solver's line did not win when replayed (a fault in the solver)\n";
         }
         times.push_back(last.milliseconds);

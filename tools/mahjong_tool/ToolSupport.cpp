@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Commands.h"
+#include "utils/EscapeText.h"
 #include "utils/FileIO.h"
 
 namespace MahjongTool {
@@ -62,14 +63,14 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 }
 
 int ArgumentError(std::string_view command, std::string_view problem, std::ostream& err) {
-    err << "mahjong-tool " << command << ": " << problem;
+    err << "mahjong-tool " << Mahjong::EscapeText(command) << ": " << Mahjong::EscapeText(problem);
     if (const Command* c = FindCommand(command)) err << " (usage: mahjong-tool " << c->name << " " << c->usage << ")";
     err << "\n";
     return EXIT_BAD_INPUT;
 }
 
 int FileError(std::string_view message, std::ostream& err) {
-    err << "mahjong-tool: " << message << "\n";
+    err << "mahjong-tool: " << Mahjong::EscapeText(message) << "\n";
     return EXIT_BAD_INPUT;
 }
 

@@ -37,6 +37,8 @@ std::optional<Arguments> ParseArguments(std::string_view command, const std::vec
 std::optional<std::int32_t> ParseInt(std::string_view text);
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
+// The error lines quote paths, words of the command line and file contents: they are
+// written escaped (Mahjong::EscapeText), one line of valid UTF-8 whatever the bytes.
 // "mahjong-tool COMMAND: problem", one line; returns EXIT_BAD_INPUT.
 int ArgumentError(std::string_view command, std::string_view problem, std::ostream& err);
 // "mahjong-tool: FILE: problem", one line; returns EXIT_BAD_INPUT.

@@ -1,13 +1,15 @@
 // mahjong-tool validate FILE...: checks level files as the editor and the game need them:
 // the file reads, every record is one the board holds (a known kind on layers 0..9, its
 // cells on the 24 by 24 grid, a value with a face), no tile record overlaps another, no
-// more item tiles than normal tiles, an even number of normal and of golden tiles, and a
-// honey bag wherever there are honey tiles. Exit 0 when every file is valid, 1 when any
-// is not, 2 only for wrong arguments.
+// more item tiles than normal tiles, an even number of normal and of golden tiles, a
+// honey bag wherever there are honey tiles, and whatever else ValidateLevel asks of a
+// level the game plays (the game reads its levels through the same checks). Exit 0 when
+// every file is valid, 1 when any is not, 2 only for wrong arguments.
 
 #include "Commands.h"
 #include "ToolSupport.h"
 #include "board/LevelValidation.h"
+#include "utils/EscapeText.h"
 
 namespace MahjongTool::ValidateCommand {
 
@@ -22,10 +24,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool allValid = true;
     for (const auto& file : parsed->positional) {
         const auto level = ReadLevelFile(file, false);
-        const std::vector<std::string> errors = level ? ValidateLevel(*level) : std::vector<std::string>{level.error().problem};
+        std::vector<std::string> errors =
+            level ? ValidateLevel(*level) : std::vector<std::string>{level.error().problem};
         allValid = allValid && errors.empty();
+        // JSON holds text: a file name or a parse error quoting the file's bytes goes in
+        // escaped.
+        for (auto& e : errors) e = Mahjong::EscapeText(e);
         Json entry;
-        entry["file"] = file;
+        entry["file"] = Mahjong::EscapeText(file);
         entry["ok"] = errors.empty();
         entry["errors"] = errors;
         files.push_back(std::move(entry));
