@@ -44,10 +44,9 @@ void OutOfHeartPopup::Init() {
         if (t) t->SetText(NextHeartText(s));
     }));
     Text* hearts = heartsText;
-    _disposables.push_back(Player().GetHeartSystem().ReactiveHeart.Subscribe([hearts](int h) {
+    _disposables.push_back(Player().Values().Heart.Subscribe([hearts](int h) {
         if (hearts) hearts->SetText(std::to_string(h));
     }));
-    if (hearts) hearts->SetText(std::to_string(Player().GetCurrentHeart()));
     if (buttonText) buttonText->SetText("Refill " + std::to_string(Constant::REFILL_HEART_PRICE) + Kit::GoldTag());
     if (refillBtn) refillBtn->AddListener([this] { OnRefill(); });
     if (watchVideoBtn) watchVideoBtn->AddListener([this] { OnWatchVideo(); });
