@@ -309,6 +309,86 @@ TEST_F(TabLooks, EachTabLooksTheSameBeforeDuringAndAfterItsPresses) {
     }
 }
 
+// ---- At a phone's sizes, after each tap.
+
+class BoundValuesAtPhoneSizes : public ScreensTest {
+protected:
+    // A picture for a look, where MAHJONG_BOUND_SHOTS names a folder.
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("MAHJONG_BOUND_SHOTS");
+        if (!folder) return;
+        const RectI out = Screen::OutputSize();
+        EXPECT_TRUE(game().SaveScreenshot(std::string(folder) + "/" + name + "-" + std::to_string(out.w) + "x" +
+                                          std::to_string(out.h) + ".png"));
+    }
+    std::string Saved(int Profile::*field) {
+        const auto loaded = FileUtils::Load<Profile>(Player().PlayerInfoPath());
+        EXPECT_TRUE(loaded.has_value());
+        return loaded ? std::to_string((*loaded).*field) : std::string("none");
+    }
+};
+
+TEST_F(BoundValuesAtPhoneSizes, TheBarsShowTheSavedFiguresAfterATabAPurchaseAndARefill) {
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        RestartAsNewPlayerAt(w, h);
+        SceneFlow flow;
+        RegisterScreens(flow);
+        Profile& p = Player().GetProfile();
+        p.tutorialFreeHeartVideoAdsDone = p.level4WatchAdsTutorialDone = p.level1SelectTutorialDone = true;
+        p.dailyRewardStartDay = Clock::Now().Date();
+        p.claimedRewardArray.fill(false);
+        p.claimedRewardArray[0] = true;
+        p.Gold = 1087;
+        Player().GetProgress().SetUnlockedLevelsOfMap(0, 5);
+        LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+        ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "LevelSelect"; }, 5));
+        HomeController* home = Find<HomeController>();
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return !home->PassLevelAnimationRunning(); }, 5));
+        StepSeconds(0.5);
+
+        // The shop tab pressed twice, then a heart pack bought at 2 of 5 hearts.
+        for (int i = 0; i < 3; ++i) Player().ConsumeHeart();
+        TapNode(home->tabs[0]->GetNode());
+        StepSeconds(1);
+        TapNode(home->tabs[0]->GetNode());
+        StepSeconds(1);
+        Shot("tab-pressed-twice");
+        ShopHeartItemButton* pack = nullptr;
+        for (ShopHeartItemButton* b : home->shop->buttons)
+            if (!b->_itemsPack.IsVideoReward && b->_itemsPack.IsPackOf(ItemType::AddHeart)) pack = b;
+        ASSERT_NE(pack, nullptr);
+        TapNode(pack->button->GetNode());
+        game().Step();
+        EXPECT_EQ(home->goldBar->text->GetText(), Saved(&Profile::Gold));
+        EXPECT_EQ(home->heartBar->textOnHeart->GetText(), Saved(&Profile::Heart));
+        StepSeconds(3);
+        Shot("shop-after-purchase");
+        TapNode(home->canvasPopup);  // the reward popup closes on a touch
+        StepSeconds(1);
+
+        // Out of hearts on the map: the refill's gold shows on the bar at once.
+        while (Player().GetCurrentHeart() > 0) Player().ConsumeHeart();
+        TapNode(home->tabs[1]->GetNode());
+        StepSeconds(1);
+        TapNode(home->_levelButtons[4]->GetNode());
+        StepSeconds(0.6);
+        auto* hearts = TopHandler<OutOfHeartPopup>();
+        ASSERT_NE(hearts, nullptr);
+        // The last heart was spent just now: the next one is half an hour away.
+        EXPECT_NE(hearts->timeText->GetText(), OutOfHeartPopup::NextHeartText(0));
+        EXPECT_EQ(hearts->heartsText->GetText(), "0");
+        Shot("out-of-heart");
+        TapNode(hearts->refillBtn->GetNode());
+        game().Step();
+        EXPECT_EQ(home->goldBar->text->GetText(), Saved(&Profile::Gold));
+        EXPECT_EQ(home->heartBar->textOnHeart->GetText(), Saved(&Profile::Heart));
+        StepSeconds(1);
+        Shot("out-of-heart-after-refill");
+    }
+}
+
 // ---- The item offer's countdown.
 
 TEST(ImageTimerText, ShowsTheWholeSecondsWithTheFractionDropped) {
