@@ -1,6 +1,7 @@
 // The figures a player reads follow the saved values, whatever changed them: the gold and
 // heart bars after a refill, a booster bought or a shop pack, the shop's covers as the
 // hearts come back, the bottom tabs' look through presses, and the item offer's countdown.
+// MAHJONG_BOUND_SHOTS names a folder for pictures after the taps (<name>-<w>x<h>.png).
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 #include "HomeFixture.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/GameplayUI.h"
+#include "gameplay/GameplayUI.h"  // the level start popup's booster buttons
 #include "player/FileUtils.h"
 #include "screens/ImageTimer.h"
 #include "screens/LevelStartPopup.h"
@@ -302,7 +303,7 @@ TEST_F(TabLooks, EachTabLooksTheSameBeforeDuringAndAfterItsPresses) {
     ExpectSame(shopAway, Corners(tabs[0]), "shop tab");
     ExpectSame(challengesAway, Corners(tabs[2]), "challenges tab");
     // Pictures for a look, where asked for.
-    if (const char* folder = std::getenv("MAHJONG_TAB_SHOTS")) {
+    if (const char* folder = std::getenv("MAHJONG_BOUND_SHOTS")) {
         const RectI out = Screen::OutputSize();
         EXPECT_TRUE(game().SaveScreenshot(std::string(folder) + "/tabs-pressed-twice-" + std::to_string(out.w) + "x" +
                                           std::to_string(out.h) + ".png"));
