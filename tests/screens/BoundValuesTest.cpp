@@ -368,6 +368,7 @@ TEST_F(BoundValuesAtPhoneSizes, TheBarsShowTheSavedFiguresAfterATabAPurchaseAndA
         Shot("shop-after-purchase");
         TapNode(home->canvasPopup);  // the reward popup closes on a touch
         StepSeconds(1);
+        Shot("shop-refills-covered");
 
         // Out of hearts on the map: the refill's gold shows on the bar at once.
         while (Player().GetCurrentHeart() > 0) Player().ConsumeHeart();
