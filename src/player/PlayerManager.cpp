@@ -47,6 +47,10 @@ PlayerManager::PlayerManager(std::filesystem::path folder)
     }
     LoadPlayerInfo();
     LoadPlayerProgress();
+    // A pass may bring hearts back, end unlimited hearts or follow a change written
+    // straight into the profile: the values hear of it within a second.
+    heartPasses_.push_back(heartSystem.ReactiveHeart.Subscribe([this](int) { PublishValues(); }));
+    heartPasses_.push_back(heartSystem.RemainedSeconds.Subscribe([this](int) { PublishValues(); }));
 }
 
 void PlayerManager::Init() {
@@ -75,6 +79,7 @@ bool PlayerManager::SavePlayerInfo() {
         Log::Error("Save failed: no persistent data folder for the profile");
         return false;
     }
+    PublishValues();
     return saved(FileUtils::Save(PlayerInfoPath(), profile_));
 }
 
@@ -97,6 +102,7 @@ void PlayerManager::LoadPlayerInfo() {
     infoLoad_ = LoadReport{};
     if (!folder_.empty()) loaded = FileUtils::Load<Profile>(PlayerInfoPath(), &infoLoad_);
     profile_ = loaded ? std::move(*loaded) : Profile{};
+    PublishValues();
 }
 
 void PlayerManager::LoadPlayerProgress() {
@@ -170,6 +176,7 @@ void PlayerManager::AddItemsToProfile(const ItemBundle& bundle) {
                 break;
         }
     }
+    PublishValues();
 }
 
 std::string_view PurchaseRefusalText(PurchaseRefusal refusal) {
@@ -226,6 +233,7 @@ PurchaseResult PlayerManager::Buy(const ItemBundle& price, const ItemBundle& gra
     AddItemsToProfile(grant);
     if (!folder_.empty() && !SavePlayerInfo()) {
         profile_ = before;
+        PublishValues();
         return {PurchaseRefusal::SaveFailed};
     }
     return {};
@@ -239,26 +247,27 @@ bool PlayerManager::CanConsumeHeart() const { return profile_.isInfiniteHeart() 
 
 bool PlayerManager::ConsumeHeart() {
     if (profile_.isInfiniteHeart()) return true;
-    return profile_.SpendHeart(1);
+    return announced(profile_.SpendHeart(1));
 }
 
 bool PlayerManager::RefillHeart() {
     profile_.RefillHeart();
-    return true;
+    return announced(true);
 }
 
 bool PlayerManager::IncMaxHeart() {
     profile_.IncMaxHeart();
-    return true;
+    return announced(true);
 }
 
 bool PlayerManager::ActivateInfHeart(std::int32_t days) {
     profile_.ActivateInfiniteHeart(TimeSpan::FromDays(days));
-    return true;
+    return announced(true);
 }
 
 void PlayerManager::checkHeart() {
     if (profile_.isInfiniteHeart()) profile_.Heart = profile_.MaxHeart;
+    PublishValues();
 }
 
 // ---- Levels and unlocks.

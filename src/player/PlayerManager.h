@@ -17,6 +17,7 @@
 #include "player/HeartSystem.h"
 #include "player/Profile.h"
 #include "player/Progress.h"
+#include "player/PlayerValues.h"
 #include "player/Purchase.h"
 #include "utils/Clock.h"
 #include "utils/ItemBundle.h"
@@ -79,16 +80,19 @@ public:
     std::filesystem::path PlayerProgressPath() const;
 
     Profile& GetProfile() { return profile_; }
-    void SetProfile(Profile profile) { profile_ = std::move(profile); }
+    void SetProfile(Profile profile) {
+        profile_ = std::move(profile);
+        PublishValues();
+    }
     Progress& GetProgress() { return progress_; }
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
 
     // Gold and inventory.
     std::int32_t GetCurrentGold() const { return profile_.Gold; }
-    bool SpendGold(std::int32_t amount) { return profile_.SpendGold(amount); }
+    bool SpendGold(std::int32_t amount) { return announced(profile_.SpendGold(amount)); }
     std::int32_t GetCurrentItemAmount(ItemType type) const { return profile_.GetItemAmount(type); }
-    bool AddItemToProfile(ItemType type, std::int32_t amount) { return profile_.AddItem(type, amount); }
-    bool ConsumeItem(ItemType type) { return profile_.ConsumeItem(type, 1); }
+    bool AddItemToProfile(ItemType type, std::int32_t amount) { return announced(profile_.AddItem(type, amount)); }
+    bool ConsumeItem(ItemType type) { return announced(profile_.ConsumeItem(type, 1)); }
 
     // Granting bundles and buying packs.
     void AddItemsToProfile(const ItemBundle& bundle);
@@ -106,7 +110,7 @@ public:
     std::int32_t GetMaxHeart() const { return profile_.MaxHeart; }
     bool CanConsumeHeart() const;
     bool ConsumeHeart();
-    bool AddHeart(std::int32_t amount) { return profile_.AddHeart(amount); }
+    bool AddHeart(std::int32_t amount) { return announced(profile_.AddHeart(amount)); }
     bool RefillHeart();
     bool IncMaxHeart();
     bool ActivateInfHeart(std::int32_t days);
@@ -115,6 +119,16 @@ public:
     bool isFullHeart() const { return profile_.Heart >= profile_.MaxHeart; }
     void checkHeart();
     HeartSystem& GetHeartSystem() { return heartSystem; }
+
+    // What the screens show, as observable values. Every change made through this facade,
+    // every save and load and every pass of the heart routine tells them; a change written
+    // straight into GetProfile() is told by the next of these. Reaching the values tells
+    // first, so a new subscriber hears the profile's figures.
+    PlayerValues& Values() {
+        PublishValues();
+        return values_;
+    }
+    void PublishValues() { values_.Take(profile_); }
 
     // Levels, stars and unlocks. A win that improves the level's best stars earns today's
     // spin and counts the stars gained toward the star challenge.
@@ -204,6 +218,11 @@ public:
 
 private:
     bool saved(bool ok);
+    template <typename T>
+    T announced(T result) {
+        PublishValues();
+        return result;
+    }
 
     std::filesystem::path folder_;
     bool _finishedInit = false;
@@ -216,6 +235,9 @@ private:
     std::int32_t _lastLevel = 0;
     std::vector<std::int32_t> mapUnlockLevels_;
     HomeReturnRecord homeRecord_;
+    PlayerValues values_;
+    // The heart routine's passes, which also tell the values.
+    std::vector<Subscription> heartPasses_;
 };
 
 }  // namespace Mahjong

@@ -98,6 +98,7 @@ void HomeController::Init() {
     StartHeartRoutine();
     player.checkHeart();
     if (heartBar) heartBar->Observe(player.GetHeartSystem());
+    if (goldBar) goldBar->Observe(player.Values().Gold);
     if (toggleSound) {
         toggleSound->SetIsOn(SoundController::IsMute(), false);
         toggleSound->onValueChanged.push_back([](bool on) {
@@ -520,12 +521,8 @@ void HomeController::FinishEntry(bool openNextLevel, int nextLevel) {
 }
 
 void HomeController::RefreshCurrency() {
-    if (goldBar) goldBar->RefreshGold();
+    // The gold bar and the shop follow the player's values themselves.
     const bool disableRefill = Player().IsInInfiniteHeartTime() || Player().isFullHeart();
-    if (shop) {
-        for (auto* item : shop->buttons) item->UpdateButton();
-        shop->setDisableRefillShopItem(disableRefill);
-    }
     if (onRefreshShop) onRefreshShop(*this, disableRefill);
 }
 

@@ -88,7 +88,13 @@ Node* MapViewFromLayout(Node* parent, int mapId) {
 Node* Tab(Node* bar, const char* name, const char* icon, const char* label, float x, Button** out) {
     Node* tab = Kit::Box(name, bar, {300, 170}, {x, 0});
     Button* b = Kit::MakeButton("Button", tab, nullptr, "", {300, 170}, {0, 0});
-    b->GetNode()->Get<Image>()->color = Color{1, 1, 1, 0};
+    // The tab's picture is its icon and label: the button's own box stays hidden at rest
+    // and when disabled, and only washes the tab lightly while pressed. These are the
+    // button's looks, so a press and its release keep them.
+    b->normalColor = Color{1, 1, 1, 0};
+    b->disabledColor = Color{1, 1, 1, 0};
+    b->pressedColor = Color{1, 1, 1, 0.18f};
+    b->GetNode()->Get<Image>()->color = b->normalColor;
     Kit::Picture("Icon", tab, Kit::Icon(icon), {100, 100}, {0, 22});
     Text* t = Kit::Label("Label", tab, label, 36, {300, 50}, {0, -56}, Kit::kTitleText);
     t->outlineWidth = 3;

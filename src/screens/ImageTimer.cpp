@@ -1,36 +1,46 @@
 #include "screens/ImageTimer.h"
 
+#include <cmath>
+#include <string>
+
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-void ImageTimer::SetTime(float seconds) {
-    total_ = left_ = std::max(seconds, 0.0f);
-    Show();
+std::string ImageTimer::SecondsText(float remaining) {
+    const float whole = std::floor(remaining);
+    return std::to_string(whole > 0 ? static_cast<long long>(whole) : 0LL);
 }
 
-void ImageTimer::StartTimer() {
-    running_ = true;
+void ImageTimer::Awake() {
+    timer.OnUpdatePercentage = [this](float fraction) {
+        if (Image) Image->SetFillAmount(fraction);
+    };
+    timer.OnUpdate = [this](float remaining) {
+        if (TimerText) TimerText->SetText(SecondsText(remaining));
+    };
+    timer.OnFinished = [this] {
+        if (OnFinished) OnFinished();
+    };
+}
+
+void ImageTimer::SetDuration(float seconds) {
+    timer.SetDuration(seconds);
+    if (Image) Image->SetFillAmount(1);
+    if (TimerText) TimerText->SetText(SecondsText(timer.Duration()));
+}
+
+void ImageTimer::StartTime() {
+    timer.StartTimer();
     SetWantsUpdate(true);
 }
 
-void ImageTimer::Update(float dt) {
-    if (!running_) return;
-    left_ -= dt;
-    if (left_ <= 0) {
-        left_ = 0;
-        running_ = false;
-        Show();
-        if (onTimeUp) onTimeUp();
-        return;
-    }
-    Show();
+void ImageTimer::StopTimer() {
+    timer.StopTimer();
+    if (Image) Image->SetFillAmount(0);
 }
 
-void ImageTimer::Show() {
-    if (fill) fill->SetFillAmount(total_ > 0 ? left_ / total_ : 0);
-    if (secondsText) secondsText->SetText(std::to_string(static_cast<int>(std::ceil(left_))));
-}
+void ImageTimer::Update(float) { timer.Update(Engine::Instance().UnscaledDeltaTime()); }
 
 }  // namespace Mahjong::Screens

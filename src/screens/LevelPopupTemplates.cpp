@@ -326,11 +326,11 @@ Node* BuildShuffleMoreTime(Node* parent) {
     Node* ring = CreateNode("Fill", timer);
     RectTransform::On(ring)->Stretch();
     auto* it = timer->AddBehaviour<ImageTimer>();
-    it->fill = AddImage(ring, Kit::Icon("comboRing"));
-    it->fill->color = Color::Hex(0xffb02e);
-    it->fill->SetFill(Image::FillMethod::Radial, 1);
-    it->secondsText = Kit::Label("Seconds", timer, "10", 70, {150, 100}, {0, 0}, 0xffffff);
-    it->secondsText->outlineWidth = 4;
+    it->Image = AddImage(ring, Kit::Icon("comboRing"));
+    it->Image->color = Color::Hex(0xffb02e);
+    it->Image->SetFill(Image::FillMethod::Radial, 1);
+    it->TimerText = Kit::Label("Seconds", timer, "10", 70, {150, 100}, {0, 0}, 0xffffff);
+    it->TimerText->outlineWidth = 4;
     p->Timer = it;
     Node* picBack = Kit::Box("ItemBack", f.panel, {300, 300}, {-60, 280});
     AddImage(picBack, Resources::Instance().Load("UI/Effects", "glowGold"))->color = Color{1, 1, 1, 0.8f};

@@ -1,5 +1,7 @@
 #include "screens/OutOfHeartPopup.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "gameplay/GameplaySeams.h"
@@ -44,10 +46,14 @@ void OutOfHeartPopup::Init() {
         if (t) t->SetText(NextHeartText(s));
     }));
     Text* hearts = heartsText;
-    _disposables.push_back(Player().GetHeartSystem().ReactiveHeart.Subscribe([hearts](int h) {
+    // A heart spent or granted shows at once, with the countdown it brings, not at the
+    // heart routine's next pass.
+    HeartSystem& heartSystem = Player().GetHeartSystem();
+    _disposables.push_back(Player().Values().Heart.Subscribe([hearts, t, &heartSystem](int h) {
         if (hearts) hearts->SetText(std::to_string(h));
+        const std::int64_t left = heartSystem.GetRemainedTime().WholeSeconds();
+        if (t) t->SetText(NextHeartText(static_cast<int>(std::clamp<std::int64_t>(left, 0, 99 * 60 + 59))));
     }));
-    if (hearts) hearts->SetText(std::to_string(Player().GetCurrentHeart()));
     if (buttonText) buttonText->SetText("Refill " + std::to_string(Constant::REFILL_HEART_PRICE) + Kit::GoldTag());
     if (refillBtn) refillBtn->AddListener([this] { OnRefill(); });
     if (watchVideoBtn) watchVideoBtn->AddListener([this] { OnWatchVideo(); });

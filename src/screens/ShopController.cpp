@@ -91,6 +91,11 @@ void ShopController::LoadShop(const std::vector<ItemsPack>& packs) {
             refillItem.push_back(item);
         buttons.push_back(item);
     }
+    // The covers and the cap pack's number follow the hearts, whatever changes them.
+    subscriptions_.clear();
+    PlayerValues& values = Player().Values();
+    for (ObservableInt* value : {&values.Heart, &values.MaxHeart, &values.InfiniteHeart})
+        subscriptions_.push_back(value->Subscribe([this](int) { Refresh(); }));
 }
 
 void ShopController::setDisableRefillShopItem(bool disable) {

@@ -11,6 +11,7 @@
 
 #include "player/EconomyData.h"
 #include "screens/ShopHeartItemButton.h"
+#include "utils/Observable.h"
 
 namespace Mahjong::Screens {
 
@@ -40,14 +41,17 @@ public:
     void LoadShop(const std::vector<ItemsPack>& packs);
     void setDisableRefillShopItem(bool disable);
     // Disables the refill and extra-heart packs while the hearts are full or unlimited,
-    // and redraws the packs (the cap pack's number).
+    // and redraws the packs (the cap pack's number). Runs whenever the player's hearts,
+    // heart cap or unlimited hearts change, from the loading of the packs on.
     void Refresh();
+    void OnDestroy() override { subscriptions_.clear(); }
     void BuyItem(const ItemsPack& pack);
     // "Get 1 day of unlimited hearts for 800<sprite ...>?"
     static std::string ConfirmText(const ItemsPack& pack);
 
 private:
     void purchase(const ItemsPack& pack);
+    std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace Mahjong::Screens

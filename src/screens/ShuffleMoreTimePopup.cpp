@@ -64,12 +64,12 @@ void ShuffleMoreTimePopup::SetType(ItemType t, int boughtTimes) {
 
 void ShuffleMoreTimePopup::Init() {
     if (!Timer) return;
-    Timer->onTimeUp = [this] { OnCloseBtnClick(); };
+    Timer->OnFinished = [this] { OnCloseBtnClick(); };
     if (!_isFree) {
-        Timer->SetTime(COUNTDOWN_SECONDS);
-        Timer->StartTimer();
+        Timer->SetDuration(COUNTDOWN_SECONDS);
+        Timer->StartTime();
     } else {
-        Timer->SetTime(COUNTDOWN_SECONDS);
+        Timer->SetDuration(COUNTDOWN_SECONDS);
         if (auto* group = Timer->GetNode()->Get<CanvasGroup>()) group->SetAlpha(0.5f);
     }
 }

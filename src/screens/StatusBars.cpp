@@ -1,6 +1,9 @@
 #include "screens/StatusBars.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerManager.h"
@@ -26,6 +29,15 @@ void HeartBar::Observe(HeartSystem& heartSystem) {
     // The count may change while the countdown stands (a refill, a heart spent).
     subscriptions_.push_back(heartSystem.ReactiveHeart.Subscribe(
         [this, &heartSystem](int) { Refresh(heartSystem.RemainedSeconds.Value()); }));
+    // A refill or a heart spent shows at once, with the countdown it brings (a refill
+    // reads "FULL"), not at the routine's next pass.
+    PlayerValues& values = PlayerManager::Instance().Values();
+    const auto redraw = [this, &heartSystem](int) {
+        const std::int64_t left = heartSystem.GetRemainedTime().WholeSeconds();
+        Refresh(static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max())));
+    };
+    subscriptions_.push_back(values.Heart.Subscribe(redraw));
+    subscriptions_.push_back(values.InfiniteHeart.Subscribe(redraw));
 }
 
 void HeartBar::Refresh(int seconds) {
@@ -41,6 +53,12 @@ void HeartBar::Refresh(int seconds) {
 
 void GoldBar::RefreshGold() {
     if (text) text->SetText(std::to_string(PlayerManager::Instance().GetCurrentGold()));
+}
+
+void GoldBar::Observe(ObservableInt& gold) {
+    subscription_ = gold.Subscribe([this](int g) {
+        if (text) text->SetText(std::to_string(g));
+    });
 }
 
 namespace {

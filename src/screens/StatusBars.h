@@ -22,7 +22,8 @@ public:
     // one); otherwise minutes and seconds "04:07".
     static std::string TimerText(int seconds);
 
-    // Follows the heart system's remaining seconds (told at once, then on every change).
+    // Follows the heart system's remaining seconds (told at once, then on every change),
+    // and the player's hearts and unlimited hearts as they change.
     void Observe(HeartSystem& heartSystem);
     // Shows the current heart count and the timer for a remaining time.
     void Refresh(int seconds);
@@ -36,6 +37,12 @@ class GoldBar : public engine::Behaviour {
 public:
     engine::ui::Text* text = nullptr;
     void RefreshGold();
+    // Shows the gold value (told at once, then on every change) until destroyed.
+    void Observe(ObservableInt& gold);
+    void OnDestroy() override { subscription_.Dispose(); }
+
+private:
+    Subscription subscription_;
 };
 
 // Builds the two bars (their template) side by side under parent; the add buttons are
