@@ -249,7 +249,8 @@ Vec3 HomeController::AvatarPlace(int index) const {
         }
         return true;
     };
-    for (const float dy : {AVATAR_ABOVE_BUTTON, 0.f, 2 * AVATAR_ABOVE_BUTTON, -AVATAR_ABOVE_BUTTON, 3 * AVATAR_ABOVE_BUTTON})
+    const float up = AVATAR_ABOVE_BUTTON;
+    for (const float dy : {up, 0.f, 2 * up, -up, 3 * up})
         for (const float dx : {toMiddle, -toMiddle})
             if (freeAt({p.x + dx, p.y + dy})) return {p.x + dx, p.y + dy, 0};
     return {p.x + toMiddle, p.y + AVATAR_ABOVE_BUTTON, 0};

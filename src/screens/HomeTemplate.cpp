@@ -248,6 +248,8 @@ HomeController* BuildHomeScreen() {
     Node* bottomBack = CreateNode("Back", bottom);
     RectTransform::On(bottomBack)->Stretch(-300, -400, -300, 0);
     AddImage(bottomBack, nullptr)->color = Color{0.08f, 0.2f, 0.16f, 0.85f};
+    // The touches between the tabs stop here, not on the level buttons scrolled under the bar.
+    bottomBack->AddBehaviour<TouchBlocker>();
     auto* slider = bottom->AddBehaviour<BottomSlider>();
     Node* highlight = Kit::Box("Slider", bottom, {320, 180}, {0, 0});
     AddImage(highlight, Kit::Widget("panel"), Image::Type::Sliced)->color = Color{1, 0.85f, 0.4f, 0.5f};

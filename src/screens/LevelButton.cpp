@@ -149,7 +149,8 @@ Rect Union(const Rect& a, const Rect& b) {
 
 void AddDrawn(const Node* n, Rect& r) {
     if (n->Name() == "Glow") return;
-    if ((n->Get<Image>() || n->Get<Text>()) && n->Get<RectTransform>()) r = Union(r, n->Get<RectTransform>()->WorldRect());
+    if ((n->Get<Image>() || n->Get<Text>()) && n->Get<RectTransform>())
+        r = Union(r, n->Get<RectTransform>()->WorldRect());
     for (std::size_t i = 0; i < n->ChildCount(); ++i) AddDrawn(n->Child(i), r);
 }
 }  // namespace

@@ -121,9 +121,11 @@ TEST_F(HomeMapLayout, TheAvatarStandsBesideTheNewestLevelOverNoOtherButton) {
             SCOPED_TRACE("map " + std::to_string(m) + ", " + std::to_string(unlocked) + " levels open");
             AllOpenOn(m);
             Player().GetProgress().SetUnlockedLevelsOfMap(m, unlocked);
+            // The screen again, built anew for this player (not the one before it).
+            const auto before = Home() ? Home()->GetNode()->Serial() : 0;
             LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
-            game().Step();
-            ASSERT_TRUE(StepUntil([&] { return Home() && !Home()->blocker->ActiveSelf(); }, 5));
+            ASSERT_TRUE(StepUntil(
+                [&] { return Home() && Home()->GetNode()->Serial() != before && !Home()->blocker->ActiveSelf(); }, 5));
             HomeController* home = Home();
             ASSERT_NE(home->Avatar, nullptr);
             ASSERT_TRUE(home->Avatar->ActiveSelf());
@@ -136,9 +138,38 @@ TEST_F(HomeMapLayout, TheAvatarStandsBesideTheNewestLevelOverNoOtherButton) {
                 if (i == unlocked - 1) continue;
                 const Rect other = Room(home->_levelButtons[std::size_t(i)]->GetNode());
                 EXPECT_FALSE(avatar.Overlaps(other))
-                    << "the avatar " << Describe(avatar) << " covers level " << m * kPerMap + i + 1 << " " << Describe(other);
+                    << "the avatar " << Describe(avatar) << " covers level " << m * kPerMap + i + 1 << " "
+                    << Describe(other);
             }
         }
+}
+
+// The bottom bar takes the touches between its tabs: a touch there over a level button
+// that scrolls under the bar opens nothing.
+TEST_F(HomeMapLayout, TheBottomBarShieldsTheButtonsUnderItBetweenItsTabs) {
+    AllOpenOn(0);
+    Open(SceneId::LevelSelect);
+    HomeController* home = Home();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->tabs.size(), 3u);
+    const Rect shop = RectTransform::On(home->tabs[0]->GetNode())->WorldRect();
+    const Rect map = RectTransform::On(home->tabs[1]->GetNode())->WorldRect();
+    ASSERT_LT(shop.x + shop.w, map.x) << "no room between the tabs";
+    const Vec2 gap{(shop.x + shop.w + map.x) / 2, map.y + map.h / 2};
+    LevelButton* under = nullptr;
+    for (int k = 0; k <= 400 && !under; ++k) {
+        home->mapParent->SetVerticalNormalizedPosition(float(k) / 400);
+        for (LevelButton* b : home->_levelButtons)
+            if (b->GetNode()->ActiveInHierarchy() && RectTransform::On(b->GetNode())->WorldRect().Contains(gap))
+                under = b;
+    }
+    ASSERT_NE(under, nullptr);
+    game().Step();
+    const Vec2 screen{gap.x + Screen::DesignWidth() / 2, gap.y + Screen::DesignHeight() / 2};
+    game().InjectPointer(PointerEvent::Phase::Down, screen);
+    game().InjectPointer(PointerEvent::Phase::Up, screen);
+    StepSeconds(0.5);
+    EXPECT_EQ(TopHandler<LevelStartPopup>(), nullptr) << "level " << under->_levelId << " opened through the tabs";
 }
 
 struct PhoneSize {

@@ -393,7 +393,8 @@ MapLayout mapLayout(int m) {
             double along = 0;
             for (std::size_t i = 1; i < fine.size() && int(pts.size()) < kLevelsOnMap; ++i) {
                 along += std::hypot(fine[i].x - fine[i - 1].x, fine[i].y - fine[i - 1].y);
-                if (along >= spacing * double(pts.size())) pts.push_back({std::round(fine[i].x), std::round(fine[i].y)});
+                if (along >= spacing * double(pts.size()))
+                    pts.push_back({std::round(fine[i].x), std::round(fine[i].y)});
             }
             if (int(pts.size()) < kLevelsOnMap || pts.back().y + kAboveLastLevel > kMaxViewH) break;
             bool apart = true;
