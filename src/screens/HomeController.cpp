@@ -234,9 +234,27 @@ void HomeController::CullButtons() {
 Vec3 HomeController::AvatarPlace(int index) const {
     if (index < 0 || index >= int(_levelButtons.size())) return {0, 0, 0};
     const Vec2 p = RectTransform::On(_levelButtons[std::size_t(index)]->GetNode())->AnchoredPosition();
-    // Beside the button, on the side towards the middle of the map, where the path leaves room.
-    const float side = p.x < 540 ? AVATAR_BESIDE_BUTTON : -AVATAR_BESIDE_BUTTON;
-    return {p.x + side, p.y + AVATAR_ABOVE_BUTTON, 0};
+    // Beside the button, on the side towards the middle of the map if the road leaves room
+    // there, else on the other side, a little higher or lower: never over another button.
+    const float toMiddle = p.x < 540 ? AVATAR_BESIDE_BUTTON : -AVATAR_BESIDE_BUTTON;
+    const Vec2 size = Avatar ? RectTransform::On(Avatar)->Size() : Vec2{0, 0};
+    const float mapW = mapObject ? RectTransform::On(mapObject)->Size().x : 1080;
+    const auto freeAt = [&](Vec2 at) {
+        const Rect avatar{at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+        if (avatar.x < 0 || avatar.x + avatar.w > mapW) return false;
+        for (std::size_t i = 0; i < _levelButtons.size(); ++i) {
+            if (int(i) == index) continue;
+            const Vec2 q = RectTransform::On(_levelButtons[i]->GetNode())->AnchoredPosition();
+            const Rect room = _levelButtons[i]->Room();
+            if (avatar.Overlaps({q.x + room.x, q.y + room.y, room.w, room.h})) return false;
+        }
+        return true;
+    };
+    const float up = AVATAR_ABOVE_BUTTON;
+    for (const float dy : {up, 0.f, 2 * up, -up, 3 * up})
+        for (const float dx : {toMiddle, -toMiddle})
+            if (freeAt({p.x + dx, p.y + dy})) return {p.x + dx, p.y + dy, 0};
+    return {p.x + toMiddle, p.y + AVATAR_ABOVE_BUTTON, 0};
 }
 
 void HomeController::LoadAvatar() {

@@ -219,9 +219,12 @@ HomeController* BuildHomeScreen() {
 
     // Top bar: hearts and gold, then the switches.
     Node* top = Anchored("TopBar", canvas, {0.5f, 1}, {0.5f, 1}, {1080, kTopBar}, {0, 0});
+    // Solid, and it takes the touches on it: the map scrolls under the bar, and no level
+    // button or padlock may show through the hearts and the gold or be pressed through them.
     Node* topBack = CreateNode("Back", top);
     RectTransform::On(topBack)->Stretch(-300, 0, -300, -400);
-    AddImage(topBack, nullptr)->color = Color{0.08f, 0.2f, 0.16f, 0.55f};
+    AddImage(topBack, nullptr)->color = Color{0.08f, 0.2f, 0.16f, 1};
+    topBack->AddBehaviour<TouchBlocker>();
     Node* bars = Kit::Box("Bars", top, {760, 100}, {-110, 20});
     StatusBarsView sb = BuildStatusBars(bars);
     home->heartBar = sb.heartBar;
@@ -251,6 +254,8 @@ HomeController* BuildHomeScreen() {
     Node* bottomBack = CreateNode("Back", bottom);
     RectTransform::On(bottomBack)->Stretch(-300, -400, -300, 0);
     AddImage(bottomBack, nullptr)->color = Color{0.08f, 0.2f, 0.16f, 0.85f};
+    // The touches between the tabs stop here, not on the level buttons scrolled under the bar.
+    bottomBack->AddBehaviour<TouchBlocker>();
     auto* slider = bottom->AddBehaviour<BottomSlider>();
     Node* highlight = Kit::Box("Slider", bottom, {320, 180}, {0, 0});
     AddImage(highlight, Kit::Widget("panel"), Image::Type::Sliced)->color = Color{1, 0.85f, 0.4f, 0.5f};

@@ -1,5 +1,6 @@
 #include "screens/LevelButton.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -137,6 +138,31 @@ SequencePtr LevelButton::playStarAnim(int lastStar, int currentStar) {
 void LevelButton::setDisable(bool disable) {
     if (LockImage) LockImage->SetActive(disable);
     if (groupObject) groupObject->SetActive(!disable);
+}
+
+namespace {
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void AddDrawn(const Node* n, Rect& r) {
+    if (n->Name() == "Glow") return;
+    if ((n->Get<Image>() || n->Get<Text>()) && n->Get<RectTransform>())
+        r = Union(r, n->Get<RectTransform>()->WorldRect());
+    for (std::size_t i = 0; i < n->ChildCount(); ++i) AddDrawn(n->Child(i), r);
+}
+}  // namespace
+
+Rect LevelButton::Room() const {
+    const Node* n = GetNode();
+    const auto* rt = n->Get<RectTransform>();
+    if (!rt) return {};
+    Rect r = rt->WorldRect();
+    AddDrawn(n, r);
+    const Vec3 at = n->WorldPosition();
+    return {r.x - at.x, r.y - at.y, r.w, r.h};
 }
 
 void LevelButton::onLevelButtonClick() {

@@ -62,6 +62,11 @@ public:
     void setDisable(bool disable);
     void onLevelButtonClick();
 
+    // The room the button takes about its centre, in design units: its touch area and
+    // all it may draw (the star row under the face, the hard mark, the lock), whether shown
+    // now or not, without the soft glow of the level to play next.
+    engine::Rect Room() const;
+
     bool Locked() const { return locked_; }
     bool Hard() const { return hard_; }
     bool Current() const { return current_; }

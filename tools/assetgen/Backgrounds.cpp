@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -338,51 +339,93 @@ CanvasPtr thumb(const Canvas& src) {
     return t;
 }
 
-// The map views: one tall picture per map that the home screen scrolls, with a path
+// The map views: one tall picture per map that the home screen scrolls, with a road
 // winding from level 1 at the bottom to level 60 at the top, and the layout file that
-// places the level buttons on the path. Drawn at half the design size; the game scales it.
-constexpr int kViewW = 1080, kViewH = 9000;  // design units
+// places the level buttons on the road. Drawn at half the design size; the game scales it.
+constexpr int kViewW = 1080;  // design units
 constexpr double kViewScale = 0.5;   // drawing units per design unit
 constexpr double kPixelScale = 1.0 / 3;  // picture pixels per design unit: the view is smooth, a third is enough
 constexpr int kLevelsOnMap = 60;
+// The tallest view: 4096 picture rows, one texture on any phone.
+constexpr int kMaxViewH = 12288;
+// The room of one level button about its centre, in design units: its touch area, the
+// stars under its face and the hard mark at its top right (the button's template in
+// LevelButton.cpp), and the clear space kept between two buttons.
+constexpr double kButtonLeft = 85, kButtonRight = 87, kButtonBelow = 98, kButtonAbove = 103;
+constexpr double kButtonGap = 12;
+// The ends of the road: level 1 stands clear of the bottom tabs when the map is scrolled to
+// its bottom, level 60 clear of the top bar and the map page's own buttons (the map list,
+// the free gold) when it is scrolled to its top.
+constexpr double kFirstLevelY = 380, kAboveLastLevel = 600;
 
 struct Pt {
     double x, y;  // design units, y up from the bottom of the view
 };
 
-std::vector<Pt> mapPath(int m) {
-    Lcg rng(900 + m);
-    const double amp = rng.range(250, 320), f = rng.range(0.42, 0.56), phase = rng.range(0, 6.28);
-    const double amp2 = rng.range(40, 80), f2 = rng.range(0.11, 0.17);
-    std::vector<Pt> pts;
-    for (int i = 0; i < kLevelsOnMap; ++i) {
-        double x = kViewW / 2.0 + amp * std::sin(phase + i * f) + amp2 * std::sin(i * f2 + phase * 0.5);
-        if (x < 150) x = 150;
-        if (x > kViewW - 150) x = kViewW - 150;
-        pts.push_back({std::round(x), 330.0 + i * 140.0});
-    }
-    return pts;
+struct MapLayout {
+    int height = 0;           // design units
+    std::vector<Pt> buttons;  // the level buttons' centres, level 1 first
+    std::vector<Pt> road;     // the road's middle line, from below the view to above it
+};
+
+// Two buttons' rooms, gap included, overlap.
+bool Crowded(const Pt& a, const Pt& b) {
+    const double w = kButtonLeft + kButtonRight + kButtonGap, h = kButtonBelow + kButtonAbove + kButtonGap;
+    return std::abs(a.x - b.x) < w && std::abs(a.y - b.y) < h;
 }
 
-// Picture pixels of a design point.
-double px(double x) { return x * kViewScale; }
-double py(double y) { return (kViewH - y) * kViewScale; }
+// The road is a wide wave with a slow second one over it; the buttons stand on it at one
+// spacing along the road, the smallest at which no two of them crowd each other.
+MapLayout mapLayout(int m) {
+    Lcg rng(900 + m);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const double amp = rng.range(310, 340), period = rng.range(1000, 1150), phase = rng.range(0, 6.28);
+        const double amp2 = rng.range(20, 40), period2 = rng.range(3200, 5200), phase2 = rng.range(0, 6.28);
+        const auto roadX = [&](double y) {
+            const double t = y - kFirstLevelY;
+            return kViewW / 2.0 + amp * std::sin(2 * M_PI * t / period + phase) +
+                   amp2 * std::sin(2 * M_PI * t / period2 + phase2);
+        };
+        std::vector<Pt> fine;
+        for (double y = kFirstLevelY; y <= kMaxViewH; y += 2) fine.push_back({roadX(y), y});
+        for (double spacing = 240; spacing <= 340; spacing += 5) {
+            std::vector<Pt> pts{{std::round(fine[0].x), std::round(fine[0].y)}};
+            double along = 0;
+            for (std::size_t i = 1; i < fine.size() && int(pts.size()) < kLevelsOnMap; ++i) {
+                along += std::hypot(fine[i].x - fine[i - 1].x, fine[i].y - fine[i - 1].y);
+                if (along >= spacing * double(pts.size()))
+                    pts.push_back({std::round(fine[i].x), std::round(fine[i].y)});
+            }
+            if (int(pts.size()) < kLevelsOnMap || pts.back().y + kAboveLastLevel > kMaxViewH) break;
+            bool apart = true;
+            for (std::size_t i = 0; i < pts.size() && apart; ++i)
+                for (std::size_t j = i + 1; j < pts.size() && apart; ++j) apart = !Crowded(pts[i], pts[j]);
+            if (!apart) continue;
+            MapLayout layout;
+            // A whole number of picture rows at both scales.
+            layout.height = int(std::ceil((pts.back().y + kAboveLastLevel) / 60) * 60);
+            layout.buttons = std::move(pts);
+            for (double y = -200; y <= layout.height + 200; y += 20) layout.road.push_back({roadX(y), y});
+            return layout;
+        }
+    }
+    throw std::runtime_error("map " + std::to_string(m) + ": no road keeps its level buttons apart");
+}
 
-// A smooth curve through the points (Catmull-Rom as Bezier pieces), from below the first
-// to above the last.
-void pathThrough(cairo_t* cr, const std::vector<Pt>& pts) {
-    std::vector<Pt> p;
-    p.push_back({pts.front().x, -200});
-    p.insert(p.end(), pts.begin(), pts.end());
-    p.push_back({pts.back().x, kViewH + 200.0});
-    cairo_move_to(cr, px(p[0].x), py(p[0].y));
+// Drawing units of a design point on a view `viewH` high.
+double px(double x) { return x * kViewScale; }
+double py(double y, double viewH) { return (viewH - y) * kViewScale; }
+
+// A smooth curve through the points (Catmull-Rom as Bezier pieces).
+void pathThrough(cairo_t* cr, const std::vector<Pt>& p, double viewH) {
+    cairo_move_to(cr, px(p[0].x), py(p[0].y, viewH));
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
         const Pt& a = p[i > 0 ? i - 1 : 0];
         const Pt& b = p[i];
         const Pt& c = p[i + 1];
         const Pt& d = p[i + 2 < p.size() ? i + 2 : i + 1];
-        cairo_curve_to(cr, px(b.x + (c.x - a.x) / 6), py(b.y + (c.y - a.y) / 6), px(c.x - (d.x - b.x) / 6),
-                       py(c.y - (d.y - b.y) / 6), px(c.x), py(c.y));
+        cairo_curve_to(cr, px(b.x + (c.x - a.x) / 6), py(b.y + (c.y - a.y) / 6, viewH), px(c.x - (d.x - b.x) / 6),
+                       py(c.y - (d.y - b.y) / 6, viewH), px(c.x), py(c.y, viewH));
     }
 }
 
@@ -399,11 +442,16 @@ double distanceToPath(const std::vector<Pt>& pts, double x, double y) {
     return best;
 }
 
-CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
+CanvasPtr mapView(int m, const MapLayout& layout) {
     const Theme& t = kThemes[m];
     Lcg rng(700 + m);
-    const int W = int(kViewW * kViewScale), H = int(kViewH * kViewScale);
-    auto c = std::make_unique<Canvas>(int(kViewW * kPixelScale), int(kViewH * kPixelScale), true);
+    const std::vector<Pt>& road = layout.road;
+    const double viewH = layout.height;
+    const int W = int(kViewW * kViewScale), H = int(viewH * kViewScale);
+    // The scenery keeps one density however tall the view is: its counts are given for a
+    // view 9000 high.
+    const double tall = viewH / 9000;
+    auto c = std::make_unique<Canvas>(int(kViewW * kPixelScale), int(std::lround(viewH * kPixelScale)), true);
     cairo_t* cr = c->cr();
     cairo_scale(cr, kPixelScale / kViewScale, kPixelScale / kViewScale);
     // The land climbs from the near meadow at the bottom to the far hills and the sky's
@@ -424,7 +472,7 @@ CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
         cairo_new_path(cr);
     }
     // flat lighter meadows on the grass
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < int(18 * tall); ++i) {
         double x = rng.range(0, W), y = rng.range(0, H), r = rng.range(40, 110);
         cairo_save(cr);
         cairo_translate(cr, x, y);
@@ -435,9 +483,9 @@ CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
         cairo_fill(cr);
     }
     // ponds
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < int(5 * tall); ++i) {
         double x = rng.range(60, W - 60), y = rng.range(100, H - 100);
-        if (distanceToPath(pts, x / kViewScale, kViewH - y / kViewScale) < 190) continue;
+        if (distanceToPath(road, x / kViewScale, viewH - y / kViewScale) < 190) continue;
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, 1.7, 0.8);
@@ -448,9 +496,9 @@ CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
         cairo_new_path(cr);
     }
     // the map's motif scattered over the land
-    motif(cr, rng, t, t.night ? 0.55 : 0.35, 70, H);
-    // The path: a shadow, a wide light road and a dashed middle line.
-    pathThrough(cr, pts);
+    motif(cr, rng, t, t.night ? 0.55 : 0.35, int(70 * tall), H);
+    // The road: a shadow, a wide light road and a dashed middle line.
+    pathThrough(cr, road, viewH);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, hex(0x000000, 0.22));
@@ -475,11 +523,11 @@ CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
         int kind;
     };
     std::vector<Thing> things;
-    for (int i = 0; i < 140 && things.size() < 95; ++i) {
+    for (int i = 0; i < int(140 * tall) && double(things.size()) < 95 * tall; ++i) {
         double x = rng.range(20, W - 20), y = rng.range(40, H - 10);
         double s = rng.range(40, 70) * (0.75 + 0.35 * y / H);
         int kind = rng.next() < 0.1 ? 1 : (rng.next() < 0.2 ? 2 : 0);
-        if (distanceToPath(pts, x / kViewScale, kViewH - y / kViewScale) < 150 + s) continue;
+        if (distanceToPath(road, x / kViewScale, viewH - y / kViewScale) < 150 + s) continue;
         things.push_back({x, y, s, kind});
     }
     std::sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.y < b.y; });
@@ -501,17 +549,18 @@ CanvasPtr mapView(int m, const std::vector<Pt>& pts) {
         }
     }
     // stepping stones on the path at each level: a ring the button sits in
-    for (const Pt& p : pts) {
-        circle(cr, px(p.x), py(p.y) + 6, 44);
+    for (const Pt& p : layout.buttons) {
+        circle(cr, px(p.x), py(p.y, viewH) + 6, 44);
         setColor(cr, hex(0x000000, 0.18));
         cairo_fill(cr);
     }
     return c;
 }
 
-std::string mapLayoutJson(int m, const std::vector<Pt>& pts) {
+std::string mapLayoutJson(int m, const MapLayout& layout) {
+    const std::vector<Pt>& pts = layout.buttons;
     std::string j = "{\"picture\":\"Maps/MapView" + std::to_string(m) + "\",\"width\":" + std::to_string(kViewW) +
-                    ",\"height\":" + std::to_string(kViewH) + ",\"buttons\":[";
+                    ",\"height\":" + std::to_string(layout.height) + ",\"buttons\":[";
     for (std::size_t i = 0; i < pts.size(); ++i) {
         if (i) j += ",";
         j += "[" + std::to_string(int(pts[i].x)) + "," + std::to_string(int(pts[i].y)) + "]";
@@ -557,10 +606,10 @@ NamedPictures generateMapViews(const std::filesystem::path& dataDir) {
     auto dir = dataDir / "Maps";
     ensureDir(dir);
     for (int m = 0; m < kMapCount; ++m) {
-        const auto pts = mapPath(m);
-        auto view = mapView(m, pts);
+        const MapLayout layout = mapLayout(m);
+        auto view = mapView(m, layout);
         view->writePng(dir / ("MapView" + std::to_string(m) + ".png"));
-        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, pts));
+        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, layout));
         thumbs.emplace_back("MapView" + std::to_string(m), thumbOf(*view, 60));
     }
     return thumbs;
