@@ -178,6 +178,7 @@ std::string_view PurchaseRefusalText(PurchaseRefusal refusal) {
         case PurchaseRefusal::NotEnoughItems: return "Not enough items!";
         case PurchaseRefusal::NotForSale: return "This cannot be bought!";
         case PurchaseRefusal::SaveFailed: return "The game could not be saved!";
+        case PurchaseRefusal::HeartsFull: return "Your hearts are full!";
         case PurchaseRefusal::None: break;
     }
     return "";
@@ -200,6 +201,26 @@ bool Payable(ItemType type) {
 
 }  // namespace
 
+bool GrantsAnything(const ItemBundle& grant, const Profile& profile) {
+    const bool heartsFull = profile.Heart >= profile.MaxHeart || profile.isInfiniteHeart();
+    for (const auto& [type, n] : grant) {
+        switch (type) {
+            case ItemType::RefillHeart:
+                if (!heartsFull) return true;
+                break;
+            case ItemType::AddHeart:
+                if (n > 0 && !heartsFull) return true;
+                break;
+            case ItemType::IncMaxHeart:
+                return true;
+            default:
+                if (n > 0) return true;
+                break;
+        }
+    }
+    return false;
+}
+
 PurchaseResult PlayerManager::Buy(const ItemBundle& price, const ItemBundle& grant) {
     // Every check comes first, so that a refusal changes nothing.
     for (const auto& [type, n] : price) {
@@ -208,6 +229,9 @@ PurchaseResult PlayerManager::Buy(const ItemBundle& price, const ItemBundle& gra
     for (const auto& [type, n] : grant) {
         if (n < 0) return {PurchaseRefusal::NotForSale};
     }
+    // Hearts the player cannot receive (the countdown may have filled them while the shop
+    // was open) are not sold, whatever the screen still offers.
+    if (!grant.Empty() && !GrantsAnything(grant, profile_)) return {PurchaseRefusal::HeartsFull};
     for (const auto& [type, n] : price) {
         if (type == ItemType::Gold) {
             if (profile_.Gold < n) return {PurchaseRefusal::NotEnoughGold};

@@ -372,6 +372,29 @@ TEST_F(HomeShopTest, WithoutGoldThePackIsRefusedWithAToastAndNothingChanges) {
     }
 }
 
+// The shop opened at 4 of 5 hearts, 15 s before the next heart: the countdown fills the
+// hearts while the page is open, and a tap on "+1 Heart" then takes no gold.
+TEST_F(HomeShopTest, HeartsFilledByTheCountdownWhileTheShopIsOpenAreNotSold) {
+    Wallet(5000, 4);
+    Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow() - TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(15);
+    EnterOnPage(8, 0);
+    ASSERT_EQ(Player().GetCurrentHeart(), 4);
+    clock_->Advance(TimeSpan::FromSeconds(16));
+    StepSeconds(1.5);
+    ASSERT_EQ(Player().GetCurrentHeart(), 5) << "the countdown ran out with the shop open";
+    for (const char* name : {"+1 Heart", "+3 Hearts", "Refill"}) {
+        SCOPED_TRACE(name);
+        TapNode(Pack(name)->button->GetNode());
+        StepSeconds(0.5);
+        EXPECT_EQ(Toast(), "Your hearts are full!");
+        EXPECT_EQ(TopHandler<RewardEffectPopup>(), nullptr) << "nothing was bought";
+        EXPECT_EQ(Player().GetCurrentGold(), 5000);
+        EXPECT_EQ(Player().GetCurrentHeart(), 5);
+    }
+    Restart();
+    EXPECT_EQ(Player().GetCurrentGold(), 5000);
+}
+
 TEST_F(HomeShopTest, TheRefillPacksAreCoveredWhileHeartsAreFullOrUnlimited) {
     const struct {
         std::int32_t hearts;
