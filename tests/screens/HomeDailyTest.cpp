@@ -380,7 +380,8 @@ TEST_F(HomeShopTest, HeartsFilledByTheCountdownWhileTheShopIsOpenAreNotSold) {
     EnterOnPage(8, 0);
     ASSERT_EQ(Player().GetCurrentHeart(), 4);
     clock_->Advance(TimeSpan::FromSeconds(16));
-    StepSeconds(1.5);
+    Player().GetHeartSystem().UpdateHeartEverySecond();  // the routine's pass of that second
+    StepSeconds(0.5);
     ASSERT_EQ(Player().GetCurrentHeart(), 5) << "the countdown ran out with the shop open";
     for (const char* name : {"+1 Heart", "+3 Hearts", "Refill"}) {
         SCOPED_TRACE(name);
