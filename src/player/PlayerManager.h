@@ -149,7 +149,8 @@ public:
     void fulfillingChallenge(ChallengeType type, std::int32_t amount);
     // On the first request of a calendar day later than the list's, three new challenges
     // replace the old ones; then the daily spin check runs. A clock set back to an earlier
-    // day keeps the list (and its claims) as it is.
+    // day keeps the list (and its claims) as it is, as today's list when it was made more
+    // than a day ahead of the clock.
     void CheckAndGenerateNewChallenge();
     const std::vector<DailyChallengeItem>& GetCurrentChallenges();
     // Today's challenges that are done and not yet claimed (the home screen's badge).
@@ -159,15 +160,23 @@ public:
     // gives an empty bundle and changes nothing.
     ItemBundle ClaimChallengeReward(std::int32_t position);
 
-    // The daily reward streak, from the shipped daily reward list. A clock set back before
-    // the streak's day 1 offers nothing until that day comes again.
+    // The daily reward streak, from the shipped daily reward list. A clock set back a day
+    // before the streak's day 1 offers nothing until that day comes again. The calendar
+    // days of the daily features are trusted up to one day ahead of the clock; days further
+    // ahead (a clock once set forward) are taken as today, so the player loses no day.
     bool CheckShowDailyReward();
     std::int64_t GetCurrentDailyRewardIndex() const { return profile_.DailyRewardIndex(); }
-    // Claims today's reward (doubled when a video was watched), grants it and saves the
-    // profile, as the challenge and spin claims do. Today already claimed, or no reward for
-    // today, gives an empty bundle and saves nothing.
+    // The streak's day index on a calendar day (the day a popup was opened for).
+    std::int64_t GetDailyRewardIndexOn(DateTime day) const;
+    // Claims the reward of the calendar day the offer was made for (today unless given),
+    // doubled when a video was watched, grants it and saves the profile, as the challenge
+    // and spin claims do: an offer made before midnight and taken after it gives the day
+    // it showed, and the streak goes on. That day already claimed, or no reward for it,
+    // gives an empty bundle and saves nothing.
     ItemBundle ClaimDailyReward(bool watchedAds);
+    ItemBundle ClaimDailyReward(bool watchedAds, DateTime forDay);
     ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
+    ItemBundle ClaimDailyReward(bool watchedAds, DateTime forDay, const std::vector<ItemBundle>& rewardsList);
 
     // What the home screen's challenges page shows: its locks (from the unlocked levels of
     // the first map), its lock text and the badge's count.
@@ -205,6 +214,8 @@ public:
 
 private:
     bool saved(bool ok);
+    // The calendar days of the profile too far ahead of the clock become the given day.
+    void takeBackDaysAhead(DateTime day);
 
     std::filesystem::path folder_;
     bool _finishedInit = false;

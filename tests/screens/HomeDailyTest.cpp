@@ -138,6 +138,43 @@ TEST_F(HomeDailyTest, TheRewardComesOncePerDayAndBackTheNextDay) {
     EXPECT_EQ(Player().GetCurrentGold(), gold + Day(1).Get(ItemType::Gold));
 }
 
+// The popup opened at 23:59:48 on day 3 shows day 3's gold; Collect tapped at 00:00:05
+// gives that, and the streak goes on: day 4 is offered on the next entry.
+TEST_F(HomeDailyTest, CollectTappedAfterMidnightGivesTheDayThePopupShowed) {
+    Progress(0, 3);
+    Profile& p = Player().GetProfile();
+    p.dailyRewardStartDay = DateTime::FromCivil(2026, 6, 1);
+    p.claimedRewardArray = {true, true, false, false, false, false, false};
+    clock_->Set(DateTime::FromCivil(2026, 6, 3, 23, 59, 48));
+    const std::int32_t gold = Player().GetCurrentGold();
+    Enter();
+    DailyRewardPopup* popup = Home()->OpenDailyReward();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->DaysText[2]->GetText(), "Today");
+    const std::int32_t day3 = Day(2).Get(ItemType::Gold);
+    ASSERT_NE(day3, Day(0).Get(ItemType::Gold));
+    EXPECT_EQ(popup->ButtonCollectText->GetText(), std::to_string(day3));
+
+    clock_->Set(DateTime::FromCivil(2026, 6, 4, 0, 0, 5));
+    TapNode(popup->collectBtn->GetNode());
+    StepSeconds(0.6);
+    EXPECT_EQ(Player().GetCurrentGold(), gold + day3) << "the reward shown, not day 1's";
+    auto* shown = TopHandler<RewardEffectPopup>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rewardsList, Day(2));
+
+    Restart();
+    EXPECT_EQ(Player().GetCurrentGold(), gold + day3) << "saved at the claim";
+    EXPECT_EQ(Player().GetProfile().dailyRewardStartDay, DateTime::FromCivil(2026, 6, 1)) << "the streak goes on";
+    Enter();
+    DailyRewardPopup* next = Home()->OpenDailyReward();
+    ASSERT_NE(next, nullptr) << "day 4 is offered";
+    EXPECT_EQ(next->DaysText[3]->GetText(), "Today");
+    TapNode(next->collectBtn->GetNode());
+    StepSeconds(0.6);
+    EXPECT_EQ(Player().GetCurrentGold(), gold + day3 + Day(3).Get(ItemType::Gold));
+}
+
 // The collect button takes a tap at both phone shapes, one frame after the popup appears
 // (a player who taps at once is not lost in the popup's entrance).
 TEST_F(HomeDailyTest, TheCollectButtonTakesATapAtOnceOnEveryPhoneShape) {
