@@ -211,6 +211,8 @@ PlayerManager::ChallengesPage PlayerManager::GetChallengesPage() {
 PlayerManager::SpinPress PlayerManager::PressDailySpin() {
     if (checkCanSpin()) {
         claimSpin();
+        // Drawn now, so that the spin used and its prize reach the disk together.
+        profile_.pendingSpinPrize = DailySpin::PrizeAt(DailySpin::DrawPrizePosition());
         return SpinPress::Spin;
     }
     return profile_.claimSpin ? SpinPress::ComeBackTomorrow : SpinPress::CollectAStar;
@@ -218,7 +220,19 @@ PlayerManager::SpinPress PlayerManager::PressDailySpin() {
 
 void PlayerManager::GrantSpinPrize(const ItemBundle& prize) {
     AddItemsToProfile(prize);
+    profile_.pendingSpinPrize.Clear();
     SavePlayerInfo();
+}
+
+int PlayerManager::PendingSpinPosition() const { return DailySpin::PositionOf(profile_.pendingSpinPrize); }
+
+void PlayerManager::grantPendingSpinPrize() {
+    if (profile_.pendingSpinPrize.Empty()) return;
+    Log::Info("the daily spin's prize left pending is granted");
+    const ItemBundle prize = profile_.pendingSpinPrize;
+    AddItemsToProfile(prize);
+    profile_.pendingSpinPrize.Clear();
+    if (!folder_.empty()) SavePlayerInfo();
 }
 
 // ---- The spin.

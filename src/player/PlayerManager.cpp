@@ -47,6 +47,7 @@ PlayerManager::PlayerManager(std::filesystem::path folder)
     }
     LoadPlayerInfo();
     LoadPlayerProgress();
+    grantPendingSpinPrize();
 }
 
 void PlayerManager::Init() {

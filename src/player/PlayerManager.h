@@ -192,14 +192,17 @@ public:
     static constexpr std::int32_t LEVEL_UNLOCK_SPIN = 6;
     ChallengesPage GetChallengesPage();
 
-    // A press on the daily spin's entry: when a spin is ready it is used at once (and the
+    // A press on the daily spin's entry: when a spin is ready it is used at once and its
+    // prize drawn, kept as pending until the wheel stops (the caller saves both, and the
     // spin popup opens); otherwise the toast to show.
     enum class SpinPress { Spin, ComeBackTomorrow, CollectAStar };
     static constexpr const char* COME_BACK_TOMORROW_TEXT = "Come back tomorrow \nfor more spins!";
     static constexpr const char* COLLECT_A_STAR_TEXT = "Collect one star each day \nto get free spin!";
     SpinPress PressDailySpin();
-    // The prize the wheel stopped on: granted and saved.
+    // The prize the wheel stopped on: granted and saved, and no longer pending.
     void GrantSpinPrize(const ItemBundle& prize);
+    // The wheel position of the pending prize, -1 for none.
+    int PendingSpinPosition() const;
 
     // The daily spin: earned on a day a win improves a level's best stars, used once.
     // The two flags start again on a calendar day later than the last reset.
@@ -216,6 +219,9 @@ private:
     bool saved(bool ok);
     // The calendar days of the profile too far ahead of the clock become the given day.
     void takeBackDaysAhead(DateTime day);
+    // A spin's prize left pending by a game that ended while the wheel was open or turning:
+    // granted once, at the start, and saved.
+    void grantPendingSpinPrize();
 
     std::filesystem::path folder_;
     bool _finishedInit = false;

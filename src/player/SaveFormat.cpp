@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "player/Bson.h"
+#include "player/DailyChallenge.h"
 
 namespace Mahjong::SaveFormat {
 
@@ -72,6 +73,7 @@ void visitProfile(P& p, V& v) {
     v.boolean("tutorialFreeHeartVideoAdsDone", p.tutorialFreeHeartVideoAdsDone);
     v.boolean("tutorialUnlockMapDone", p.tutorialUnlockMapDone);
     v.boolean("showRateAppLevelAt25", p.showRateAppLevelAt25);
+    v.itemMap("pendingSpinPrize", p.pendingSpinPrize);
 }
 
 template <typename P, typename V>
@@ -407,6 +409,13 @@ void checkSeal(Bson::Reader& root, const SaveInfo& info, const Bson::Reader& rec
     if (stored != RecordChecksum(record.Raw())) root.fail("the record does not match its checksum (the file is damaged)");
 }
 
+// Values of a right kind that the game never writes.
+void checkRanges(Bson::Reader& record, const Profile& p) {
+    if (!p.pendingSpinPrize.Empty() && DailySpin::PositionOf(p.pendingSpinPrize) < 0)
+        record.fail("\"pendingSpinPrize\" is not a prize of the wheel");
+}
+void checkRanges(Bson::Reader&, const Progress&) {}
+
 template <typename R>
 std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* infoOut) {
     try {
@@ -417,6 +426,7 @@ std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* in
         Bson::Reader record = root.Document("record");
         checkSeal(root, info, record);
         R r = readRecord<R>(record);
+        checkRanges(record, r);
         if (info.version < FORMAT_VERSION) migrate(info.version, info, r);
         if (infoOut) *infoOut = std::move(info);
         return r;

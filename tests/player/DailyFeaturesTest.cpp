@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "common/TempDir.h"
 #include "player/DailyChallenge.h"
 #include "player/PlayerManager.h"
+#include "player/SaveFormat.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -484,4 +486,111 @@ TEST_F(DailyTest, TheSpinEntryOpensOnceThenTellsWhy) {
     restart();
     EXPECT_EQ(pm->GetCurrentGold(), gold + 200) << "the prize is saved";
     EXPECT_TRUE(pm->GetProfile().claimSpin);
+}
+
+// ---- A spin the game did not see to its end.
+
+namespace {
+
+// Gold and every item, by kind.
+std::map<ItemType, std::int32_t> holdings(PlayerManager& pm) {
+    std::map<ItemType, std::int32_t> h;
+    for (int t = 0; t < ITEM_TYPE_COUNT; ++t) h[ItemType(t)] = pm.GetCurrentItemAmount(ItemType(t));
+    h[ItemType::Gold] = pm.GetCurrentGold();
+    return h;
+}
+
+std::map<ItemType, std::int32_t> plus(std::map<ItemType, std::int32_t> h, const ItemBundle& prize) {
+    for (const auto& [type, n] : prize) h[type] += n;
+    return h;
+}
+
+}  // namespace
+
+// The wheel's popup opened (the spin used and saved), the game killed before the wheel
+// stopped: the next start grants the prize the wheel was turning to, once.
+TEST_F(DailyTest, ASpinCutShortIsGrantedOnceAtTheNextStart) {
+    for (int seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        SeedAllGenerators(static_cast<std::uint64_t>(seed));
+        nextDay();
+        winLevel(1, seed % 3 + 1);
+        pm->GetProgress().collectedStarsEachLevel = IntMap{};
+        pm->GetCurrentChallenges();
+        const auto before = holdings(*pm);
+        ASSERT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::Spin);
+        const int position = pm->PendingSpinPosition();
+        ASSERT_GE(position, 0);
+        const ItemBundle prize = DailySpin::PrizeAt(position);
+        EXPECT_EQ(holdings(*pm), before) << "nothing before the wheel stops";
+        ASSERT_TRUE(pm->Save());  // the home screen's save as the popup opens
+
+        restart();  // the wheel never stopped
+        EXPECT_EQ(holdings(*pm), plus(before, prize));
+        EXPECT_EQ(pm->PendingSpinPosition(), -1);
+        EXPECT_TRUE(pm->GetProfile().claimSpin);
+        EXPECT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::ComeBackTomorrow);
+        restart();
+        EXPECT_EQ(holdings(*pm), plus(before, prize)) << "never twice";
+    }
+}
+
+// The wheel that stops grants its prize and leaves nothing pending for the next start.
+TEST_F(DailyTest, ASpinSeenToItsEndLeavesNothingPending) {
+    winLevel(1, 1);
+    pm->GetCurrentChallenges();
+    const auto before = holdings(*pm);
+    ASSERT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::Spin);
+    ASSERT_TRUE(pm->SavePlayerInfo());
+    const ItemBundle prize = DailySpin::PrizeAt(pm->PendingSpinPosition());
+    pm->GrantSpinPrize(prize);
+    EXPECT_EQ(holdings(*pm), plus(before, prize));
+    EXPECT_EQ(pm->PendingSpinPosition(), -1);
+    restart();
+    EXPECT_EQ(holdings(*pm), plus(before, prize));
+}
+
+// The pending prize in the save: kept to the byte, none in a save that lacks it, and
+// refused when it is not a prize of the wheel.
+TEST(DailySpinSave, ThePendingPrizeIsSavedReadAsNoneWhenMissingAndCheckedAgainstTheWheel) {
+    using ojson = nlohmann::ordered_json;
+    namespace SF = SaveFormat;
+    const auto bytes = [](const ojson& d) {
+        const auto b = ojson::to_bson(d);
+        return std::string(b.begin(), b.end());
+    };
+    const auto reseal = [&](ojson& d) {
+        const std::string record = bytes(d["record"]);
+        d["checksum"] = SF::RecordChecksum(record);
+    };
+    Profile p;
+    p.pendingSpinPrize = DailySpin::PrizeAt(6);
+    const auto back = SF::DecodeProfile(SF::Encode(p));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pendingSpinPrize, (ItemBundle{{ItemType::Gold, 200}}));
+
+    ojson doc = ojson::from_bson(SF::Encode(p));
+    doc["record"]["fields"].erase("pendingSpinPrize");
+    doc["record"]["values"].erase("pendingSpinPrize");
+    reseal(doc);
+    const auto older = SF::DecodeProfile(bytes(doc));
+    ASSERT_TRUE(older) << "a save of a game without the field";
+    EXPECT_TRUE(older->pendingSpinPrize.Empty());
+
+    const struct {
+        const char* what;
+        ItemBundle prize;
+    } bad[] = {
+        {"a count the wheel has not", {{ItemType::Gold, 1000000}}},
+        {"an item the wheel has not", {{ItemType::Bee, 1}}},
+        {"two prizes", {{ItemType::Gold, 20}, {ItemType::Bomb, 1}}},
+        {"a negative count", {{ItemType::Hint, -1}}},
+    };
+    for (const auto& c : bad) {
+        Profile q;
+        q.pendingSpinPrize = c.prize;
+        std::string error;
+        EXPECT_FALSE(SF::DecodeProfile(SF::Encode(q), &error)) << c.what;
+        EXPECT_NE(error.find("pendingSpinPrize"), std::string::npos) << error;
+    }
 }

@@ -285,6 +285,39 @@ TEST_F(HomePagesTest, AnUnlockedSpinTurnsTheWheelOnceAndGrantsAndSavesItsPrize) 
     EXPECT_FALSE(Player().checkCanSpin());
 }
 
+// The game killed 3 s into the wheel's turn: the spin is used, and the next start grants
+// the prize the wheel was turning to, once.
+TEST_F(HomePagesTest, ASpinKilledMidTurnIsGrantedOnceAtTheNextStart) {
+    Profile& p = Player().GetProfile();
+    p.lastTimeSpin = Clock::Now().Date();
+    p.unlockSpin = true;
+    EnterOnPage(8, 2);
+    const auto before = Holdings();
+    TapNode(Home()->challengeGroup->spinItem->claimButton->GetNode());
+    StepSeconds(0.6);
+    auto* wheel = TopHandler<SpinningWheelPopup>();
+    ASSERT_NE(wheel, nullptr);
+    TapNode(wheel->buttonSpin->GetNode());
+    StepSeconds(3.0);
+    ASSERT_TRUE(wheel->spinWheel->IsSpinning());
+    const ItemBundle turningTo = DailySpin::PrizeAt(Player().PendingSpinPosition());
+    ASSERT_FALSE(turningTo.Empty());
+    EXPECT_EQ(Holdings(), before) << "nothing before the wheel stops";
+
+    // Killed: what the next start reads is the save folder.
+    PlayerManager::ResetInstance();
+    auto after = Holdings();
+    const auto [type, n] = turningTo.Entries().front();
+    EXPECT_EQ(after[type], before.at(type) + n);
+    after[type] = before.at(type);
+    EXPECT_EQ(after, before) << "nothing but the prize";
+    EXPECT_TRUE(Player().GetProfile().claimSpin);
+    EXPECT_EQ(Player().PendingSpinPosition(), -1);
+    const auto granted = Holdings();
+    PlayerManager::ResetInstance();
+    EXPECT_EQ(Holdings(), granted) << "never twice";
+}
+
 TEST_F(HomePagesTest, AClaimableChallengeRowClaimedByATapGrantsOnce) {
     Progress(0, 14);
     auto list = Player().GetCurrentChallenges();
