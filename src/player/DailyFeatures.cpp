@@ -46,8 +46,8 @@ bool showOn(const Profile& p, DateTime day) {
 
 // The days of the save too far ahead of the clock become today: the challenges' and the
 // spin's days keep their list and flags as today's, and the streak moves back whole, so
-// that its last claimed day is today and tomorrow goes on with the next day.
-// Tells whether anything changed.
+// that its last claimed day is today and tomorrow goes on with the next day. Tells whether
+// anything changed.
 bool bringDaysBack(Profile& p, DateTime day) {
     bool changed = false;
     if (beyondTrust(p.lastTimeChallenge, day)) {
@@ -160,12 +160,13 @@ ItemBundle PlayerManager::ClaimDailyReward(bool watchedAds, const std::vector<It
     return ClaimDailyReward(watchedAds, today(), rewardsList);
 }
 
-ItemBundle PlayerManager::ClaimDailyReward(bool watchedAds, DateTime forDay, const std::vector<ItemBundle>& rewardsList) {
+ItemBundle PlayerManager::ClaimDailyReward(bool watchedAds, DateTime forDay,
+                                           const std::vector<ItemBundle>& rewardsList) {
     const DateTime now = today();
     takeBackDaysAhead(now);
     // The day the offer was made for, even when midnight has passed since; never a day
     // the clock cannot vouch for.
-    const DateTime day = beyondTrust(forDay, now) ? now : forDay.Date();
+    const DateTime day = forDay.IsNever() || beyondTrust(forDay, now) ? now : forDay.Date();
     if (shouldResetOn(profile_, day)) {
         profile_.dailyRewardStartDay = day;
         profile_.claimedRewardArray.fill(false);

@@ -95,8 +95,8 @@ public:
     void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
     // Every trade of the economy: takes the price (gold, items) from the profile, grants the
     // bundle and saves the profile, or refuses and changes nothing. A grant that would give
-    // nothing now (hearts at the cap, GrantsAnything) is refused with HeartsFull. A save that fails takes
-    // the trade back and refuses with SaveFailed. A player kept in memory only (no save
+    // nothing now (hearts at the cap, GrantsAnything) is refused with HeartsFull. A save
+    // that fails takes the trade back and refuses with SaveFailed. A player kept in memory only (no save
     // folder) trades without saving.
     PurchaseResult Buy(const ItemBundle& price, const ItemBundle& grant);
     // A shop pack for its gold price (Buy).

@@ -388,14 +388,20 @@ TEST_F(DailyTest, ClockJumpsLoseNoDayAndGrantNothingTwice) {
         const char* what;
         std::vector<Step> steps;
     } cases[] = {
-        {"forward 7 days and back", {{at(10, 9), 10}, {at(17, 9), 10}, {at(10, 10), 0}, {at(11, 9), 20}, {at(12, 9), 30}}},
+        {"forward 7 days and back",
+         {{at(10, 9), 10}, {at(17, 9), 10}, {at(10, 10), 0}, {at(11, 9), 20}, {at(12, 9), 30}}},
         {"forward 2 days and back", {{at(10, 9), 10}, {at(12, 9), 10}, {at(10, 10), 0}, {at(11, 9), 20}}},
-        {"forward 1 day and back", {{at(10, 9), 10}, {at(11, 9), 20}, {at(10, 10), 0}, {at(11, 10), 0}, {at(12, 9), 30}}},
+        {"forward 1 day and back",
+         {{at(10, 9), 10}, {at(11, 9), 20}, {at(10, 10), 0}, {at(11, 10), 0}, {at(12, 9), 30}}},
         {"back 3 days", {{at(10, 9), 10}, {at(7, 9), 0}, {at(8, 9), 20}, {at(9, 9), 30}}},
         {"back 1 day", {{at(10, 9), 10}, {at(9, 9), 0}, {at(10, 10), 0}, {at(11, 9), 20}}},
         {"within a day", {{at(10, 9), 10}, {at(10, 23), 0}, {at(10, 1), 0}, {at(11, 0, 0, 1), 20}}},
         {"across midnight and back",
-         {{at(10, 23, 59, 50), 10}, {at(11, 0, 0, 10), 20}, {at(10, 23, 59, 55), 0}, {at(11, 0, 0, 20), 0}, {at(12, 9), 30}}},
+         {{at(10, 23, 59, 50), 10},
+          {at(11, 0, 0, 10), 20},
+          {at(10, 23, 59, 55), 0},
+          {at(11, 0, 0, 20), 0},
+          {at(12, 9), 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -446,7 +446,8 @@ TEST_F(HomeShopTest, WithoutGoldThePackIsRefusedWithAToastAndNothingChanges) {
 // hearts while the page is open, and a tap on "+1 Heart" then takes no gold.
 TEST_F(HomeShopTest, HeartsFilledByTheCountdownWhileTheShopIsOpenAreNotSold) {
     Wallet(5000, 4);
-    Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow() - TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(15);
+    Player().GetProfile()._lifeChangeTimeStamp =
+        Clock::UtcNow() - TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(15);
     EnterOnPage(8, 0);
     ASSERT_EQ(Player().GetCurrentHeart(), 4);
     clock_->Advance(TimeSpan::FromSeconds(16));
