@@ -112,4 +112,10 @@ ItemBundle DailySpin::PrizeAt(int position) {
     return ItemBundle{{type, n}};
 }
 
+int DailySpin::PositionOf(const ItemBundle& prize) {
+    for (int p = 0; p < PRIZE_COUNT; ++p)
+        if (PrizeAt(p) == prize) return p;
+    return -1;
+}
+
 }  // namespace Mahjong

@@ -51,6 +51,8 @@ public:
     static int DrawPrizePosition();
     // The bundle holding only the prize at a position (empty outside the wheel).
     static ItemBundle PrizeAt(int position);
+    // The position of a prize (a bundle of one of the wheel's entries), -1 for any other bundle.
+    static int PositionOf(const ItemBundle& prize);
 };
 
 }  // namespace Mahjong

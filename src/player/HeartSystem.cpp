@@ -19,6 +19,8 @@ void HeartSystem::pass() {
     Profile& profile = profile_();
     ReactiveHeart.SetValue(profile.Heart);
     const DateTime now = Clock::UtcNow();
+    if (profile.Heart < profile.MaxHeart && profile.LifeChangeTimeStamp() - now > TRUSTED_AHEAD)
+        profile.SetLifeChangeTimeStamp(now);
     const TimeSpan elapsed = now - profile.LifeChangeTimeStamp();
     if (profile.Heart < profile.MaxHeart) {
         // Whole intervals since the stamp; a clock set backwards gives none.

@@ -16,6 +16,10 @@ namespace Mahjong {
 class HeartSystem {
 public:
     static constexpr TimeSpan NEXT_HEART_INTERVAL = TimeSpan::FromMinutes(30);
+    // A countdown that starts further ahead of the clock than this was started while the
+    // clock was set wrong; it starts again now, so a clock put right locks no heart out for
+    // days. Within it, a clock set back grants nothing until time catches up.
+    static constexpr TimeSpan TRUSTED_AHEAD = TimeSpan::FromDays(1);
 
     // The profile is reached through the accessor on every pass, so a profile replaced in
     // the facade is the one regenerated.

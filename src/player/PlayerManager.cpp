@@ -47,6 +47,7 @@ PlayerManager::PlayerManager(std::filesystem::path folder)
     }
     LoadPlayerInfo();
     LoadPlayerProgress();
+    grantPendingSpinPrize();
     // A pass may bring hearts back, end unlimited hearts or follow a change written
     // straight into the profile: the values hear of it within a second.
     heartPasses_.push_back(heartSystem.ReactiveHeart.Subscribe([this](int) { PublishValues(); }));
@@ -185,6 +186,7 @@ std::string_view PurchaseRefusalText(PurchaseRefusal refusal) {
         case PurchaseRefusal::NotEnoughItems: return "Not enough items!";
         case PurchaseRefusal::NotForSale: return "This cannot be bought!";
         case PurchaseRefusal::SaveFailed: return "The game could not be saved!";
+        case PurchaseRefusal::HeartsFull: return "Your hearts are full!";
         case PurchaseRefusal::None: break;
     }
     return "";
@@ -207,6 +209,26 @@ bool Payable(ItemType type) {
 
 }  // namespace
 
+bool GrantsAnything(const ItemBundle& grant, const Profile& profile) {
+    const bool heartsFull = profile.Heart >= profile.MaxHeart || profile.isInfiniteHeart();
+    for (const auto& [type, n] : grant) {
+        switch (type) {
+            case ItemType::RefillHeart:
+                if (!heartsFull) return true;
+                break;
+            case ItemType::AddHeart:
+                if (n > 0 && !heartsFull) return true;
+                break;
+            case ItemType::IncMaxHeart:
+                return true;
+            default:
+                if (n > 0) return true;
+                break;
+        }
+    }
+    return false;
+}
+
 PurchaseResult PlayerManager::Buy(const ItemBundle& price, const ItemBundle& grant) {
     // Every check comes first, so that a refusal changes nothing.
     for (const auto& [type, n] : price) {
@@ -215,6 +237,9 @@ PurchaseResult PlayerManager::Buy(const ItemBundle& price, const ItemBundle& gra
     for (const auto& [type, n] : grant) {
         if (n < 0) return {PurchaseRefusal::NotForSale};
     }
+    // Hearts the player cannot receive (the countdown may have filled them while the shop
+    // was open) are not sold, whatever the screen still offers.
+    if (!grant.Empty() && !GrantsAnything(grant, profile_)) return {PurchaseRefusal::HeartsFull};
     for (const auto& [type, n] : price) {
         if (type == ItemType::Gold) {
             if (profile_.Gold < n) return {PurchaseRefusal::NotEnoughGold};

@@ -98,8 +98,9 @@ public:
     void AddItemsToProfile(const ItemBundle& bundle);
     void AddItemPacksToProfile(const ItemsPack& pack) { AddItemsToProfile(pack.Contents); }
     // Every trade of the economy: takes the price (gold, items) from the profile, grants the
-    // bundle and saves the profile, or refuses and changes nothing. A save that fails takes
-    // the trade back and refuses with SaveFailed. A player kept in memory only (no save
+    // bundle and saves the profile, or refuses and changes nothing. A grant that would give
+    // nothing now (hearts at the cap, GrantsAnything) is refused with HeartsFull. A save
+    // that fails takes the trade back and refuses with SaveFailed. A player kept in memory only (no save
     // folder) trades without saving.
     PurchaseResult Buy(const ItemBundle& price, const ItemBundle& grant);
     // A shop pack for its gold price (Buy).
@@ -162,7 +163,8 @@ public:
     void fulfillingChallenge(ChallengeType type, std::int32_t amount);
     // On the first request of a calendar day later than the list's, three new challenges
     // replace the old ones; then the daily spin check runs. A clock set back to an earlier
-    // day keeps the list (and its claims) as it is.
+    // day keeps the list (and its claims) as it is, as today's list when it was made more
+    // than a day ahead of the clock.
     void CheckAndGenerateNewChallenge();
     const std::vector<DailyChallengeItem>& GetCurrentChallenges();
     // Today's challenges that are done and not yet claimed (the home screen's badge).
@@ -172,15 +174,23 @@ public:
     // gives an empty bundle and changes nothing.
     ItemBundle ClaimChallengeReward(std::int32_t position);
 
-    // The daily reward streak, from the shipped daily reward list. A clock set back before
-    // the streak's day 1 offers nothing until that day comes again.
+    // The daily reward streak, from the shipped daily reward list. A clock set back a day
+    // before the streak's day 1 offers nothing until that day comes again. The calendar
+    // days of the daily features are trusted up to one day ahead of the clock; days further
+    // ahead (a clock once set forward) are taken as today, so the player loses no day.
     bool CheckShowDailyReward();
     std::int64_t GetCurrentDailyRewardIndex() const { return profile_.DailyRewardIndex(); }
-    // Claims today's reward (doubled when a video was watched), grants it and saves the
-    // profile, as the challenge and spin claims do. Today already claimed, or no reward for
-    // today, gives an empty bundle and saves nothing.
+    // The streak's day index on a calendar day (the day a popup was opened for).
+    std::int64_t GetDailyRewardIndexOn(DateTime day) const;
+    // Claims the reward of the calendar day the offer was made for (today unless given),
+    // doubled when a video was watched, grants it and saves the profile, as the challenge
+    // and spin claims do: an offer made before midnight and taken after it gives the day
+    // it showed, and the streak goes on. That day already claimed, or no reward for it,
+    // gives an empty bundle and saves nothing.
     ItemBundle ClaimDailyReward(bool watchedAds);
+    ItemBundle ClaimDailyReward(bool watchedAds, DateTime forDay);
     ItemBundle ClaimDailyReward(bool watchedAds, const std::vector<ItemBundle>& rewardsList);
+    ItemBundle ClaimDailyReward(bool watchedAds, DateTime forDay, const std::vector<ItemBundle>& rewardsList);
 
     // What the home screen's challenges page shows: its locks (from the unlocked levels of
     // the first map), its lock text and the badge's count.
@@ -196,14 +206,17 @@ public:
     static constexpr std::int32_t LEVEL_UNLOCK_SPIN = 6;
     ChallengesPage GetChallengesPage();
 
-    // A press on the daily spin's entry: when a spin is ready it is used at once (and the
+    // A press on the daily spin's entry: when a spin is ready it is used at once and its
+    // prize drawn, kept as pending until the wheel stops (the caller saves both, and the
     // spin popup opens); otherwise the toast to show.
     enum class SpinPress { Spin, ComeBackTomorrow, CollectAStar };
     static constexpr const char* COME_BACK_TOMORROW_TEXT = "Come back tomorrow \nfor more spins!";
     static constexpr const char* COLLECT_A_STAR_TEXT = "Collect one star each day \nto get free spin!";
     SpinPress PressDailySpin();
-    // The prize the wheel stopped on: granted and saved.
+    // The prize the wheel stopped on: granted and saved, and no longer pending.
     void GrantSpinPrize(const ItemBundle& prize);
+    // The wheel position of the pending prize, -1 for none.
+    int PendingSpinPosition() const;
 
     // The daily spin: earned on a day a win improves a level's best stars, used once.
     // The two flags start again on a calendar day later than the last reset.
@@ -223,6 +236,12 @@ private:
         PublishValues();
         return result;
     }
+
+    // The calendar days of the profile too far ahead of the clock become the given day.
+    void takeBackDaysAhead(DateTime day);
+    // A spin's prize left pending by a game that ended while the wheel was open or turning:
+    // granted once, at the start, and saved.
+    void grantPendingSpinPrize();
 
     std::filesystem::path folder_;
     bool _finishedInit = false;

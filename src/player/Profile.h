@@ -56,6 +56,10 @@ struct Profile {
     bool tutorialFreeHeartVideoAdsDone = false;
     bool tutorialUnlockMapDone = false;
     bool showRateAppLevelAt25 = false;
+    // The daily spin's prize from the moment it is drawn (the wheel's popup opens) until it
+    // is granted (the wheel stops, or the next start when the game ended on the way); empty
+    // when none. Saves without it read as none.
+    ItemBundle pendingSpinPrize;
 
     bool operator==(const Profile&) const = default;
 

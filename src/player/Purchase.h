@@ -11,11 +11,14 @@
 
 namespace Mahjong {
 
+struct Profile;
+
 enum class PurchaseRefusal {
     None,
     NotEnoughGold,
     NotEnoughItems,
     NotForSale,  // a price or grant that cannot be paid or granted (a negative count, a heart as a price)
+    HeartsFull,  // a grant of hearts only, while the hearts are at the cap or unlimited
     SaveFailed,  // the profile could not be written; the trade was taken back
 };
 
@@ -28,6 +31,12 @@ struct PurchaseResult {
     explicit operator bool() const { return ok(); }
     std::string_view Text() const { return PurchaseRefusalText(refusal); }
 };
+
+// Whether granting the bundle would give the player anything now. A refill or extra hearts
+// give nothing while the hearts are at the cap or unlimited hearts run; gold, items, a
+// higher cap and unlimited time always give something. A trade that gives nothing is
+// refused (HeartsFull), so no price is paid for it.
+bool GrantsAnything(const ItemBundle& grant, const Profile& profile);
 
 // A price of gold only, the form most trades take.
 inline ItemBundle GoldPrice(std::int32_t gold) { return ItemBundle{{ItemType::Gold, gold}}; }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "player/Bson.h"
+#include "player/DailyChallenge.h"
 
 namespace Mahjong::SaveFormat {
 
@@ -72,6 +73,7 @@ void visitProfile(P& p, V& v) {
     v.boolean("tutorialFreeHeartVideoAdsDone", p.tutorialFreeHeartVideoAdsDone);
     v.boolean("tutorialUnlockMapDone", p.tutorialUnlockMapDone);
     v.boolean("showRateAppLevelAt25", p.showRateAppLevelAt25);
+    v.itemMap("pendingSpinPrize", p.pendingSpinPrize);
 }
 
 template <typename P, typename V>
@@ -438,6 +440,13 @@ void checkRanges(Bson::Reader& record, const R& r) {
     if (const auto problem = r.OutOfRange()) record.fail(*problem + " (the file is damaged)");
 }
 
+// Values of a right kind that the game never writes.
+void checkRanges(Bson::Reader& record, const Profile& p) {
+    if (!p.pendingSpinPrize.Empty() && DailySpin::PositionOf(p.pendingSpinPrize) < 0)
+        record.fail("\"pendingSpinPrize\" is not a prize of the wheel");
+}
+void checkRanges(Bson::Reader&, const Progress&) {}
+
 template <typename R>
 std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* infoOut) {
     try {
@@ -448,6 +457,7 @@ std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* in
         Bson::Reader record = root.Document("record");
         checkSeal(root, info, record, bytes);
         R r = readRecord<R>(record);
+        checkRanges(record, r);
         if (info.version < FORMAT_VERSION) migrate(info.version, info, r);
         checkRanges(record, r);
         if (infoOut) *infoOut = std::move(info);

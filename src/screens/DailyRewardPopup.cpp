@@ -10,9 +10,15 @@ using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-DailyRewardPopup* DailyRewardPopup::Show(Node* parent) { return ShowPopup<DailyRewardPopup>("DailyRewardPopup", parent); }
+DailyRewardPopup* DailyRewardPopup::Show(Node* parent) {
+    auto* popup = ShowPopup<DailyRewardPopup>("DailyRewardPopup", parent);
+    // The offer is made now, for today.
+    if (popup) popup->ForDay = Clock::Now().Date();
+    return popup;
+}
 
 void DailyRewardPopup::Init() {
+    if (ForDay.IsNever()) ForDay = Clock::Now().Date();
     loadInfo();
     if (collectBtn) collectBtn->AddListener([this] { OnCollectClick(); });
     if (videoBtn) videoBtn->AddListener([this] { OnVideoCollectClick(); });
@@ -20,7 +26,7 @@ void DailyRewardPopup::Init() {
 
 void DailyRewardPopup::loadInfo() {
     const auto& rewards = DataManager::Instance().DailyRewards.rewardsList;
-    const std::int64_t d = PlayerManager::Instance().GetCurrentDailyRewardIndex();
+    const std::int64_t d = PlayerManager::Instance().GetDailyRewardIndexOn(ForDay);
     const std::size_t last = rewards.empty() ? 0 : rewards.size() - 1;
     const auto goldText = [](std::int32_t g) { return g > 0 ? std::to_string(g) : std::string(); };
     for (std::size_t i = 0; i < rewards.size(); ++i) {

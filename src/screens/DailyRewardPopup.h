@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/BasicPopup.h"
+#include "utils/Clock.h"
 
 namespace Mahjong::Screens {
 
@@ -23,6 +24,9 @@ public:
     engine::SpritePtr claimSprite;
     // Set by the home screen: claims with true when the video was watched.
     std::function<void(bool)> OnCollectButtonClick;
+    // The calendar day the popup was opened for: what it shows is that day's reward, and
+    // the claim is for that day even when midnight passes before the tap.
+    DateTime ForDay;
 
     static DailyRewardPopup* Show(engine::Node* parent);
     void Init() override;

@@ -366,17 +366,20 @@ void HomeController::OnDailySpinClick() {
 
 void HomeController::LoadDailyReward() {
     if (onLoadDailyReward && onLoadDailyReward(*this)) return;
-    if (!Player().CheckShowDailyReward()) return;
-    // Only one at a time: a second entry check while it is open changes nothing.
+    // Only one at a time: a second entry check while it is open changes nothing (not even
+    // the streak of a day that began while the offer stands).
     if (OpenDailyReward()) return;
+    if (!Player().CheckShowDailyReward()) return;
     DailyRewardPopup* popup = DailyRewardPopup::Show(canvasPopup);
     if (!popup) return;
     dailyReward_ = popup->GetNode()->Ref();
     HomeController* self = this;
     NodeRef alive = GetNode()->Ref();
-    popup->OnCollectButtonClick = [self, alive](bool watchedAds) {
-        // The claim (which saves) comes first, whatever happens to the screen after.
-        const ItemBundle reward = Player().ClaimDailyReward(watchedAds);
+    const DateTime day = popup->ForDay;
+    popup->OnCollectButtonClick = [self, alive, day](bool watchedAds) {
+        // The claim (which saves) comes first, whatever happens to the screen after; it is
+        // for the day the popup shows.
+        const ItemBundle reward = Player().ClaimDailyReward(watchedAds, day);
         if (!alive) return;
         self->RefreshCurrency();
         if (!reward.Empty()) RewardEffectPopup::ShowRewardEffectPopup(self->canvasPopup, reward, nullptr);

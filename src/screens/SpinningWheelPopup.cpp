@@ -4,6 +4,7 @@
 
 #include "board_view/ResourcesController.h"
 #include "player/DailyChallenge.h"
+#include "player/PlayerManager.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -83,7 +84,12 @@ void SpinningWheelPopup::loadPrize() {
     }
 }
 
-void SpinningWheelPopup::onSpinClick() { SpinTo(DailySpin::DrawPrizePosition()); }
+void SpinningWheelPopup::onSpinClick() {
+    // The prize was drawn (and saved) when the spin was taken; a wheel shown without one
+    // draws it now.
+    const int pending = PlayerManager::Instance().PendingSpinPosition();
+    SpinTo(pending >= 0 ? pending : DailySpin::DrawPrizePosition());
+}
 
 void SpinningWheelPopup::SpinTo(int position) {
     if (IsClosing() || !spinWheel || spinWheel->IsSpinning()) return;

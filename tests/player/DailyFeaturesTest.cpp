@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "common/TempDir.h"
 #include "player/DailyChallenge.h"
 #include "player/PlayerManager.h"
+#include "player/SaveFormat.h"
 #include "utils/Log.h"
 #include "utils/RandomUtils.h"
 
@@ -323,13 +325,108 @@ TEST_F(DailyTest, AClockSetBackGrantsNothingASecondTime) {
         EXPECT_FALSE(pm->CheckShowDailyReward()) << back;
         EXPECT_TRUE(pm->ClaimDailyReward(false, kRewards).Empty()) << back;
     }
-    // Back on the right day, the day's claims still stand; the next day goes on as usual.
+    // Set back more than a day, the save's day was taken as that day (a clock once set
+    // forward and put right costs no day): the days after it are new days, as they are
+    // after a clock set forward.
+    clock->Set(DateTime::FromCivil(2026, 3, 9, 22));
+    EXPECT_NE(pm->GetCurrentChallenges(), dayTwo);
+    EXPECT_EQ(claimReward(), 30);
+    EXPECT_TRUE(pm->ClaimDailyReward(false, kRewards).Empty()) << "once a day";
+}
+
+// The offer made at 23:59:48 on day 3 and taken at 00:00:05: the day it showed is the one
+// claimed, and the streak goes on with day 4 the same morning.
+TEST_F(DailyTest, AnOfferTakenAfterMidnightGivesTheDayItShowedAndTheStreakGoesOn) {
+    ASSERT_EQ(claimReward(), 10);
+    nextDay();
+    ASSERT_EQ(claimReward(), 20);
+    clock->Set(DateTime::FromCivil(2026, 3, 12, 23, 59, 48));
+    ASSERT_TRUE(pm->CheckShowDailyReward());
+    const DateTime offeredFor = Clock::Now().Date();
+    EXPECT_EQ(pm->GetDailyRewardIndexOn(offeredFor), 2);
+    clock->Advance(TimeSpan::FromSeconds(17));
+    const std::int32_t gold = pm->GetCurrentGold();
+    EXPECT_EQ(pm->ClaimDailyReward(false, offeredFor, kRewards), kRewards[2]);
+    EXPECT_EQ(pm->GetCurrentGold(), gold + 30);
+    EXPECT_TRUE(pm->ClaimDailyReward(false, offeredFor, kRewards).Empty()) << "once";
+    restart();
+    EXPECT_EQ(pm->GetProfile().dailyRewardStartDay, DateTime::FromCivil(2026, 3, 10)) << "the streak stands";
+    EXPECT_EQ(pm->GetProfile().claimedRewardArray, (std::array<bool, 7>{true, true, true, false, false, false, false}));
+    EXPECT_EQ(claimReward(), 40) << "day 4 the same morning";
+}
+
+// Back on the right day after a clock set back by no more than a day, the day's claims
+// still stand; the next day goes on as usual.
+TEST_F(DailyTest, AClockSetBackADayAndPutRightGrantsNothingASecondTime) {
+    ASSERT_EQ(claimReward(), 10);
+    nextDay();
+    ASSERT_EQ(claimReward(), 20);
+    const auto dayTwo = pm->GetCurrentChallenges();
+    clock->Set(DateTime::FromCivil(2026, 3, 10, 8));
+    EXPECT_FALSE(pm->CheckShowDailyReward());
     clock->Set(DateTime::FromCivil(2026, 3, 11, 22));
     EXPECT_EQ(pm->GetCurrentChallenges(), dayTwo);
     EXPECT_FALSE(pm->CheckShowDailyReward());
     nextDay();
     EXPECT_NE(pm->GetCurrentChallenges(), dayTwo);
     EXPECT_EQ(claimReward(), 30);
+}
+
+// Jumps of the clock, the game started again at each reading: whether that reading is a
+// new day (the reward offered, a new challenge list, the spin's flags cleared) and what
+// the reward gives then. Nothing is offered twice on one day, and a clock once set forward
+// and put right locks nothing out for the days it jumped.
+TEST_F(DailyTest, ClockJumpsLoseNoDayAndGrantNothingTwice) {
+    struct Step {
+        DateTime at;
+        std::int32_t gold;  // the reward's gold when this is a new day, else 0
+    };
+    const auto at = [](int day, int hour, int minute = 0, int second = 0) {
+        return DateTime::FromCivil(2026, 3, day, hour, minute, second);
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"forward 7 days and back",
+         {{at(10, 9), 10}, {at(17, 9), 10}, {at(10, 10), 0}, {at(11, 9), 20}, {at(12, 9), 30}}},
+        {"forward 2 days and back", {{at(10, 9), 10}, {at(12, 9), 10}, {at(10, 10), 0}, {at(11, 9), 20}}},
+        {"forward 1 day and back",
+         {{at(10, 9), 10}, {at(11, 9), 20}, {at(10, 10), 0}, {at(11, 10), 0}, {at(12, 9), 30}}},
+        {"back 3 days", {{at(10, 9), 10}, {at(7, 9), 0}, {at(8, 9), 20}, {at(9, 9), 30}}},
+        {"back 1 day", {{at(10, 9), 10}, {at(9, 9), 0}, {at(10, 10), 0}, {at(11, 9), 20}}},
+        {"within a day", {{at(10, 9), 10}, {at(10, 23), 0}, {at(10, 1), 0}, {at(11, 0, 0, 1), 20}}},
+        {"across midnight and back",
+         {{at(10, 23, 59, 50), 10},
+          {at(11, 0, 0, 10), 20},
+          {at(10, 23, 59, 55), 0},
+          {at(11, 0, 0, 20), 0},
+          {at(12, 9), 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.at.Civil().day * 100 + step.at.Civil().hour);
+            clock->Set(step.at);
+            PlayerManager player(folder.path());
+            const bool newDay = step.gold > 0;
+            const auto list = player.GetCurrentChallenges();
+            // Each day's first challenge is claimed below: a list with it unclaimed is new.
+            EXPECT_EQ(!list[0].claimed, newDay) << "a new challenge list";
+            EXPECT_EQ(player.GetProfile().claimSpin, !newDay) << "the spin's flags cleared";
+            EXPECT_EQ(player.CheckShowDailyReward(), newDay) << "the reward offered";
+            EXPECT_EQ(player.ClaimDailyReward(false, kRewards).Get(ItemType::Gold), step.gold);
+            player.fulfillingChallenge(list[0].challengeType, list[0].target);
+            EXPECT_EQ(player.ClaimChallengeReward(0).Empty(), !newDay) << "the first challenge claimed";
+            // A new day's spin used, and saved; a day that is not new saves nothing here.
+            if (newDay) {
+                player.GetProfile().unlockSpin = true;
+                player.GetProfile().claimSpin = true;
+                ASSERT_TRUE(player.SavePlayerInfo());
+            }
+        }
+    }
 }
 
 TEST_F(DailyTest, AClockSetForwardBreaksTheStreakAndGrantsOneDay) {
@@ -395,4 +492,111 @@ TEST_F(DailyTest, TheSpinEntryOpensOnceThenTellsWhy) {
     restart();
     EXPECT_EQ(pm->GetCurrentGold(), gold + 200) << "the prize is saved";
     EXPECT_TRUE(pm->GetProfile().claimSpin);
+}
+
+// ---- A spin the game did not see to its end.
+
+namespace {
+
+// Gold and every item, by kind.
+std::map<ItemType, std::int32_t> holdings(PlayerManager& pm) {
+    std::map<ItemType, std::int32_t> h;
+    for (int t = 0; t < ITEM_TYPE_COUNT; ++t) h[ItemType(t)] = pm.GetCurrentItemAmount(ItemType(t));
+    h[ItemType::Gold] = pm.GetCurrentGold();
+    return h;
+}
+
+std::map<ItemType, std::int32_t> plus(std::map<ItemType, std::int32_t> h, const ItemBundle& prize) {
+    for (const auto& [type, n] : prize) h[type] += n;
+    return h;
+}
+
+}  // namespace
+
+// The wheel's popup opened (the spin used and saved), the game killed before the wheel
+// stopped: the next start grants the prize the wheel was turning to, once.
+TEST_F(DailyTest, ASpinCutShortIsGrantedOnceAtTheNextStart) {
+    for (int seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        SeedAllGenerators(static_cast<std::uint64_t>(seed));
+        nextDay();
+        winLevel(1, seed % 3 + 1);
+        pm->GetProgress().collectedStarsEachLevel = IntMap{};
+        pm->GetCurrentChallenges();
+        const auto before = holdings(*pm);
+        ASSERT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::Spin);
+        const int position = pm->PendingSpinPosition();
+        ASSERT_GE(position, 0);
+        const ItemBundle prize = DailySpin::PrizeAt(position);
+        EXPECT_EQ(holdings(*pm), before) << "nothing before the wheel stops";
+        ASSERT_TRUE(pm->Save());  // the home screen's save as the popup opens
+
+        restart();  // the wheel never stopped
+        EXPECT_EQ(holdings(*pm), plus(before, prize));
+        EXPECT_EQ(pm->PendingSpinPosition(), -1);
+        EXPECT_TRUE(pm->GetProfile().claimSpin);
+        EXPECT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::ComeBackTomorrow);
+        restart();
+        EXPECT_EQ(holdings(*pm), plus(before, prize)) << "never twice";
+    }
+}
+
+// The wheel that stops grants its prize and leaves nothing pending for the next start.
+TEST_F(DailyTest, ASpinSeenToItsEndLeavesNothingPending) {
+    winLevel(1, 1);
+    pm->GetCurrentChallenges();
+    const auto before = holdings(*pm);
+    ASSERT_EQ(pm->PressDailySpin(), PlayerManager::SpinPress::Spin);
+    ASSERT_TRUE(pm->SavePlayerInfo());
+    const ItemBundle prize = DailySpin::PrizeAt(pm->PendingSpinPosition());
+    pm->GrantSpinPrize(prize);
+    EXPECT_EQ(holdings(*pm), plus(before, prize));
+    EXPECT_EQ(pm->PendingSpinPosition(), -1);
+    restart();
+    EXPECT_EQ(holdings(*pm), plus(before, prize));
+}
+
+// The pending prize in the save: kept to the byte, none in a save that lacks it, and
+// refused when it is not a prize of the wheel.
+TEST(DailySpinSave, ThePendingPrizeIsSavedReadAsNoneWhenMissingAndCheckedAgainstTheWheel) {
+    using ojson = nlohmann::ordered_json;
+    namespace SF = SaveFormat;
+    const auto bytes = [](const ojson& d) {
+        const auto b = ojson::to_bson(d);
+        return std::string(b.begin(), b.end());
+    };
+    const auto reseal = [&](ojson& d) {
+        const std::string record = bytes(d["record"]);
+        d["checksum"] = SF::RecordChecksum(record);
+    };
+    Profile p;
+    p.pendingSpinPrize = DailySpin::PrizeAt(6);
+    const auto back = SF::DecodeProfile(SF::Encode(p));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pendingSpinPrize, (ItemBundle{{ItemType::Gold, 200}}));
+
+    ojson doc = ojson::from_bson(SF::Encode(p));
+    doc["record"]["fields"].erase("pendingSpinPrize");
+    doc["record"]["values"].erase("pendingSpinPrize");
+    reseal(doc);
+    const auto older = SF::DecodeProfile(bytes(doc));
+    ASSERT_TRUE(older) << "a save of a game without the field";
+    EXPECT_TRUE(older->pendingSpinPrize.Empty());
+
+    const struct {
+        const char* what;
+        ItemBundle prize;
+    } bad[] = {
+        {"a count the wheel has not", {{ItemType::Gold, 1000000}}},
+        {"an item the wheel has not", {{ItemType::Bee, 1}}},
+        {"two prizes", {{ItemType::Gold, 20}, {ItemType::Bomb, 1}}},
+        {"a negative count", {{ItemType::Hint, -1}}},
+    };
+    for (const auto& c : bad) {
+        Profile q;
+        q.pendingSpinPrize = c.prize;
+        std::string error;
+        EXPECT_FALSE(SF::DecodeProfile(SF::Encode(q), &error)) << c.what;
+        EXPECT_NE(error.find("pendingSpinPrize"), std::string::npos) << error;
+    }
 }

@@ -117,6 +117,32 @@ TEST_F(HeartTest, ClockSetBackwardsGrantsNothingUntilTimeCatchesUp) {
     EXPECT_EQ(pm.GetCurrentHeart(), 5);
 }
 
+// A heart spent while the clock stood days ahead, then the clock put right: the countdown
+// starts again at once instead of waiting for that day; a clock back by less than a day
+// still waits.
+TEST_F(HeartTest, AClockOnceSetDaysForwardLocksNoHeartOut) {
+    const struct {
+        TimeSpan back;
+        std::int32_t countdown;  // seconds shown just after the clock is put back
+    } cases[] = {
+        {TimeSpan::FromDays(7), 1800},
+        {TimeSpan::FromDays(2), 1800},
+        {TimeSpan::FromHours(23), 23 * 3600 + 1800},
+    };
+    pm.Init();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.back.TotalSeconds());
+        profile().Heart = 5;
+        ASSERT_TRUE(pm.ConsumeHeart());
+        jump(-c.back);
+        EXPECT_EQ(hearts().RemainedSeconds.Value(), c.countdown);
+        jump(TimeSpan::FromSeconds(c.countdown - 1));
+        EXPECT_EQ(pm.GetCurrentHeart(), 4);
+        jump(TimeSpan::FromSeconds(1));
+        EXPECT_EQ(pm.GetCurrentHeart(), 5) << "a heart back when the countdown ends";
+    }
+}
+
 TEST_F(HeartTest, UnlimitedHeartsMakeStartingFreeAndShowTheirRemainingTime) {
     pm.Init();
     profile().Heart = 2;

@@ -76,8 +76,81 @@ TEST_F(PurchaseTest, ThePriceIsPaidInFullOrTheTradeIsRefusedWithItsReason) {
 TEST_F(PurchaseTest, RefusalsReadAsTheToastsTheScreensShow) {
     EXPECT_EQ(PurchaseRefusalText(PurchaseRefusal::NotEnoughGold), "Not enough gold!");
     EXPECT_EQ(PurchaseRefusalText(PurchaseRefusal::None), "");
+    EXPECT_EQ(PurchaseRefusalText(PurchaseRefusal::HeartsFull), "Your hearts are full!");
     for (PurchaseRefusal r : {PurchaseRefusal::NotEnoughItems, PurchaseRefusal::NotForSale, PurchaseRefusal::SaveFailed})
         EXPECT_FALSE(PurchaseRefusalText(r).empty());
+}
+
+// Hearts that cannot be received are not sold: the trade is refused before any gold is
+// taken, in memory and on disk; anything else in the grant still makes it a trade.
+TEST_F(PurchaseTest, HeartsThePlayerCannotReceiveAreRefusedAndCostNothing) {
+    struct Case {
+        const char* what;
+        std::int32_t hearts;
+        bool unlimited;
+        ItemBundle grant;
+        bool sold;
+    };
+    const Case cases[] = {
+        {"refill at the cap", 5, false, {{ItemType::RefillHeart, 1}}, false},
+        {"+1 at the cap", 5, false, {{ItemType::AddHeart, 1}}, false},
+        {"+3 at the cap", 5, false, {{ItemType::AddHeart, 3}}, false},
+        {"refill and +1 at the cap", 5, false, {{ItemType::RefillHeart, 1}, {ItemType::AddHeart, 1}}, false},
+        {"+1 while unlimited", 2, true, {{ItemType::AddHeart, 1}}, false},
+        {"refill while unlimited", 2, true, {{ItemType::RefillHeart, 1}}, false},
+        {"+1 at 4 of 5", 4, false, {{ItemType::AddHeart, 1}}, true},
+        {"refill at 4 of 5", 4, false, {{ItemType::RefillHeart, 1}}, true},
+        {"a higher cap at the cap", 5, false, {{ItemType::IncMaxHeart, 1}}, true},
+        {"unlimited time at the cap", 5, false, {{ItemType::InfiniteHeart, 1}}, true},
+        {"+1 with gold at the cap", 5, false, {{ItemType::AddHeart, 1}, {ItemType::Gold, 5}}, true},
+        {"+1 with an item at the cap", 5, false, {{ItemType::AddHeart, 1}, {ItemType::Hint, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerManager pm(dir.path());
+        Profile& p = pm.GetProfile();
+        p.Gold = 500;
+        p.Heart = c.hearts;
+        p.MaxHeart = 5;
+        p.InfiniteHeartEndTime = c.unlimited ? Clock::UtcNow() + TimeSpan::FromHours(1) : DateTime::Never();
+        ASSERT_TRUE(pm.SavePlayerInfo());
+        const Profile before = p;
+        EXPECT_EQ(GrantsAnything(c.grant, p), c.sold);
+        const PurchaseResult result = pm.Buy(GoldPrice(120), c.grant);
+        EXPECT_EQ(result.ok(), c.sold);
+        if (!c.sold) {
+            EXPECT_EQ(result.refusal, PurchaseRefusal::HeartsFull);
+            EXPECT_EQ(result.Text(), "Your hearts are full!");
+            EXPECT_EQ(pm.GetProfile(), before);
+        } else {
+            EXPECT_EQ(pm.GetCurrentGold(), 500 - 120 + c.grant.Get(ItemType::Gold));
+        }
+        EXPECT_EQ(Saved(), pm.GetProfile());
+    }
+}
+
+// The shop opened at 4 of 5 hearts with the next heart 15 s away: the countdown fills the
+// hearts while the shop is still open, and the "+1 Heart" pressed then is refused.
+TEST_F(PurchaseTest, TheCountdownFillingTheHeartsWhileTheShopIsOpenStopsTheSale) {
+    PlayerManager pm(dir.path());
+    Profile& p = pm.GetProfile();
+    p.Gold = 500;
+    p.Heart = 4;
+    p.MaxHeart = 5;
+    p.SetLifeChangeTimeStamp(Clock::UtcNow() - TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(15));
+    ASSERT_TRUE(pm.SavePlayerInfo());
+    pm.Init();
+    EXPECT_EQ(pm.GetHeartSystem().RemainedSeconds.Value(), 15);
+    ASSERT_TRUE(GrantsAnything({{ItemType::AddHeart, 1}}, p)) << "for sale while a heart is missing";
+
+    clock->Advance(TimeSpan::FromSeconds(15));
+    pm.GetHeartSystem().UpdateHeartEverySecond();
+    ASSERT_EQ(pm.GetCurrentHeart(), 5);
+    const PurchaseResult result = pm.Buy(GoldPrice(120), {{ItemType::AddHeart, 1}});
+    EXPECT_EQ(result.refusal, PurchaseRefusal::HeartsFull);
+    EXPECT_EQ(pm.GetCurrentGold(), 500);
+    EXPECT_EQ(pm.GetCurrentHeart(), 5);
+    EXPECT_EQ(Saved().Gold, 500);
 }
 
 TEST_F(PurchaseTest, AGrantSaturatesInsteadOfOverflowing) {

@@ -127,7 +127,7 @@ TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
     EXPECT_EQ(profileDoc["record"]["fields"].begin().key(), "Gold");
     EXPECT_EQ(profileDoc["record"]["fields"]["_lifeChangeTimeStamp"], "DateTime");
     EXPECT_EQ(profileDoc["record"]["values"]["InfiniteHeartEndTime"], DateTime::MaxTicks);
-    EXPECT_EQ(profileDoc["record"]["fields"].size(), 26u);
+    EXPECT_EQ(profileDoc["record"]["fields"].size(), 27u);
 }
 
 TEST(SaveFormat, RefusesTheOtherRecordAndNamesIt) {

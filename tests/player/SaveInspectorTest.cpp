@@ -31,14 +31,14 @@ TEST(SaveInspector, PrintsTheProfileOnOneLineInFieldOrder) {
     EXPECT_EQ(json["type"], "Profile");
     const auto& fields = json["fields"];
     EXPECT_EQ(fields.begin().key(), "Gold");
-    EXPECT_EQ(fields.size(), 26u);
+    EXPECT_EQ(fields.size(), 27u);
     EXPECT_EQ(fields["Gold"], 42);
     EXPECT_EQ(fields["_lifeChangeTimeStamp"], 638'000'000'000'000'123);
     EXPECT_EQ(fields["Inventory"].dump(), R"({"Bee":2,"Hint":1})");
     EXPECT_EQ(fields["currentChallenges"].dump(),
               R"([{"challengeType":"RescueBear","tier":1,"current":2,"target":8,"claimed":true}])");
     EXPECT_EQ(fields["claimedRewardArray"].dump(), "[true,false,false,false,false,false,false]");
-    EXPECT_EQ((--fields.end()).key(), "showRateAppLevelAt25");
+    EXPECT_EQ((--fields.end()).key(), "pendingSpinPrize");
 }
 
 TEST(SaveInspector, PrintsTheProgress) {

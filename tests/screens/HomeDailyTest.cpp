@@ -138,6 +138,43 @@ TEST_F(HomeDailyTest, TheRewardComesOncePerDayAndBackTheNextDay) {
     EXPECT_EQ(Player().GetCurrentGold(), gold + Day(1).Get(ItemType::Gold));
 }
 
+// The popup opened at 23:59:48 on day 3 shows day 3's gold; Collect tapped at 00:00:05
+// gives that, and the streak goes on: day 4 is offered on the next entry.
+TEST_F(HomeDailyTest, CollectTappedAfterMidnightGivesTheDayThePopupShowed) {
+    Progress(0, 3);
+    Profile& p = Player().GetProfile();
+    p.dailyRewardStartDay = DateTime::FromCivil(2026, 6, 1);
+    p.claimedRewardArray = {true, true, false, false, false, false, false};
+    clock_->Set(DateTime::FromCivil(2026, 6, 3, 23, 59, 48));
+    const std::int32_t gold = Player().GetCurrentGold();
+    Enter();
+    DailyRewardPopup* popup = Home()->OpenDailyReward();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->DaysText[2]->GetText(), "Today");
+    const std::int32_t day3 = Day(2).Get(ItemType::Gold);
+    ASSERT_NE(day3, Day(0).Get(ItemType::Gold));
+    EXPECT_EQ(popup->ButtonCollectText->GetText(), std::to_string(day3));
+
+    clock_->Set(DateTime::FromCivil(2026, 6, 4, 0, 0, 5));
+    TapNode(popup->collectBtn->GetNode());
+    StepSeconds(0.6);
+    EXPECT_EQ(Player().GetCurrentGold(), gold + day3) << "the reward shown, not day 1's";
+    auto* shown = TopHandler<RewardEffectPopup>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rewardsList, Day(2));
+
+    Restart();
+    EXPECT_EQ(Player().GetCurrentGold(), gold + day3) << "saved at the claim";
+    EXPECT_EQ(Player().GetProfile().dailyRewardStartDay, DateTime::FromCivil(2026, 6, 1)) << "the streak goes on";
+    Enter();
+    DailyRewardPopup* next = Home()->OpenDailyReward();
+    ASSERT_NE(next, nullptr) << "day 4 is offered";
+    EXPECT_EQ(next->DaysText[3]->GetText(), "Today");
+    TapNode(next->collectBtn->GetNode());
+    StepSeconds(0.6);
+    EXPECT_EQ(Player().GetCurrentGold(), gold + day3 + Day(3).Get(ItemType::Gold));
+}
+
 // The collect button takes a tap at both phone shapes, one frame after the popup appears
 // (a player who taps at once is not lost in the popup's entrance).
 TEST_F(HomeDailyTest, TheCollectButtonTakesATapAtOnceOnEveryPhoneShape) {
@@ -246,6 +283,39 @@ TEST_F(HomePagesTest, AnUnlockedSpinTurnsTheWheelOnceAndGrantsAndSavesItsPrize) 
     EXPECT_TRUE(Player().GetProfile().claimSpin);
     EXPECT_EQ(Holdings(), held) << "the prize was saved";
     EXPECT_FALSE(Player().checkCanSpin());
+}
+
+// The game killed 3 s into the wheel's turn: the spin is used, and the next start grants
+// the prize the wheel was turning to, once.
+TEST_F(HomePagesTest, ASpinKilledMidTurnIsGrantedOnceAtTheNextStart) {
+    Profile& p = Player().GetProfile();
+    p.lastTimeSpin = Clock::Now().Date();
+    p.unlockSpin = true;
+    EnterOnPage(8, 2);
+    const auto before = Holdings();
+    TapNode(Home()->challengeGroup->spinItem->claimButton->GetNode());
+    StepSeconds(0.6);
+    auto* wheel = TopHandler<SpinningWheelPopup>();
+    ASSERT_NE(wheel, nullptr);
+    TapNode(wheel->buttonSpin->GetNode());
+    StepSeconds(3.0);
+    ASSERT_TRUE(wheel->spinWheel->IsSpinning());
+    const ItemBundle turningTo = DailySpin::PrizeAt(Player().PendingSpinPosition());
+    ASSERT_FALSE(turningTo.Empty());
+    EXPECT_EQ(Holdings(), before) << "nothing before the wheel stops";
+
+    // Killed: what the next start reads is the save folder.
+    PlayerManager::ResetInstance();
+    auto after = Holdings();
+    const auto [type, n] = turningTo.Entries().front();
+    EXPECT_EQ(after[type], before.at(type) + n);
+    after[type] = before.at(type);
+    EXPECT_EQ(after, before) << "nothing but the prize";
+    EXPECT_TRUE(Player().GetProfile().claimSpin);
+    EXPECT_EQ(Player().PendingSpinPosition(), -1);
+    const auto granted = Holdings();
+    PlayerManager::ResetInstance();
+    EXPECT_EQ(Holdings(), granted) << "never twice";
 }
 
 TEST_F(HomePagesTest, AClaimableChallengeRowClaimedByATapGrantsOnce) {
@@ -370,6 +440,31 @@ TEST_F(HomeShopTest, WithoutGoldThePackIsRefusedWithAToastAndNothingChanges) {
         EXPECT_EQ(TopHandler<RewardEffectPopup>(), nullptr);
         EXPECT_EQ(Player().GetProfile(), before);
     }
+}
+
+// The shop opened at 4 of 5 hearts, 15 s before the next heart: the countdown fills the
+// hearts while the page is open, and a tap on "+1 Heart" then takes no gold.
+TEST_F(HomeShopTest, HeartsFilledByTheCountdownWhileTheShopIsOpenAreNotSold) {
+    Wallet(5000, 4);
+    Player().GetProfile()._lifeChangeTimeStamp =
+        Clock::UtcNow() - TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(15);
+    EnterOnPage(8, 0);
+    ASSERT_EQ(Player().GetCurrentHeart(), 4);
+    clock_->Advance(TimeSpan::FromSeconds(16));
+    Player().GetHeartSystem().UpdateHeartEverySecond();  // the routine's pass of that second
+    StepSeconds(0.5);
+    ASSERT_EQ(Player().GetCurrentHeart(), 5) << "the countdown ran out with the shop open";
+    for (const char* name : {"+1 Heart", "+3 Hearts", "Refill"}) {
+        SCOPED_TRACE(name);
+        TapNode(Pack(name)->button->GetNode());
+        StepSeconds(0.5);
+        EXPECT_EQ(Toast(), "Your hearts are full!");
+        EXPECT_EQ(TopHandler<RewardEffectPopup>(), nullptr) << "nothing was bought";
+        EXPECT_EQ(Player().GetCurrentGold(), 5000);
+        EXPECT_EQ(Player().GetCurrentHeart(), 5);
+    }
+    Restart();
+    EXPECT_EQ(Player().GetCurrentGold(), 5000);
 }
 
 TEST_F(HomeShopTest, TheRefillPacksAreCoveredWhileHeartsAreFullOrUnlimited) {
