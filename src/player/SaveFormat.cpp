@@ -435,17 +435,18 @@ void checkSeal(Bson::Reader& root, const SaveInfo& info, const Bson::Reader& rec
     if (stored != FileChecksum(bytes, at)) root.fail("the file does not match its checksum (the file is damaged)");
 }
 
-template <typename R>
-void checkRanges(Bson::Reader& record, const R& r) {
-    if (const auto problem = r.OutOfRange()) record.fail(*problem + " (the file is damaged)");
-}
-
 // Values of a right kind that the game never writes.
-void checkRanges(Bson::Reader& record, const Profile& p) {
+void checkKnownValues(Bson::Reader& record, const Profile& p) {
     if (!p.pendingSpinPrize.Empty() && DailySpin::PositionOf(p.pendingSpinPrize) < 0)
         record.fail("\"pendingSpinPrize\" is not a prize of the wheel");
 }
-void checkRanges(Bson::Reader&, const Progress&) {}
+void checkKnownValues(Bson::Reader&, const Progress&) {}
+
+template <typename R>
+void checkRanges(Bson::Reader& record, const R& r) {
+    if (const auto problem = r.OutOfRange()) record.fail(*problem + " (the file is damaged)");
+    checkKnownValues(record, r);
+}
 
 template <typename R>
 std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* infoOut) {

@@ -565,9 +565,9 @@ TEST(DailySpinSave, ThePendingPrizeIsSavedReadAsNoneWhenMissingAndCheckedAgainst
         const auto b = ojson::to_bson(d);
         return std::string(b.begin(), b.end());
     };
-    const auto reseal = [&](ojson& d) {
-        const std::string record = bytes(d["record"]);
-        d["checksum"] = SF::RecordChecksum(record);
+    const auto resealed = [&](const ojson& d) {
+        const auto sealed = SF::Reseal(bytes(d));
+        return sealed ? *sealed : std::string();
     };
     Profile p;
     p.pendingSpinPrize = DailySpin::PrizeAt(6);
@@ -578,8 +578,7 @@ TEST(DailySpinSave, ThePendingPrizeIsSavedReadAsNoneWhenMissingAndCheckedAgainst
     ojson doc = ojson::from_bson(SF::Encode(p));
     doc["record"]["fields"].erase("pendingSpinPrize");
     doc["record"]["values"].erase("pendingSpinPrize");
-    reseal(doc);
-    const auto older = SF::DecodeProfile(bytes(doc));
+    const auto older = SF::DecodeProfile(resealed(doc));
     ASSERT_TRUE(older) << "a save of a game without the field";
     EXPECT_TRUE(older->pendingSpinPrize.Empty());
 
