@@ -57,8 +57,9 @@ while IFS= read -r target; do
       done ;;
   esac
   echo "-- $name"
-  # Inputs up to 8 KB: every shipped level fits, with room for a damaged one to grow.
-  "$target" -max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Inputs up to 8 KB from the first run on (no slow growth of the length): every shipped
+  # level fits, with room for a damaged one to grow.
+  "$target" -max_total_time="$fuzz_seconds" -max_len=8192 -len_control=0 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$work" 2>&1 | tail -3
   rm -rf "$work"
   passed=$((passed + 1))
