@@ -201,6 +201,20 @@ std::vector<TilePtr> SideOf(const Data::BoardData& board, const TileData& t, int
 }  // namespace
 
 FingerRoom LeastFingerRoom(const BoardGeometry& g, const Data::BoardData& board, const TileData& tile) {
+    // The pictures in front that reach the face now: the most there can ever be.
+    const SightRect face = FaceRect(g, tile);
+    std::vector<std::pair<int, SightRect>> reach;
+    bool later = false;
+    for (const TilePtr& o : board.tilesList()) {
+        if (o->ID == tile.ID) {
+            later = true;
+            continue;
+        }
+        if (!DrawnInFront(g, *o, tile, later)) continue;
+        const SightRect picture = PictureRect(g, *o);
+        if (picture.Overlaps(face)) reach.push_back({o->ID, picture});
+    }
+    if (reach.empty()) return LargestOpenSquare(face, {});
     std::vector<int> onTop;
     AddTilesOn(board, tile, onTop);
     const std::vector<TilePtr> left = SideOf(board, tile, -1, 0), right = SideOf(board, tile, 1, 0);
@@ -228,10 +242,10 @@ FingerRoom LeastFingerRoom(const BoardGeometry& g, const Data::BoardData& board,
                 AddTilesOn(board, *o, gone);
             }
         }
-        std::vector<TilePtr> remaining;
-        for (const TilePtr& o : board.tilesList())
-            if (std::find(gone.begin(), gone.end(), o->ID) == gone.end()) remaining.push_back(o);
-        const FingerRoom room = LargestOpenSquare(FaceRect(g, tile), CoversOf(g, tile, remaining));
+        std::vector<SightRect> covers;
+        for (const auto& [id, picture] : reach)
+            if (std::find(gone.begin(), gone.end(), id) == gone.end()) covers.push_back(picture);
+        const FingerRoom room = LargestOpenSquare(face, covers);
         if (first || room.side < least.side) least = room;
         first = false;
     }

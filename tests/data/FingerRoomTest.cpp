@@ -86,16 +86,31 @@ TEST_F(FingerRoomOnShippedLevels, AlongALineOfPlayEveryFreeTileHasItsLeastRoomAt
         BoardData dealt = level.parsedBoardData;
         dealt.AssignValuesToTiles(n, false);
         const float scale = OpeningScale(dealt);
+        // For each tile its least room, and the pictures in front that reach its face at the
+        // start: later in play its covers are those of them still on the board.
         std::map<int, float> least;
-        for (const auto& t : dealt.tilesList())
-            if (IsTouchedByPlayer(t->type)) least[t->ID] = LeastFingerRoom(geometry_, dealt, *t).side;
+        std::map<int, std::vector<std::pair<int, SightRect>>> reach;
+        for (const auto& t : dealt.tilesList()) {
+            if (!IsTouchedByPlayer(t->type)) continue;
+            least[t->ID] = LeastFingerRoom(geometry_, dealt, *t).side;
+            const SightRect face = FaceRect(geometry_, *t);
+            bool later = false;
+            for (const auto& o : dealt.tilesList()) {
+                later = later || o->ID == t->ID;
+                if (o->ID == t->ID || !DrawnInFront(geometry_, *o, *t, later)) continue;
+                if (PictureRect(geometry_, *o).Overlaps(face)) reach[t->ID].push_back({o->ID, PictureRect(geometry_, *o)});
+            }
+        }
         LevelAttempt attempt = LevelAttempt::FromDealtLevel(level, std::move(dealt));
         bool bad = false;
         for (int turn = 0; turn < 400 && !bad && attempt.status() == AttemptStatus::Playing; ++turn) {
             const BoardData& board = attempt.board();
             for (const auto& t : board.getFreeTiles(false)) {
                 if (!IsTouchedByPlayer(t->type)) continue;
-                const float room = FingerRoomOn(geometry_, board, *t).side;
+                std::vector<SightRect> covers;
+                for (const auto& [id, picture] : reach[t->ID])
+                    if (board.HasTile(id)) covers.push_back(picture);
+                const float room = LargestOpenSquare(FaceRect(geometry_, *t), covers).side;
                 ++checked;
                 if (room + 1e-3f < least.at(t->ID) || room * scale < FINGERTIP_DESIGN_PX) {
                     failing << "\n  level " << n << ", turn " << turn << ": tile " << t->ID << " shows "
