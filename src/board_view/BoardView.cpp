@@ -228,7 +228,26 @@ void BoardView::SetCollectedCloth(int collectedClothes, int maxClothed) {
 bool BoardView::TileTouchPoint(int TileID, Vec2& worldPoint) const {
     Tile* view = GetTile(TileID);
     if (!view) return false;
-    worldPoint = view->FaceWorldCenter().xy();
+    // The pictures a touch would find before this tile's: nearer in depth, or as near and
+    // made later (the hit test's order).
+    const Node* self = view->GetNode();
+    const float z = self->WorldTransform().z;
+    const SightRect picture = view->PictureWorldRect();
+    std::vector<SightRect> covers;
+    for (const auto& [id, other] : tiles) {
+        if (other == view) continue;
+        const Node* node = other->GetNode();
+        const float oz = node->WorldTransform().z;
+        if (oz > z || (oz == z && node->Serial() < self->Serial())) continue;
+        const SightRect over = other->PictureWorldRect();
+        if (over.Overlaps(picture)) covers.push_back(over);
+    }
+    // The face's centre when nothing leans over it, else the middle of the largest part of
+    // the face that shows; for a face hidden all over (a tile deep in a stack), the largest
+    // part of its thickness that shows; with nothing showing, the face's centre.
+    FingerRoom room = LargestOpenSquare(view->FaceWorldRect(), covers);
+    if (room.side <= 0) room = LargestOpenSquare(picture, covers);
+    worldPoint = room.side > 0 ? Vec2{room.x, room.y} : view->FaceWorldCenter().xy();
     return true;
 }
 

@@ -79,7 +79,9 @@ public:
 
     // The local position (px, py, pz) of a tile of w by h cells at column x, row y.
     engine::Vec3 TilePositionInLayer(int x, int y, int width, int height) const;
-    // Where to touch a tile: the centre of its face in world space (none: {0,0,0}, false).
+    // Where to touch a tile, in world space: the centre of its face, or where tiles drawn in
+    // front lean over it, the middle of the largest square of the face that still shows
+    // (false when there is no such tile view).
     bool TileTouchPoint(int TileID, engine::Vec2& worldPoint) const;
 
     bool OnPointerDown(engine::PointerEvent& e) override;

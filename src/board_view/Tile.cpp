@@ -1,5 +1,6 @@
 #include "board_view/Tile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board_view/ResourcesController.h"
@@ -107,6 +108,28 @@ Vec2 Tile::SpriteSize() const {
 Vec3 Tile::FaceWorldCenter() const {
     Node* self = GetNode();
     return self->LocalToWorld({-geometry_.tileOffsetX / 2, geometry_.tileOffsetY / 2, 0});
+}
+
+namespace {
+
+SightRect WorldRectOf(const Node* node, float left, float bottom, float right, float top) {
+    const Vec3 a = node->LocalToWorld({left, bottom, 0}), b = node->LocalToWorld({right, top, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace
+
+SightRect Tile::PictureWorldRect() const {
+    const float hw = (geometry_.cellWidth * float(width_) + geometry_.tileOffsetX) / 2;
+    const float hh = (geometry_.cellHeight * float(height_) + geometry_.tileOffsetY) / 2;
+    return WorldRectOf(GetNode(), -hw, -hh, hw, hh);
+}
+
+SightRect Tile::FaceWorldRect() const {
+    // The picture less its thickness, on the right and at the bottom.
+    const float hw = (geometry_.cellWidth * float(width_) + geometry_.tileOffsetX) / 2;
+    const float hh = (geometry_.cellHeight * float(height_) + geometry_.tileOffsetY) / 2;
+    return WorldRectOf(GetNode(), -hw, -hh + geometry_.tileOffsetY, hw - geometry_.tileOffsetX, hh);
 }
 
 void Tile::SetTouchable(bool on) {

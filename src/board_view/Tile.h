@@ -16,6 +16,7 @@
 #include <string>
 
 #include "board/TileType.h"
+#include "board_view/BoardSight.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -25,18 +26,6 @@ namespace Mahjong::Gameplay {
 // Which of the six kinds of tile view a tile gets.
 enum class TileTemplate { Normal, BigBear, BigBear2, Wrapped, DoubleWrapped, Luggage };
 TileTemplate TemplateFor(Data::TileType type, Data::WrappedType wrappedType);
-
-// Placement numbers of the board, from the normal tile's face picture of a by b units:
-// layers shift by a / 10 and b / 15, and a tile of w by h cells covers w and h cells.
-struct BoardGeometry {
-    float tileOffsetX = 0.14f;
-    float tileOffsetY = 0.12f;
-    float cellWidth = 0.63f;
-    float cellHeight = 0.84f;
-    static BoardGeometry FromFaceSize(float a, float b) {
-        return {a / 10, b / 15, (a - a / 10) / 2, (b - b / 15) / 2};
-    }
-};
 
 class Tile : public engine::Behaviour {
 public:
@@ -119,6 +108,10 @@ public:
     const std::string& LastState() const { return lastState_; }
     // The centre of the face in world space (where a finger would touch it).
     engine::Vec3 FaceWorldCenter() const;
+    // Where the whole picture (face and thickness: what a touch hits) and the face alone
+    // lie in world space.
+    SightRect PictureWorldRect() const;
+    SightRect FaceWorldRect() const;
     // Stops what moves the whole view (a shake) where it stands, before a flight.
     void StopMotion();
     // Taking the view off the board's touch: its collider stops answering.

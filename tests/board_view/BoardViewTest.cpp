@@ -150,8 +150,7 @@ TEST_F(BoardViewTest, TouchFindsTheFrontmostTile) {
         Vec2 from;  // from the face centre
     } touches[] = {{10101, {0, 0}}, {600, {0, 0}}, {200, {0.3f, 0.5f}}, {2, {-0.3f, -0.5f}}};
     for (const auto& t : touches) {
-        Vec2 p;
-        ASSERT_TRUE(view_->TileTouchPoint(t.id, p));
+        const Vec2 p = view_->GetTile(t.id)->FaceWorldCenter().xy();
         EXPECT_EQ(TouchAtWorld(p + t.from), view_->GetTile(t.id)) << t.id;
     }
     // The upper tile's thickness, drawn over tile 0, belongs to the upper tile.
@@ -178,6 +177,80 @@ TEST_F(BoardViewTest, TouchFindsTheFrontmostTile) {
     ASSERT_TRUE(view_->RemoveTile(600, false));
     Vec3 f = engine::Engine::Instance().GetWorld().FindByName("Tile600")->Get<Tile>()->FaceWorldCenter();
     EXPECT_EQ(TouchAtWorld(f.xy()), nullptr);
+}
+
+// Where tall stacks lean over a free tile, its face's centre lies under their pictures: the
+// place to touch it is the part of the face that still shows, and a touch there finds it.
+TEST_F(BoardViewTest, TheTouchPointOfATileIsWhereItsFaceShows) {
+    camera_->SetOrthographicSize(4);
+    cameraNode_->SetLocalPosition({1.5f, -1.5f, -50});
+    // Tile 0 at the left edge (free); a stack of six on its right neighbour; below it, a
+    // stack of four standing on nothing of its layer; tile 400 right of the stack.
+    std::vector<std::vector<int>> records{{0, 0, 0, N, 1, 0}, {0, 4, 0, N, 2, 0}};
+    for (int layer = 0; layer <= 5; ++layer) records.push_back({layer, 2, 0, N, 3 + layer, 0});
+    for (int layer = 1; layer <= 4; ++layer) records.push_back({layer, 0, 2, N, 10 + layer, 0});
+    ShowBoard(records);
+    SettleViews();
+    Tile* free = view_->GetTile(0);
+    ASSERT_TRUE(board_.checkTileIsFreeLite(0));
+    EXPECT_EQ(view_->CheckForTouchAtWorld(free->FaceWorldCenter().xy()), view_->GetTile(50200))
+        << "the stack's top is drawn over the face's centre";
+    // Every tile on the board: its touch point, pressed through the input, finds it; on
+    // the face where any of the face shows, else on the thickness that shows.
+    for (Tile* t : view_->tilesList) {
+        Vec2 p;
+        ASSERT_TRUE(view_->TileTouchPoint(t->ID, p));
+        EXPECT_EQ(TouchAtWorld(p), t) << "tile " << t->ID;
+        const bool faceShows = t->ID == 0 || t->ID == 400 || t->ID == 50200 || t->ID == 40002;
+        EXPECT_EQ(t->FaceWorldRect().Contains(p.x, p.y), faceShows) << "tile " << t->ID;
+    }
+    // A tile nothing leans over is touched at its face's centre.
+    Vec2 top;
+    ASSERT_TRUE(view_->TileTouchPoint(50200, top));
+    EXPECT_NEAR(top.x, view_->GetTile(50200)->FaceWorldCenter().x, 1e-4f);
+    EXPECT_NEAR(top.y, view_->GetTile(50200)->FaceWorldCenter().y, 1e-4f);
+}
+
+// The board's sight numbers are the view's: a tile's picture and face where the view puts
+// them, and the tile they say is in front where the hit test finds it, point by point.
+TEST_F(BoardViewTest, TheSightNumbersAgreeWithTheHitTest) {
+    const int bigBear = static_cast<int>(TileType::bigBear);
+    std::vector<std::vector<int>> records{{0, 0, 0, N, 1, 0}, {0, 2, 0, N, 2, 0}, {0, 0, 2, N, 3, 0},
+                                          {1, 1, 1, N, 4, 0}, {2, 2, 2, N, 5, 0}, {3, 3, 0, N, 6, 0},
+                                          {0, 4, 3, N, 7, 0}, {1, 4, 5, N, 8, 0}, {0, 6, 2, bigBear, 0, 0}};
+    ShowBoard(records);
+    SettleViews();
+    const BoardGeometry& g = view_->Geometry();
+    for (const auto& tile : board_.tilesList()) {
+        Tile* t = view_->GetTile(tile->ID);
+        const SightRect a = PictureRect(g, *tile), b = t->PictureWorldRect();
+        EXPECT_NEAR(a.left, b.left, 1e-4f);
+        EXPECT_NEAR(a.top, b.top, 1e-4f);
+        EXPECT_NEAR(a.right, b.right, 1e-4f);
+        EXPECT_NEAR(a.bottom, b.bottom, 1e-4f);
+        const SightRect fa = FaceRect(g, *tile), fb = t->FaceWorldRect();
+        EXPECT_NEAR(fa.Width(), fb.Width(), 1e-4f);
+        EXPECT_NEAR(fa.bottom, fb.bottom, 1e-4f);
+    }
+    int hits = 0;
+    for (float x = -0.5f; x < 6.f; x += 0.09f) {
+        for (float y = 0.5f; y > -6.f; y -= 0.11f) {
+            Data::TilePtr front;
+            for (std::size_t i = 0; i < board_.tilesList().size(); ++i) {
+                const auto& t = board_.tilesList()[i];
+                if (!PictureRect(g, *t).Contains(x, y)) continue;
+                if (!front) {
+                    front = t;
+                    continue;
+                }
+                if (DrawnInFront(g, *t, *front, true)) front = t;
+            }
+            Tile* hit = view_->CheckForTouchAtWorld({x, y});
+            ASSERT_EQ(hit ? hit->ID : -1, front ? front->ID : -1) << "at " << x << ", " << y;
+            hits += hit != nullptr;
+        }
+    }
+    EXPECT_GT(hits, 500);
 }
 
 TEST_F(BoardViewTest, CenterAndSizeForTheCamera) {

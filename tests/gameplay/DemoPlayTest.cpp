@@ -8,6 +8,8 @@
 
 #include "GameplayFixture.h"
 #include "board/ResourcesHelper.h"
+#include "board_view/BoardView.h"
+#include "engine/Screen.h"
 #include "gameplay/DemoPlayer.h"
 #include "rules/Solver.h"
 #include "utils/FileIO.h"
@@ -89,6 +91,47 @@ TEST_F(DemoTest, PlaysTheSolversLineFoundWhileTheLevelOpens) {
     ASSERT_TRUE(StepUntil([&] { return gp_->currentSelectedTile() != nullptr; }));
     EXPECT_EQ(gp_->currentSelectedTile()->ID, solved.moves[0].tile1);
     EXPECT_EQ(demo->Replans(), 1);
+}
+
+// A free tile whose face's centre lies under a tall stack's pictures: the demo touches the
+// part of its face that shows, as a player would. Every value is preset, so the deal changes
+// nothing: the only first move is tile 0 with the top of the right tower (value 47), while
+// the six-high tower beside tile 0 leans over its face and its free top is drawn over the
+// face's centre.
+TEST_F(DemoTest, TouchesAFreeTileWhereItShowsBesideATallStack) {
+    std::vector<std::vector<int>> records{{0, 0, 0, N, 47, 0}, {6, 6, 0, N, 47, 0}};
+    for (int layer = 0; layer <= 5; ++layer) {
+        records.push_back({layer, 2, 0, N, 48 + layer, 0});
+        records.push_back({layer, 6, 0, N, 48 + layer, 0});
+    }
+    StartLevel(LevelJson(records), 20, false);
+    ASSERT_TRUE(StepUntil([&] { return gp_->gameplayState() == GameplayState::WaitingUserInput; }));
+    const auto moves = gp_->attempt()->AvailableMoves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(std::min(moves[0].tile1, moves[0].tile2), 0);
+    Tile* covered = view().GetTile(0);
+    ASSERT_EQ(view().CheckForTouchAtWorld(covered->FaceWorldCenter().xy()), view().GetTile(50200));
+    const LevelSummary s = Play(120);
+    EXPECT_EQ(s.result, LevelResult::Win);
+    EXPECT_EQ(s.turns, 7);
+}
+
+// The room a finger has on a tile is measured at the scale the board opens at: the camera's
+// fit of the level, in design pixels per world unit, is the one the sight numbers compute
+// from the board alone.
+TEST_F(DemoTest, TheBoardOpensAtTheScaleTheFingersRoomIsMeasuredAt) {
+    std::vector<std::vector<int>> wide;  // as wide as the grid: the width decides the fit
+    for (int x = 0; x < 24; x += 2) wide.push_back({0, x, 0, N, 0, 0});
+    for (const auto& records : {Turtle(), Turtle(TileType::smallBear, 2), wide}) {
+        StartLevel(LevelJson(records), 20, false);
+        ASSERT_TRUE(StepUntil([&] { return gp_->gameplayState() == GameplayState::WaitingUserInput; }));
+        ASSERT_FLOAT_EQ(engine::Screen::DesignHeight(), 1920);
+        const float perUnit = engine::Screen::DesignHeight() / (2 * engine::Camera::Main()->OrthographicSize());
+        const SightRect fit = FitRectOf(view().Geometry(), gp_->attempt()->board());
+        EXPECT_NEAR(perUnit, FittedScale(fit.Width(), fit.Height()), 0.01f);
+        game().GetWorld().DestroyScene();
+        game().Step();
+    }
 }
 
 // Shipped levels, one of each kind of goal among the first that have it.

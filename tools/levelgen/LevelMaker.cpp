@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "board/LevelValidation.h"
+#include "board_view/BoardSight.h"
 #include "rules/LevelAttempt.h"
 #include "rules/Solver.h"
 #include "utils/RandomUtils.h"
@@ -479,6 +480,20 @@ void checkLayout(const LevelData& level, std::vector<std::string>& problems) {
         problems.push_back("golden tiles are not a goal");
     }
     if (level.countCloth > 0 && !goals.Contains(GameCondition::luggage)) problems.push_back("honey tiles are not a goal");
+    // Every tile a player touches must show a fingertip's room of its face whenever it is
+    // free: a tall stack beside or below a tile leans over it.
+    const Mahjong::Gameplay::BoardGeometry geometry;
+    const Mahjong::Gameplay::SightRect fit = Mahjong::Gameplay::FitRectOf(geometry, level.parsedBoardData);
+    const float scale = Mahjong::Gameplay::FittedScale(fit.Width(), fit.Height());
+    for (const auto& t : level.parsedBoardData.tilesList()) {
+        if (!Mahjong::Gameplay::IsTouchedByPlayer(t->type)) continue;
+        const float room = Mahjong::Gameplay::LeastFingerRoom(geometry, level.parsedBoardData, *t).side * scale;
+        if (room < Mahjong::Gameplay::FINGERTIP_DESIGN_PX) {
+            problems.push_back("tile " + std::to_string(t->ID) + " shows only " + std::to_string(static_cast<int>(room)) +
+                               " design pixels of its face to a finger when free");
+            break;
+        }
+    }
     // Taking off every free tile again and again must clear all but the stone walls: a
     // tile left over can never be free.
     Data::BoardData board = level.parsedBoardData;
