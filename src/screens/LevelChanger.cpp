@@ -69,6 +69,10 @@ void LevelChanger::LoadScene(SceneId scene, bool skipCloseAnim) {
 void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
     sceneToLoad = std::string(sceneName);
     if (phase_ == Phase::Closing) return;  // the curtain is on its way: it loads the newest name
+    if (phase_ == Phase::Loading) {
+        loadAgain_ = true;  // the scene loading now is followed by this one, still covered
+        return;
+    }
     if (skipCloseAnim) {
         OnAnimCloseFinish();
         return;
@@ -81,6 +85,13 @@ void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
 
 void LevelChanger::OnAnimCloseFinish() {
     phase_ = Phase::Loading;
+    loadAgain_ = false;
+    // Covered while the scene loads: without the closing curtain the screen would show the
+    // new scene, unfinished, for the frame before its completion.
+    if (animator) {
+        animator->Stop();
+        animator->GetNode()->SetAlpha(1);
+    }
     if (LoadingText) LoadingText->GetNode()->SetActive(true);
     const int serial = ++loadSerial_;
     auto load = Engine::Instance().Scenes().LoadSceneAsync(sceneToLoad);
@@ -88,6 +99,10 @@ void LevelChanger::OnAnimCloseFinish() {
     load->OnCompleted([this, self, serial](SceneLoad& done) {
         if (!self || serial != loadSerial_) return;  // gone, or a newer change took over
         if (done.Failed()) Log::Error("the scene \"" + done.Name() + "\" did not load; staying on this screen");
+        if (loadAgain_) {
+            OnAnimCloseFinish();  // a newer request came while this scene loaded
+            return;
+        }
         if (blocker) blocker->SetActive(false);
         if (LoadingText) LoadingText->GetNode()->SetActive(false);
         phase_ = Phase::Opening;
