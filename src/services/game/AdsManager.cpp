@@ -60,7 +60,7 @@ void AdsManager::Create() {
     // A closed interstitial makes room for the next one at once, and lets the game go on.
     ads.onInterstitialClosed = [this, alive] {
         if (auto a = alive.lock(); !a || !*a) return;
-        *interstitialShowing_ = false;
+        interstitialShowing_ = false;
         LoadInterstitialAd();
         if (auto next = std::exchange(afterInterstitial_, nullptr)) next();
     };
@@ -71,7 +71,7 @@ void AdsManager::Create() {
         auto a = alive.lock();
         if (!a || !*a) return;
         *showing_ = false;
-        *videoOnScreen_ = false;
+        videoOnScreen_ = false;
         _onVideoAdsComplete = nullptr;
         if (!Service().IsRewardedVideoLoaded()) LoadVideoAds();
         if (auto earned = std::exchange(earnedReward_, nullptr)) earned();
@@ -86,25 +86,24 @@ void AdsManager::ShowVideoAds(std::function<void()> onComplete) {
         return;
     }
     engine::services::AdService& ads = Service();
-    if (*showing_ || *videoOnScreen_ || !ads.IsRewardedVideoLoaded()) {
+    if (*showing_ || videoOnScreen_ || !ads.IsRewardedVideoLoaded()) {
         ShowToast(kNoVideoToast);
         // Ask again, so a later offer may find a video.
-        if (!*showing_ && !*videoOnScreen_) LoadVideoAds();
+        if (!*showing_ && !videoOnScreen_) LoadVideoAds();
         return;
     }
     _onVideoAdsComplete = onComplete;
     const std::weak_ptr<bool> alive = alive_;
     const std::shared_ptr<bool> showing = showing_;
-    const std::shared_ptr<bool> onScreen = videoOnScreen_;
     // The service runs this on the main thread, and only for a video watched to its end;
     // the video may still be on screen (its close button not pressed yet).
-    auto reward = [this, alive, showing, onScreen, action = std::move(onComplete)]() mutable {
+    auto reward = [this, alive, showing, action = std::move(onComplete)]() mutable {
         *showing = false;
         auto a = alive.lock();
         if (a && *a) {
             _onVideoAdsComplete = nullptr;
             LoadVideoAds();
-            if (*onScreen) {
+            if (videoOnScreen_) {
                 earnedReward_ = std::move(action);
                 return;
             }
@@ -112,10 +111,10 @@ void AdsManager::ShowVideoAds(std::function<void()> onComplete) {
         if (action) action();
     };
     *showing_ = true;
-    *videoOnScreen_ = true;
+    videoOnScreen_ = true;
     if (!ads.ShowRewardedVideo(std::move(reward))) {
         *showing_ = false;
-        *videoOnScreen_ = false;
+        videoOnScreen_ = false;
         _onVideoAdsComplete = nullptr;
         ShowToast(kNoVideoToast);
     }
@@ -123,17 +122,17 @@ void AdsManager::ShowVideoAds(std::function<void()> onComplete) {
 
 void AdsManager::ShowInterstitialAds(std::function<void()> onClosed) {
     engine::services::AdService& ads = Service();
-    if (isFakeAds || *interstitialShowing_ || !ads.IsInterstitialLoaded()) {
+    if (isFakeAds || interstitialShowing_ || !ads.IsInterstitialLoaded()) {
         if (onClosed) onClosed();
         return;
     }
     afterInterstitial_ = std::move(onClosed);
-    *interstitialShowing_ = true;
+    interstitialShowing_ = true;
     ads.ShowInterstitial();
     // A service that showed nothing (another advert on screen) still has it loaded: the
     // game goes on at once rather than wait for a close that never comes.
     if (ads.IsInterstitialLoaded()) {
-        *interstitialShowing_ = false;
+        interstitialShowing_ = false;
         if (auto next = std::exchange(afterInterstitial_, nullptr)) next();
     }
 }

@@ -49,7 +49,7 @@ public:
     // it, or at once when none is shown.
     void ShowInterstitialAds(std::function<void()> onClosed = nullptr);
     // Whether an interstitial is on screen now.
-    bool InterstitialShowing() const { return *interstitialShowing_; }
+    bool InterstitialShowing() const { return interstitialShowing_; }
     void ShowBanner(bool show);
     void LoadVideoAds();
     void LoadInterstitialAd();
@@ -70,12 +70,12 @@ private:
     std::function<void()> _onVideoAdsComplete;
     // A reward earned while its video is still on screen, run when the video closes.
     std::function<void()> earnedReward_;
+    bool videoOnScreen_ = false;
     // What waits for the interstitial on screen to close.
     std::function<void()> afterInterstitial_;
+    bool interstitialShowing_ = false;
     // Shared with the service's callbacks, which may outlive this object by a frame.
     std::shared_ptr<bool> showing_ = std::make_shared<bool>(false);
-    std::shared_ptr<bool> videoOnScreen_ = std::make_shared<bool>(false);
-    std::shared_ptr<bool> interstitialShowing_ = std::make_shared<bool>(false);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
