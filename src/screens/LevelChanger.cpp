@@ -83,6 +83,23 @@ void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
     animator->Play(AnimationCloseHash)->OnEnd([this] { OnAnimCloseFinish(); });
 }
 
+void LevelChanger::DropPending() {
+    if (phase_ != Phase::Closing && phase_ != Phase::Loading) return;
+    ++loadSerial_;  // a load under way reports to nobody
+    loadAgain_ = false;
+    OpenCurtain();
+}
+
+void LevelChanger::OpenCurtain() {
+    if (blocker) blocker->SetActive(false);
+    if (LoadingText) LoadingText->GetNode()->SetActive(false);
+    phase_ = Phase::Opening;
+    ++openPlays_;
+    animator->Play(AnimationOpenHash)->OnEnd([this] {
+        if (phase_ == Phase::Opening) phase_ = Phase::Idle;
+    });
+}
+
 void LevelChanger::OnAnimCloseFinish() {
     phase_ = Phase::Loading;
     loadAgain_ = false;
@@ -103,13 +120,7 @@ void LevelChanger::OnAnimCloseFinish() {
             OnAnimCloseFinish();  // a newer request came while this scene loaded
             return;
         }
-        if (blocker) blocker->SetActive(false);
-        if (LoadingText) LoadingText->GetNode()->SetActive(false);
-        phase_ = Phase::Opening;
-        ++openPlays_;
-        animator->Play(AnimationOpenHash)->OnEnd([this] {
-            if (phase_ == Phase::Opening) phase_ = Phase::Idle;
-        });
+        OpenCurtain();
     });
 }
 

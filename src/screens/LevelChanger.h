@@ -38,6 +38,9 @@ public:
     // Through the scene flow, which refuses a scene that is not built.
     void LoadScene(SceneId scene, bool skipCloseAnim);
     void OnAnimCloseFinish();
+    // A scene loaded at once, past the changer: the change under way loads nothing more
+    // and the curtain opens on that scene.
+    void DropPending() override;
 
     enum class Phase { Idle, Closing, Loading, Opening };
     Phase CurrentPhase() const { return phase_; }
@@ -50,6 +53,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void OpenCurtain();
     Phase phase_ = Phase::Idle;
     int closePlays_ = 0, openPlays_ = 0;
     int loadSerial_ = 0;

@@ -271,6 +271,32 @@ TEST_F(SceneFlowTest, TheNewestRequestWinsEvenWhileASceneLoads) {
     }
 }
 
+// A scene changed to at once (the level editor's) while a curtain change is under way:
+// the curtain opens on it and loads nothing over it.
+TEST_F(SceneFlowTest, AnAtOnceChangeDuringACurtainChangeIsTheOneThatStays) {
+    RegisterMarker(SceneId::MainMenu);
+    RegisterMarker(SceneId::LevelSelect);
+    RegisterMarker(SceneId::LevelTool);
+    using Mahjong::Screens::LevelChanger;
+    LevelChanger& changer = LevelChanger::Instance();
+    for (const LevelChanger::Phase during : {LevelChanger::Phase::Closing, LevelChanger::Phase::Loading}) {
+        SCOPED_TRACE(during == LevelChanger::Phase::Closing ? "while the curtain closes" : "while the scene loads");
+        ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+        game().Step();
+        ASSERT_TRUE(flow_.Go(SceneId::LevelSelect, during == LevelChanger::Phase::Closing
+                                                       ? SceneChange::Curtain
+                                                       : SceneChange::CurtainSkipClose));
+        game().Step();
+        ASSERT_EQ(changer.CurrentPhase(), during);
+        ASSERT_TRUE(flow_.Go(SceneId::LevelTool, SceneChange::AtOnce));
+        ASSERT_TRUE(StepUntil([&] { return changer.CurrentPhase() == LevelChanger::Phase::Idle; }, 5));
+        StepSeconds(0.5);
+        EXPECT_TRUE(Shows(SceneId::LevelTool));
+        EXPECT_FALSE(changer.blocker->ActiveSelf()) << "touches reach the scene";
+        EXPECT_LE(changer.animator->GetNode()->GetColor().a, 0.001f);
+    }
+}
+
 TEST_F(SceneFlowTest, TheFirstSceneIsCoveredUntilItHasLoadedThenTheCurtainOpens) {
     RegisterMarker(SceneId::MainMenu);
     using Mahjong::Screens::LevelChanger;
