@@ -14,6 +14,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "player/Constant.h"
 #include "screens/ChallengeItem.h"
+#include "screens/GamePlayScreen.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/MainMenuController.h"
 #include "screens/MessageConfirmPopup.h"
@@ -48,8 +49,9 @@ class StartPathTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        // The level's end goes to the game's flow, as in the game.
+        // The level's end goes to the game's flow, as in the game, and the player plays.
         Gameplay::GameplayServices::SetLevelExit(&flow_);
+        GamePlayScreen::autoPlay = false;
     }
     void TearDown() override {
         Settings::Instance().SetInt("HouseAdsNoFill", 0);
