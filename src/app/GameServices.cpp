@@ -1,10 +1,16 @@
 #include "app/GameServices.h"
 
 #include "engine/Dispatcher.h"
+#include "engine/Engine.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
+#include "player/Purchase.h"
+#include "screens/GameplayPopups.h"
+#include "screens/LevelChanger.h"
+#include "screens/SceneFlow.h"
 #include "screens/SoundSettings.h"
 #include "screens/Toaster.h"
+#include "services/BackManager.h"
 #include "services/game/AdsManager.h"
 #include "services/game/SoundController.h"
 
@@ -43,7 +49,9 @@ public:
     void ShowVideoAds(std::function<void()> onComplete) override {
         AdsManager::Instance().ShowVideoAds(std::move(onComplete));
     }
-    void ShowInterstitialAds() override { AdsManager::Instance().ShowInterstitialAds(); }
+    void ShowInterstitialAds(std::function<void()> onClosed) override {
+        AdsManager::Instance().ShowInterstitialAds(std::move(onClosed));
+    }
 };
 
 // The pause popup's sound and music switches, on the controller so its players follow.
@@ -53,6 +61,19 @@ public:
     bool IsMuteMusic() const override { return SoundController::IsMuteMusic(); }
     void SetMuteSound(bool mute) override { SoundController::Instance().SetMuteSound(mute); }
     void SetMuteMusic(bool mute) override { SoundController::Instance().SetMuteMusic(mute); }
+};
+
+// What loading the save files found, told once the first screen is up: the start scene
+// and a change under way show nothing the player would read.
+class LoadNotice final : public engine::Behaviour {
+public:
+    void Update(float) override {
+        const engine::SceneManager& scenes = engine::Engine::Instance().Scenes();
+        if (scenes.Busy() || scenes.ActiveScene() == Screens::SceneName(Screens::SceneId::Entrance)) return;
+        if (Screens::LevelChanger::HasInstance() && Screens::LevelChanger::Instance().Busy()) return;
+        GameServices::TellLoadProblems();
+        GetNode()->Destroy();
+    }
 };
 
 }  // namespace
@@ -72,20 +93,37 @@ GameServices::GameServices() {
     Gameplay::GameplayServices::SetSound(&seams_->sound);
     Gameplay::GameplayServices::SetAds(&seams_->ads);
     Screens::SetSoundSettings(&seams_->soundSettings);
+    // The toaster, the message popups' templates and the level's popups, for every screen
+    // from the first one on.
+    Screens::InstallGameplayPopups();
+    // The phone's back key goes to the newest popup or screen on the back-key stack.
+    engine::Engine::Instance().SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     // A save that cannot be written is told once a run; the game keeps the state in memory
-    // and tries again at every save point. The toast waits for the end of the frame.
+    // and tries again at every save point. The toast waits for the end of the frame, and
+    // gives way to a refused trade's own toast that already says the game was not saved.
     PlayerManager::SetSaveFailedHandler([] {
-        engine::Dispatcher::Instance().Post([] { Screens::Toaster::Instance().ShowToast(SAVE_FAILED_TOAST); });
+        engine::Dispatcher::Instance().Post([] {
+            const Screens::Toaster& shown = Screens::Toaster::Instance();
+            if (shown.Showing() && shown.CurrentText() == PurchaseRefusalText(PurchaseRefusal::SaveFailed)) return;
+            Gameplay::GameplayServices::Toaster().ShowToast(SAVE_FAILED_TOAST);
+        });
     });
+    engine::Node* notice = engine::Node::Create("LoadNotice");
+    notice->SurviveSceneChanges();
+    notice->AddBehaviour<LoadNotice>();
 }
 
 void GameServices::TellLoadProblems() {
     const std::string notice = PlayerManager::Instance().LoadNotice();
-    if (!notice.empty()) Screens::Toaster::Instance().ShowToast(notice);
+    if (!notice.empty()) Gameplay::GameplayServices::Toaster().ShowToast(notice);
 }
 
 GameServices::~GameServices() {
     PlayerManager::SetSaveFailedHandler(nullptr);
+    if (engine::Engine::HasInstance()) {
+        if (engine::Node* notice = engine::Engine::Instance().GetWorld().FindByName("LoadNotice")) notice->Destroy();
+    }
+    Screens::UninstallGameplayPopups();
     Screens::SetSoundSettings(nullptr);
     Gameplay::GameplayServices::SetSound(nullptr);
     Gameplay::GameplayServices::SetAds(nullptr);

@@ -1,7 +1,11 @@
 #pragma once
-// The game's single-instance services for a run: the sound controller (on the engine's
-// audio, made before it) and the advert manager, plugged into the gameplay screen's seams
-// for as long as this object lives (made after the engine, gone before it).
+// The one start path of the game's services: everything the screens use, installed
+// whatever scene comes first and kept for the whole run (made after the engine, gone
+// before it): the sound controller (on the engine's audio), the advert manager, the
+// toaster and the popups of a level, the gameplay screen's sound and advert seams, the
+// pause popup's sound switches, the back key on the back-key stack, and the toast of a
+// save that could not be written. `main` makes one; so does every test fixture of the
+// screens, so a test meets the services the player meets.
 
 #include <memory>
 
@@ -20,7 +24,8 @@ public:
     GameServices& operator=(const GameServices&) = delete;
 
     static constexpr const char* SAVE_FAILED_TOAST = "Your progress could not be saved.";
-    // Shows the player what loading the save files found (a damaged file kept aside).
+    // Shows the player what loading the save files found (a damaged file kept aside), on
+    // the first screen they see.
     static void TellLoadProblems();
 
 private:

@@ -145,12 +145,16 @@ int main(int argc, char** argv) {
         pc.windowWidth = o.windowWidth;
         pc.windowHeight = o.windowHeight;
     }
+    // A game that will not start says why where its player looks: a message box on a
+    // desktop (started from its menu, standard error goes nowhere) and standard error.
+    const bool box = engine::sdl::MayShowMessageBox(o.headless, engine::sdl::AskedVideoDriver());
+    auto refuse = [box](const std::string& message, int status) {
+        engine::sdl::ShowStartError("Mahjong cannot start", message, box);
+        return status;
+    };
     std::string error;
     auto platform = engine::sdl::CreatePlatform(pc, &error);
-    if (!platform) {
-        std::cerr << "mahjong: cannot start the display: " << error << "\n";
-        return 1;
-    }
+    if (!platform) return refuse("cannot start the display: " + error, 1);
 
     // One copy of the game per save folder, for the whole run, before any save is touched.
     const fs::path saveFolder = platform->PersistentDataPath();
@@ -165,14 +169,12 @@ int main(int argc, char** argv) {
 #endif
     if (refused) {
         const std::string why = saveLock.error().empty() ? "" : " (" + Mahjong::EscapeText(saveLock.error()) + ")";
-        if (o.saveDir.empty()) {
-            std::cerr << "mahjong: the game is already running (its save folder "
-                      << Mahjong::EscapeText(saveFolder.string()) << " is in use)" << why << "\n";
-        } else {
-            std::cerr << "mahjong: the save folder '" << Mahjong::EscapeText(o.saveDir)
-                      << "' is in use by another copy of the game" << why << "\n";
-        }
-        return 2;
+        if (o.saveDir.empty())
+            return refuse("the game is already running (its save folder " + Mahjong::EscapeText(saveFolder.string()) +
+                              " is in use)" + why,
+                          2);
+        return refuse("the save folder '" + Mahjong::EscapeText(o.saveDir) + "' is in use by another copy of the game" + why,
+                      2);
     }
     Mahjong::PlayerManager::SetPersistentDataPath(saveFolder);
 
@@ -180,11 +182,10 @@ int main(int argc, char** argv) {
     if (o.dataDir.empty()) {
         const auto found = Mahjong::App::FindDataFolder(platform->BasePath(), fs::current_path(ec));
         if (!found) {
-            std::cerr << "mahjong: cannot find the game's data; looked in:";
+            std::string looked = "cannot find the game's data; looked in:";
             for (const auto& folder : Mahjong::App::DataFolderCandidates(platform->BasePath(), fs::current_path(ec)))
-                std::cerr << " " << Mahjong::EscapeText(folder.string());
-            std::cerr << " (give its folder with --data DIR)\n";
-            return 2;
+                looked += " " + Mahjong::EscapeText(folder.string());
+            return refuse(looked + " (give its folder with --data DIR)", 2);
         }
         ec2.dataRoot = *found;
     } else {
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     std::string audioError;
     engine::Audio audio(engine::sdl::CreateAudioDevice(&audioError));
     if (!audioError.empty()) Mahjong::Log::Info("no sound: " + audioError);
-    // Sound and adverts for the screens, plugged into the gameplay screen.
+    // Every service the screens use, whatever scene comes first.
     Mahjong::App::GameServices services;
 
     // The records and the shipped data, from the folders found above.
@@ -274,7 +275,6 @@ int main(int argc, char** argv) {
     const bool defaultCap = o.headless && o.frames < 0 && o.seconds < 0;
     if (defaultCap) run.maxSeconds = o.career ? 36000 : (o.demo ? 3600 : 10);
     run.onFirstFrame = [started] {
-        Mahjong::App::GameServices::TellLoadProblems();
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Mahjong::Log::Info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
     };

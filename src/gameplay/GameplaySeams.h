@@ -41,8 +41,12 @@ public:
     virtual void ShowBanner(bool /*show*/) {}
     // Calls onComplete when the player watched a rewarded video to its end.
     virtual void ShowVideoAds(std::function<void()> /*onComplete*/) {}
-    // Shows an interstitial advert when one is loaded.
-    virtual void ShowInterstitialAds() {}
+    // Shows an interstitial advert when one is loaded; onClosed runs once the player has
+    // closed it (at once when none is shown), so what follows the advert is not hidden
+    // behind it.
+    virtual void ShowInterstitialAds(std::function<void()> onClosed) {
+        if (onClosed) onClosed();
+    }
 };
 
 class IToaster {

@@ -3,14 +3,12 @@
 #include "engine/Engine.h"
 #include "gameplay/DemoPlayer.h"
 #include "gameplay/GamePlayScene.h"
-#include "screens/GameplayPopups.h"
 #include "screens/SceneFlow.h"
 
 namespace Mahjong::Screens {
 
 void RegisterGamePlayScreen(SceneFlow& flow) {
     flow.Register(SceneId::GamePlay, {nullptr, [] {
-                      InstallGameplayPopups();
                       Gameplay::BuildGamePlayScene();
                       if (!GamePlayScreen::autoPlay) return;
                       // The demo player answers the level's popups itself.

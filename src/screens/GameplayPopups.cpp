@@ -1,9 +1,13 @@
 #include "screens/GameplayPopups.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/ui/Widgets.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GameplayUI.h"
+#include "screens/BasicPopup.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/LosePopup.h"
 #include "screens/OutOfHeartPopup.h"
@@ -64,6 +68,22 @@ void GameplayPopups::ShowItemOffer(ItemType type, int boughtTimes, std::function
                                    std::function<void()> onClose, bool isFree) {
     if (Node* layer = LayerOrLog("item offer"))
         ShuffleMoreTimePopup::Show(layer, type, boughtTimes, std::move(onUseItem), std::move(onClose), isFree);
+}
+
+void CloseBehindInterstitial(BasicPopup& popup, std::function<void()> next) {
+    // Two things to wait for: the popup's exit and the advert's close, in either order.
+    struct Join {
+        int waiting = 2;
+        std::function<void()> next;
+        void Done() {
+            if (--waiting == 0 && next) std::exchange(next, nullptr)();
+        }
+    };
+    auto join = std::make_shared<Join>();
+    join->next = std::move(next);
+    popup.Close([join] { join->Done(); });
+    Gameplay::GameplayServices::Ads().ShowBanner(false);
+    Gameplay::GameplayServices::Ads().ShowInterstitialAds([join] { join->Done(); });
 }
 
 namespace {

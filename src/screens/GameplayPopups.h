@@ -10,6 +10,8 @@
 
 namespace Mahjong::Screens {
 
+class BasicPopup;
+
 class GameplayPopups : public Gameplay::IGameplayPopups {
 public:
     // The popup layer of the gameplay screen being played (the HUD's), or null.
@@ -22,6 +24,12 @@ public:
     void ShowItemOffer(ItemType type, int boughtTimes, std::function<bool(bool)> onUseItem,
                        std::function<void()> onClose, bool isFree) override;
 };
+
+// How a level's end popup is left: the banner goes, the popup closes while an
+// interstitial advert shows over it, and `next` runs once both the popup's exit and the
+// advert are over, so what follows (the home screen's pass-level animation, the level
+// start popup of a retry) is never played behind the advert.
+void CloseBehindInterstitial(BasicPopup& popup, std::function<void()> next);
 
 // Installs the popups and the toaster as the gameplay's services (for the whole run), and
 // registers the popup templates. Uninstall puts the defaults back.

@@ -69,6 +69,10 @@ void LevelChanger::LoadScene(SceneId scene, bool skipCloseAnim) {
 void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
     sceneToLoad = std::string(sceneName);
     if (phase_ == Phase::Closing) return;  // the curtain is on its way: it loads the newest name
+    if (phase_ == Phase::Loading) {
+        loadAgain_ = true;  // the scene loading now is followed by this one, still covered
+        return;
+    }
     if (skipCloseAnim) {
         OnAnimCloseFinish();
         return;
@@ -79,8 +83,32 @@ void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
     animator->Play(AnimationCloseHash)->OnEnd([this] { OnAnimCloseFinish(); });
 }
 
+void LevelChanger::DropPending() {
+    if (phase_ != Phase::Closing && phase_ != Phase::Loading) return;
+    ++loadSerial_;  // a load under way reports to nobody
+    loadAgain_ = false;
+    OpenCurtain();
+}
+
+void LevelChanger::OpenCurtain() {
+    if (blocker) blocker->SetActive(false);
+    if (LoadingText) LoadingText->GetNode()->SetActive(false);
+    phase_ = Phase::Opening;
+    ++openPlays_;
+    animator->Play(AnimationOpenHash)->OnEnd([this] {
+        if (phase_ == Phase::Opening) phase_ = Phase::Idle;
+    });
+}
+
 void LevelChanger::OnAnimCloseFinish() {
     phase_ = Phase::Loading;
+    loadAgain_ = false;
+    // Covered while the scene loads: without the closing curtain the screen would show the
+    // new scene, unfinished, for the frame before its completion.
+    if (animator) {
+        animator->Stop();
+        animator->GetNode()->SetAlpha(1);
+    }
     if (LoadingText) LoadingText->GetNode()->SetActive(true);
     const int serial = ++loadSerial_;
     auto load = Engine::Instance().Scenes().LoadSceneAsync(sceneToLoad);
@@ -88,13 +116,11 @@ void LevelChanger::OnAnimCloseFinish() {
     load->OnCompleted([this, self, serial](SceneLoad& done) {
         if (!self || serial != loadSerial_) return;  // gone, or a newer change took over
         if (done.Failed()) Log::Error("the scene \"" + done.Name() + "\" did not load; staying on this screen");
-        if (blocker) blocker->SetActive(false);
-        if (LoadingText) LoadingText->GetNode()->SetActive(false);
-        phase_ = Phase::Opening;
-        ++openPlays_;
-        animator->Play(AnimationOpenHash)->OnEnd([this] {
-            if (phase_ == Phase::Opening) phase_ = Phase::Idle;
-        });
+        if (loadAgain_) {
+            OnAnimCloseFinish();  // a newer request came while this scene loaded
+            return;
+        }
+        OpenCurtain();
     });
 }
 

@@ -2,8 +2,11 @@
 // The scene changer: one for the whole run, on a canvas of its own above every screen.
 // A change closes a curtain over the screen ("Close"), loads the next scene in the
 // background with a loading label showing, and opens the curtain again ("Open"). While the
-// curtain closes and the scene loads, a blocker swallows every touch. A request made while
-// a change is under way replaces the name of the scene still to load.
+// curtain closes and the scene loads, a blocker swallows every touch. The screen is covered
+// while a scene loads, also when the closing curtain was skipped (the first scene). A
+// request made while a change is under way wins: asked for while the curtain closes, it
+// replaces the name of the scene still to load; asked for while a scene loads, that
+// scene is followed by it behind the closed curtain.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +38,9 @@ public:
     // Through the scene flow, which refuses a scene that is not built.
     void LoadScene(SceneId scene, bool skipCloseAnim);
     void OnAnimCloseFinish();
+    // A scene loaded at once, past the changer: the change under way loads nothing more
+    // and the curtain opens on that scene.
+    void DropPending() override;
 
     enum class Phase { Idle, Closing, Loading, Opening };
     Phase CurrentPhase() const { return phase_; }
@@ -47,9 +53,12 @@ public:
     void OnDestroy() override;
 
 private:
+    void OpenCurtain();
     Phase phase_ = Phase::Idle;
     int closePlays_ = 0, openPlays_ = 0;
     int loadSerial_ = 0;
+    // A request came while a scene was loading: load sceneToLoad when that load is done.
+    bool loadAgain_ = false;
 };
 
 }  // namespace Mahjong::Screens

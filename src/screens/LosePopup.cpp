@@ -1,6 +1,7 @@
 #include "screens/LosePopup.h"
 
 #include "gameplay/GameplaySeams.h"
+#include "screens/GameplayPopups.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -29,20 +30,12 @@ void LosePopup::Init() {
 
 void LosePopup::OnRetryBtnClick() {
     if (IsClosing()) return;
-    Close([retry = onRetry] {
-        if (retry) retry();
-    });
-    GameplayServices::Ads().ShowBanner(false);
-    GameplayServices::Ads().ShowInterstitialAds();
+    CloseBehindInterstitial(*this, onRetry);
 }
 
 void LosePopup::OnCloseBtnClick() {
     if (IsClosing()) return;
-    Close([close = onClose] {
-        if (close) close();
-    });
-    GameplayServices::Ads().ShowBanner(false);
-    GameplayServices::Ads().ShowInterstitialAds();
+    CloseBehindInterstitial(*this, onClose);
 }
 
 }  // namespace Mahjong::Screens

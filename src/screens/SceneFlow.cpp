@@ -63,6 +63,7 @@ bool SceneFlow::Go(SceneId id, SceneChange how) {
     engine::SceneManager& scenes = engine::SceneManager::Instance();
     scenes.Register(name, it->second);
     if (how == SceneChange::AtOnce || !changer_) {
+        if (changer_) changer_->DropPending();
         scenes.LoadScene(name);
     } else {
         changer_->LoadScene(name, how == SceneChange::CurtainSkipClose);

@@ -62,11 +62,13 @@ enum class SceneChange {
 };
 
 // What the curtain changer offers the flow. A request made while another is pending
-// replaces it.
+// replaces it; a scene changed to at once, without the changer, drops the change it has
+// not loaded yet (the newest request wins).
 class ISceneChanger {
 public:
     virtual ~ISceneChanger() = default;
     virtual void LoadScene(std::string_view sceneName, bool skipCloseAnim) = 0;
+    virtual void DropPending() {}
 };
 
 class SceneFlow : public SingleInstance<SceneFlow>, public Gameplay::ILevelExit {

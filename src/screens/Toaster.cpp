@@ -14,7 +14,7 @@ Toaster* g_toaster = nullptr;
 Toaster& Toaster::Instance() {
     if (!g_toaster) {
         Node* root = Node::Create("Toaster");
-        root->AddBehaviour<Canvas>();
+        root->AddBehaviour<Canvas>()->sortOrder = SORT_ORDER;
         root->SurviveSceneChanges();
         Node* view = Kit::Box("Toast", root, {820, 150}, {0, 260});
         AddImage(view, Kit::Widget("toastPanel"), Image::Type::Sliced);

@@ -10,10 +10,14 @@
 
 namespace Mahjong::Screens {
 
-// canvas of its own above every screen.
+// The one-line message that goes away by itself ("Not enough gold!"), reached from every
+// screen, on a canvas of its own above every screen.
 class Toaster : public engine::Behaviour, public Gameplay::IToaster {
 public:
     static constexpr float SHOW_SECONDS = 2.0f;  // in, stay, out
+    // Over every screen, popup and advert, and over the scene changer's curtain, whichever
+    // was made first: a message is never drawn under the screen it is meant for.
+    static constexpr int SORT_ORDER = 2100;
     engine::ui::Text* Text = nullptr;
     engine::anim::Animator* animator = nullptr;
     std::uint32_t ShowToastHash = 0;

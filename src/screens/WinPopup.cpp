@@ -9,6 +9,7 @@
 #include "player/PlayerManager.h"
 #include "rules/LevelAttempt.h"
 #include "screens/BasicPopup.h"
+#include "screens/GameplayPopups.h"
 #include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
 #include "screens/Toaster.h"
@@ -210,11 +211,7 @@ void WinPopup::OnAdsBtnClick() {
 
 void WinPopup::OnNextBtnClick() {
     if (tier == 0 || IsClosing()) return;
-    Close([done = onComplete] {
-        if (done) done();
-    });
-    GameplayServices::Ads().ShowBanner(false);
-    GameplayServices::Ads().ShowInterstitialAds();
+    CloseBehindInterstitial(*this, onComplete);
 }
 
 }  // namespace Mahjong::Screens

@@ -120,6 +120,8 @@ TEST_F(WinTest, NextWaitsForABoxThenTheOtherBoxesCost30Then90AndAVideoBoxFollows
     TapNode(p->NextBtn->GetNode());
     EXPECT_EQ(next_, 0);  // after the exit animation
     StepSeconds(0.4);
+    EXPECT_EQ(next_, 0) << "and after the interstitial that shows over it";
+    ASSERT_TRUE(CloseAdvert());
     EXPECT_EQ(next_, 1);
 }
 
@@ -531,6 +533,7 @@ TEST_F(ScreensTest, ALostLevelIsRetriedThroughTheLevelStartPopup) {
     EXPECT_NEAR(lose->heartImg->FillAmount(), 0.f, 1e-3);
     TapNode(lose->GetNode()->Find("PopupRect/RetryBtn"));
     StepSeconds(0.4);
+    ASSERT_TRUE(CloseAdvert());
     game().Step();
     auto* start = dynamic_cast<LevelStartPopup*>(BackManager::Instance().Handlers().front());
     ASSERT_NE(start, nullptr);
@@ -783,6 +786,8 @@ TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
     TapNode(win->giftBoxes[0]->GetNode());
     TapNode(win->NextBtn->GetNode());
     StepSeconds(0.5);
+    EXPECT_TRUE(left.empty()) << "the interstitial over the level is still open";
+    ASSERT_TRUE(CloseAdvert());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].result, Mahjong::Gameplay::LevelResult::Win);
 }

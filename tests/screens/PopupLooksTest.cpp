@@ -200,7 +200,7 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
             StartEngine(kStep, w, h);
             ResourcesController::Reset();
             Templates::Instance().Clear();
-            InstallGameplayPopups();
+            RestartServices();
             LogCapture log;
             StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0},
                                                 {0, 12, 0, 3, 1, 0}, {1, 2, 0, 5, 1, 0}, {1, 6, 0, 5, 1, 0}},

@@ -13,6 +13,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
 #include "player/PlayerManager.h"
+#include "screens/LevelChanger.h"
 #include "screens/LevelRun.h"
 #include "screens/LevelStartPopup.h"
 #include "board/ResourcesHelper.h"
@@ -242,6 +243,82 @@ TEST_F(SceneFlowTest, TheCommandLineRunGoesFromTheHomeScreensStartPopupToLevelAn
         ASSERT_TRUE(StepUntil([this] { return game().Scenes().ActiveScene() == SceneName(SceneId::LevelSelect); }, 5));
         EXPECT_FALSE(game().Quitting());
     }
+}
+
+// The curtain changer: a change asked for while a scene is loading is not lost, the newest
+// request wins, and the screen stays covered until the new scene has loaded.
+TEST_F(SceneFlowTest, TheNewestRequestWinsEvenWhileASceneLoads) {
+    RegisterMarker(SceneId::MainMenu);
+    RegisterMarker(SceneId::LevelSelect);
+    RegisterMarker(SceneId::MapSelectionScene);
+    using Mahjong::Screens::LevelChanger;
+    LevelChanger& changer = LevelChanger::Instance();
+    for (const SceneChange second : {SceneChange::Curtain, SceneChange::CurtainSkipClose}) {
+        SCOPED_TRACE(second == SceneChange::Curtain ? "with the closing curtain" : "without it");
+        ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::CurtainSkipClose));
+        game().Step();  // the main menu is built; its completion comes next frame
+        ASSERT_EQ(changer.CurrentPhase(), LevelChanger::Phase::Loading);
+        ASSERT_TRUE(flow_.Go(SceneId::LevelSelect, second));
+        ASSERT_TRUE(StepUntil([&] { return changer.CurrentPhase() == LevelChanger::Phase::Idle; }, 5));
+        EXPECT_TRUE(Shows(SceneId::LevelSelect));
+        // And asked for while the curtain closes: the name still to load is replaced.
+        ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::Curtain));
+        game().Step();
+        ASSERT_EQ(changer.CurrentPhase(), LevelChanger::Phase::Closing);
+        ASSERT_TRUE(flow_.Go(SceneId::MapSelectionScene, SceneChange::Curtain));
+        ASSERT_TRUE(StepUntil([&] { return changer.CurrentPhase() == LevelChanger::Phase::Idle; }, 5));
+        EXPECT_TRUE(Shows(SceneId::MapSelectionScene));
+    }
+}
+
+// A scene changed to at once (the level editor's) while a curtain change is under way:
+// the curtain opens on it and loads nothing over it.
+TEST_F(SceneFlowTest, AnAtOnceChangeDuringACurtainChangeIsTheOneThatStays) {
+    RegisterMarker(SceneId::MainMenu);
+    RegisterMarker(SceneId::LevelSelect);
+    RegisterMarker(SceneId::LevelTool);
+    using Mahjong::Screens::LevelChanger;
+    LevelChanger& changer = LevelChanger::Instance();
+    for (const LevelChanger::Phase during : {LevelChanger::Phase::Closing, LevelChanger::Phase::Loading}) {
+        SCOPED_TRACE(during == LevelChanger::Phase::Closing ? "while the curtain closes" : "while the scene loads");
+        ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::AtOnce));
+        game().Step();
+        ASSERT_TRUE(flow_.Go(SceneId::LevelSelect, during == LevelChanger::Phase::Closing
+                                                       ? SceneChange::Curtain
+                                                       : SceneChange::CurtainSkipClose));
+        game().Step();
+        ASSERT_EQ(changer.CurrentPhase(), during);
+        ASSERT_TRUE(flow_.Go(SceneId::LevelTool, SceneChange::AtOnce));
+        ASSERT_TRUE(StepUntil([&] { return changer.CurrentPhase() == LevelChanger::Phase::Idle; }, 5));
+        StepSeconds(0.5);
+        EXPECT_TRUE(Shows(SceneId::LevelTool));
+        EXPECT_FALSE(changer.blocker->ActiveSelf()) << "touches reach the scene";
+        EXPECT_LE(changer.animator->GetNode()->GetColor().a, 0.001f);
+    }
+}
+
+TEST_F(SceneFlowTest, TheFirstSceneIsCoveredUntilItHasLoadedThenTheCurtainOpens) {
+    RegisterMarker(SceneId::MainMenu);
+    using Mahjong::Screens::LevelChanger;
+    LevelChanger& changer = LevelChanger::Instance();
+    engine::Node* curtain = changer.animator->GetNode();
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu, SceneChange::CurtainSkipClose));
+    // Every frame until the curtain opens: the new scene, unfinished, is never seen.
+    int loadingFrames = 0;
+    while (changer.CurrentPhase() == LevelChanger::Phase::Loading) {
+        game().Step();
+        if (changer.CurrentPhase() != LevelChanger::Phase::Loading) break;
+        ++loadingFrames;
+        EXPECT_GE(curtain->GetColor().a, 0.999f) << "frame " << loadingFrames << " of the load shows the scene";
+        ASSERT_LT(loadingFrames, 60);
+    }
+    EXPECT_GE(loadingFrames, 1);
+    EXPECT_TRUE(Shows(SceneId::MainMenu));
+    EXPECT_EQ(changer.ClosePlays(), 0) << "the first scene comes without the closing curtain";
+    EXPECT_EQ(changer.OpenPlays(), 1);
+    ASSERT_TRUE(StepUntil([&] { return changer.CurrentPhase() == LevelChanger::Phase::Idle; }, 2));
+    EXPECT_LE(curtain->GetColor().a, 0.001f);
+    EXPECT_FALSE(changer.LoadingText->GetNode()->ActiveSelf());
 }
 
 TEST_F(SceneFlowTest, ALevelLeftWithNowhereToGoEndsTheRun) {

@@ -4,10 +4,9 @@
 
 #include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
+#include "engine/services/Ads.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
-#include "screens/GameplayPopups.h"
-#include "services/BackManager.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -17,12 +16,11 @@ namespace screenstest {
 void ScreensTest::SetUp() {
     GameplayTest::SetUp();
     Templates::Instance().Clear();
-    Mahjong::Screens::InstallGameplayPopups();
-    game().SetBackKeyHandler([] { Mahjong::BackManager::Instance().processBack(); });
+    services_ = std::make_unique<Mahjong::App::GameServices>();
 }
 
 void ScreensTest::TearDown() {
-    Mahjong::Screens::UninstallGameplayPopups();
+    services_.reset();
     GameplayTest::TearDown();
 }
 
@@ -36,6 +34,12 @@ void ScreensTest::RestartAsNewPlayerAt(int w, int h) {
     Mahjong::ResourcesController::Reset();
     Templates::Instance().Clear();
     Mahjong::ResourcesHelper::SetDataRoot(data_);
+    RestartServices();
+}
+
+void ScreensTest::RestartServices() {
+    services_.reset();
+    services_ = std::make_unique<Mahjong::App::GameServices>();
 }
 
 Node* ScreensTest::Layer() {
@@ -62,6 +66,15 @@ void ScreensTest::TapNode(Node* n) {
     game().InjectPointer(PointerEvent::Phase::Down, screen);
     game().InjectPointer(PointerEvent::Phase::Up, screen);
     game().Step();
+}
+
+bool ScreensTest::CloseAdvert(double seconds) {
+    auto* house = dynamic_cast<engine::services::HouseAdService*>(&engine::services::AdService::Instance());
+    if (!house) return false;
+    if (!StepUntil([house] { return house->Overlay() && house->SecondsLeft() <= 0; }, seconds)) return false;
+    game().Step();
+    TapNode(house->CloseButton());
+    return house->Overlay() == nullptr;
 }
 
 void ScreensTest::Back() {

@@ -62,15 +62,16 @@ TEST_F(AdsManagerTest, RewardArrivesOnTheMainThreadOnlyAfterTheVideoEnds) {
     Watch(1.5f);
     EXPECT_EQ(rewards, 0);  // still playing
     Watch(1);
-    // Watched to the end: the reward is posted from the advert's thread and runs between
-    // frames on the main one.
-    EXPECT_EQ(rewards, 1);
-    EXPECT_TRUE(onMain);
+    // Watched to the end: the reward is posted from the advert's thread to the main one,
+    // and waits there for the player to close the video, so what it shows is not hidden.
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(house->Overlay());
     // A new video was asked for at once.
     EXPECT_TRUE(house->IsRewardedVideoLoaded());
     TapClose();
     Frames(3);
     EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(onMain);
     EXPECT_TRUE(toasts.empty());
 }
 
@@ -111,6 +112,8 @@ TEST_F(AdsManagerTest, NoFillShowsTheToastEveryTimeAndNeverRewards) {
     EXPECT_EQ(toasts.size(), 3u);
     ads->ShowVideoAds([&] { ++rewards; });
     Watch(2.5f);
+    TapClose();
+    Frames(2);
     EXPECT_EQ(rewards, 1);
 }
 
@@ -121,6 +124,11 @@ TEST_F(AdsManagerTest, ASecondRequestWhileAVideoPlaysIsRefused) {
     ads->ShowVideoAds([&] { ++second; });
     EXPECT_EQ(toasts.size(), 1u);
     Watch(2.5f);
+    // Watched, not yet closed: a request now is refused too.
+    ads->ShowVideoAds([&] { ++second; });
+    EXPECT_EQ(toasts.size(), 2u);
+    TapClose();
+    Frames(2);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
 }
@@ -133,9 +141,47 @@ TEST_F(AdsManagerTest, FakeAdsRewardAtOnceAndNeverAskTheService) {
     EXPECT_EQ(rewards, 1);
     EXPECT_FALSE(house->Overlay());
     ads->ShowBanner(true);
-    ads->ShowInterstitialAds();
+    int after = 0;
+    ads->ShowInterstitialAds([&] { ++after; });
+    EXPECT_EQ(after, 1);  // nothing to wait for
     EXPECT_FALSE(house->Overlay());
     EXPECT_FALSE(house->BannerShown());
+}
+
+// What follows an interstitial (the home screen after a won level) starts when the player
+// closes it, never behind it; with nothing to show it starts at once.
+TEST_F(AdsManagerTest, WhatFollowsAnInterstitialWaitsForThePlayerToCloseIt) {
+    ads = std::make_unique<AdsManager>();
+    int after = 0;
+    ads->ShowInterstitialAds([&] { ++after; });
+    ASSERT_TRUE(house->Overlay());
+    EXPECT_TRUE(ads->InterstitialShowing());
+    Watch(3);
+    EXPECT_EQ(after, 0) << "the countdown is over, but the advert is still on screen";
+    TapClose();
+    Frames(1);
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(ads->InterstitialShowing());
+    Frames(2);
+    EXPECT_EQ(after, 1);
+
+    // Another advert on screen: nothing is shown and nothing waits for a close.
+    ASSERT_TRUE(house->IsInterstitialLoaded());
+    ads->ShowVideoAds(nullptr);
+    ASSERT_TRUE(house->Overlay());
+    ads->ShowInterstitialAds([&] { ++after; });
+    EXPECT_EQ(after, 2);
+    EXPECT_FALSE(ads->InterstitialShowing());
+    Watch(2.5f);
+    TapClose();
+    Frames(1);
+
+    // None loaded: at once.
+    Settings::Instance().SetInt("HouseAdsNoFill", 1);
+    ads->LoadInterstitialAd();
+    ads->ShowInterstitialAds([&] { ++after; });
+    EXPECT_EQ(after, 3);
+    EXPECT_FALSE(house->Overlay());
 }
 
 TEST_F(AdsManagerTest, BannerAndInterstitialUseTheStoredUnitsAndReload) {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -513,6 +514,14 @@ public:
             return false;
         }
         sdl_started_ = true;
+        if (!config_.headless) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string why = InvisibleDisplayReason(driver ? driver : "", AskedVideoDriver());
+            if (!why.empty()) {
+                if (error) *error = why;
+                return false;
+            }
+        }
         int w = config_.windowWidth, h = config_.windowHeight;
         if (w <= 0 || h <= 0) {
             SDL_Rect usable{0, 0, 540, 960};
@@ -824,6 +833,35 @@ private:
 };
 
 }  // namespace
+
+namespace {
+bool ScreenlessDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+}  // namespace
+
+std::string InvisibleDisplayReason(std::string_view driver, std::string_view askedDriver) {
+    if (!askedDriver.empty() || !ScreenlessDriver(driver)) return {};
+    return "there is no display to open the game's window on (SDL fell back to its \"" + std::string(driver) +
+           "\" video driver); start it from a desktop, or run it with --headless";
+}
+
+bool MayShowMessageBox(bool headless, std::string_view askedDriver) {
+    return !headless && !ScreenlessDriver(askedDriver);
+}
+
+std::string AskedVideoDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked ? asked : "";
+}
+
+void ShowStartError(const std::string& title, const std::string& message, bool box) {
+    std::fprintf(stderr, "mahjong: %s\n", message.c_str());
+    std::fflush(stderr);
+    if (!box) return;
+    // Before or after SDL_Init, with or without a window; without a display it only fails.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
 
 std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::string* error) {
     auto p = std::make_unique<SdlPlatform>(config);

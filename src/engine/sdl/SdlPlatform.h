@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Platform.h"
 
@@ -12,6 +13,21 @@ namespace engine::sdl {
 
 // Null (and the reason in *error) when SDL cannot start.
 std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::string* error = nullptr);
+
+// Why a window on the video driver SDL picked would be seen by nobody: SDL falls back to a
+// driver without a screen (offscreen, dummy) when there is no display, and a window there
+// is invisible. Empty when the driver shows its windows, or when the user named the driver
+// (SDL_VIDEODRIVER=dummy for tests and CI is respected).
+std::string InvisibleDisplayReason(std::string_view driver, std::string_view askedDriver);
+
+// Whether a refusal to start may also open a message box: not for a headless run, and not
+// when the user asked for a driver without a screen (a box would stop an unattended run).
+bool MayShowMessageBox(bool headless, std::string_view askedDriver);
+// The user's choice of video driver (SDL_VIDEODRIVER), or empty.
+std::string AskedVideoDriver();
+// Tells the player why the game does not start: one line on standard error and, where a
+// desktop can show one, a message box (which fails harmlessly without a display).
+void ShowStartError(const std::string& title, const std::string& message, bool box);
 
 // Sends the game's log lines to SDL's log (standard error on desktop, the system log on
 // phones).

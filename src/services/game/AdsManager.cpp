@@ -1,5 +1,7 @@
 #include "services/game/AdsManager.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/Settings.h"
 #include "engine/services/Ads.h"
@@ -55,18 +57,24 @@ void AdsManager::Create() {
     engine::services::AdService& ads = Service();
     ads.Initialize([] {});
     const std::weak_ptr<bool> alive = alive_;
-    // A closed interstitial makes room for the next one at once.
+    // A closed interstitial makes room for the next one at once, and lets the game go on.
     ads.onInterstitialClosed = [this, alive] {
-        if (auto a = alive.lock(); a && *a) LoadInterstitialAd();
+        if (auto a = alive.lock(); !a || !*a) return;
+        interstitialShowing_ = false;
+        LoadInterstitialAd();
+        if (auto next = std::exchange(afterInterstitial_, nullptr)) next();
     };
     // The video's overlay is gone, watched or not (main thread). A video closed early
     // grants nothing; either way a fresh one is asked for, so the next offer can be taken.
+    // A reward earned while the video was on screen is granted now, in front of the player.
     ads.onRewardedVideoClosed = [this, alive] {
         auto a = alive.lock();
         if (!a || !*a) return;
         *showing_ = false;
+        videoOnScreen_ = false;
         _onVideoAdsComplete = nullptr;
         if (!Service().IsRewardedVideoLoaded()) LoadVideoAds();
+        if (auto earned = std::exchange(earnedReward_, nullptr)) earned();
     };
     LoadVideoAds();
     LoadInterstitialAd();
@@ -78,36 +86,55 @@ void AdsManager::ShowVideoAds(std::function<void()> onComplete) {
         return;
     }
     engine::services::AdService& ads = Service();
-    if (*showing_ || !ads.IsRewardedVideoLoaded()) {
+    if (*showing_ || videoOnScreen_ || !ads.IsRewardedVideoLoaded()) {
         ShowToast(kNoVideoToast);
         // Ask again, so a later offer may find a video.
-        if (!*showing_) LoadVideoAds();
+        if (!*showing_ && !videoOnScreen_) LoadVideoAds();
         return;
     }
     _onVideoAdsComplete = onComplete;
     const std::weak_ptr<bool> alive = alive_;
     const std::shared_ptr<bool> showing = showing_;
-    // The service runs this on the main thread, and only for a video watched to its end.
-    auto reward = [this, alive, showing, action = std::move(onComplete)] {
+    // The service runs this on the main thread, and only for a video watched to its end;
+    // the video may still be on screen (its close button not pressed yet).
+    auto reward = [this, alive, showing, action = std::move(onComplete)]() mutable {
         *showing = false;
-        if (action) action();
-        if (auto a = alive.lock(); a && *a) {
+        auto a = alive.lock();
+        if (a && *a) {
             _onVideoAdsComplete = nullptr;
             LoadVideoAds();
+            if (videoOnScreen_) {
+                earnedReward_ = std::move(action);
+                return;
+            }
         }
+        if (action) action();
     };
     *showing_ = true;
+    videoOnScreen_ = true;
     if (!ads.ShowRewardedVideo(std::move(reward))) {
         *showing_ = false;
+        videoOnScreen_ = false;
         _onVideoAdsComplete = nullptr;
         ShowToast(kNoVideoToast);
     }
 }
 
-void AdsManager::ShowInterstitialAds() {
-    if (isFakeAds) return;
+void AdsManager::ShowInterstitialAds(std::function<void()> onClosed) {
     engine::services::AdService& ads = Service();
-    if (ads.IsInterstitialLoaded()) ads.ShowInterstitial();
+    if (isFakeAds || interstitialShowing_ || !ads.IsInterstitialLoaded()) {
+        if (onClosed) onClosed();
+        return;
+    }
+    afterInterstitial_ = std::move(onClosed);
+    interstitialShowing_ = true;
+    ads.ShowInterstitial();
+    // A service that showed nothing (another advert on screen) still has it loaded: the
+    // game goes on at once rather than wait for a close that never comes.
+    if (ads.IsInterstitialLoaded()) {
+        interstitialShowing_ = false;
+        if (auto next = std::exchange(afterInterstitial_, nullptr)) next();
+    }
 }
 
 void AdsManager::ShowBanner(bool show) {

@@ -3,9 +3,11 @@
 // after a level, and rewarded videos the player chooses to watch for gold, hearts or items.
 // The manager prepares all three on the engine's advert service when it is made, keeps a
 // video and an interstitial loaded, and runs the caller's reward only after the video
-// shown for that request was watched to its end, on the main thread. When no video is
-// ready the player sees a toast and the reward never runs, so callers grant nothing up
-// front and need no failure path of their own.
+// shown for that request was watched to its end and closed, on the main thread. When no
+// video is ready the player sees a toast and the reward never runs, so callers grant
+// nothing up front and need no failure path of their own. An advert holds the game's
+// flow: a reward (and the popup that shows it) and what follows an interstitial start
+// when the player has closed the advert, never behind it.
 
 #include <functional>
 #include <memory>
@@ -41,9 +43,13 @@ public:
     bool isFakeAds = false;
 
     // Shows a rewarded video; onComplete runs on the main thread once it was watched to
-    // the end. Without a loaded video: the toast, and onComplete is dropped.
+    // the end and closed. Without a loaded video: the toast, and onComplete is dropped.
     void ShowVideoAds(std::function<void()> onComplete);
-    void ShowInterstitialAds();
+    // Shows the interstitial when one is loaded; onClosed runs when the player has closed
+    // it, or at once when none is shown.
+    void ShowInterstitialAds(std::function<void()> onClosed = nullptr);
+    // Whether an interstitial is on screen now.
+    bool InterstitialShowing() const { return interstitialShowing_; }
     void ShowBanner(bool show);
     void LoadVideoAds();
     void LoadInterstitialAd();
@@ -62,6 +68,12 @@ private:
 
     // The reward of the video shown last, until it ends (main thread only).
     std::function<void()> _onVideoAdsComplete;
+    // A reward earned while its video is still on screen, run when the video closes.
+    std::function<void()> earnedReward_;
+    bool videoOnScreen_ = false;
+    // What waits for the interstitial on screen to close.
+    std::function<void()> afterInterstitial_;
+    bool interstitialShowing_ = false;
     // Shared with the service's callbacks, which may outlive this object by a frame.
     std::shared_ptr<bool> showing_ = std::make_shared<bool>(false);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
