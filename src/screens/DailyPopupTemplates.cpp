@@ -18,7 +18,7 @@ Node* BuildDailyReward(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("DailyRewardPopup", parent, {980, 1500});
     auto* p = Kit::AttachPopup<DailyRewardPopup>(f);
     Kit::Ribbon(f.panel, "Daily Reward", 760);
-    Kit::Label("Notice", f.panel, "Come back every day for bigger rewards!", 46, {860, 90}, {0, 560});
+    Kit::Label("Notice", f.panel, "Come back every day for bigger rewards!", 42, {900, 90}, {0, 560});
     // Today's light, behind the cards; loadInfo moves it to today's card.
     p->lightImage = Kit::Box("Light", f.panel, {380, 420}, {0, 0});
     AddImage(p->lightImage, Resources::Instance().Load("UI/Effects", "glowGold"));

@@ -1,6 +1,7 @@
 #include "screens/HomeController.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "board/ResourcesHelper.h"
@@ -375,11 +376,13 @@ void HomeController::InitTutorial() {
     Profile& profile = Player().GetProfile();
     const int m = Player().GetCurrentMapId();
     const int L = m * kPerMap + Player().GetCurrentUnlockedLevel(m);
-    // A step that lights `light` and points the hand at `hand` when `trigger` comes.
-    auto pointAt = [](const char* trigger, const char* message, Node* light, Node* hand, float rotation) {
+    // A step that lights `light` and points the hand at `hand` when `trigger` comes; with no
+    // message (none) it shows no bubble.
+    auto pointAt = [](const char* trigger, std::optional<std::string> message, Node* light, Node* hand,
+                      float rotation) {
         TutorialStep s;
         s.eventTriggerName = trigger;
-        s.message = message;
+        s.message = std::move(message);
         if (light) s.target = {light->Ref()};
         if (hand) s.handTarget = hand->Ref();
         s.handRotation = rotation;
@@ -408,7 +411,7 @@ void HomeController::InitTutorial() {
         // The light on the spin's row, the hand on its button (the row itself takes no touch).
         Node* spinButton =
             spin && challengeGroup->spinItem->claimButton ? challengeGroup->spinItem->claimButton->GetNode() : spin;
-        const TutorialStep s2 = pointAt("onPage:2", "", spin, spinButton, 0);
+        const TutorialStep s2 = pointAt("onPage:2", std::nullopt, spin, spinButton, 0);
         const TutorialStep s3 = pointAt("onSpinClose", "Touch here to go back to the map!", mapTab, mapTab, 180);
         tutManager->addTutorialStep(s1);
         tutManager->addTutorialStep(s2);

@@ -35,7 +35,7 @@ Node* PageFrame(Node* page, const std::string& title) {
     RectTransform::On(frame)->Stretch(40, kBottomBar + 30, 40, kTopBar + 90);
     AddImage(frame, Kit::Widget("popupFrame"), Image::Type::Sliced);
     Node* ribbonAt = Anchored("RibbonAnchor", frame, {0.5f, 1}, {0.5f, 0.5f}, {10, 10}, {0, 10});
-    Kit::Ribbon(ribbonAt, title, 760);
+    Kit::Ribbon(ribbonAt, title, 840);  // room for the longest title, "Daily Challenges"
     return frame;
 }
 

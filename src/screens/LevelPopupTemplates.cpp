@@ -128,7 +128,8 @@ Node* BuildLevelStart(Node* parent) {
     p->guideBtn = Kit::MakeButton("GuideBtn", f.panel, Kit::Widget("buttonBlue"), "?", {130, 130}, {-370, -520}, 72);
     p->playButton = Kit::MakeButton("PlayButton", f.panel, Kit::Widget("buttonGreen"), "Play", {480, 160}, {40, -520}, 76);
     p->playButton->AddListener([p] { p->OnPlayBtnClick(); });
-    p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 760});
+    // A message at the top stays clear of the ribbon (its top at 715) at three lines high.
+    p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 840});
     p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, -330});  // between the boosters and play
     p->TutPopupBottomPosition = Kit::Box("TutPopupBottomPosition", f.panel, {10, 10}, {0, -760});
     return f.root;

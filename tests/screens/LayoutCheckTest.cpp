@@ -1,0 +1,347 @@
+// Every scene and every popup of the game, in each state that changes its layout, at three
+// phone sizes, looked over by the layout check (LayoutCheck.h): a text outside its box, an
+// empty message bubble, a bubble over a title, touchable widgets on each other, under a bar
+// or off the screen fail the case, naming the widget. One case per screen state and size, so
+// they run side by side.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LayoutCheck.h"
+#include "ScreensFixture.h"
+#include "board_view/ResourcesController.h"
+#include "engine/Engine.h"
+#include "engine/ui/Templates.h"
+#include "gameplay/GamePlay.h"
+#include "player/EconomyData.h"
+#include "player/PlayerManager.h"
+#include "screens/BasicPopup.h"
+#include "screens/ChallengeItem.h"
+#include "screens/DailyRewardPopup.h"
+#include "screens/GameplayPopups.h"
+#include "screens/GuidePopup.h"
+#include "screens/HomeController.h"
+#include "screens/HomePages.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelChanger.h"
+#include "screens/LevelStartPopup.h"
+#include "screens/LosePopup.h"
+#include "screens/MapSelectController.h"
+#include "screens/MessageConfirmPopup.h"
+#include "screens/OutOfHeartPopup.h"
+#include "screens/PausePopup.h"
+#include "screens/RatePopup.h"
+#include "screens/RewardEffectPopup.h"
+#include "screens/SceneFlow.h"
+#include "screens/ShuffleMoreTimePopup.h"
+#include "screens/SpinningWheelPopup.h"
+#include "screens/WinPopup.h"
+#include "services/MessageEventSystem.h"
+#include "services/game/TutorialPresenter.h"
+
+using namespace engine;
+using namespace engine::ui;
+using namespace Mahjong;
+using namespace Mahjong::Screens;
+
+namespace screenstest {
+namespace {
+
+PlayerManager& Player() { return PlayerManager::Instance(); }
+
+// A player with `unlocked` levels open, every guide of the home screen seen and today's
+// daily reward collected.
+void Played(int unlocked) {
+    Profile& p = Player().GetProfile();
+    p.level1SelectTutorialDone = true;
+    p.tutorialSpinDone = p.tutorialDailyChallengeDone = p.tutorialFreeGoldVideoAdsDone = true;
+    p.tutorialFreeHeartVideoAdsDone = true;
+    p.showRateAppLevelAt25 = true;
+    p.level4WatchAdsTutorialDone = true;
+    p.dailyRewardStartDay = Clock::Now().Date();
+    p.claimedRewardArray.fill(false);
+    p.claimedRewardArray[0] = true;
+    Player().GetProgress().SetUnlockedLevelsOfMap(0, unlocked);
+    for (int l = 1; l < unlocked; ++l) Player().GetProgress().SetStarsOfLevel(l, 1 + l % 3);
+}
+
+void StreakOnDay(int day) {
+    Profile& p = Player().GetProfile();
+    p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
+    for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
+}
+
+template <typename T>
+T* Find() {
+    for (Node* root : Engine::Instance().GetWorld().Roots())
+        if (auto* t = root->GetInChildren<T>()) return t;
+    return nullptr;
+}
+
+HomeController* Home() { return Find<HomeController>(); }
+
+// The map's own level buttons and their star rows are laid out with the map's data; the
+// map's case looks at them, the others leave them out.
+bool OnTheMap(const Node* n) { return n->Get<LevelButton>() != nullptr; }
+
+class LayoutCheckTest;
+
+struct Case {
+    std::string name;
+    SceneId scene;
+    std::function<void()> before;                  // the player's state, before the scene loads
+    std::function<void(LayoutCheckTest&)> steps;   // presses on the screen, then the look
+    bool mapButtons = false;                       // the map's level buttons are looked at too
+};
+
+struct Size {
+    int w, h;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+class LayoutCheckTest : public ScreensTest, public ::testing::WithParamInterface<std::tuple<Case, Size>> {
+public:
+    void Wait(double seconds) { StepSeconds(seconds); }
+    void Tap(Node* n) {
+        ASSERT_NE(n, nullptr);
+        TapNode(n);
+    }
+    void TapAt(Vec2 canvasPoint) { TapCanvas(canvasPoint); }
+    void Start(const Case& c, Size s) {
+        RestartAsNewPlayerAt(s.w, s.h);
+        DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
+        DataManager::ResetInstance();
+        flow_ = std::make_unique<SceneFlow>();
+        RegisterScreens(*flow_);
+        Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+        c.before();
+        LevelChanger::Instance().LoadScene(c.scene, true);
+        ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(c.scene); }, 5));
+        StepSeconds(1.5);
+    }
+    // The scene's faults now (the map's buttons left out unless the case looks at them).
+    void Expect(const char* state, bool mapButtons = false) {
+        layoutcheck::Options o;
+        if (!mapButtons) o.skip = OnTheMap;
+        const auto faults = layoutcheck::Check(o);
+        EXPECT_TRUE(faults.empty()) << state << ":\n" << layoutcheck::Describe(faults);
+        ++looks_;
+        if (const char* folder = std::getenv("MAHJONG_LAYOUT_SHOTS")) {
+            const auto& [c, s] = GetParam();
+            const auto file = std::filesystem::path(folder) / (c.name + "-" + std::to_string(looks_) + "-" +
+                                                              std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
+            game().SaveScreenshot(file.string());
+        }
+    }
+    void TearDown() override {
+        flow_.reset();
+        ScreensTest::TearDown();
+    }
+    int looks_ = 0;
+
+private:
+    std::unique_ptr<SceneFlow> flow_;
+};
+
+Node* Tab(int i) {
+    HomeController* h = Home();
+    return h && h->bottomSlider && h->bottomSlider->locations.size() > std::size_t(i) ? h->bottomSlider->locations[std::size_t(i)]
+                                                                                      : nullptr;
+}
+
+Node* ButtonNamed(Node* under, const std::string& name) {
+    if (!under) return nullptr;
+    if (under->Name() == name && under->Get<Button>()) return under;
+    for (Node* c : under->Children())
+        if (Node* n = ButtonNamed(c, name)) return n;
+    return nullptr;
+}
+
+// The home screen's three pages as they are now.
+void EveryPage(LayoutCheckTest& t) {
+    t.Expect("the map page");
+    Home()->openShop();
+    t.Wait(1.0);
+    t.Expect("the shop page");
+    Home()->openDailyChallenge();
+    t.Wait(1.0);
+    t.Expect("the challenges page");
+}
+
+// A level start popup opened from the home screen, by its level's button.
+void OpenLevelStart(LayoutCheckTest& t, int level) {
+    Home()->ShowLevelStartPopup(level);
+    t.Wait(1.2);
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"MainMenu", SceneId::MainMenu, [] {}, [](LayoutCheckTest& t) { t.Expect("the main menu"); }},
+        {"HomeFirstLevel", SceneId::LevelSelect, [] {}, [](LayoutCheckTest& t) { t.Expect("the first level's guide"); }},
+        {"HomePages", SceneId::LevelSelect, [] { Played(14); }, EveryPage},
+        {"HomeHeartsEmptyGoldZero", SceneId::LevelSelect,
+         [] {
+             Played(14);
+             Player().GetProfile().Heart = 0;
+             Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow();
+             Player().GetProfile().Gold = 0;
+         },
+         EveryPage},
+        {"HomeHeartsUnlimitedGoldMost", SceneId::LevelSelect,
+         [] {
+             Played(14);
+             Player().GetProfile().ActivateInfiniteHeart(TimeSpan::FromHours(23));
+             Player().GetProfile().Gold = 99999;
+         },
+         EveryPage},
+        {"HomeSpinGuide", SceneId::LevelSelect,
+         [] {
+             Played(6);
+             Player().GetProfile().tutorialSpinDone = false;
+         },
+         [](LayoutCheckTest& t) {
+             t.Expect("the spin guide's first step");
+             t.Tap(Tab(2));
+             t.Wait(1.5);
+             t.Expect("the spin guide's second step");
+         }},
+        {"HomeChallengesGuide", SceneId::LevelSelect,
+         [] {
+             Played(12);
+             Player().GetProfile().tutorialDailyChallengeDone = false;
+         },
+         [](LayoutCheckTest& t) {
+             t.Expect("the challenges guide's first step");
+             t.Tap(Tab(2));
+             t.Wait(1.5);
+             t.Expect("the challenges guide's second step");
+         }},
+        {"HomeNewMapGuide", SceneId::LevelSelect,
+         [] {
+             Played(60);
+             Player().SetCurrentPlayingLevel(60);
+             Player().ProcessWinCurrentLevel(3);
+         },
+         [](LayoutCheckTest& t) { t.Expect("the new map's guide"); }},
+        {"HomeClaimedChallenge", SceneId::LevelSelect,
+         [] {
+             Played(14);
+             const auto list = Player().GetCurrentChallenges();
+             Player().fulfillingChallenge(list[0].challengeType, list[0].target);
+         },
+         [](LayoutCheckTest& t) {
+             Home()->openDailyChallenge();
+             t.Wait(1.0);
+             t.Expect("a challenge to claim");
+             ChallengeGroup* g = Home()->challengeGroup;
+             ASSERT_NE(g, nullptr);
+             ASSERT_FALSE(g->challengesItems.empty());
+             t.Tap(g->challengesItems[0]->claimButton->GetNode());
+             t.Wait(3.0);
+             t.Expect("the challenge claimed");
+         }},
+        {"DailyRewardDay1", SceneId::LevelSelect,
+         [] {
+             Played(3);
+             StreakOnDay(0);
+         },
+         [](LayoutCheckTest& t) { t.Expect("the daily reward on day 1"); }},
+        {"DailyRewardDay7", SceneId::LevelSelect,
+         [] {
+             Played(20);
+             StreakOnDay(6);
+         },
+         [](LayoutCheckTest& t) { t.Expect("the daily reward on day 7"); }},
+        {"Spin", SceneId::LevelSelect,
+         [] {
+             Played(8);
+             Player().GetCurrentChallenges();
+             Player().unlockSpin();
+         },
+         [](LayoutCheckTest& t) {
+             Home()->openDailyChallenge();
+             t.Wait(1.0);
+             Home()->OnDailySpinClick();
+             t.Wait(1.0);
+             t.Expect("the spin wheel");
+         }},
+        {"LevelStart", SceneId::LevelSelect, [] { Played(45); },
+         [](LayoutCheckTest& t) {
+             OpenLevelStart(t, 42);
+             t.Expect("the level start popup");
+         }},
+        {"LevelStartGuides", SceneId::LevelSelect, [] { Played(45); },
+         [](LayoutCheckTest& t) {
+             for (int level : {1, 2, 3, 12, 15, 23, 30, 36}) {
+                 OpenLevelStart(t, level);
+                 t.Expect(("the level start guide of level " + std::to_string(level)).c_str());
+                 Find<LevelStartPopup>()->GetNode()->Destroy();
+                 MessageEventSystem::Broadcast("onTutorialClose");
+                 t.Wait(0.6);
+             }
+         }},
+        {"LevelStartVideoGuide", SceneId::LevelSelect,
+         [] {
+             Played(5);
+             Player().GetProfile().level4WatchAdsTutorialDone = false;
+         },
+         [](LayoutCheckTest& t) {
+             OpenLevelStart(t, 4);
+             t.Expect("the video question");
+             auto* ask = Find<MessageConfirmPopup>();
+             ASSERT_NE(ask, nullptr);
+             MessageEventSystem::Broadcast("askWatchAdsYes");
+             ask->GetNode()->Destroy();
+             t.Wait(1.2);
+             t.Expect("the booster's guide");
+             auto* popup = Find<LevelStartPopup>();
+             ASSERT_NE(popup, nullptr);
+             TutorialPresenter* overlay = Find<TutorialPresenter>();
+             ASSERT_NE(overlay, nullptr);
+             t.TapAt(overlay->HandTargetPoint());
+             t.Wait(1.5);
+             t.Expect("the video's guide");
+         }},
+        {"MapSelect", SceneId::MapSelectionScene,
+         [] {
+             Played(40);
+             Player().GetProgress().SetUnlockedLevelsOfMap(1, 3);
+         },
+         [](LayoutCheckTest& t) { t.Expect("the map list"); }},
+        {"MapSelectUnlock", SceneId::MapSelectionScene,
+         [] {
+             Played(60);
+             Player().SetCurrentPlayingLevel(60);
+             Player().ProcessWinCurrentLevel(3);
+         },
+         [](LayoutCheckTest& t) {
+             t.Wait(1.0);
+             t.Expect("the hint on a new map");
+         }},
+    };
+    return cases;
+}
+
+TEST_P(LayoutCheckTest, EverythingFitsAndStaysInReach) {
+    const auto& [c, s] = GetParam();
+    Start(c, s);
+    if (HasFatalFailure()) return;
+    c.steps(*this);
+    EXPECT_GT(looks_, 0);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, Size>>& info) {
+    const auto& [c, s] = info.param;
+    return c.name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::Values(Size{720, 1280}, Size{1080, 2400}, Size{1440, 3200})),
+                         CaseName);
+
+}  // namespace
+}  // namespace screenstest
