@@ -365,7 +365,7 @@ Node* BuildShuffleMoreTime(Node* parent) {
 Node* BuildRate(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("RatePopup", parent, {900, 880});
     auto* p = Kit::AttachPopup<RatePopup>(f);
-    Kit::Ribbon(f.panel, "Enjoying the game?", 860);
+    Kit::Ribbon(f.panel, "Enjoying the game?", 920);
     for (int i = 0; i < 5; ++i)
         Kit::Picture("Star", f.panel, Kit::Icon("starOn"), {120, 120}, {-260.0f + 130.0f * static_cast<float>(i), 220});
     Kit::Label("Message", f.panel, "If you like playing, please take a moment to rate us. Thank you!", 50,

@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "screens/BasicPopup.h"
 #include "services/game/TutorialPresenter.h"
 
 using namespace engine;
@@ -24,7 +25,30 @@ struct Seen {
     Rect rect{};
     Rect visible{};
     int order = 0;
+    const Node* layer = nullptr;  // the popup (or tutorial overlay, or canvas) it belongs to
 };
+
+// Where a text's letters are, on screen: its laid-out size placed in its box by its
+// alignment (a turned text by the box around its turned corners).
+Rect InkRect(const Node* n, const ui::Text& t) {
+    const Vec2 laid = t.PreferredSize();
+    const Rect box = n->Get<RectTransform>()->LocalRect();
+    const float x = t.hAlign == ui::Text::HAlign::Left    ? box.x
+                    : t.hAlign == ui::Text::HAlign::Right ? box.x + box.w - laid.x
+                                                          : box.x + (box.w - laid.x) / 2;
+    const float top = t.vAlign == ui::Text::VAlign::Top      ? box.y + box.h
+                      : t.vAlign == ui::Text::VAlign::Bottom ? box.y + laid.y
+                                                             : box.y + (box.h + laid.y) / 2;
+    const Affine& m = n->WorldTransform();
+    const Vec2 c[4] = {m.Apply(Vec2{x, top - laid.y}), m.Apply(Vec2{x + laid.x, top - laid.y}), m.Apply(Vec2{x, top}),
+                       m.Apply(Vec2{x + laid.x, top})};
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -50,7 +74,7 @@ std::string Describe(const Rect& r) {
 bool Related(const Node* a, const Node* b) { return a == b || a->IsDescendantOf(b) || b->IsDescendantOf(a); }
 
 struct Scene {
-    std::vector<Seen> touchables, texts, bars, bubbles, keep;
+    std::vector<Seen> touchables, texts, bars, bubbles, keep, groups;
     std::vector<std::pair<Seen, std::string>> emptyBubbles;
 };
 
@@ -61,21 +85,28 @@ public:
     void Canvas(Node* root) {
         const Rect screen{-Screen::DesignWidth() / 2, -Screen::DesignHeight() / 2, Screen::DesignWidth(),
                           Screen::DesignHeight()};
-        Walk(root, screen, false);
+        Walk(root, screen, false, root);
     }
 
 private:
-    void Walk(Node* n, Rect clip, bool inSight) {
+    void Walk(Node* n, Rect clip, bool inSight, const Node* layer) {
         if (!n->ActiveSelf() || n->IsDestroyed()) return;
         if (o_.skip && o_.skip(n)) return;
         const int order = order_++;
         auto* rt = n->Get<RectTransform>();
         const Rect rect = rt ? rt->WorldRect() : Rect{};
         const Rect visible = rt ? Intersect(rect, clip) : Rect{};
-        const Seen seen{n, rect, visible, order};
+        if (n->Get<Mahjong::Screens::BasicPopup>() || n->Get<Mahjong::TutorialPresenter>()) layer = n;
+        const Seen seen{n, rect, visible, order, layer};
         const std::string& name = n->Name();
         if (std::find(o_.keepInSight.begin(), o_.keepInSight.end(), name) != o_.keepInSight.end()) inSight = true;
         if (std::find(o_.bars.begin(), o_.bars.end(), name) != o_.bars.end() && rt) out_.bars.push_back(seen);
+        if (std::find(o_.apart.begin(), o_.apart.end(), name) != o_.apart.end()) {
+            Seen group = seen;
+            group.rect = {};
+            Extent(n, clip, group.rect);
+            if (!Empty(group.rect)) out_.groups.push_back(group);
+        }
         if (auto* b = n->Get<ui::Button>();
             b && rt && b->IsActiveAndEnabled() && b->Interactable() && ui::GroupsAllowInteraction(n) && !Empty(visible))
             out_.touchables.push_back(seen);
@@ -90,7 +121,28 @@ private:
                 out_.emptyBubbles.push_back({seen, "a message bubble is shown with no text"});
         }
         if (auto* mask = n->Get<ui::RectMask>(); mask && mask->Enabled() && rt) clip = Intersect(clip, rect);
-        for (std::size_t i = 0; i < n->ChildCount(); ++i) Walk(n->Child(i), clip, inSight);
+        for (std::size_t i = 0; i < n->ChildCount(); ++i) Walk(n->Child(i), clip, inSight, layer);
+    }
+
+    // The box around what a subtree draws: its pictures (glows left out) and its texts' letters.
+    static void Extent(Node* n, Rect clip, Rect& out) {
+        if (!n->ActiveSelf() || n->WorldColor().a <= 0.02f) return;
+        auto* rt = n->Get<RectTransform>();
+        Rect r{};
+        if (auto* t = n->Get<ui::Text>(); t && rt && !t->GetText().empty() && t->PreferredSize().x > 0)
+            r = InkRect(n, *t);
+        else if (auto* img = n->Get<ui::Image>(); img && rt && img->GetSprite() && n->Name() != "Glow")
+            r = rt->WorldRect();
+        r = Intersect(r, clip);
+        if (!Empty(r)) {
+            if (Empty(out)) out = r;
+            else {
+                const float x0 = std::min(out.x, r.x), y0 = std::min(out.y, r.y);
+                const float x1 = std::max(out.x + out.w, r.x + r.w), y1 = std::max(out.y + out.h, r.y + r.h);
+                out = {x0, y0, x1 - x0, y1 - y0};
+            }
+        }
+        for (std::size_t i = 0; i < n->ChildCount(); ++i) Extent(n->Child(i), clip, out);
     }
 
     const Options& o_;
@@ -202,6 +254,34 @@ std::vector<Fault> Check(const Options& o) {
             faults.push_back({PathOf(t.node), "the text \"" + text->GetText() + "\" leaves the screen at " +
                                                   Describe(t.visible)});
     }
+
+    // Texts of one popup (or screen) apart: two that share letters' room read as one
+    // ("24" beside "1" reads "24 1").
+    for (std::size_t i = 0; i < s.texts.size(); ++i)
+        for (std::size_t j = i + 1; j < s.texts.size(); ++j) {
+            const Seen& a = s.texts[i];
+            const Seen& b = s.texts[j];
+            if (a.layer != b.layer || Related(a.node, b.node)) continue;
+            const auto* ta = a.node->Get<ui::Text>();
+            const auto* tb = b.node->Get<ui::Text>();
+            if (ta->PreferredSize().x <= 0 || tb->PreferredSize().x <= 0) continue;
+            const Rect ia = Intersect(InkRect(a.node, *ta), a.visible), ib = Intersect(InkRect(b.node, *tb), b.visible);
+            if (Crosses(ia, ib, tol))
+                faults.push_back({PathOf(a.node), "the text \"" + ta->GetText() + "\" " + Describe(ia) +
+                                                      " runs into the text \"" + tb->GetText() + "\" of " +
+                                                      PathOf(b.node) + " " + Describe(ib)});
+        }
+
+    // Groups that stay apart.
+    for (std::size_t i = 0; i < s.groups.size(); ++i)
+        for (std::size_t j = i + 1; j < s.groups.size(); ++j) {
+            const Seen& a = s.groups[i];
+            const Seen& b = s.groups[j];
+            if (a.layer != b.layer || Related(a.node, b.node)) continue;
+            if (Crosses(a.rect, b.rect, tol))
+                faults.push_back({PathOf(a.node), "what it shows " + Describe(a.rect) + " runs into what " +
+                                                      PathOf(b.node) + " shows " + Describe(b.rect)});
+        }
 
     // A message bubble leaves titles in sight.
     for (const Seen& b : s.bubbles)

@@ -31,6 +31,9 @@ struct Options {
     std::vector<std::string> bars = {"TopBar", "BottomBar"};
     // Texts that a message bubble must leave in sight (by the name of a node at or above them).
     std::vector<std::string> keepInSight = {"Title", "Ribbon", "LevelText", "TitleText"};
+    // Groups of pictures and texts that stay apart from every other group of the name in
+    // the same popup (a gift box's fanned rewards and the next box's).
+    std::vector<std::string> apart = {"Rewards"};
     // Room allowed for rounding, in design pixels.
     float tolerance = 3;
     // Widgets left out (their subtrees too), e.g. another helper's area.

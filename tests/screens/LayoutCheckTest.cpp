@@ -114,9 +114,20 @@ public:
         RestartAsNewPlayerAt(s.w, s.h);
         DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
         DataManager::ResetInstance();
+        Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+        if (c.scene == SceneId::GamePlay) {
+            // A small level with the gameplay popups over it.
+            InstallGameplayPopups();
+            c.before();
+            StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0},
+                                                {0, 12, 0, 3, 1, 0}, {1, 2, 0, 5, 1, 0}, {1, 6, 0, 5, 1, 0}},
+                                               90),
+                       12);
+            StepSeconds(0.5);
+            return;
+        }
         flow_ = std::make_unique<SceneFlow>();
         RegisterScreens(*flow_);
-        Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
         c.before();
         LevelChanger::Instance().LoadScene(c.scene, true);
         ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(c.scene); }, 5));
@@ -177,8 +188,115 @@ void OpenLevelStart(LayoutCheckTest& t, int level) {
     t.Wait(1.2);
 }
 
+// A popup opened over the level, and a while for it to settle.
+void OverTheLevel(LayoutCheckTest& t, const std::function<void(Node*)>& open, double seconds = 1.0) {
+    Node* layer = GameplayPopups::PopupLayer();
+    ASSERT_NE(layer, nullptr);
+    open(layer);
+    t.Wait(seconds);
+}
+
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
+        {"Level", SceneId::GamePlay, [] {}, [](LayoutCheckTest& t) { t.Expect("the level"); }},
+        {"WinGiftBoxes", SceneId::GamePlay, [] { Player().GetProfile().Gold = 99999; },
+         [](LayoutCheckTest& t) {
+             Player().SetCurrentPlayingLevel(12);
+             WinPopup* p = nullptr;
+             OverTheLevel(t, [&](Node* layer) { p = WinPopup::Show(layer, 950, 1000, nullptr); }, 2.5);
+             ASSERT_NE(p, nullptr);
+             t.Expect("the win popup");
+             t.Tap(p->giftBoxes[0]->GetNode());
+             t.Wait(2.0);
+             t.Expect("the first gift box opened");
+             t.Tap(p->buyMoreBtns[1]->GetNode());
+             t.Wait(2.0);
+             t.Expect("the second gift box bought");
+             t.Tap(p->buyMoreBtns[2]->GetNode());
+             t.Wait(2.0);
+             t.Expect("the third gift box bought");
+         }},
+        {"WinEarlyLevel", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             Player().SetCurrentPlayingLevel(3);
+             WinPopup* p = nullptr;
+             OverTheLevel(t, [&](Node* layer) { p = WinPopup::Show(layer, 400, 1000, nullptr); }, 2.5);
+             ASSERT_NE(p, nullptr);
+             t.Tap(p->giftBoxes[1]->GetNode());
+             t.Wait(2.0);
+             t.Expect("a gift box opened on an early level");
+         }},
+        {"Lose", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) { LosePopup::Show(layer, nullptr, nullptr); });
+             t.Expect("the lose popup");
+         }},
+        {"Pause", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) { PausePopup::Show(layer, nullptr, nullptr); });
+             t.Expect("the pause popup");
+         }},
+        {"ItemOffers", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) {
+                 ShuffleMoreTimePopup::Show(layer, ItemType::Shuffle, 0, [](bool) { return true; }, nullptr, false);
+             }, 1.6);
+             t.Expect("the shuffle offer");
+             Find<ShuffleMoreTimePopup>()->GetNode()->Destroy();
+             OverTheLevel(t, [](Node* layer) {
+                 ShuffleMoreTimePopup::Show(layer, ItemType::Time, 0, [](bool) { return true; }, nullptr, true);
+             });
+             t.Expect("the free time offer");
+         }},
+        {"Rate", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) { RatePopup::Show(layer); });
+             t.Expect("the rate popup");
+         }},
+        {"Reward", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) {
+                 ItemBundle b;
+                 b.Add(ItemType::Gold, 50);
+                 b.Add(ItemType::Shuffle, 1);
+                 b.Add(ItemType::InfiniteHeart, 1);
+                 RewardEffectPopup::ShowRewardEffectPopup(layer, b, nullptr);
+             }, 2.0);
+             t.Expect("the reward popup");
+         }},
+        {"OutOfHeart", SceneId::GamePlay, [] { Player().GetProfile().Heart = 0; },
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) { OutOfHeartPopup::Show(layer, nullptr, nullptr); });
+             t.Expect("the out-of-heart popup");
+         }},
+        {"Confirm", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             OverTheLevel(t, [](Node* layer) {
+                 MessageConfirmPopup::Show(layer, "Quit game?", "Would you like to quit the game?", nullptr, nullptr,
+                                           false, false);
+             });
+             t.Expect("the confirm popup");
+             Find<MessageConfirmPopup>()->GetNode()->Destroy();
+             OverTheLevel(t, [](Node* layer) {
+                 MessageConfirmPopup::Show(layer, "", "Do you want to watch a video to get a heart for FREE?", nullptr,
+                                           nullptr, true, false);
+             });
+             t.Expect("the small confirm popup");
+         }},
+        {"Guide", SceneId::GamePlay, [] {},
+         [](LayoutCheckTest& t) {
+             GuidePopup* g = nullptr;
+             OverTheLevel(t, [&](Node* layer) { g = GuidePopup::Show(layer, false); });
+             ASSERT_NE(g, nullptr);
+             for (int page = 0; page < int(g->pages.size()); ++page) {
+                 g->ShowPage(page);
+                 t.Wait(0.6);
+                 t.Expect(("the guide's page " + std::to_string(page)).c_str());
+             }
+             g->GetNode()->Destroy();
+             OverTheLevel(t, [](Node* layer) { GuidePopup::Show(layer, true); });
+             t.Expect("the level start guide");
+         }},
         {"MainMenu", SceneId::MainMenu, [] {}, [](LayoutCheckTest& t) { t.Expect("the main menu"); }},
         {"HomeFirstLevel", SceneId::LevelSelect, [] {}, [](LayoutCheckTest& t) { t.Expect("the first level's guide"); }},
         {"HomePages", SceneId::LevelSelect, [] { Played(14); }, EveryPage},
