@@ -250,6 +250,9 @@ std::vector<Fault> Check(const Options& o) {
                 faults.push_back({PathOf(t.node), m.str()});
             }
         }
+        // Turned more than a quarter round, a text reads upside down.
+        if (t.node->WorldTransform().d < -0.02f)
+            faults.push_back({PathOf(t.node), "the text \"" + text->GetText() + "\" reads upside down"});
         if (offScreen(t.visible))
             faults.push_back({PathOf(t.node), "the text \"" + text->GetText() + "\" leaves the screen at " +
                                                   Describe(t.visible)});

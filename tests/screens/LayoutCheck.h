@@ -3,7 +3,8 @@
 // order it is drawn, every widget's rectangle on screen (clipped by the masks above it),
 // what the engine's own hit test finds under a finger, and the texts as they were last
 // laid out. It names each widget it finds at fault by its path ("LevelSelect/TopBar/Gold"):
-//   - a text that does not fit its box;
+//   - a text that does not fit its box, or reads upside down;
+//   - two texts, or two groups of rewards, that run into each other;
 //   - a tutorial message bubble shown with no text;
 //   - a message bubble over a text it should leave in sight (a popup's title or ribbon);
 //   - two touchable widgets that overlap;

@@ -385,6 +385,13 @@ const std::vector<Case>& Cases() {
              Home()->OnDailySpinClick();
              t.Wait(1.0);
              t.Expect("the spin wheel");
+             auto* wheel = Find<SpinningWheelPopup>();
+             ASSERT_NE(wheel, nullptr);
+             // Halfway through a turn, the prizes on the lower half read upright too.
+             wheel->spinWheel->duration = 4;
+             t.Tap(wheel->buttonSpin->GetNode());
+             t.Wait(1.3);
+             t.Expect("the spin wheel turning");
          }},
         {"LevelStart", SceneId::LevelSelect, [] { Played(45); },
          [](LayoutCheckTest& t) {
