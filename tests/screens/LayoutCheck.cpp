@@ -75,6 +75,8 @@ bool Related(const Node* a, const Node* b) { return a == b || a->IsDescendantOf(
 
 struct Scene {
     std::vector<Seen> touchables, texts, bars, bubbles, keep, groups;
+    std::vector<Seen> allTouchables;  // in reach or not
+    std::vector<const Mahjong::TutorialPresenter*> overlays;
     std::vector<std::pair<Seen, std::string>> emptyBubbles;
 };
 
@@ -108,8 +110,11 @@ private:
             if (!Empty(group.rect)) out_.groups.push_back(group);
         }
         if (auto* b = n->Get<ui::Button>();
-            b && rt && b->IsActiveAndEnabled() && b->Interactable() && ui::GroupsAllowInteraction(n) && !Empty(visible))
-            out_.touchables.push_back(seen);
+            b && rt && b->IsActiveAndEnabled() && !Empty(visible)) {
+            out_.allTouchables.push_back(seen);
+            if (b->Interactable() && ui::GroupsAllowInteraction(n)) out_.touchables.push_back(seen);
+        }
+        if (auto* overlay = n->Get<Mahjong::TutorialPresenter>()) out_.overlays.push_back(overlay);
         if (auto* t = n->Get<ui::Text>(); t && rt && t->Enabled() && !t->GetText().empty() &&
                                           n->WorldColor().a * t->color.a > 0.02f && !Empty(visible)) {
             out_.texts.push_back(seen);
@@ -285,6 +290,23 @@ std::vector<Fault> Check(const Options& o) {
                 faults.push_back({PathOf(a.node), "what it shows " + Describe(a.rect) + " runs into what " +
                                                       PathOf(b.node) + " shows " + Describe(b.rect)});
         }
+
+    // A message that points at a widget leaves its neighbours (the rows beside a row) in sight.
+    for (const Mahjong::TutorialPresenter* overlay : s.overlays) {
+        if (!overlay->HandShown() || !overlay->MessageShown()) continue;
+        const Vec2 at = overlay->HandTargetPoint();
+        const Seen* target = nullptr;
+        for (const Seen& w : s.allTouchables)
+            if (w.visible.Contains(at)) target = &w;
+        if (!target || !target->node->Parent()) continue;
+        const Rect bubble = overlay->MessageRect();
+        for (const Seen& w : s.allTouchables)
+            if (w.node != target->node && w.node->Parent() == target->node->Parent() && Crosses(bubble, w.visible, tol))
+                faults.push_back({PathOf(overlay->tutorialPopup->GetNode()),
+                                  "the message bubble " + Describe(bubble) + " covers " + PathOf(w.node) + " " +
+                                      Describe(w.visible) + ", beside " + PathOf(target->node) +
+                                      " that the hand points at"});
+    }
 
     // A message bubble leaves titles in sight.
     for (const Seen& b : s.bubbles)
