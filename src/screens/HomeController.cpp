@@ -49,6 +49,14 @@ void ChallengeGroup::showChallengeGroup(bool show) {
     if (challengeResetNotice) challengeResetNotice->GetNode()->SetActive(show);
 }
 
+void ChallengeGroup::LineUpChallenges() {
+    int slot = 0;
+    for (ChallengeItem* item : challengesItems) {
+        if (!item || !item->GetNode()->ActiveSelf()) continue;
+        RectTransform::On(item->GetNode())->SetAnchoredPosition({0, FIRST_CHALLENGE_Y - CHALLENGE_STEP * float(slot++)});
+    }
+}
+
 void ChallengeGroup::showSpin(bool show) {
     if (spinBanner) spinBanner->SetActive(show);
     if (spinItem) spinItem->GetNode()->SetActive(show);
@@ -303,6 +311,7 @@ void HomeController::LoadChallenge() {
     for (std::size_t i = 0; i < challengeGroup->challengesItems.size(); ++i)
         if (ChallengeItem* item = challengeGroup->challengesItems[i]; item && (i >= list.size() || list[i].claimed))
             item->GetNode()->SetActive(false);
+    challengeGroup->LineUpChallenges();
     challengeGroup->showSpin(page.showSpin);
     if (onLoadChallenge) onLoadChallenge(*this);
     if (challengeGroup->challengeTextLock && !page.lockText.empty())

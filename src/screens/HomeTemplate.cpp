@@ -198,7 +198,7 @@ HomeController* BuildHomeScreen() {
         auto* irt = RectTransform::On(item->GetNode());
         irt->SetAnchor({0.5f, 1});
         irt->SetPivot({0.5f, 1});
-        irt->SetAnchoredPosition({0, -390 - 220.f * float(i)});
+        irt->SetAnchoredPosition({0, ChallengeGroup::FIRST_CHALLENGE_Y - ChallengeGroup::CHALLENGE_STEP * float(i)});
         group->challengesItems.push_back(item);
     }
     group->challengeTextLock = Kit::Label("LockText", list, "", 52, {860, 300}, {0, 0});

@@ -356,10 +356,25 @@ const std::vector<Case>& Cases() {
              t.Expect("a challenge to claim");
              ChallengeGroup* g = Home()->challengeGroup;
              ASSERT_NE(g, nullptr);
-             ASSERT_FALSE(g->challengesItems.empty());
+             ASSERT_EQ(g->challengesItems.size(), 3u);
+             // The rows' slots as the list first shows them.
+             std::vector<Rect> slots;
+             for (ChallengeItem* item : g->challengesItems) slots.push_back(RectTransform::On(item->GetNode())->WorldRect());
              t.Tap(g->challengesItems[0]->claimButton->GetNode());
              t.Wait(3.0);
              t.Expect("the challenge claimed");
+             auto* reward = Find<RewardEffectPopup>();
+             ASSERT_NE(reward, nullptr);
+             t.Tap(reward->GetNode());
+             t.Wait(1.5);
+             t.Expect("the reward taken");
+             // The rows left fill the first slots: no empty slot where the claimed one was.
+             std::vector<Rect> shown;
+             for (ChallengeItem* item : g->challengesItems)
+                 if (item->GetNode()->ActiveInHierarchy()) shown.push_back(RectTransform::On(item->GetNode())->WorldRect());
+             ASSERT_EQ(shown.size(), 2u);
+             for (std::size_t i = 0; i < shown.size(); ++i)
+                 EXPECT_NEAR(shown[i].y, slots[i].y, 1) << "the challenge row " << i << " is not in slot " << i;
          }},
         {"DailyRewardDay1", SceneId::LevelSelect,
          [] {
