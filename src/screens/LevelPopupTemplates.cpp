@@ -88,7 +88,7 @@ Node* BuildLevelStart(Node* parent) {
     auto* p = Kit::AttachPopup<LevelStartPopup>(f);
     p->PopupPanel = f.face;
     p->hardSprite = Kit::Widget("popupFrameHard");
-    p->titleText = Kit::Ribbon(f.panel, "Level 1", 760);
+    p->titleText = Kit::Ribbon(f.panel, "Level 1", 680);  // its tail ends short of the close button
     p->closeBtn = Kit::MakeButton("CloseBtn", f.panel, Kit::Widget("btnClose"), "", {120, 120}, {430, 600});
     p->closeBtn->AddListener([p] { p->OnCloseBtnClick(); });
 
@@ -204,7 +204,7 @@ Node* BuildWin(Node* parent) {
 Node* BuildLose(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("LosePopup", parent, {920, 1020});
     auto* p = Kit::AttachPopup<LosePopup>(f);
-    Kit::Ribbon(f.panel, "Level Failed", 740);
+    Kit::Ribbon(f.panel, "Level Failed", 680);
     Node* heartBack = Kit::Box("HeartBack", f.panel, {300, 300}, {0, 170});
     auto* back = AddImage(heartBack, Kit::Icon("HeartSprite"));
     back->preserveAspect = true;
@@ -226,7 +226,7 @@ Node* BuildLose(Node* parent) {
 Node* BuildOutOfHeart(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("OutOfHeartPopup", parent, {920, 1100});
     auto* p = Kit::AttachPopup<OutOfHeartPopup>(f);
-    Kit::Ribbon(f.panel, "Out of hearts", 760);
+    Kit::Ribbon(f.panel, "Out of hearts", 680);
     Node* hearts = Kit::Box("Hearts", f.panel, {280, 280}, {0, 250});
     AddImage(hearts, Kit::Icon("HeartSprite"))->preserveAspect = true;
     p->heartsText = Kit::Label("HeartsText", hearts, "0", 110, {200, 140}, {0, 0}, 0xffffff);
@@ -314,7 +314,7 @@ Node* BuildPause(Node* parent) {
 Node* BuildShuffleMoreTime(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("ShuffleMoreTimePopup", parent, {920, 1080});
     auto* p = Kit::AttachPopup<ShuffleMoreTimePopup>(f);
-    Kit::Ribbon(f.panel, "Keep playing?", 740);
+    Kit::Ribbon(f.panel, "Keep playing?", 680);
     // The countdown ring.
     Node* timer = Kit::Box("Timer", f.panel, {170, 170}, {300, 330});
     timer->AddBehaviour<CanvasGroup>();

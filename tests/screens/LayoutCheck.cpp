@@ -76,6 +76,8 @@ bool Related(const Node* a, const Node* b) { return a == b || a->IsDescendantOf(
 struct Scene {
     std::vector<Seen> touchables, texts, bars, bubbles, keep, groups;
     std::vector<Seen> allTouchables;  // in reach or not
+    std::vector<Seen> ribbons;
+    std::vector<std::pair<Seen, Rect>> inPanel;  // touchables and the panel they are on
     std::vector<const Mahjong::TutorialPresenter*> overlays;
     std::vector<std::pair<Seen, std::string>> emptyBubbles;
 };
@@ -103,6 +105,9 @@ private:
         const std::string& name = n->Name();
         if (std::find(o_.keepInSight.begin(), o_.keepInSight.end(), name) != o_.keepInSight.end()) inSight = true;
         if (std::find(o_.bars.begin(), o_.bars.end(), name) != o_.bars.end() && rt) out_.bars.push_back(seen);
+        if (std::find(o_.clearOfTouch.begin(), o_.clearOfTouch.end(), name) != o_.clearOfTouch.end() && rt)
+            out_.ribbons.push_back(seen);
+        if (name == o_.panel && rt) panel_ = rect;
         if (std::find(o_.apart.begin(), o_.apart.end(), name) != o_.apart.end()) {
             Seen group = seen;
             group.rect = {};
@@ -112,7 +117,10 @@ private:
         if (auto* b = n->Get<ui::Button>();
             b && rt && b->IsActiveAndEnabled() && !Empty(visible)) {
             out_.allTouchables.push_back(seen);
-            if (b->Interactable() && ui::GroupsAllowInteraction(n)) out_.touchables.push_back(seen);
+            if (b->Interactable() && ui::GroupsAllowInteraction(n)) {
+                out_.touchables.push_back(seen);
+                if (!Empty(panel_)) out_.inPanel.push_back({seen, panel_});
+            }
         }
         if (auto* overlay = n->Get<Mahjong::TutorialPresenter>()) out_.overlays.push_back(overlay);
         if (auto* t = n->Get<ui::Text>(); t && rt && t->Enabled() && !t->GetText().empty() &&
@@ -126,7 +134,9 @@ private:
                 out_.emptyBubbles.push_back({seen, "a message bubble is shown with no text"});
         }
         if (auto* mask = n->Get<ui::RectMask>(); mask && mask->Enabled() && rt) clip = Intersect(clip, rect);
+        const Rect panelAbove = panel_;
         for (std::size_t i = 0; i < n->ChildCount(); ++i) Walk(n->Child(i), clip, inSight, layer);
+        panel_ = panelAbove;
     }
 
     // The box around what a subtree draws: its pictures (glows left out) and its texts' letters.
@@ -153,6 +163,7 @@ private:
     const Options& o_;
     Scene& out_;
     int order_ = 0;
+    Rect panel_{};  // the popup panel the walk is inside, if any
 };
 
 void FindCanvases(Node* n, std::vector<std::pair<Node*, int>>& out) {
@@ -329,6 +340,14 @@ std::vector<Fault> Check(const Options& o) {
             }
         }
         live.push_back(&w);
+        for (const Seen& ribbon : s.ribbons)
+            if (ribbon.layer == w.layer && !Related(ribbon.node, w.node) && Crosses(w.visible, ribbon.visible, tol))
+                faults.push_back({PathOf(w.node), "lies on the ribbon " + PathOf(ribbon.node) + " " +
+                                                      Describe(ribbon.visible) + " at " + Describe(w.visible)});
+        for (const auto& [seen, panel] : s.inPanel)
+            if (seen.node == w.node && w.visible.y < panel.y + o.panelBorder - tol)
+                faults.push_back({PathOf(w.node), "crosses the bottom border of its popup " + Describe(panel) + " at " +
+                                                      Describe(w.visible)});
         if (offScreen(w.visible)) faults.push_back({PathOf(w.node), "leaves the screen at " + Describe(w.visible)});
     }
     for (std::size_t i = 0; i < live.size(); ++i)

@@ -8,7 +8,8 @@
 //   - a tutorial message bubble shown with no text;
 //   - a message bubble over a text it should leave in sight (a popup's title or ribbon);
 //   - two touchable widgets that overlap;
-//   - a touchable widget under a bar drawn over it;
+//   - a touchable widget under a bar drawn over it, on a popup's ribbon, or across the
+//     bottom border of its popup;
 //   - a touchable widget or a text that leaves the screen.
 // A widget covered by a popup's backdrop or by a tutorial's dimming is out of reach, and
 // is not a touchable widget while it is.
@@ -35,6 +36,11 @@ struct Options {
     // Groups of pictures and texts that stay apart from every other group of the name in
     // the same popup (a gift box's fanned rewards and the next box's).
     std::vector<std::string> apart = {"Rewards"};
+    // Pictures that no touchable widget may lie on (a popup's ribbon), by node name.
+    std::vector<std::string> clearOfTouch = {"TitleRibbon"};
+    // A popup's panel (by node name) and its border, which touchable widgets stay inside.
+    std::string panel = "PopupRect";
+    float panelBorder = 30;
     // Room allowed for rounding, in design pixels.
     float tolerance = 3;
     // Widgets left out (their subtrees too), e.g. another helper's area.
