@@ -92,7 +92,6 @@ struct Case {
     SceneId scene;
     std::function<void()> before;                  // the player's state, before the scene loads
     std::function<void(LayoutCheckTest&)> steps;   // presses on the screen, then the look
-    bool mapButtons = false;                       // the map's level buttons are looked at too
 };
 
 struct Size {
@@ -445,6 +444,21 @@ const std::vector<Case>& Cases() {
              t.Wait(1.5);
              t.Expect("the video's guide");
          }},
+#ifdef MAHJONG_LAYOUT_CHECK_MAP_BUTTONS
+        // The map's own 60 level buttons and their star rows, scrolled from the first level to
+        // the last (built with the option MAHJONG_LAYOUT_CHECK_MAP_BUTTONS until the map's
+        // buttons are laid out apart).
+        {"HomeMapLevelButtons", SceneId::LevelSelect, [] { Played(60); },
+         [](LayoutCheckTest& t) {
+             HomeController* home = Home();
+             ASSERT_NE(home->mapParent, nullptr);
+             for (float y : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+                 home->mapParent->SetVerticalNormalizedPosition(y);
+                 t.Wait(0.3);
+                 t.Expect(("the map scrolled to " + std::to_string(y)).c_str(), true);
+             }
+         }},
+#endif
         {"MapSelect", SceneId::MapSelectionScene,
          [] {
              Played(40);
