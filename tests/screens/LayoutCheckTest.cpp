@@ -10,6 +10,7 @@
 
 #include "LayoutCheck.h"
 #include "ScreensFixture.h"
+#include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
 #include "engine/ui/Templates.h"
@@ -92,6 +93,7 @@ struct Case {
     SceneId scene;
     std::function<void()> before;                  // the player's state, before the scene loads
     std::function<void(LayoutCheckTest&)> steps;   // presses on the screen, then the look
+    int level = 0;                                 // a shipped level, played through the flow
 };
 
 struct Size {
@@ -114,6 +116,20 @@ public:
         DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
         DataManager::ResetInstance();
         Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+        if (c.scene == SceneId::GamePlay && c.level > 0) {
+            // A shipped level, through the flow as the home screen starts it.
+            flow_ = std::make_unique<SceneFlow>();
+            RegisterScreens(*flow_);
+            c.before();
+            auto data = ResourcesHelper::getLevelData(c.level);
+            ASSERT_TRUE(data.ok()) << c.level;
+            Gameplay::GamePlay::level = c.level;
+            Gameplay::GamePlay::levelData = std::move(*data);
+            LevelChanger::Instance().LoadScene(c.scene, true);
+            ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(c.scene); }, 5));
+            StepSeconds(3.0);
+            return;
+        }
         if (c.scene == SceneId::GamePlay) {
             // A small level with the gameplay popups over it.
             InstallGameplayPopups();
@@ -492,8 +508,30 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, Size>>& inf
     return c.name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
+// The levels with a guide, each step the hand leads to taken by a touch where it points.
+std::vector<Case> GuidedLevels() {
+    std::vector<Case> cases = Cases();
+    for (int level : {1, 5, 6, 8, 13, 29, 32, 35, 61, 121, 181}) {
+        Case c{"LevelGuide" + std::to_string(level), SceneId::GamePlay, [] { Played(200); },
+               [level](LayoutCheckTest& t) {
+                   t.Expect(("the guide of level " + std::to_string(level)).c_str());
+                   for (int step = 1; step <= 3; ++step) {
+                       auto* overlay = Find<TutorialPresenter>();
+                       if (!overlay || !overlay->HandShown()) break;
+                       t.TapAt(overlay->HandTargetPoint());
+                       t.Wait(2.0);
+                       t.Expect(("the guide of level " + std::to_string(level) + ", after touch " +
+                                 std::to_string(step)).c_str());
+                   }
+               },
+               level};
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
-                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                         ::testing::Combine(::testing::ValuesIn(GuidedLevels()),
                                             ::testing::Values(Size{720, 1280}, Size{1080, 2400}, Size{1440, 3200})),
                          CaseName);
 
