@@ -4,7 +4,9 @@
 // or off the screen fail the case, naming the widget. One case per screen state and size, so
 // they run side by side.
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,7 +118,7 @@ public:
         DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
         DataManager::ResetInstance();
         Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
-        if (c.scene == SceneId::GamePlay && c.level > 0) {
+        if ((c.scene == SceneId::GamePlay || c.scene == SceneId::LevelStart) && c.level > 0) {
             // A shipped level, through the flow as the home screen starts it.
             flow_ = std::make_unique<SceneFlow>();
             RegisterScreens(*flow_);
@@ -313,6 +315,14 @@ const std::vector<Case>& Cases() {
              t.Expect("the level start guide");
          }},
         {"MainMenu", SceneId::MainMenu, [] {}, [](LayoutCheckTest& t) { t.Expect("the main menu"); }},
+        {"LevelStartScene", SceneId::LevelStart, [] {}, [](LayoutCheckTest& t) { t.Expect("a level file's start"); },
+         7},
+        {"LevelStartSceneNoHeart", SceneId::LevelStart,
+         [] {
+             Player().GetProfile().Heart = 0;
+             Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow();
+         },
+         [](LayoutCheckTest& t) { t.Expect("a level file's start without a heart"); }, 7},
         {"HomeFirstLevel", SceneId::LevelSelect, [] {}, [](LayoutCheckTest& t) { t.Expect("the first level's guide"); }},
         {"HomePages", SceneId::LevelSelect, [] { Played(14); }, EveryPage},
         {"HomeHeartsEmptyGoldZero", SceneId::LevelSelect,
@@ -528,6 +538,53 @@ std::vector<Case> GuidedLevels() {
         cases.push_back(std::move(c));
     }
     return cases;
+}
+
+// A new scene or popup cannot be forgotten here: each one the registry lists names the case
+// that looks at it (or why none does).
+TEST(LayoutCheckRegistry, EverySceneAndPopupHasItsCase) {
+    const std::map<SceneId, std::string> scenes = {
+        {SceneId::Entrance, ""},  // passes on to the main menu at once, drawing nothing of its own
+        {SceneId::MainMenu, "MainMenu"},
+        {SceneId::LevelSelect, "HomePages"},
+        {SceneId::MapSelectionScene, "MapSelect"},
+        {SceneId::GamePlay, "Level"},
+        {SceneId::LevelTool, ""},  // the level editor's scene, built by the game's app with the editor
+        {SceneId::Gameplay, ""},   // the editor's play-test: the level's own scene, as GamePlay
+        {SceneId::LevelStart, "LevelStartScene"},
+    };
+    const std::map<std::string, std::string> popups = {
+        {"LevelStartPopup", "LevelStart"},      {"WinPopup", "WinGiftBoxes"},
+        {"LosePopup", "Lose"},                  {"OutOfHeartPopup", "OutOfHeart"},
+        {"RewardEffectPopup", "Reward"},        {"PausePopup", "Pause"},
+        {"ShuffleMoreTimePopup", "ItemOffers"}, {"RatePopup", "Rate"},
+        {"DailyRewardPopup", "DailyRewardDay1"}, {"SpinPopup", "Spin"},
+        {"MessageConfirmPopup", "Confirm"},     {"MessageConfirmPopupSmall", "Confirm"},
+        {"GuidePopup", "Guide"},                {"GuideLevelStartPopup", "Guide"},
+    };
+    const std::vector<Case> cases = GuidedLevels();
+    auto known = [&](const std::string& name) {
+        return std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.name == name; });
+    };
+    for (SceneId id : ALL_SCENES) {
+        const auto it = scenes.find(id);
+        ASSERT_NE(it, scenes.end()) << "the scene \"" << SceneName(id) << "\" has no layout case";
+        if (!it->second.empty()) {
+            EXPECT_TRUE(known(it->second)) << it->second;
+        }
+    }
+    RegisterPopupTemplates();
+    const std::string folder(popupPath);
+    int seen = 0;
+    for (const std::string& path : Templates::Instance().Paths()) {
+        if (path.rfind(folder, 0) != 0) continue;
+        ++seen;
+        const std::string name = path.substr(folder.size());
+        const auto it = popups.find(name);
+        ASSERT_NE(it, popups.end()) << "the popup template \"" << name << "\" has no layout case";
+        EXPECT_TRUE(known(it->second)) << it->second;
+    }
+    EXPECT_EQ(seen, int(popups.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
