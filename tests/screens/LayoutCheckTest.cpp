@@ -180,14 +180,6 @@ Node* Tab(int i) {
                                                                                       : nullptr;
 }
 
-Node* ButtonNamed(Node* under, const std::string& name) {
-    if (!under) return nullptr;
-    if (under->Name() == name && under->Get<Button>()) return under;
-    for (Node* c : under->Children())
-        if (Node* n = ButtonNamed(c, name)) return n;
-    return nullptr;
-}
-
 // The home screen's three pages as they are now.
 void EveryPage(LayoutCheckTest& t) {
     t.Expect("the map page");
