@@ -1,8 +1,8 @@
 #include "screens/HomeController.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "board/ResourcesHelper.h"
 #include "engine/ui/RectTransform.h"
