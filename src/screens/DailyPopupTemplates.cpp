@@ -18,7 +18,8 @@ Node* BuildDailyReward(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("DailyRewardPopup", parent, {980, 1500});
     auto* p = Kit::AttachPopup<DailyRewardPopup>(f);
     Kit::Ribbon(f.panel, "Daily Reward", 760);
-    Kit::Label("Notice", f.panel, "Come back every day for bigger rewards!", 46, {860, 90}, {0, 560});
+    Text* notice = Kit::Label("Notice", f.panel, "Come back every day for bigger rewards!", 38, {900, 90}, {0, 575});
+    notice->wrap = false;  // one line, over the cards
     // Today's light, behind the cards; loadInfo moves it to today's card.
     p->lightImage = Kit::Box("Light", f.panel, {380, 420}, {0, 0});
     AddImage(p->lightImage, Resources::Instance().Load("UI/Effects", "glowGold"));
@@ -28,7 +29,7 @@ Node* BuildDailyReward(Node* parent) {
     for (int i = 0; i < 7; ++i) {
         const bool last = i == 6;
         const float x = last ? 0.0f : -290.0f + 290.0f * static_cast<float>(i % 3);
-        const float y = last ? -390.0f : 330.0f - 350.0f * static_cast<float>(i / 3);
+        const float y = last ? -370.0f : 350.0f - 350.0f * static_cast<float>(i / 3);
         const Vec2 size = last ? Vec2{850, 260} : card;
         const std::string name = "Day" + std::to_string(i + 1);
         Image* face = Kit::Picture(name.c_str(), f.panel, Kit::Widget("dayCard"), size, {x, y}, true);
@@ -46,13 +47,13 @@ Node* BuildDailyReward(Node* parent) {
         price->outlineColor = Color::Hex(Kit::kTitleOutline);
         p->DaysPricesText.push_back(price);
     }
-    p->collectBtn = Kit::MakeButton("CollectBtn", f.panel, Kit::Widget("buttonGreen"), "Collect", {400, 170}, {-220, -660}, 52);
+    p->collectBtn = Kit::MakeButton("CollectBtn", f.panel, Kit::Widget("buttonGreen"), "Collect", {400, 150}, {-220, -630}, 52);
     if (Text* t = Kit::ButtonLabel(p->collectBtn->GetNode())) RectTransform::On(t->GetNode())->Stretch(10, 70, 10, 10);
     Node* collect = p->collectBtn->GetNode();
     p->ButtonCollectText = Kit::Label("CollectText", collect, "", 46, {160, 60}, {30, -38}, 0xffffff);
     Kit::Picture("Coin", p->ButtonCollectText->GetNode(), Kit::Icon("GoldSprite"), {56, 56}, {-90, 0});
-    p->videoBtn = Kit::MakeButton("VideoCollectBtn", f.panel, Kit::Widget("buttonOrange"), "Collect x2", {400, 170},
-                                  {220, -660}, 52);
+    p->videoBtn = Kit::MakeButton("VideoCollectBtn", f.panel, Kit::Widget("buttonOrange"), "Collect x2", {400, 150},
+                                  {220, -630}, 52);
     if (Text* t = Kit::ButtonLabel(p->videoBtn->GetNode())) RectTransform::On(t->GetNode())->Stretch(10, 70, 10, 10);
     Node* video = p->videoBtn->GetNode();
     p->ButtonVideoCollectText = Kit::Label("VideoCollectText", video, "", 46, {160, 60}, {30, -38}, 0xffffff);

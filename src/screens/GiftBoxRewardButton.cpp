@@ -8,6 +8,11 @@ using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
+namespace {
+constexpr float kFanRadius = 190;
+constexpr float kFanScale = 0.7f;
+}  // namespace
+
 void GiftBoxRewardButton::Start() {
     if (giftBoxAnim) giftBoxAnim->PlayAnimAppear();
 }
@@ -15,7 +20,9 @@ void GiftBoxRewardButton::Start() {
 void GiftBoxRewardButton::showReward(const ItemBundle& rewards) {
     std::vector<RewardObject*> views;
     for (const auto& [type, count] : rewards) {
-        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode(), 230, 0.8f);
+        // Small and close enough that a fan of three stays over its own box: the fans of
+        // the boxes beside it (300 apart) never meet it.
+        RewardObject* view = CreateRewardObject(rewardsContainer ? rewardsContainer : GetNode(), kFanRadius, kFanScale);
         view->SetItemSpriteAndAmount(ResourcesController::Instance().GetItemSprite(type), count);
         view->SetupForHeartItem(type, count);
         views.push_back(view);

@@ -38,7 +38,7 @@ Node* GuidePage(Node* parent, const char* heading, const char* body, std::initia
                 float pictureHeight = 170) {
     Node* page = CreateNode("Page", parent);
     RectTransform::On(page)->Stretch();
-    Text* h = Kit::Label("Heading", page, heading, 60, {820, 80}, {0, 390}, 0x8a3d12);
+    Text* h = Kit::Label("Heading", page, heading, 54, {860, 80}, {0, 390}, 0x8a3d12);  // one line, the longest too
     h->wrap = false;
     Text* t = Kit::Label("Body", page, body, 40, {820, 330}, {0, 190});
     t->vAlign = Text::VAlign::Top;

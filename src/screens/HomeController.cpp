@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/ResourcesHelper.h"
 #include "engine/ui/RectTransform.h"
@@ -46,6 +47,14 @@ void ChallengeGroup::showChallengeGroup(bool show) {
         if (item) item->GetNode()->SetActive(show);
     if (challengeTextLock) challengeTextLock->GetNode()->SetActive(!show);
     if (challengeResetNotice) challengeResetNotice->GetNode()->SetActive(show);
+}
+
+void ChallengeGroup::LineUpChallenges() {
+    int slot = 0;
+    for (ChallengeItem* item : challengesItems) {
+        if (!item || !item->GetNode()->ActiveSelf()) continue;
+        RectTransform::On(item->GetNode())->SetAnchoredPosition({0, FIRST_CHALLENGE_Y - CHALLENGE_STEP * float(slot++)});
+    }
 }
 
 void ChallengeGroup::showSpin(bool show) {
@@ -321,6 +330,7 @@ void HomeController::LoadChallenge() {
     for (std::size_t i = 0; i < challengeGroup->challengesItems.size(); ++i)
         if (ChallengeItem* item = challengeGroup->challengesItems[i]; item && (i >= list.size() || list[i].claimed))
             item->GetNode()->SetActive(false);
+    challengeGroup->LineUpChallenges();
     challengeGroup->showSpin(page.showSpin);
     if (onLoadChallenge) onLoadChallenge(*this);
     if (challengeGroup->challengeTextLock && !page.lockText.empty())
@@ -397,11 +407,13 @@ void HomeController::InitTutorial() {
     Profile& profile = Player().GetProfile();
     const int m = Player().GetCurrentMapId();
     const int L = m * kPerMap + Player().GetCurrentUnlockedLevel(m);
-    // A step that lights `light` and points the hand at `hand` when `trigger` comes.
-    auto pointAt = [](const char* trigger, const char* message, Node* light, Node* hand, float rotation) {
+    // A step that lights `light` and points the hand at `hand` when `trigger` comes; with no
+    // message (none) it shows no bubble.
+    auto pointAt = [](const char* trigger, std::optional<std::string> message, Node* light, Node* hand,
+                      float rotation) {
         TutorialStep s;
         s.eventTriggerName = trigger;
-        s.message = message;
+        s.message = std::move(message);
         if (light) s.target = {light->Ref()};
         if (hand) s.handTarget = hand->Ref();
         s.handRotation = rotation;
@@ -430,7 +442,7 @@ void HomeController::InitTutorial() {
         // The light on the spin's row, the hand on its button (the row itself takes no touch).
         Node* spinButton =
             spin && challengeGroup->spinItem->claimButton ? challengeGroup->spinItem->claimButton->GetNode() : spin;
-        const TutorialStep s2 = pointAt("onPage:2", "", spin, spinButton, 0);
+        const TutorialStep s2 = pointAt("onPage:2", std::nullopt, spin, spinButton, 0);
         const TutorialStep s3 = pointAt("onSpinClose", "Touch here to go back to the map!", mapTab, mapTab, 180);
         tutManager->addTutorialStep(s1);
         tutManager->addTutorialStep(s2);

@@ -28,6 +28,9 @@ namespace Mahjong::Screens {
 // the texts shown while they are still locked.
 class ChallengeGroup : public engine::Behaviour {
 public:
+    // The challenge rows' slots under their banner (design units from the list's top).
+    static constexpr float FIRST_CHALLENGE_Y = -390;
+    static constexpr float CHALLENGE_STEP = 220;
     engine::Node* challengeBanner = nullptr;
     engine::Node* spinBanner = nullptr;
     std::vector<ChallengeItem*> challengesItems;
@@ -38,6 +41,8 @@ public:
 
     void showChallengeGroup(bool show);
     void showSpin(bool show);
+    // The shown challenge rows fill the first slots, in order: a claimed one leaves no gap.
+    void LineUpChallenges();
     // The badge shows the count, hidden at 0.
     void ShowNotif(int count);
 };

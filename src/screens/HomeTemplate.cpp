@@ -35,7 +35,7 @@ Node* PageFrame(Node* page, const std::string& title) {
     RectTransform::On(frame)->Stretch(40, kBottomBar + 30, 40, kTopBar + 90);
     AddImage(frame, Kit::Widget("popupFrame"), Image::Type::Sliced);
     Node* ribbonAt = Anchored("RibbonAnchor", frame, {0.5f, 1}, {0.5f, 0.5f}, {10, 10}, {0, 10});
-    Kit::Ribbon(ribbonAt, title, 760);
+    Kit::Ribbon(ribbonAt, title, 840);  // room for the longest title, "Daily Challenges"
     return frame;
 }
 
@@ -204,7 +204,7 @@ HomeController* BuildHomeScreen() {
         auto* irt = RectTransform::On(item->GetNode());
         irt->SetAnchor({0.5f, 1});
         irt->SetPivot({0.5f, 1});
-        irt->SetAnchoredPosition({0, -390 - 220.f * float(i)});
+        irt->SetAnchoredPosition({0, ChallengeGroup::FIRST_CHALLENGE_Y - ChallengeGroup::CHALLENGE_STEP * float(i)});
         group->challengesItems.push_back(item);
     }
     group->challengeTextLock = Kit::Label("LockText", list, "", 52, {860, 300}, {0, 0});

@@ -88,7 +88,7 @@ Node* BuildLevelStart(Node* parent) {
     auto* p = Kit::AttachPopup<LevelStartPopup>(f);
     p->PopupPanel = f.face;
     p->hardSprite = Kit::Widget("popupFrameHard");
-    p->titleText = Kit::Ribbon(f.panel, "Level 1", 760);
+    p->titleText = Kit::Ribbon(f.panel, "Level 1", 680);  // its tail ends short of the close button
     p->closeBtn = Kit::MakeButton("CloseBtn", f.panel, Kit::Widget("btnClose"), "", {120, 120}, {430, 600});
     p->closeBtn->AddListener([p] { p->OnCloseBtnClick(); });
 
@@ -128,7 +128,8 @@ Node* BuildLevelStart(Node* parent) {
     p->guideBtn = Kit::MakeButton("GuideBtn", f.panel, Kit::Widget("buttonBlue"), "?", {130, 130}, {-370, -520}, 72);
     p->playButton = Kit::MakeButton("PlayButton", f.panel, Kit::Widget("buttonGreen"), "Play", {480, 160}, {40, -520}, 76);
     p->playButton->AddListener([p] { p->OnPlayBtnClick(); });
-    p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 760});
+    // A message at the top stays clear of the ribbon (its top at 715) at three lines high.
+    p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 840});
     p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, -330});  // between the boosters and play
     p->TutPopupBottomPosition = Kit::Box("TutPopupBottomPosition", f.panel, {10, 10}, {0, -760});
     return f.root;
@@ -203,7 +204,7 @@ Node* BuildWin(Node* parent) {
 Node* BuildLose(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("LosePopup", parent, {920, 1020});
     auto* p = Kit::AttachPopup<LosePopup>(f);
-    Kit::Ribbon(f.panel, "Level Failed", 740);
+    Kit::Ribbon(f.panel, "Level Failed", 680);
     Node* heartBack = Kit::Box("HeartBack", f.panel, {300, 300}, {0, 170});
     auto* back = AddImage(heartBack, Kit::Icon("HeartSprite"));
     back->preserveAspect = true;
@@ -225,7 +226,7 @@ Node* BuildLose(Node* parent) {
 Node* BuildOutOfHeart(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("OutOfHeartPopup", parent, {920, 1100});
     auto* p = Kit::AttachPopup<OutOfHeartPopup>(f);
-    Kit::Ribbon(f.panel, "Out of hearts", 760);
+    Kit::Ribbon(f.panel, "Out of hearts", 680);
     Node* hearts = Kit::Box("Hearts", f.panel, {280, 280}, {0, 250});
     AddImage(hearts, Kit::Icon("HeartSprite"))->preserveAspect = true;
     p->heartsText = Kit::Label("HeartsText", hearts, "0", 110, {200, 140}, {0, 0}, 0xffffff);
@@ -313,7 +314,7 @@ Node* BuildPause(Node* parent) {
 Node* BuildShuffleMoreTime(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("ShuffleMoreTimePopup", parent, {920, 1080});
     auto* p = Kit::AttachPopup<ShuffleMoreTimePopup>(f);
-    Kit::Ribbon(f.panel, "Keep playing?", 740);
+    Kit::Ribbon(f.panel, "Keep playing?", 680);
     // The countdown ring.
     Node* timer = Kit::Box("Timer", f.panel, {170, 170}, {300, 330});
     timer->AddBehaviour<CanvasGroup>();
@@ -364,7 +365,7 @@ Node* BuildShuffleMoreTime(Node* parent) {
 Node* BuildRate(Node* parent) {
     Kit::Frame f = Kit::MakeFrame("RatePopup", parent, {900, 880});
     auto* p = Kit::AttachPopup<RatePopup>(f);
-    Kit::Ribbon(f.panel, "Enjoying the game?", 860);
+    Kit::Ribbon(f.panel, "Enjoying the game?", 920);
     for (int i = 0; i < 5; ++i)
         Kit::Picture("Star", f.panel, Kit::Icon("starOn"), {120, 120}, {-260.0f + 130.0f * static_cast<float>(i), 220});
     Kit::Label("Message", f.panel, "If you like playing, please take a moment to rate us. Thank you!", 50,

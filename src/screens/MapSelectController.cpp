@@ -143,13 +143,62 @@ void MapSelectController::QueueUnlockStep(int k) {
     // goes beside it, on the side with more room (above a low row, below a high one and
     // its hand), so it speaks of the row without covering it.
     engine::Rect row{};
-    if (tutPresenter && TutorialPresenter::ElementRect(maps[std::size_t(k)]->GetNode(), row))
-        step.messagePosition = tutPresenter->MessageAnchorBeside(row, row.Center().y < 0)->Ref();
+    Node* rowNode = maps[std::size_t(k)]->GetNode();
+    if (tutPresenter && TutorialPresenter::ElementRect(rowNode, row)) {
+        const bool above = row.Center().y < 0;
+        OpenHintRoom(rowNode, above);
+        TutorialPresenter::ElementRect(rowNode, row);
+        step.messagePosition = tutPresenter->MessageAnchorBeside(row, above)->Ref();
+    }
     step.target = {maps[std::size_t(k)]->GetNode()->Ref()};
     step.handTarget = maps[std::size_t(k)]->GetNode()->Ref();
     step.handRotation = 0;
     step.allowClickToClose = true;
     tutManager->addTutorialStep(step);
+    TutorialStep closed;
+    closed.eventTriggerName = "onTutorialClose";
+    MapSelectController* self = this;
+    closed.doCallBack = [self] { self->CloseHintRoom(); };
+    tutManager->addTutorialStep(closed);
+}
+
+namespace {
+// The hint's room: above the row, a gap, the bubble standing on it and a gap to the row
+// above; below it, the hand pointing up at the row, the bubble hanging under it and a gap.
+constexpr float kHintRoomAbove = 250, kHintRoomBelow = 420;
+}  // namespace
+
+void MapSelectController::OpenHintRoom(Node* row, bool above) {
+    auto* layout = listMap ? listMap->Get<LayoutGroup>() : nullptr;
+    if (!layout || !row || hintRoom_) return;
+    Node* room = CreateNode("HintRoom", listMap);
+    const float h = above ? kHintRoomAbove : kHintRoomBelow;
+    RectTransform::On(room)->SetSize({960, h});
+    room->SetSiblingIndex(row->SiblingIndex() + (above ? 0 : 1));
+    layout->Rebuild();
+    hintRoom_ = room->Ref();
+    hintRoomShift_ = above ? h + spacing : 0;
+    ScrollListBy(hintRoomShift_);
+}
+
+void MapSelectController::CloseHintRoom() {
+    Node* room = hintRoom_.Get();
+    if (!room) return;
+    hintRoom_ = NodeRef();
+    room->SetActive(false);
+    room->Destroy();
+    if (auto* layout = listMap ? listMap->Get<LayoutGroup>() : nullptr) layout->Rebuild();
+    ScrollListBy(-hintRoomShift_);
+    hintRoomShift_ = 0;
+}
+
+void MapSelectController::ScrollListBy(float units) {
+    if (!scrollRect || units == 0) return;
+    const float range = scrollRect->ScrollRange().y;
+    if (range <= 0) return;
+    // The normalised position counts from the bottom end (1 is the top of the list).
+    const float fromTop = (1 - scrollRect->NormalizedPosition().y) * range;
+    scrollRect->SetVerticalNormalizedPosition(1 - std::clamp(fromTop + units, 0.0f, range) / range);
 }
 
 void MapSelectController::PlayUnlockMapAnimation(int k) {

@@ -73,7 +73,16 @@ private:
     // The step that points at the newly opened row, its message beside the row; queued
     // once the list has scrolled to the row.
     void QueueUnlockStep(int justUnlocked);
+    // The rows sit close: the hint gets a room of its own in the list beside the row (above
+    // or below it), so it covers none of the others; the row keeps its place on screen.
+    // Taken away again (the row still in its place) when the hint closes.
+    void OpenHintRoom(engine::Node* row, bool above);
+    void CloseHintRoom();
+    // Scrolls the list by that much (down the list when positive), within its limits.
+    void ScrollListBy(float units);
     void PlayUnlockMapAnimation(int justUnlocked);
+    engine::NodeRef hintRoom_;
+    float hintRoomShift_ = 0;  // how far the room moved the row down the list
     int unlockStep_ = -1;  // the map whose step waits for the scroll (-1: none)
     bool registered_ = false;
     bool unlocking_ = false;

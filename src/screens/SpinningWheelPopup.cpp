@@ -13,6 +13,21 @@ namespace Mahjong::Screens {
 
 // ---- The disc.
 
+namespace {
+// A prize on the lower half of the disc would read upside down ("80" as "08"): its picture
+// and count are turned half round there, so every prize reads upright where it is.
+void KeepPrizesUpright(Node* n) {
+    if (auto* item = n->Get<SpinWheelPrizeItem>()) {
+        const Affine& m = n->WorldTransform();
+        const float turn = m.d < 0 ? 180.0f : 0.0f;  // the prize's up points down the screen
+        for (Node* part : {item->text ? item->text->GetNode() : nullptr, item->image ? item->image->GetNode() : nullptr})
+            if (part && part->Rotation() != turn) part->SetRotation(turn);
+        return;
+    }
+    for (std::size_t i = 0; i < n->ChildCount(); ++i) KeepPrizesUpright(n->Child(i));
+}
+}  // namespace
+
 void SpinningWheel::StartSpin(int position) {
     if (!Wheel || PrizesCount <= 0) return;
     prizeIndex = position;
@@ -42,6 +57,7 @@ void SpinningWheel::Update(float deltaTime) {
     // between frames, so the last angle is still set.
     const float t = duration > 0 ? time / duration : 1.0f;
     Wheel->SetRotation(originAngle + valueAngle * Ease(t));
+    KeepPrizesUpright(Wheel);
 }
 
 // ---- The prize labels.
@@ -82,6 +98,7 @@ void SpinningWheelPopup::loadPrize() {
         item->GetNode()->SetRotation(-step * static_cast<float>(p));
         prizeItems.push_back(item);
     }
+    if (spinWheel && spinWheel->Wheel) KeepPrizesUpright(spinWheel->Wheel);
 }
 
 void SpinningWheelPopup::onSpinClick() {

@@ -166,9 +166,12 @@ void TutorialPopup::FitToText() {
 
 void TutorialPopup::Update(float) {
     if (GetNode()->ActiveSelf()) FitToText();
-    // Done once the text has been laid out at its place (or the box went away).
-    const bool laidOut = tutorialText->PreferredSize().x > 0 && fitted_++ > 1;
-    if (!GetNode()->ActiveSelf() || laidOut || fitted_ > 90) SetWantsUpdate(false);
+    // While the box grows its text is laid out at smaller sizes, where it breaks into other
+    // lines: done once the text has been laid out at the box's full size (or the box went away).
+    ++frames_;
+    if (std::fabs(GetNode()->LocalScale().x - 1) < 1e-3f && std::fabs(GetNode()->LocalScale().y - 1) < 1e-3f) ++fitted_;
+    const bool laidOut = tutorialText->PreferredSize().x > 0 && fitted_ > 2;
+    if (!GetNode()->ActiveSelf() || laidOut || frames_ > 240) SetWantsUpdate(false);
 }
 
 void TutorialPopup::Show(const std::string& text, bool touchToClose) {
@@ -181,6 +184,7 @@ void TutorialPopup::Show(const std::string& text, bool touchToClose) {
     n->SetActive(true);
     FitToText();
     fitted_ = 0;
+    frames_ = 0;
     SetWantsUpdate(true);
     Tweens::Kill(n);
     n->SetLocalScale({0, 0, 1});

@@ -61,7 +61,8 @@ public:
 
 private:
     void FitToText();
-    int fitted_ = 0;
+    int fitted_ = 0;  // frames at the box's full size since the text was set
+    int frames_ = 0;
     bool hiding_ = false;
     std::function<void()> hideDone_;
 };
