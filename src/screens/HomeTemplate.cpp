@@ -253,8 +253,9 @@ HomeController* BuildHomeScreen() {
     Node* bottom = Anchored("BottomBar", canvas, {0.5f, 0}, {0.5f, 0}, {1080, kBottomBar}, {0, 0});
     Node* bottomBack = CreateNode("Back", bottom);
     RectTransform::On(bottomBack)->Stretch(-300, -400, -300, 0);
-    AddImage(bottomBack, nullptr)->color = Color{0.08f, 0.2f, 0.16f, 0.85f};
-    // The touches between the tabs stop here, not on the level buttons scrolled under the bar.
+    // Solid like the top bar: the level buttons scrolled under it neither show through the
+    // tabs' labels nor take the touches between the tabs.
+    AddImage(bottomBack, nullptr)->color = Color{0.08f, 0.2f, 0.16f, 1};
     bottomBack->AddBehaviour<TouchBlocker>();
     auto* slider = bottom->AddBehaviour<BottomSlider>();
     Node* highlight = Kit::Box("Slider", bottom, {320, 180}, {0, 0});

@@ -73,6 +73,13 @@ std::string Describe(const Rect& r) {
 
 bool Related(const Node* a, const Node* b) { return a == b || a->IsDescendantOf(b) || b->IsDescendantOf(a); }
 
+// Whether the node is part of the content of one of the scroll views named.
+bool Scrolls(const Node* n, const std::vector<std::string>& scrolls) {
+    for (const Node* at = n->Parent(); at; at = at->Parent())
+        if (std::find(scrolls.begin(), scrolls.end(), at->Name()) != scrolls.end()) return true;
+    return false;
+}
+
 struct Scene {
     std::vector<Seen> touchables, texts, bars, bubbles, keep, groups;
     std::vector<Seen> allTouchables;  // in reach or not
@@ -281,6 +288,7 @@ std::vector<Fault> Check(const Options& o) {
             const Seen& a = s.texts[i];
             const Seen& b = s.texts[j];
             if (a.layer != b.layer || Related(a.node, b.node)) continue;
+            if (Scrolls(a.node, o.scrolls) != Scrolls(b.node, o.scrolls)) continue;  // hidden under the bars
             const auto* ta = a.node->Get<ui::Text>();
             const auto* tb = b.node->Get<ui::Text>();
             if (ta->PreferredSize().x <= 0 || tb->PreferredSize().x <= 0) continue;
@@ -297,6 +305,7 @@ std::vector<Fault> Check(const Options& o) {
             const Seen& a = s.groups[i];
             const Seen& b = s.groups[j];
             if (a.layer != b.layer || Related(a.node, b.node)) continue;
+            if (Scrolls(a.node, o.scrolls) != Scrolls(b.node, o.scrolls)) continue;  // hidden under the bars
             if (Crosses(a.rect, b.rect, tol))
                 faults.push_back({PathOf(a.node), "what it shows " + Describe(a.rect) + " runs into what " +
                                                       PathOf(b.node) + " shows " + Describe(b.rect)});
@@ -332,7 +341,7 @@ std::vector<Fault> Check(const Options& o) {
         const Reach r = Probe(w, s.bars);
         if (r.own == 0 && r.bar == 0) continue;  // out of reach (a popup or a tutorial over it)
         for (const Seen& bar : s.bars) {
-            if (bar.order <= w.order || Related(bar.node, w.node)) continue;
+            if (bar.order <= w.order || Related(bar.node, w.node) || Scrolls(w.node, o.scrolls)) continue;
             if (Crosses(w.visible, bar.rect, tol)) {
                 faults.push_back({PathOf(w.node), "lies under the bar " + PathOf(bar.node) + " " + Describe(bar.rect) +
                                                       " at " + Describe(w.visible)});
@@ -355,6 +364,8 @@ std::vector<Fault> Check(const Options& o) {
             const Seen& a = *live[i];
             const Seen& b = *live[j];
             if (Related(a.node, b.node)) continue;
+            // Scrolling content passes under what stays fixed over it.
+            if (Scrolls(a.node, o.scrolls) != Scrolls(b.node, o.scrolls)) continue;
             if (Crosses(a.visible, b.visible, tol))
                 faults.push_back({PathOf(a.node), "overlaps the touchable " + PathOf(b.node) + ": " +
                                                       Describe(a.visible) + " and " + Describe(b.visible)});

@@ -31,6 +31,11 @@ struct Fault {
 struct Options {
     // The bars that stay over a screen's scrolling content (by node name).
     std::vector<std::string> bars = {"TopBar", "BottomBar"};
+    // Scrolling content (by the name of the scroll view's node) that passes under the bars
+    // and the screen's fixed buttons as it scrolls: those shield it and take its touches, and
+    // the home map's own test shows each of its buttons can be scrolled clear of them. Its
+    // widgets must still stay apart from each other.
+    std::vector<std::string> scrolls = {"MapScroll"};
     // Texts that a message bubble must leave in sight (by the name of a node at or above them).
     std::vector<std::string> keepInSight = {"Title", "Ribbon", "LevelText", "TitleText"};
     // Groups of pictures and texts that stay apart from every other group of the name in

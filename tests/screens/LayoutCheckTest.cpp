@@ -462,10 +462,8 @@ const std::vector<Case>& Cases() {
              t.Wait(1.5);
              t.Expect("the video's guide");
          }},
-#ifdef MAHJONG_LAYOUT_CHECK_MAP_BUTTONS
         // The map's own 60 level buttons and their star rows, scrolled from the first level to
-        // the last (built with the option MAHJONG_LAYOUT_CHECK_MAP_BUTTONS until the map's
-        // buttons are laid out apart).
+        // the last.
         {"HomeMapLevelButtons", SceneId::LevelSelect, [] { Played(60); },
          [](LayoutCheckTest& t) {
              HomeController* home = Home();
@@ -476,7 +474,6 @@ const std::vector<Case>& Cases() {
                  t.Expect(("the map scrolled to " + std::to_string(y)).c_str(), true);
              }
          }},
-#endif
         {"MapSelect", SceneId::MapSelectionScene,
          [] {
              Played(40);
