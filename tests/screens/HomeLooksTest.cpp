@@ -91,11 +91,13 @@ HomeController* Home() {
     return nullptr;
 }
 
-class HomeLooks : public ScreensTest {};
+// The home screen's bottom tabs (shop, map, challenges) and the daily spin's row, pressed
+// as a finger presses them.
+void PressTab(int i) { PressWidget(Home()->tabs.at(static_cast<std::size_t>(i))->GetNode()); }
+void PressSpin() { PressWidget(Home()->challengeGroup->spinItem->claimButton->GetNode()); }
 
-TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
-    const char* folder = std::getenv("MAHJONG_HOME_SHOTS");
-    const std::vector<Shot> shots = {
+const std::vector<Shot>& Shots() {
+    static const std::vector<Shot> shots = {
         {"main-menu", SceneId::MainMenu, [] {}, [] {}, 1.5},
         {"home-first-level", SceneId::LevelSelect, [] {}, [] {}, 1.5},
         {"home-map-after-win", SceneId::LevelSelect,
@@ -105,18 +107,18 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().HomeRecord() = {7, 0, 3, true};
          },
          [] {}, 2.4},
-        {"home-shop", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openShop(); }, 1.5},
-        {"home-challenges", SceneId::LevelSelect, [] { Played(14); }, [] { Home()->openDailyChallenge(); }, 1.5},
+        {"home-shop", SceneId::LevelSelect, [] { Played(8); }, [] { PressTab(0); }, 1.5},
+        {"home-challenges", SceneId::LevelSelect, [] { Played(14); }, [] { PressTab(2); }, 1.5},
         // The daily features as the home screen shows them.
-        {"challenges-locked-spin", SceneId::LevelSelect, [] { Played(4); }, [] { Home()->openDailyChallenge(); }, 1.5},
-        {"challenges-locked", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openDailyChallenge(); }, 1.5},
+        {"challenges-locked-spin", SceneId::LevelSelect, [] { Played(4); }, [] { PressTab(2); }, 1.5},
+        {"challenges-locked", SceneId::LevelSelect, [] { Played(8); }, [] { PressTab(2); }, 1.5},
         {"challenges-three", SceneId::LevelSelect,
          [] {
              Played(14);
              const auto list = Player().GetCurrentChallenges();
              Player().fulfillingChallenge(list[1].challengeType, list[1].target / 2);
          },
-         [] { Home()->openDailyChallenge(); }, 1.5},
+         [] { PressTab(2); }, 1.5},
         {"challenges-claimable", SceneId::LevelSelect,
          [] {
              Played(14);
@@ -125,7 +127,7 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().fulfillingChallenge(list[2].challengeType, list[2].target / 3);
              Player().unlockSpin();
          },
-         [] { Home()->openDailyChallenge(); }, 1.5},
+         [] { PressTab(2); }, 1.5},
         {"daily-reward-day1", SceneId::LevelSelect,
          [] {
              Played(3);
@@ -144,31 +146,29 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
              Player().GetCurrentChallenges();
              Player().unlockSpin();
          },
-         [] { Home()->openDailyChallenge(); }, 1.2, [] {}, [] { Home()->OnDailySpinClick(); }, 0.8},
+         [] { PressTab(2); }, 1.2, [] {}, [] { PressSpin(); }, 0.8},
         {"spin-turned", SceneId::LevelSelect,
          [] {
              Played(8);
              Player().GetCurrentChallenges();
              Player().unlockSpin();
          },
+         [] { PressTab(2); }, 1.2, [] {},
          [] {
-             Home()->openDailyChallenge();
-             Home()->OnDailySpinClick();
-         },
-         0.8, [] {},
-         [] {
+             PressSpin();
+             Engine::Instance().StepFrames(48);
              for (Node* root : Engine::Instance().GetWorld().Roots())
                  if (auto* wheel = root->GetInChildren<SpinningWheelPopup>()) wheel->SpinTo(3);
          },
          9.9},
-        {"shop-full", SceneId::LevelSelect, [] { Played(8); }, [] { Home()->openShop(); }, 1.5},
+        {"shop-full", SceneId::LevelSelect, [] { Played(8); }, [] { PressTab(0); }, 1.5},
         {"shop-empty", SceneId::LevelSelect,
          [] {
              Played(8);
              Player().GetProfile().Heart = 0;
              Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow();
          },
-         [] { Home()->openShop(); }, 1.5},
+         [] { PressTab(0); }, 1.5},
         {"map-select", SceneId::MapSelectionScene,
          [] {
              Played(40);
@@ -190,50 +190,74 @@ TEST_F(HomeLooks, EveryScreenFillsThePhoneToItsEdges) {
          },
          [] {}, 2.5, ExpectTheUnlockHintBesideItsRow},
     };
-    const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
-    for (const auto& [w, h] : sizes) {
-        for (const Shot& shot : shots) {
-            if (const char* only = std::getenv("MAHJONG_HOME_ONLY"); only && std::string(only) != shot.name) continue;
-            SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
-            // A new player for every picture: nothing of the one before is read back.
-            RestartAsNewPlayerAt(w, h);
-            SceneFlow flow;
-            RegisterScreens(flow);
-            Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
-            shot.before();
-            LogCapture log;
-            LevelChanger::Instance().LoadScene(shot.scene, true);
-            ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(shot.scene); }, 5));
-            StepSeconds(0.1);
-            shot.after();
-            StepSeconds(shot.seconds);
-            if (shot.later) {
-                shot.later();
-                StepSeconds(shot.laterSeconds);
-            }
-            EXPECT_FALSE(log.Contains("not found")) << log.Text();
-            std::vector<std::uint32_t> px;
-            int pw = 0, ph = 0;
-            ASSERT_TRUE(game().ReadPixels(px, pw, ph));
-            ASSERT_EQ(pw, w);
-            ASSERT_EQ(ph, h);
-            std::set<std::uint32_t> colours(px.begin(), px.end());
-            EXPECT_GT(colours.size(), 500u);
-            // No bars: the first and last rows and columns are drawn, not the clear colour.
-            auto black = [&](int x, int y) { return (px[std::size_t(y) * std::size_t(pw) + std::size_t(x)] & 0xffffff00u) == 0; };
-            int blackEdge = 0;
-            for (int x = 0; x < pw; x += 7) blackEdge += black(x, 0) + black(x, ph - 1);
-            for (int y = 0; y < ph; y += 7) blackEdge += black(0, y) + black(pw - 1, y);
-            EXPECT_EQ(blackEdge, 0);
-            shot.check();
-            if (folder) {
-                const auto file = std::filesystem::path(folder) /
-                                  (std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-                ASSERT_TRUE(game().SaveScreenshot(file.string()));
-            }
-        }
+    return shots;
+}
+
+// One picture: a screen of Shots() at a phone's size, a case of its own so that the
+// pictures are taken side by side.
+struct Look {
+    std::size_t shot;
+    int w, h;
+};
+
+std::vector<Look> AllLooks() {
+    std::vector<Look> looks;
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}})
+        for (std::size_t i = 0; i < Shots().size(); ++i) looks.push_back({i, w, h});
+    return looks;
+}
+
+class HomeLooks : public ScreensTest, public ::testing::WithParamInterface<Look> {};
+
+TEST_P(HomeLooks, TheScreenFillsThePhoneToItsEdges) {
+    const char* folder = std::getenv("MAHJONG_HOME_SHOTS");
+    const Shot& shot = Shots()[GetParam().shot];
+    const int w = GetParam().w, h = GetParam().h;
+    SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+    // A new player for every picture: nothing of the one before is read back.
+    RestartAsNewPlayerAt(w, h);
+    SceneFlow flow;
+    RegisterScreens(flow);
+    Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
+    shot.before();
+    LogCapture log;
+    LevelChanger::Instance().LoadScene(shot.scene, true);
+    ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(shot.scene); }, 5));
+    StepSeconds(0.1);
+    shot.after();
+    StepSeconds(shot.seconds);
+    if (shot.later) {
+        shot.later();
+        StepSeconds(shot.laterSeconds);
+    }
+    EXPECT_FALSE(log.Contains("not found")) << log.Text();
+    std::vector<std::uint32_t> px;
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(game().ReadPixels(px, pw, ph));
+    ASSERT_EQ(pw, w);
+    ASSERT_EQ(ph, h);
+    std::set<std::uint32_t> colours(px.begin(), px.end());
+    EXPECT_GT(colours.size(), 500u);
+    // No bars: the first and last rows and columns are drawn, not the clear colour.
+    auto black = [&](int x, int y) { return (px[std::size_t(y) * std::size_t(pw) + std::size_t(x)] & 0xffffff00u) == 0; };
+    int blackEdge = 0;
+    for (int x = 0; x < pw; x += 7) blackEdge += black(x, 0) + black(x, ph - 1);
+    for (int y = 0; y < ph; y += 7) blackEdge += black(0, y) + black(pw - 1, y);
+    EXPECT_EQ(blackEdge, 0);
+    shot.check();
+    if (folder) {
+        const auto file = std::filesystem::path(folder) /
+                          (std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        ASSERT_TRUE(game().SaveScreenshot(file.string()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, HomeLooks, ::testing::ValuesIn(AllLooks()), [](const ::testing::TestParamInfo<Look>& look) {
+    std::string name = Shots()[look.param.shot].name;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name + "_" + std::to_string(look.param.w) + "x" + std::to_string(look.param.h);
+});
 
 }  // namespace
 }  // namespace screenstest

@@ -426,6 +426,9 @@ namespace {
 
 TEST_F(HomeTest, TheChallengesPageShowsTheDaysChallengesAndAClaimGrantsOnce) {
     Progress(0, 12);
+    // Today's reward taken and the page's guide seen: nothing stands over the page.
+    RewardCollectedToday();
+    Player().GetProfile().tutorialDailyChallengeDone = true;
     Open(SceneId::LevelSelect);
     ChallengeGroup* g = Home()->challengeGroup;
     auto& list = *Player().GetProfile().currentChallenges;
@@ -440,12 +443,12 @@ TEST_F(HomeTest, TheChallengesPageShowsTheDaysChallengesAndAClaimGrantsOnce) {
     ASSERT_TRUE(g->challengesItems[0]->claimButton->GetNode()->ActiveSelf());
     TapNode(Home()->tabs[2]->GetNode());
     StepSeconds(1.0);
-    g->challengesItems[0]->onClaimeButtonClick();
+    TapNode(g->challengesItems[0]->claimButton->GetNode());
     StepSeconds(0.2);
     EXPECT_TRUE((*Player().GetProfile().currentChallenges)[0].claimed);
     EXPECT_FALSE(g->notificationGroup->ActiveSelf());
     const int goldAfter = Player().GetProfile().Gold;
-    g->challengesItems[0]->onClaimeButtonClick();
+    TapNode(g->challengesItems[0]->claimButton->GetNode());
     StepSeconds(0.2);
     EXPECT_EQ(Player().GetProfile().Gold, goldAfter);
 }

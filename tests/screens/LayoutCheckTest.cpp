@@ -183,10 +183,10 @@ Node* Tab(int i) {
 // The home screen's three pages as they are now.
 void EveryPage(LayoutCheckTest& t) {
     t.Expect("the map page");
-    Home()->openShop();
+    t.Tap(Home()->tabs[0]->GetNode());
     t.Wait(1.0);
     t.Expect("the shop page");
-    Home()->openDailyChallenge();
+    t.Tap(Home()->tabs[2]->GetNode());
     t.Wait(1.0);
     t.Expect("the challenges page");
 }
@@ -368,7 +368,7 @@ const std::vector<Case>& Cases() {
              Player().fulfillingChallenge(list[0].challengeType, list[0].target);
          },
          [](LayoutCheckTest& t) {
-             Home()->openDailyChallenge();
+             t.Tap(Home()->tabs[2]->GetNode());
              t.Wait(1.0);
              t.Expect("a challenge to claim");
              ChallengeGroup* g = Home()->challengeGroup;
@@ -412,9 +412,9 @@ const std::vector<Case>& Cases() {
              Player().unlockSpin();
          },
          [](LayoutCheckTest& t) {
-             Home()->openDailyChallenge();
+             t.Tap(Home()->tabs[2]->GetNode());
              t.Wait(1.0);
-             Home()->OnDailySpinClick();
+             t.Tap(Home()->challengeGroup->spinItem->claimButton->GetNode());
              t.Wait(1.0);
              t.Expect("the spin wheel");
              auto* wheel = Find<SpinningWheelPopup>();

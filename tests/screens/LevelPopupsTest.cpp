@@ -256,7 +256,8 @@ TEST_F(LevelStartTest, BoostersTakenAtPlayGiftBoxGoldAndBoughtItemsAreSavedAtOnc
         {"a highlight bought for gold",
          [&] {
              LevelStartPopup* p = Open(40);
-             p->OnAdsPriceClick();
+             TapSlot(p, 3);  // the highlight, none owned: its offer opens
+             TapNode(p->adsBox->PriceButton->GetNode());
          },
          500 - Constant::GetBoosterItemPrice(ItemType::Light), 1, 0, 1},
         {"a gift box opened",

@@ -52,7 +52,7 @@ Node* ScreensTest::Layer() {
     return layer_;
 }
 
-void ScreensTest::TapNode(Node* n) {
+void PressWidget(Node* n) {
     ASSERT_NE(n, nullptr);
     Vec2 c;
     if (auto* rt = n->Get<RectTransform>()) {
@@ -63,10 +63,13 @@ void ScreensTest::TapNode(Node* n) {
         c = {p.x, p.y};
     }
     const Vec2 screen{c.x + Screen::DesignWidth() / 2, c.y + Screen::DesignHeight() / 2};
-    game().InjectPointer(PointerEvent::Phase::Down, screen);
-    game().InjectPointer(PointerEvent::Phase::Up, screen);
-    game().Step();
+    Engine& game = Engine::Instance();
+    game.InjectPointer(PointerEvent::Phase::Down, screen);
+    game.InjectPointer(PointerEvent::Phase::Up, screen);
+    game.Step();
 }
+
+void ScreensTest::TapNode(Node* n) { PressWidget(n); }
 
 bool ScreensTest::CloseAdvert(double seconds) {
     auto* house = dynamic_cast<engine::services::HouseAdService*>(&engine::services::AdService::Instance());

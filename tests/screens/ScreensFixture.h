@@ -43,6 +43,10 @@ public:
     bool interstitialOpen = false;
 };
 
+// A touch on the middle of a widget (a node with a rectangle) or of a plain node, through
+// the running engine's input path, then one frame: for steps written outside a fixture.
+void PressWidget(engine::Node* n);
+
 class ScreensTest : public gameplaytest::GameplayTest {
 protected:
     void SetUp() override;
