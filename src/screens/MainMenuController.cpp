@@ -62,19 +62,19 @@ MainMenuController* BuildMainMenu() {
     RectTransform::On(bg)->Stretch(-300, -400, -300, -400);
     AddImage(bg, Resources::Instance().Load("Backgrounds/MenuBg"))->preserveAspect = false;
 
-    // The title: tiles spelling the game's name, and the subtitle.
+    // The title: the game's name on one row of tiles, which fits the design's width
+    // with room at both sides, and the subtitle under it.
     Node* title = CreateNode("Title", canvas);
     auto* titleRt = RectTransform::On(title);
     titleRt->SetAnchor({0.5f, 0.72f});
-    titleRt->SetSize({1000, 520});
+    titleRt->SetSize({960, 200});
     const std::string word = "MAHJONG";
     for (int i = 0; i < 7; ++i) {
-        const bool top = i < 4;
-        const float x = top ? (float(i) - 1.5f) * 150.f : (float(i - 4) - 1.f) * 150.f;
-        const float y = top ? 120.f : -90.f;
-        Node* tile = Kit::Box(("Tile" + std::to_string(i)).c_str(), title, {140, 180}, {x, y});
+        const float x = (float(i) - 3.f) * 124.f;
+        const float y = -40.f;
+        Node* tile = Kit::Box(("Tile" + std::to_string(i)).c_str(), title, {134, 172}, {x, y});
         AddImage(tile, Resources::Instance().Load("Gameplay/Tiles", "emptyTile"));
-        Kit::Label("Letter", tile, std::string(1, word[std::size_t(i)]), 110, {120, 140}, {-6, 8}, 0xa8322d);
+        Kit::Label("Letter", tile, std::string(1, word[std::size_t(i)]), 104, {114, 134}, {-6, 7}, 0xa8322d);
         Tween::LocalMoveY(tile, y, 0.6f)->SetEase(Ease::OutBounce)->SetDelay(0.08f * float(i))->SetTarget(tile);
         tile->SetLocalPosition({x, y + 1400, 0});
     }

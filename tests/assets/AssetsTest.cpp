@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisfile.h>
 
 #include <unistd.h>
 
@@ -91,6 +92,90 @@ bool resolves(const std::string& ref, std::string* why) {
 
 }  // namespace
 
+namespace {
+struct Wav {
+    int rate = 0, channels = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+Wav readWav(const fs::path& p) {
+    Wav w;
+    std::string d = readFile(p);
+    if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return w;
+    size_t pos = 12;
+    while (pos + 8 <= d.size()) {
+        std::string id = d.substr(pos, 4);
+        uint32_t len;
+        std::memcpy(&len, d.data() + pos + 4, 4);
+        if (id == "fmt ") {
+            uint16_t ch, bits;
+            uint32_t rate;
+            std::memcpy(&ch, d.data() + pos + 10, 2);
+            std::memcpy(&rate, d.data() + pos + 12, 4);
+            std::memcpy(&bits, d.data() + pos + 22, 2);
+            w.channels = ch;
+            w.rate = int(rate);
+            w.bits = bits;
+        } else if (id == "data") {
+            w.samples.resize(len / 2);
+            std::memcpy(w.samples.data(), d.data() + pos + 8, w.samples.size() * 2);
+        }
+        pos += 8 + len;
+    }
+    return w;
+}
+
+// An Ogg Vorbis file decoded to 16-bit samples; empty when it is none.
+Wav readOgg(const fs::path& p) {
+    Wav w;
+    OggVorbis_File vf;
+    if (ov_fopen(p.string().c_str(), &vf) != 0) return w;
+    const vorbis_info* info = ov_info(&vf, -1);
+    w.channels = info->channels;
+    w.rate = int(info->rate);
+    w.bits = 16;
+    char buf[8192];
+    int section = 0;
+    for (;;) {
+        long got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+        if (got <= 0) {
+            if (got < 0) w.samples.clear();
+            break;
+        }
+        const size_t at = w.samples.size();
+        w.samples.resize(at + size_t(got) / 2);
+        std::memcpy(w.samples.data() + at, buf, size_t(got) / 2 * 2);
+    }
+    ov_clear(&vf);
+    return w;
+}
+
+// A clip of the sound controller: the music as Ogg Vorbis, the effects as WAV.
+Wav readClip(const std::string& clip) {
+    const fs::path ogg = kData / "Audio" / (clip + ".ogg");
+    return fs::exists(ogg) ? readOgg(ogg) : readWav(kData / "Audio" / (clip + ".wav"));
+}
+
+// The Vorbis encoder's bytes may change with its version and floating point, so
+// encoded music is compared by what it plays: the same length and every sample
+// within a small tolerance (about -50 dBFS).
+bool soundsAlike(const fs::path& a, const fs::path& b, std::string* why) {
+    Wav x = readOgg(a), y = readOgg(b);
+    if (x.samples.empty() || y.samples.empty()) {
+        *why = "not a readable Ogg Vorbis file";
+        return false;
+    }
+    if (x.samples.size() != y.samples.size() || x.rate != y.rate || x.channels != y.channels) {
+        *why = "lengths differ: " + std::to_string(x.samples.size()) + " and " + std::to_string(y.samples.size()) +
+               " samples";
+        return false;
+    }
+    int worst = 0;
+    for (size_t i = 0; i < x.samples.size(); ++i) worst = std::max(worst, std::abs(int(x.samples[i]) - int(y.samples[i])));
+    *why = "samples differ by up to " + std::to_string(worst);
+    return worst <= 100;
+}
+}  // namespace
+
 TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
     const Mahjong::Testing::TempDir folder("assetgen");
     const fs::path& tmp = folder.path();
@@ -102,9 +187,13 @@ TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
         auto committed = listFiles(kData / dir);
         EXPECT_FALSE(made.empty()) << dir;
         EXPECT_EQ(made, committed) << "the files of data/" << dir << " differ from what the generator makes";
-        for (const auto& f : made)
-            EXPECT_TRUE(readFile(tmp / "data" / dir / f) == readFile(kData / dir / f))
-                << "data/" << dir << "/" << f << " is not what the generator makes: run mahjong-assetgen";
+        for (const auto& f : made) {
+            std::string why = "the bytes differ";
+            const bool same = f.ends_with(".ogg") ? soundsAlike(tmp / "data" / dir / f, kData / dir / f, &why)
+                                                  : readFile(tmp / "data" / dir / f) == readFile(kData / dir / f);
+            EXPECT_TRUE(same) << "data/" << dir << "/" << f << " is not what the generator makes (" << why
+                              << "): run mahjong-assetgen";
+        }
     }
     for (const char* sheet : {"tiles.png", "ui.png"})
         EXPECT_TRUE(readFile(tmp / "docs" / sheet) == readFile(kRoot / "docs" / sheet)) << "docs/" << sheet;
@@ -247,46 +336,14 @@ TEST(TileFaces, EveryTwoFacesDifferInGreyAtFortyEightPixels) {
     EXPECT_GT(closest, 4.5) << "faces " << pair << " are nearly alike at 48 px";
 }
 
-namespace {
-struct Wav {
-    int rate = 0, channels = 0, bits = 0;
-    std::vector<int16_t> samples;
-};
-Wav readWav(const fs::path& p) {
-    Wav w;
-    std::string d = readFile(p);
-    if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return w;
-    size_t pos = 12;
-    while (pos + 8 <= d.size()) {
-        std::string id = d.substr(pos, 4);
-        uint32_t len;
-        std::memcpy(&len, d.data() + pos + 4, 4);
-        if (id == "fmt ") {
-            uint16_t ch, bits;
-            uint32_t rate;
-            std::memcpy(&ch, d.data() + pos + 10, 2);
-            std::memcpy(&rate, d.data() + pos + 12, 4);
-            std::memcpy(&bits, d.data() + pos + 22, 2);
-            w.channels = ch;
-            w.rate = int(rate);
-            w.bits = bits;
-        } else if (id == "data") {
-            w.samples.resize(len / 2);
-            std::memcpy(w.samples.data(), d.data() + pos + 8, w.samples.size() * 2);
-        }
-        pos += 8 + len;
-    }
-    return w;
-}
-}  // namespace
 
-TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForHalfAMinute) {
+TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForTwoMinutes) {
     const char* clips[] = {"bgMusicHome",      "bgMusicIngame",  "buttonClick",    "celebrateTune",  "loseTune",
                            "freebearSound",    "selectTileSound", "tileCollideSound", "starsSound",    "starsSoundMap",
                            "lightItemSound",   "bombItemSound",  "boostItemSound", "shuffleSound",   "hintSound"};
     for (const char* clip : clips) {
         SCOPED_TRACE(clip);
-        Wav w = readWav(kData / "Audio" / (std::string(clip) + ".wav"));
+        Wav w = readClip(clip);
         ASSERT_FALSE(w.samples.empty());
         EXPECT_EQ(w.channels, 1);
         EXPECT_EQ(w.bits, 16);
@@ -299,9 +356,30 @@ TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForHalfAMinute) {
         bool music = std::string(clip).rfind("bgMusic", 0) == 0;
         double seconds = double(w.samples.size()) / w.rate;
         if (music) {
-            EXPECT_GE(seconds, 30.0);
+            // kept compressed: a tune is no bigger than 96 kbit/s
+            const fs::path ogg = kData / "Audio" / (std::string(clip) + ".ogg");
+            ASSERT_TRUE(fs::exists(ogg));
+            EXPECT_LT(double(fs::file_size(ogg)) * 8 / seconds, 96000.0);
+            EXPECT_GE(seconds, 120.0);
             // seamless: the last sample leads into the first without a jump
             EXPECT_LT(std::abs(int(w.samples.back()) - int(w.samples.front())), 2000);
+            // sections that change: the loudness of five-second stretches spreads over
+            // a few dB (a quiet opening and bridge, fuller bands), the level at which the
+            // music sits is kept (about -19 dB RMS)
+            const size_t window = size_t(w.rate) * 5;
+            double lo = 0, hi = -200, all = 0;
+            for (size_t start = 0; start + window <= w.samples.size(); start += window) {
+                double sum = 0;
+                for (size_t i = start; i < start + window; ++i) sum += double(w.samples[i]) * w.samples[i];
+                all += sum;
+                const double db = 10 * std::log10(sum / double(window) / (32768.0 * 32768.0));
+                lo = std::min(lo, db);
+                hi = std::max(hi, db);
+            }
+            EXPECT_GT(hi - lo, 3.0) << "the music keeps one level from " << lo << " to " << hi << " dB";
+            const double level = 10 * std::log10(all / double(w.samples.size()) / (32768.0 * 32768.0));
+            EXPECT_GT(level, -23.0);
+            EXPECT_LT(level, -16.0);
         } else {
             EXPECT_LT(seconds, 4.0);
         }

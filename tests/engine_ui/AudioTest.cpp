@@ -18,6 +18,9 @@ TEST_F(UiTest, MusicPausesAndResumesWhereItWas) {
     ASSERT_EQ(&Audio::Instance(), &audio);
     auto& music = audio.Music();
     EXPECT_FALSE(music.IsPlaying());
+    // The game's tunes are Ogg Vorbis, which SDL2_mixer plays on the desktop.
+    EXPECT_EQ(Audio::ClipFile("Audio/bgMusicHome").extension(), ".ogg");
+    EXPECT_EQ(Audio::ClipFile("Audio/bgMusicIngame").extension(), ".ogg");
     music.SetClip("Audio/bgMusicHome");
     music.loop = true;
     music.Play();

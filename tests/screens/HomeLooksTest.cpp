@@ -96,6 +96,56 @@ HomeController* Home() {
 void PressTab(int i) { PressWidget(Home()->tabs.at(static_cast<std::size_t>(i))->GetNode()); }
 void PressSpin() { PressWidget(Home()->challengeGroup->spinItem->claimButton->GetNode()); }
 
+// The main menu's title reads as one word: the tiles of "MAHJONG" stand in one row, left
+// to right, inside the screen at every phone size, with "Solitaire" under them.
+class MainMenuTitle : public ScreensTest {};
+
+TEST_F(MainMenuTitle, ReadsMahjongOnOneRowAboveSolitaire) {
+    const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}, {1440, 3200}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        RestartAsNewPlayerAt(w, h);
+        SceneFlow flow;
+        RegisterScreens(flow);
+        LevelChanger::Instance().LoadScene(SceneId::MainMenu, true);
+        ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "MainMenu"; }, 5));
+        StepSeconds(1.5);  // the tiles have dropped in
+        Node* title = Engine::Instance().GetWorld().FindByName("Title");
+        ASSERT_NE(title, nullptr);
+        std::string word;
+        std::vector<engine::Rect> tiles;
+        for (Node* tile : title->Children()) {
+            engine::Rect r{};
+            ASSERT_TRUE(TutorialPresenter::ElementRect(tile, r)) << tile->Name();
+            const Node* letter = tile->Find("Letter");
+            ASSERT_NE(letter, nullptr);
+            word += letter->Get<Text>()->GetText();
+            tiles.push_back(r);
+        }
+        EXPECT_EQ(word, "MAHJONG");
+        ASSERT_EQ(tiles.size(), 7u);
+        const float halfW = Screen::DesignWidth() / 2;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            SCOPED_TRACE(word.substr(i, 1));
+            EXPECT_NEAR(tiles[i].y, tiles[0].y, 1.0f) << "not on one row";
+            if (i > 0) {
+                EXPECT_GT(tiles[i].x, tiles[i - 1].x + tiles[i].w * 0.8f) << "not left to right";
+            }
+            EXPECT_GE(tiles[i].x, -halfW + 40) << "leaves the screen on the left";
+            EXPECT_LE(tiles[i].x + tiles[i].w, halfW - 40) << "leaves the screen on the right";
+        }
+        Text* sub = nullptr;
+        for (Node* n : title->Parent()->Children())
+            if (auto* t = n->Get<Text>(); t && t->GetText() == "Solitaire") sub = t;
+        ASSERT_NE(sub, nullptr);
+        engine::Rect below{};
+        ASSERT_TRUE(TutorialPresenter::ElementRect(sub->GetNode(), below));
+        for (const engine::Rect& r : tiles) EXPECT_FALSE(r.Overlaps(below));
+        // y grows upwards on the canvas: the subtitle lies under the row
+        EXPECT_LT(below.y + below.h, tiles[0].y);
+    }
+}
+
 const std::vector<Shot>& Shots() {
     static const std::vector<Shot> shots = {
         {"main-menu", SceneId::MainMenu, [] {}, [] {}, 1.5},

@@ -252,7 +252,7 @@ TEST_F(MixerTest, ClipsAreConvertedToTheDeviceAndShareTheChannels) {
 }
 
 TEST_F(MixerTest, MusicPausesAndResumesAndCountsAsPlayingWhilePaused) {
-    Mix_Music* music = Mix_LoadMUS(Sound("bgMusicHome.wav").c_str());
+    Mix_Music* music = Mix_LoadMUS(Sound("bgMusicHome.ogg").c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_FALSE(Mix_PlayingMusic());
     ASSERT_EQ(Mix_PlayMusic(music, -1), 0);
@@ -266,6 +266,34 @@ TEST_F(MixerTest, MusicPausesAndResumesAndCountsAsPlayingWhilePaused) {
     Mix_HaltMusic();
     EXPECT_FALSE(Mix_PlayingMusic());
     Mix_FreeMusic(music);
+}
+
+// The game's music is Ogg Vorbis: stb_vorbis decodes each tune whole, converted to the
+// device (16-bit stereo here), for its full two minutes and more, and it sounds.
+TEST_F(MixerTest, DecodesTheGamesMusicWhole) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
+    for (const char* tune : {"bgMusicHome.ogg", "bgMusicIngame.ogg"}) {
+        SCOPED_TRACE(tune);
+        Mix_Chunk* pcm = Mix_LoadWAV(Sound(tune).c_str());
+        ASSERT_NE(pcm, nullptr) << Mix_GetError();
+        const double seconds = double(pcm->alen) / (2.0 * channels * freq);
+        EXPECT_GE(seconds, 120.0);
+        EXPECT_LT(seconds, 180.0);
+        const auto* samples = reinterpret_cast<const Sint16*>(pcm->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < pcm->alen / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        EXPECT_GT(peak, 8000);
+        EXPECT_LT(peak, 32767);
+        Mix_FreeChunk(pcm);
+        Mix_Music* music = Mix_LoadMUS(Sound(tune).c_str());
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        EXPECT_EQ(Mix_PlayMusic(music, -1), 0);
+        EXPECT_TRUE(Mix_PlayingMusic());
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+    }
 }
 
 TEST_F(MixerTest, RefusesWhatIsNoSoundNamingTheFile) {

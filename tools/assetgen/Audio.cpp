@@ -3,12 +3,15 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace assetgen {
 
@@ -274,6 +277,70 @@ void writeWav(const std::filesystem::path& file, const Buffer& b) {
     if (!o) throw std::runtime_error("cannot write " + file.string());
 }
 
+// Ogg Vorbis (quality 0.3, about 65 kbit/s for mono) for the long music. The
+// stream's serial number is fixed and the encoder has no clock or random input, so
+// the same samples give the same file with the same libvorbis. The whole file is
+// built in memory and written once.
+void writeOgg(const std::filesystem::path& file, const Buffer& b, const char* title) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.3f) != 0) {
+        vorbis_info_clear(&vi);
+        throw std::runtime_error("cannot set up the Vorbis encoder for " + file.string());
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "TITLE", title);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x4d4a4e47);
+    std::string bytes;
+    ogg_page og;
+    auto put = [&](const ogg_page& page) {
+        bytes.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+        bytes.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+    };
+    ogg_packet id, comment, code;
+    vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+    ogg_stream_packetin(&os, &id);
+    ogg_stream_packetin(&os, &comment);
+    ogg_stream_packetin(&os, &code);
+    while (ogg_stream_flush(&os, &og) != 0) put(og);
+    auto drain = [&] {
+        ogg_packet op;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og) != 0) put(og);
+            }
+        }
+    };
+    const size_t chunk = 4096;
+    for (size_t pos = 0; pos < b.size(); pos += chunk) {
+        const size_t n = std::min(chunk, b.size() - pos);
+        float** in = vorbis_analysis_buffer(&vd, int(n));
+        for (size_t i = 0; i < n; ++i) in[0][i] = float(std::clamp(b[pos + i], -1.0, 1.0));
+        vorbis_analysis_wrote(&vd, int(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&vd, 0);
+    drain();
+    while (ogg_stream_flush(&os, &og) != 0) put(og);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    std::ofstream o(file, std::ios::binary);
+    o.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!o) throw std::runtime_error("cannot write " + file.string());
+}
+
 size_t at(double sec) { return size_t(sec * kRate); }
 
 // ---- the two tunes
@@ -299,83 +366,220 @@ struct Chord {
     int third, fifth;
 };
 
-Buffer homeTune() {
-    // 84 bpm, 16 bars: a zither arpeggio, a flute tune over it, pad chords and a woodblock.
-    const double bpm = 84, beat = 60.0 / bpm;
-    const int bars = 16;
-    const size_t loopLen = size_t(std::lround(bars * 4 * beat * kRate));
-    Buffer b(loopLen + at(4), 0.0);
-    const Chord prog[4] = {{48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};  // C Am F G
-    uint32_t seed = 11;
-    // melody: degrees of the C pentatonic from G4 (degree 0 = C5)
-    const int melody[16][8] = {
-        {0, -1, 2, -1, 3, 2, 1, -1}, {0, -1, -1, -1, -2, -1, 0, -1}, {-1, 1, 2, -1, 1, 0, -2, -1}, {-1, -1, -2, -1, -1, -1, -1, -1},
-        {2, -1, 3, 4, 3, -1, 2, -1}, {1, -1, 0, -1, 1, 2, -1, -1}, {0, -1, -2, -1, -1, 0, 1, -1}, {-1, -1, -1, -1, -1, -1, -1, -1},
-        {4, -1, 3, -1, 2, -1, 3, -1}, {2, -1, 1, -1, 0, -1, -1, -1}, {1, -1, 2, -1, 3, -1, 5, -1}, {4, -1, -1, -1, 3, -1, -1, -1},
-        {2, -1, 3, 2, 1, -1, 0, -1}, {1, -1, -1, -1, 2, -1, -1, -1}, {0, -1, -2, -1, -3, -1, -2, -1}, {0, -1, -1, -1, -1, -1, -1, -1}};
-    for (int bar = 0; bar < bars; ++bar) {
-        const Chord& c = prog[bar % 4];
-        double t0 = bar * 4 * beat;
-        pad(b, at(t0), midiToHz(c.root), 4 * beat + 0.6, 0.05);
-        pad(b, at(t0), midiToHz(c.third + 12), 4 * beat + 0.6, 0.035);
-        pad(b, at(t0), midiToHz(c.fifth), 4 * beat + 0.6, 0.035);
-        // zither arpeggio in eighths
-        const int arp[8] = {c.root + 12, c.fifth + 12, c.third + 24, c.fifth + 12, c.root + 24, c.fifth + 12, c.third + 24, c.fifth + 12};
-        for (int e = 0; e < 8; ++e) pluck(b, at(t0 + e * beat / 2), midiToHz(arp[e]), 1.6, 0.16, seed++, 0.45);
-        pluck(b, at(t0), midiToHz(c.root), 2.5, 0.22, seed++, 0.3);
-        // woodblock on beats 2 and 4, a soft drum on 1
-        woodblock(b, at(t0 + beat), 820, 0.06, seed++);
-        woodblock(b, at(t0 + 3 * beat), 820, 0.06, seed++);
-        if (bar % 2 == 0) drum(b, at(t0), 0.22);
-        // the flute enters in the second half of the first phrase
-        if (bar >= 0) {
-            const int* m = melody[bar];
-            for (int e = 0; e < 8; ++e) {
-                if (m[e] < -5 || m[e] == -1) continue;
-                int len = 1;
-                while (e + len < 8 && m[e + len] == -1) ++len;
-                flute(b, at(t0 + e * beat / 2), midiToHz(pentaNote(72, m[e])), len * beat / 2 * 0.95, 0.12, seed++);
-            }
+// ---- the score: melodies as eighth notes, in semitones above the tune's root
+
+// One bar of a melody: eight eighth notes; kHold keeps the note before sounding,
+// kRest is silence.
+constexpr int kHold = -100, kRest = -200;
+using Line = std::array<int, 8>;
+
+enum class Lead { Flute, Bell, Marimba, Zither };
+
+// Plays one bar of a melody line from t0, a note lasting through its holds.
+void playLine(Buffer& b, double t0, double beat, const Line& line, int root, Lead lead, double gain, uint32_t& seed) {
+    for (int e = 0; e < 8; ++e) {
+        if (line[size_t(e)] == kHold || line[size_t(e)] == kRest) continue;
+        int len = 1;
+        while (e + len < 8 && line[size_t(e + len)] == kHold) ++len;
+        const double hz = midiToHz(root + line[size_t(e)]);
+        const double t = t0 + e * beat / 2, dur = len * beat / 2;
+        switch (lead) {
+            case Lead::Flute: flute(b, at(t), hz, dur * 0.95, gain, seed++); break;
+            case Lead::Bell: bell(b, at(t), hz, std::max(1.2, dur + 0.8), gain, false); break;
+            case Lead::Marimba: bell(b, at(t), hz, std::max(0.8, dur + 0.3), gain, true); break;
+            case Lead::Zither: pluck(b, at(t), hz, std::max(1.2, dur + 0.6), gain, seed++, 0.55); break;
         }
     }
-    echo(b, beat * 0.75, 0.3, 0.25, false);
-    lowpass(b, 9000);
+}
+
+// The same line with every note moved by `semitones` (holds and rests stay).
+Line moved(const Line& l, int semitones) {
+    Line out = l;
+    for (int& n : out)
+        if (n != kHold && n != kRest) n += semitones;
+    return out;
+}
+
+constexpr int H = kHold, R = kRest;
+
+// How a section accompanies its melody.
+struct Band {
+    bool zitherArp = false;    // eighth-note zither arpeggio
+    bool zitherBeats = false;  // zither chord tones on the beats
+    bool marimbaArp = false;   // eighth-note marimba pattern
+    bool bellSparks = false;   // a bell on the chord's third every half bar
+    bool bassPluck = true;     // the low zither root
+    int percussion = 0;        // 0 none, 1 woodblock, 2 woodblock and drum
+    double padGain = 0.05;
+};
+
+void accompany(Buffer& b, double t0, double beat, const Chord& c, const Band& band, uint32_t& seed) {
+    pad(b, at(t0), midiToHz(c.root), 4 * beat + 0.6, band.padGain);
+    pad(b, at(t0), midiToHz(c.third + 12), 4 * beat + 0.6, band.padGain * 0.7);
+    pad(b, at(t0), midiToHz(c.fifth), 4 * beat + 0.6, band.padGain * 0.7);
+    if (band.zitherArp) {
+        const int arp[8] = {c.root + 12, c.fifth + 12, c.third + 24, c.fifth + 12,
+                            c.root + 24, c.fifth + 12, c.third + 24, c.fifth + 12};
+        for (int e = 0; e < 8; ++e) pluck(b, at(t0 + e * beat / 2), midiToHz(arp[e]), 1.6, 0.15, seed++, 0.45);
+    }
+    if (band.zitherBeats) {
+        const int beats[4] = {c.root + 12, c.third + 12, c.fifth + 12, c.third + 24};
+        for (int q = 0; q < 4; ++q) pluck(b, at(t0 + q * beat), midiToHz(beats[q]), 2.0, 0.15, seed++, 0.35);
+    }
+    if (band.marimbaArp) {
+        const int pattern[8] = {c.root + 12, c.fifth + 12, c.third + 12, c.fifth + 12,
+                                c.root + 24, c.fifth + 12, c.third + 12, c.fifth};
+        for (int e = 0; e < 8; ++e) bell(b, at(t0 + e * beat / 2), midiToHz(pattern[e]), 1.0, e % 2 ? 0.07 : 0.1, true);
+    }
+    if (band.bellSparks) {
+        bell(b, at(t0), midiToHz(c.third + 36), 2.0, 0.05, false);
+        bell(b, at(t0 + 2 * beat), midiToHz(c.fifth + 36), 2.0, 0.04, false);
+    }
+    if (band.bassPluck) {
+        pluck(b, at(t0), midiToHz(c.root - 12), 3.0, 0.24, seed++, 0.25);
+        pluck(b, at(t0 + 2 * beat), midiToHz(c.fifth - 12), 2.0, 0.16, seed++, 0.25);
+    }
+    if (band.percussion >= 1) {
+        woodblock(b, at(t0 + beat), 820, 0.055, seed++);
+        woodblock(b, at(t0 + 3 * beat), 820, 0.055, seed++);
+    }
+    if (band.percussion >= 2) {
+        drum(b, at(t0), 0.22);
+        drum(b, at(t0 + 2.5 * beat), 0.12);
+    }
+}
+
+// A stretch of bars of one harmony, melody and band; `leads` are the voices that
+// play the melody together (each with its octave and gain).
+struct Voice {
+    Lead lead;
+    int octave;
+    double gain;
+};
+
+struct Section {
+    std::vector<Chord> chords;
+    std::vector<Line> melody;
+    std::vector<Voice> leads;
+    Band band;
+};
+
+Buffer renderPiece(double bpm, int root, const std::vector<Section>& sections, uint32_t seed, double echoBeats,
+                   double lowpassHz) {
+    const double beat = 60.0 / bpm;
+    int bars = 0;
+    for (const auto& s : sections) bars += int(s.chords.size());
+    const size_t loopLen = size_t(std::lround(bars * 4 * beat * kRate));
+    Buffer b(loopLen + at(5), 0.0);
+    int bar = 0;
+    for (const auto& s : sections)
+        for (size_t i = 0; i < s.chords.size(); ++i, ++bar) {
+            const double t0 = bar * 4 * beat;
+            accompany(b, t0, beat, s.chords[i], s.band, seed);
+            if (i < s.melody.size())
+                for (const Voice& v : s.leads)
+                    playLine(b, t0, beat, moved(s.melody[i], 12 * v.octave), root, v.lead, v.gain, seed);
+        }
+    echo(b, beat * echoBeats, 0.3, 0.25, false);
+    lowpass(b, lowpassHz);
     return foldLoop(std::move(b), loopLen);
 }
 
+// The home tune: C major at 84 bpm, 48 bars (2 min 17 s). A quiet opening, the flute's
+// tune and its answer on bells, a second theme over new chords, a bridge that turns to
+// B flat, the tune again on the zither with the flute above, and the answer to close,
+// whose last G chord leads back into the opening.
+Buffer homeTune() {
+    const Chord C{48, 52, 55}, Am{45, 48, 52}, F{41, 45, 48}, G{43, 47, 50}, Em{40, 43, 47}, Dm{38, 41, 45},
+        Bb{46, 50, 53};
+    const std::vector<Chord> cycle = {C, Am, F, G, C, Am, F, G};
+    // the tune (from C5) and its answer
+    const std::vector<Line> tune = {{0, H, 4, H, 7, 4, 2, H},  {0, H, H, H, -5, H, 0, H}, {H, 2, 4, H, 2, 0, -5, H},
+                                    {H, H, -5, H, H, H, R, R}, {4, H, 7, 9, 7, H, 4, H},  {2, H, 0, H, 2, 4, H, H},
+                                    {0, H, -5, H, H, 0, 2, H}, {H, H, H, H, R, R, R, R}};
+    const std::vector<Line> answer = {{9, H, 7, H, 4, H, 7, H},  {4, H, 2, H, 0, H, H, H}, {2, H, 4, H, 7, H, 12, H},
+                                      {9, H, H, H, 7, H, R, R},  {4, H, 7, 4, 2, H, 0, H}, {2, H, H, H, 4, H, H, H},
+                                      {0, H, -5, H, -8, H, -5, H}, {0, H, H, H, H, H, R, R}};
+    // the tune once more, its resting bar filled with a run up
+    std::vector<Line> tuneAgain = tune;
+    tuneAgain[3] = {H, H, -5, H, -3, H, 0, 2};
+    tuneAgain[7] = {H, H, 4, 7, 9, 7, 4, 2};
+    const std::vector<Line> second = {{0, H, 2, H, 4, H, 9, H},    {7, H, H, H, 2, H, 4, H},  {4, H, 7, H, 11, H, 7, H},
+                                      {9, H, H, H, H, H, R, R},    {12, H, 9, H, 5, H, 9, H}, {7, H, 11, H, 14, H, 11, H},
+                                      {12, H, H, H, 7, H, 4, H},   {0, H, H, H, H, H, R, R}};
+    const std::vector<Line> bridge = {{2, H, H, H, 5, H, H, H}, {0, H, H, H, 9, H, H, H}, {5, H, H, H, 2, H, H, H},
+                                      {7, H, 11, H, 14, H, H, H}};
+    Band intro;
+    intro.zitherArp = true;
+    intro.bellSparks = true;
+    intro.padGain = 0.06;
+    Band full;
+    full.zitherArp = true;
+    full.percussion = 2;
+    Band light = full;
+    light.percussion = 1;
+    light.bellSparks = true;
+    Band beats;
+    beats.zitherBeats = true;
+    beats.marimbaArp = true;
+    beats.percussion = 1;
+    Band still;
+    still.bellSparks = true;
+    still.zitherBeats = true;
+    still.padGain = 0.065;
+    const std::vector<Section> sections = {
+        {{C, Am, F, G}, {}, {}, intro},
+        {cycle, tune, {{Lead::Flute, 0, 0.12}}, light},
+        {cycle, answer, {{Lead::Bell, 0, 0.1}, {Lead::Flute, -1, 0.06}}, full},
+        {{F, G, Em, Am, F, G, C, C}, second, {{Lead::Flute, -1, 0.13}}, beats},
+        {{Bb, F, Dm, G}, bridge, {{Lead::Bell, 0, 0.09}}, still},
+        {cycle, tuneAgain, {{Lead::Zither, 0, 0.2}, {Lead::Flute, 1, 0.06}}, full},
+        {cycle, answer, {{Lead::Flute, 0, 0.11}, {Lead::Marimba, 1, 0.06}}, light},
+    };
+    return renderPiece(84, 72, sections, 11, 0.75, 9000);
+}
+
+// The level tune: D minor at 72 bpm, 40 bars (2 min 13 s), calmer than the home tune so
+// that it sits under the play. A marimba opening, the bell tune, the flute taking it up,
+// a brighter theme in F major on the marimba over the zither, a bridge that climbs to
+// A major, and the bell tune with the flute below it, back to D minor.
 Buffer ingameTune() {
-    // 72 bpm, 12 bars in 4/4: calm marimba patterns, a pad and a sparse bell tune.
-    const double bpm = 72, beat = 60.0 / bpm;
-    const int bars = 12;
-    const size_t loopLen = size_t(std::lround(bars * 4 * beat * kRate));
-    Buffer b(loopLen + at(4), 0.0);
-    const Chord prog[6] = {{50, 53, 57}, {46, 50, 53}, {48, 52, 55}, {45, 48, 52}, {46, 50, 53}, {48, 52, 55}};  // Dm Bb C Am Bb C
-    uint32_t seed = 900;
-    // semitones above D5, all in D minor, chord tones on the strong beats; -1 holds
-    const int bellTune[12][4] = {{7, -1, 5, -1},  {3, -1, -1, -1}, {2, -1, 5, -1},  {7, -1, -1, -1},
-                                 {8, 7, 5, 3},    {2, -1, -1, -1}, {12, -1, 10, -1}, {8, -1, 5, -1},
-                                 {10, -1, 14, -1}, {14, 12, 10, 7}, {5, -1, 3, 2},   {2, -1, -1, -1}};
-    for (int bar = 0; bar < bars; ++bar) {
-        const Chord& c = prog[bar % 6];
-        double t0 = bar * 4 * beat;
-        pad(b, at(t0), midiToHz(c.root), 4 * beat + 0.8, 0.05);
-        pad(b, at(t0), midiToHz(c.third), 4 * beat + 0.8, 0.04);
-        pad(b, at(t0), midiToHz(c.fifth), 4 * beat + 0.8, 0.04);
-        const int pattern[8] = {c.root + 12, c.fifth + 12, c.third + 12, c.fifth + 12, c.root + 24, c.fifth + 12, c.third + 12, c.fifth};
-        for (int e = 0; e < 8; ++e)
-            bell(b, at(t0 + e * beat / 2), midiToHz(pattern[e]), 1.0, e % 2 ? 0.07 : 0.1, true);
-        pluck(b, at(t0), midiToHz(c.root - 12), 3.0, 0.25, seed++, 0.25);
-        pluck(b, at(t0 + 2 * beat), midiToHz(c.fifth - 12), 2.0, 0.18, seed++, 0.25);
-        for (int q = 0; q < 4; ++q) {
-            int d = bellTune[bar][q];
-            if (d < 0) continue;
-            bell(b, at(t0 + q * beat), midiToHz(62 + d + 12), 2.2, 0.08, false);
-        }
-        if (bar % 2 == 1) woodblock(b, at(t0 + 3.5 * beat), 700, 0.04, seed++);
-    }
-    echo(b, beat, 0.35, 0.3, false);
-    lowpass(b, 7000);
-    return foldLoop(std::move(b), loopLen);
+    const Chord Dm{50, 53, 57}, Bb{46, 50, 53}, C{48, 52, 55}, Am{45, 48, 52}, Gm{43, 46, 50}, F{41, 45, 48},
+        A{45, 49, 52};
+    // semitones above D5
+    const std::vector<Line> tune = {{7, H, H, H, 5, H, H, H},   {3, H, H, H, H, H, H, H},  {2, H, H, H, 5, H, H, H},
+                                    {7, H, H, H, H, H, R, R},   {8, H, 7, H, 5, H, 3, H},  {2, H, H, H, H, H, R, R},
+                                    {12, H, H, H, 10, H, H, H}, {8, H, H, H, 5, H, H, H}};
+    const std::vector<Line> flowing = {{7, H, H, 5, 3, H, 5, H},   {3, H, 2, H, 3, H, H, H},  {2, H, H, 3, 5, H, 7, H},
+                                       {7, H, H, H, H, H, R, R},   {10, H, H, H, 14, H, H, H}, {14, H, 12, H, 10, H, 7, H},
+                                       {5, H, H, H, 3, H, 2, H},   {0, H, H, H, H, H, R, R}};
+    const std::vector<Line> bright = {{3, H, 7, H, 10, H, 7, H},  {5, H, 10, H, 14, H, 12, 10}, {12, H, 7, H, 3, H, 7, H},
+                                      {8, H, H, H, 5, H, 3, H},   {3, H, 7, H, 10, H, 15, H},   {14, H, 12, H, 10, H, 7, H},
+                                      {8, H, 10, H, 12, H, 5, H}, {10, H, H, H, H, H, R, R}};
+    const std::vector<Line> bridge = {{5, H, H, H, 8, H, H, H}, {12, H, H, H, 10, H, H, H}, {11, H, H, H, 7, H, H, H},
+                                      {2, H, H, H, H, H, R, R}};
+    Band intro;
+    intro.marimbaArp = true;
+    intro.padGain = 0.05;
+    Band calm = intro;
+    calm.percussion = 1;
+    Band zither;
+    zither.zitherArp = true;
+    zither.bellSparks = true;
+    zither.percussion = 2;
+    Band still;
+    still.bellSparks = true;
+    still.bassPluck = true;
+    still.padGain = 0.06;
+    const std::vector<Section> sections = {
+        {{Dm, Bb, C, Am}, {}, {}, intro},
+        {{Dm, Bb, C, Am, Bb, C, Dm, Bb}, tune, {{Lead::Bell, 1, 0.08}}, calm},
+        {{Dm, Bb, C, Am, Bb, C, Am, Dm}, flowing, {{Lead::Flute, 0, 0.11}}, calm},
+        {{F, C, Dm, Bb, F, C, Bb, C}, bright, {{Lead::Marimba, 1, 0.1}}, zither},
+        {{Gm, Bb, A, A}, bridge, {{Lead::Bell, 1, 0.07}, {Lead::Flute, 0, 0.05}}, still},
+        {{Dm, Bb, C, Am, Bb, C, Dm, Dm}, tune, {{Lead::Bell, 1, 0.07}, {Lead::Flute, 0, 0.08}}, calm},
+    };
+    return renderPiece(72, 74, sections, 900, 1.0, 7000);
 }
 
 // ---- effects
@@ -403,30 +607,44 @@ Buffer sfxCollide() {
     return b;
 }
 
+// The win: the home tune's opening (C E G, E D C) quickly on zither and bells, a run
+// up and a full C major chord with the flute on top.
 Buffer sfxCelebrate() {
     Buffer b;
-    const int notes[8] = {60, 62, 64, 67, 69, 72, 74, 76};
-    for (int i = 0; i < 8; ++i) {
-        bell(b, at(i * 0.09), midiToHz(notes[i] + 12), 0.8, 0.22, false);
-        pluck(b, at(i * 0.09), midiToHz(notes[i]), 0.8, 0.2, 50 + i, 0.5);
+    const int notes[7] = {72, 76, 79, 76, 74, 76, 79};
+    const double step = 0.11;
+    for (int i = 0; i < 7; ++i) {
+        bell(b, at(i * step), midiToHz(notes[i] + 12), 0.7, 0.2, false);
+        pluck(b, at(i * step), midiToHz(notes[i]), 0.8, 0.2, 50 + uint32_t(i), 0.5);
     }
-    for (int n : {60, 64, 67, 72, 76}) {
-        pluck(b, at(0.85), midiToHz(n), 2.2, 0.2, 70 + n, 0.5);
-        bell(b, at(0.85), midiToHz(n + 12), 2.0, 0.12, false);
+    const double end = 7 * step + 0.06;
+    for (int n : {48, 60, 64, 67, 72, 76}) {
+        pluck(b, at(end), midiToHz(n), 2.2, 0.18, 70 + uint32_t(n), 0.5);
+        bell(b, at(end), midiToHz(n + 12), 2.0, 0.1, false);
     }
-    woodblock(b, at(0.85), 600, 0.3, 90);
-    drum(b, at(0.85), 0.5);
+    flute(b, at(end), midiToHz(84), 1.1, 0.14, 88);
+    pad(b, at(end), midiToHz(48), 1.8, 0.08);
+    woodblock(b, at(end), 600, 0.3, 90);
+    drum(b, at(end), 0.5);
     echo(b, 0.18, 0.25, 0.2, false);
     fadeEdges(b, 0.0, 0.3);
     return b;
 }
 
+// The loss: the level tune's bells falling (A G F E) to a low D, the flute sighing
+// over a D minor pad.
 Buffer sfxLose() {
     Buffer b;
-    const int notes[4] = {67, 64, 62, 57};
-    for (int i = 0; i < 4; ++i) flute(b, at(i * 0.38), midiToHz(notes[i]), i == 3 ? 0.9 : 0.34, 0.3, 200 + i);
-    pluck(b, at(1.14), midiToHz(45), 1.6, 0.3, 210, 0.3);
-    pad(b, 0, midiToHz(57), 2.2, 0.08);
+    const int notes[4] = {81, 79, 77, 76};
+    for (int i = 0; i < 4; ++i) {
+        bell(b, at(i * 0.34), midiToHz(notes[i]), 1.0, 0.14, true);
+        flute(b, at(i * 0.34), midiToHz(notes[i] - 12), i == 3 ? 0.5 : 0.3, 0.22, 200 + uint32_t(i));
+    }
+    flute(b, at(1.4), midiToHz(62), 0.8, 0.24, 205);
+    pluck(b, at(1.4), midiToHz(38), 1.6, 0.3, 210, 0.3);
+    pad(b, 0, midiToHz(50), 2.3, 0.06);
+    pad(b, 0, midiToHz(57), 2.3, 0.05);
+    pad(b, at(0.7), midiToHz(65), 1.6, 0.04);
     fadeEdges(b, 0.0, 0.4);
     return b;
 }
@@ -514,8 +732,12 @@ void generateAudio(const std::filesystem::path& dir) {
         Buffer b = c.make();
         // Music sits a little below the effects so that effects read over it.
         normalise(b, c.music ? -19.0 : -16.0);
-        if (!c.music) fadeEdges(b, 0.0, 0.01);
-        writeWav(dir / (std::string(c.name) + ".wav"), b);
+        if (c.music) {
+            writeOgg(dir / (std::string(c.name) + ".ogg"), b, c.name);
+        } else {
+            fadeEdges(b, 0.0, 0.01);
+            writeWav(dir / (std::string(c.name) + ".wav"), b);
+        }
     }
 }
 
