@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,10 @@ public:
 
     // The level last sent to a play test; shown again when the editor starts.
     static inline std::optional<Gameplay::Data::LevelData> levelData;
+    // The file that level came from or was saved to, and whether it held changes not yet
+    // saved there: a play test hands both back to the editor with the level.
+    static inline std::filesystem::path levelDataPath;
+    static inline bool levelDataUnsaved = false;
 
     Gameplay::Data::BoardData boardData;
     BoardView* boardView = nullptr;
@@ -120,6 +126,17 @@ public:
     void OnPlayTestClick();
     void OnLayerSelect(int layerIndex);
     void OnCheckClick();
+    void OnTileValueEndEdit();
+
+    // Whether the level holds changes not saved to its file.
+    bool HasUnsavedChanges() const { return unsaved_; }
+    // The file the level was loaded from or last saved to (empty: none).
+    const std::filesystem::path& LevelPath() const { return levelPath_; }
+    // Runs `then` at once when nothing unsaved would be lost, else after the designer
+    // agrees to throw the changes away; `what` names the step ("A new level").
+    void ConfirmDiscard(const std::string& what, std::function<void()> then);
+    // The window's close: true when the editor may close now (else it asks first).
+    bool OnQuitRequested();
 
     // Edits at a cell of the current layer (what the board's clicks do).
     void PlaceTileAt(int x, int y);
@@ -165,6 +182,14 @@ private:
     void RefreshCursor();
     void RefreshStatus();
     void ShowError(const std::string& message);
+    void NewLevel();
+    void ShowLoaded(const Gameplay::Data::LevelData& level, const std::filesystem::path& path, bool damaged);
+    // Forgets the check of the level that was on screen.
+    void ResetCheck();
+    // A field's text as an integer within min..max (not an integer: fallback), written back.
+    int NormalizeField(engine::ui::InputField* field, int min, int max, int fallback);
+    // Turns the time tiles back into normal tiles (a level without a time limit).
+    void ClearTimeTiles();
     void SaveLevel(Gameplay::Data::LevelData level);
     void StartCheckFor(const Gameplay::Data::LevelData& level);
     void CheckFinished();
@@ -182,6 +207,8 @@ private:
     std::uint64_t lastCheckSerial_ = ~0ull;
     // A save waiting for the check of its level.
     std::optional<Gameplay::Data::LevelData> pendingSave_;
+    std::filesystem::path levelPath_;
+    bool unsaved_ = false;
 };
 
 // The editor of the scene being shown, or null.

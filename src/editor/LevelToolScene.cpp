@@ -163,6 +163,7 @@ LevelToolController* BuildLevelToolScene() {
     c->SetDoubleWrap = Look::Switch(left, "Double wrap (E)", 16, y + 94, 300, toolChanged);
     c->SetTutPointer = Look::Switch(left, "Tutorial pointer (P)", 16, y + 144, 300, toolChanged);
     c->TileValue = Look::Field(left, "Tile value", "0", 16, y + 204, 150, 150);
+    c->TileValue->onEndEdit.push_back([c](const std::string&) { c->OnTileValueEndEdit(); });
     c->IsHardLevelToggle = Look::Switch(left, "Hard level", 16, y + 264, 300, [c](bool on) { c->OnHardLevelToggle(on); });
     c->statusText = Look::Label(left, "", 16, y + 320, 300, 80, Look::SMALL_TEXT_SIZE - 2);
     c->statusText->vAlign = Text::VAlign::Top;

@@ -103,6 +103,7 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     // A level of five layers opened through the load dialogue, edited on its third layer.
     dialog_.answer = levels / "level264.json";
     ed().OnLoadLevelClick();
+    DiscardIfAsked();
     ed().UiController->SelectLayer(2);
     game().StepFrames(3);
     EXPECT_EQ(ed().levelName, "level264.json");
@@ -133,6 +134,7 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     desktop.useZenity = false;
     engine::services::FileDialog::SetInstance(&desktop);
     ed().OnLoadLevelClick();
+    DiscardIfAsked();
     game().StepFrames(2);
     ASSERT_NE(desktop.InGameDialog(), nullptr);
     EXPECT_GT(Colours(), 300u);
