@@ -56,7 +56,7 @@ constexpr std::string_view KIND_KEYS = "nsbdkghaotir";  // by kind - 1
 constexpr int MAX_ITEM_AMOUNT = LevelToolController::MAX_LAYERS * Gameplay::Data::BoardData::BOARD_WIDTH *
                                 Gameplay::Data::BoardData::BOARD_HEIGHT / 4;
 // How many problems a message lists before it says how many more there are.
-constexpr std::size_t LISTED_PROBLEMS = 4;
+constexpr std::size_t LISTED_PROBLEMS = 3;
 
 std::string ListProblems(const std::vector<std::string>& problems) {
     std::string text;
@@ -85,6 +85,11 @@ std::vector<std::string> PlaceRecords(Gameplay::Data::BoardData& board,
         if (!board.AddTile(record)) dropped.push_back(where + " overlaps a tile before it");
     }
     return dropped;
+}
+
+// "2 of 5 tile records"
+std::string Records(std::size_t n, std::size_t of) {
+    return std::to_string(n) + " of " + std::to_string(of) + " tile records";
 }
 
 bool TooBigToCheck(const LevelData& level) {
@@ -136,9 +141,11 @@ void LevelToolController::Start() {
         const auto dropped = PlaceRecords(probe, *levelData->rawDataTileList);
         if (!dropped.empty()) {
             levelPath_.clear();
+            unsaved_ = true;
             if (messageBox) {
-                messageBox->Show("Damaged file", levelName + ": " + std::to_string(dropped.size()) +
-                                                     " tile records were left out:\n" + ListProblems(dropped));
+                messageBox->Show("Damaged file", levelName + ": " +
+                                                     Records(dropped.size(), levelData->rawDataTileList->size()) +
+                                                     " were left out:\n" + ListProblems(dropped));
             }
         }
     }
@@ -700,8 +707,7 @@ void LevelToolController::OnLoadLevelClick() {
             auto level = std::move(*result.level);
             const std::size_t total = level.rawDataTileList->size();
             messageBox->ShowQuestion("Damaged file",
-                                     level.name + ": " + std::to_string(dropped.size()) + " of " +
-                                         std::to_string(total) + " tile records cannot be placed:\n" +
+                                     level.name + ": " + Records(dropped.size(), total) + " cannot be placed:\n" +
                                          ListProblems(dropped) + "\nOpen it without them?",
                                      "Open anyway", [ref, this, level, path = result.path] {
                                          if (ref) ShowLoaded(level, path, true);

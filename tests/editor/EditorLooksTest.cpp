@@ -4,6 +4,7 @@
 // (editor-level.png, editor-error.png, editor-check.png; docs/ keeps them).
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "EditorFixture.h"
@@ -128,6 +129,19 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     EXPECT_EQ(ed().LastCheck()->deals, 50);
     EXPECT_NE(ed().checkText->GetText().find("Winnable:"), std::string::npos);
     Keep("editor-check.png");
+
+    // The question over a damaged file, its lost records listed above the two buttons.
+    std::ofstream(files_ / "damaged.json")
+        << "{\"datas\":[[0,0,0,1,0,0],[0,1,0,1,0,0],[0,4,0,1,0,0],[0,5,0,1,0,0],[0,7,0,1,0,0],[0,7,1,1,0,0]]}";
+    dialog_.answer = files_ / "damaged.json";
+    ed().OnLoadLevelClick();
+    DiscardIfAsked();
+    game().StepFrames(2);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueTitle(), "Damaged file");
+    EXPECT_NE(ed().messageBox->ConfirmButton(), nullptr);
+    Keep("editor-damaged.png");
+    ed().messageBox->Hide();
 
     // Without the desktop's dialogue, the game's own asks for the path over the editor.
     engine::services::DesktopFileDialog desktop;
