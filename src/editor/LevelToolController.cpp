@@ -110,7 +110,8 @@ LevelToolController* FindLevelToolController() {
 const char* LevelToolController::HelpText() {
     return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
            "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
-           "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test";
+           "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
+           "Ctrl+M: mirror";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -381,6 +382,55 @@ void LevelToolController::ToggleTutPointerAt(int x, int y) {
             if (view) view->ShowTutPointer();
         }
     });
+}
+
+// ---- the whole board --------------------------------------------------------------------
+
+template <typename F>
+bool LevelToolController::MoveTiles(F&& place, const char* what) {
+    EditorState moved = Capture();
+    if (moved.tiles.empty()) return false;
+    std::vector<int> oldIds;
+    oldIds.reserve(moved.tiles.size());
+    for (const auto& t : boardData.tilesList()) oldIds.push_back(t->ID);
+    for (auto& t : moved.tiles) {
+        const auto size = Gameplay::Data::TileSizeOf(static_cast<TileType>(t.type));
+        const auto [x, y] = place(t.x, t.y, size.width);
+        if (x < 0 || y < 0 || x + size.width > Gameplay::Data::BoardData::BOARD_WIDTH ||
+            y + size.height > Gameplay::Data::BoardData::BOARD_HEIGHT) {
+            if (statusText) statusText->SetText(std::string("Cannot ") + what + ": a tile would leave the grid");
+            return false;
+        }
+        t.x = x;
+        t.y = y;
+    }
+    // A tile's ID is its cell: the tutorial marks follow their tiles to their new cells.
+    const std::vector<int> marked = listTileIdsHasTutPointer;
+    moved.tutorialTiles.clear();
+    Edit([&] {
+        Restore(moved);
+        const auto& tiles = boardData.tilesList();
+        for (int id : marked) {
+            const auto at = std::find(oldIds.begin(), oldIds.end(), id);
+            if (at == oldIds.end()) continue;
+            const auto index = static_cast<std::size_t>(at - oldIds.begin());
+            if (index >= tiles.size()) continue;
+            listTileIdsHasTutPointer.push_back(tiles[index]->ID);
+            if (boardView)
+                if (auto* v = boardView->GetTile(tiles[index]->ID)) v->ShowTutPointer();
+        }
+    });
+    return true;
+}
+
+bool LevelToolController::ShiftBoard(int dx, int dy) {
+    return MoveTiles([dx, dy](int x, int y, int) { return std::pair{x + dx, y + dy}; }, "shift the board");
+}
+
+bool LevelToolController::MirrorBoard() {
+    return MoveTiles(
+        [](int x, int y, int width) { return std::pair{Gameplay::Data::BoardData::BOARD_WIDTH - x - width, y}; },
+        "mirror the board");
 }
 
 // ---- copy and paste ---------------------------------------------------------------------
@@ -817,7 +867,15 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
     const bool ctrl = (key.modifiers & engine::KeyModCtrl) != 0;
     const bool shift = (key.modifiers & engine::KeyModShift) != 0;
     if (ctrl) {
+        switch (key.key) {
+            case engine::Key::Left: ShiftBoard(-1, 0); return;
+            case engine::Key::Right: ShiftBoard(1, 0); return;
+            case engine::Key::Up: ShiftBoard(0, -1); return;
+            case engine::Key::Down: ShiftBoard(0, 1); return;
+            default: break;
+        }
         switch (key.character) {
+            case 'm': MirrorBoard(); break;
             case 'z': shift ? Redo() : Undo(); break;
             case 'y': Redo(); break;
             case 's': OnSaveClick(); break;
@@ -890,11 +948,17 @@ void LevelToolController::RefreshCursor() {
         }
     }
     cursor->SetActive(show);
+    if (positionText) {
+        positionText->SetText(show ? "Column " + std::to_string(x) + "  Row " + std::to_string(y) + "\nLayer " +
+                                         std::to_string(currentLayerIndex)
+                                   : std::string());
+    }
 }
 
 void LevelToolController::RefreshStatus() {
     if (!statusText) return;
-    std::string text = "Layer " + std::to_string(currentLayerIndex) + "   Kind: " +
+    std::string text = "Tiles: " + std::to_string(boardData.TileCount()) + "   Layer " +
+                       std::to_string(currentLayerIndex) + "   Kind: " +
                        std::string(Gameplay::Data::TileTypeName(currentTileType)) + "   Tool: " +
                        ToolModeName(currentToolMode) + "   Undo: " + std::to_string(undo_.size()) +
                        "   Redo: " + std::to_string(redo_.size());

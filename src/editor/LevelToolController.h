@@ -99,6 +99,8 @@ public:
     engine::ui::Text* currentTileCountText = nullptr;
     engine::ui::Text* checkText = nullptr;
     engine::ui::Text* statusText = nullptr;
+    // The column, row and layer under the pointer.
+    engine::ui::Text* positionText = nullptr;
     // The cell under the pointer on the current layer, the size of the chosen kind.
     engine::Node* cursor = nullptr;
     // The tile kind buttons' highlight frames, by kind - 1.
@@ -137,6 +139,11 @@ public:
     void ConfirmDiscard(const std::string& what, std::function<void()> then);
     // The window's close: true when the editor may close now (else it asks first).
     bool OnQuitRequested();
+
+    // Moves every tile of every layer one cell (dx, dy each -1, 0 or 1), or mirrors the
+    // board left to right; refused (the status line says so) when a tile would leave the grid.
+    bool ShiftBoard(int dx, int dy);
+    bool MirrorBoard();
 
     // Edits at a cell of the current layer (what the board's clicks do).
     void PlaceTileAt(int x, int y);
@@ -190,6 +197,9 @@ private:
     int NormalizeField(engine::ui::InputField* field, int min, int max, int fallback);
     // Turns the time tiles back into normal tiles (a level without a time limit).
     void ClearTimeTiles();
+    // The board with every tile moved by `place` (its new x of a tile, and its y), or false.
+    template <typename F>
+    bool MoveTiles(F&& place, const char* what);
     void SaveLevel(Gameplay::Data::LevelData level);
     void StartCheckFor(const Gameplay::Data::LevelData& level);
     void CheckFinished();

@@ -189,6 +189,8 @@ LevelToolController* BuildLevelToolScene() {
     c->CopyLayerButtonText->wrap = false;
     c->CopyLayerStatusText = Look::Label(layersPanel, "", 12, 796, 166, 36, Look::SMALL_TEXT_SIZE, Text::HAlign::Center);
     c->CopyLayerStatusText->color = Color::Hex(0xf2c14e);
+    c->positionText = Look::Label(layersPanel, "", 12, 850, 166, 80, Look::SMALL_TEXT_SIZE, Text::HAlign::Center);
+    c->positionText->vAlign = Text::VAlign::Top;
 
     // Right: the level's fields, the counter, files, play test and the check.
     Node* right = Look::Panel(canvas, "Level", 1462, 12, 448, 975);

@@ -1,0 +1,103 @@
+// The small helps of a day's work: the cell under the pointer and the tile count in view,
+// the whole board shifted a cell or mirrored with its marks following, the fields' texts
+// kept as plain numbers.
+
+#include "EditorFixture.h"
+#include "editor/UIController.h"
+
+namespace editortest {
+namespace {
+
+using Mahjong::Gameplay::Data::TileType;
+using Mahjong::Gameplay::Data::WrappedType;
+
+class EditorComfort : public EditorTest {
+protected:
+    // The pointer moved over the middle of a cell of the current layer, and a frame.
+    void HoverCell(int x, int y) {
+        auto* layer = board().layers[static_cast<std::size_t>(ed().currentLayerIndex)];
+        const engine::Vec3 origin = layer->WorldPosition();
+        const engine::Vec3 world{origin.x + board().cellWidth * (float(x) + 0.5f),
+                                 origin.y - board().cellHeight * (float(y) + 0.5f), 0};
+        game().InjectPointer(engine::PointerEvent::Phase::Move, ed().mainCamera->WorldToScreenPoint(world));
+        game().Step();
+    }
+    std::vector<std::tuple<int, int, int>> Cells() const {
+        std::vector<std::tuple<int, int, int>> cells;
+        for (const auto& t : editor_->boardData.tilesList()) cells.emplace_back(t->layerIndex, t->x, t->y);
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+};
+
+TEST_F(EditorComfort, ThePositionUnderThePointerAndTheTileCountAreInView) {
+    OpenEditor();
+    ed().UiController->SelectLayer(3);
+    HoverCell(7, 11);
+    EXPECT_EQ(ed().positionText->GetText(), "Column 7  Row 11\nLayer 3");
+    HoverCell(0, 0);
+    EXPECT_EQ(ed().positionText->GetText(), "Column 0  Row 0\nLayer 3");
+
+    EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 0", 0), 0u) << ed().statusText->GetText();
+    ClickCell(0, 0);
+    ClickCell(2, 0);
+    ed().SetCurrentTileType(TileType::block);
+    ClickCell(4, 0);
+    EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 3 ", 0), 0u) << ed().statusText->GetText();
+    ClickCell(4, 0, 1);
+    EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 2 ", 0), 0u) << ed().statusText->GetText();
+}
+
+TEST_F(EditorComfort, TheWholeBoardShiftsACellAndMirrorsWithItsMarks) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 2}, {2, 2}});
+    Place(1, TileType::bigBear, {{1, 2}});
+    ed().boardData.GetTileAt(0, 2, 2)->wrappedType = WrappedType::Wrapped;
+    ed().UiController->SelectLayer(0);
+    ed().SetTutPointer->SetIsOn(true);
+    ClickCell(2, 2);
+    ed().SetTutPointer->SetIsOn(false);
+    ASSERT_EQ(ed().listTileIdsHasTutPointer.size(), 1u);
+    const auto before = Cells();
+
+    struct Step {
+        engine::Key key;
+        int dx, dy;
+    };
+    const Step steps[] = {{engine::Key::Right, 1, 0}, {engine::Key::Down, 0, 1}, {engine::Key::Left, -1, 0},
+                          {engine::Key::Up, 0, -1}};
+    for (const auto& s : steps) {
+        const auto was = Cells();
+        PressKey(0, engine::KeyModCtrl, s.key);
+        auto expected = was;
+        for (auto& [l, x, y] : expected) x += s.dx, y += s.dy;
+        EXPECT_EQ(Cells(), expected) << s.dx << "," << s.dy;
+        EXPECT_EQ(board().tiles.size(), 3u);
+        // The mark and the wrap went with their tile.
+        const auto marked = ed().boardData.GetTile(ed().listTileIdsHasTutPointer.at(0));
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(marked->layerIndex, 0);
+        EXPECT_EQ(marked->wrappedType, WrappedType::Wrapped);
+        auto* view = board().GetTile(marked->ID);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->TutorialPointer && view->TutorialPointer->ActiveSelf());
+    }
+    EXPECT_EQ(Cells(), before);
+
+    // Not past the grid's edge: the tiles at column 0 cannot go left.
+    PressKey(0, engine::KeyModCtrl, engine::Key::Left);
+    EXPECT_EQ(Cells(), before);
+    EXPECT_NE(ed().statusText->GetText().find("would leave the grid"), std::string::npos);
+
+    // Mirrored left to right: column x of a tile w wide goes to 24 - x - w.
+    PressKey('m', engine::KeyModCtrl);
+    const std::vector<std::tuple<int, int, int>> mirrored = {{0, 20, 2}, {0, 22, 2}, {1, 19, 2}};
+    EXPECT_EQ(Cells(), mirrored);
+    EXPECT_EQ(ed().boardData.GetTile(ed().listTileIdsHasTutPointer.at(0))->x, 20);
+    // One step each, undone with Ctrl+Z.
+    PressKey('z', engine::KeyModCtrl);
+    EXPECT_EQ(Cells(), before);
+}
+
+}  // namespace
+}  // namespace editortest
