@@ -111,7 +111,7 @@ const char* LevelToolController::HelpText() {
     return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
            "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
            "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
-           "Ctrl+M: mirror";
+           "Ctrl+M: mirror   F: free tiles   Tab: next field";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -159,7 +159,13 @@ void LevelToolController::OnDestroy() {
 
 void LevelToolController::Update(float) {
     if (engine::Engine::HasInstance()) {
-        for (const engine::KeyPress& key : engine::Engine::Instance().GetInput().KeyPresses()) HandleKey(key);
+        for (const engine::KeyPress& key : engine::Engine::Instance().GetInput().KeyPresses()) {
+            if (key.key == engine::Key::Tab && !(messageBox && messageBox->IsShown())) {
+                FocusNextField((key.modifiers & engine::KeyModShift) != 0);
+                continue;
+            }
+            HandleKey(key);
+        }
     }
     if (checkSerial_ != 0 && !check_.Running()) CheckFinished();
     if (check_.Running() && checkText) {
@@ -195,6 +201,7 @@ void LevelToolController::Commit() {
     ++editSerial_;
     unsaved_ = true;
     RefreshStatus();
+    RefreshFreeMarks();
 }
 
 EditorState LevelToolController::Capture() const {
@@ -258,6 +265,7 @@ bool LevelToolController::StepHistory(std::deque<EditorState>& from, std::deque<
     ++editSerial_;
     unsaved_ = true;
     RefreshStatus();
+    RefreshFreeMarks();
     return true;
 }
 
@@ -279,6 +287,7 @@ void LevelToolController::OnLayerSelect(int layerIndex) {
     currentLayerIndex = layerIndex;
     if (boardView) boardView->ShowLayer(layerIndex);
     RefreshStatus();
+    RefreshFreeMarks();
 }
 
 // ---- tools ------------------------------------------------------------------------------
@@ -431,6 +440,56 @@ bool LevelToolController::MirrorBoard() {
     return MoveTiles(
         [](int x, int y, int width) { return std::pair{Gameplay::Data::BoardData::BOARD_WIDTH - x - width, y}; },
         "mirror the board");
+}
+
+void LevelToolController::ShowFreeTiles(bool show) {
+    showFree_ = show;
+    RefreshFreeMarks();
+    if (statusText && show) statusText->SetText(std::to_string(freeIds_.size()) + " tiles free now (F hides)");
+}
+
+std::vector<int> LevelToolController::FreeTileMarks() const { return freeIds_; }
+
+void LevelToolController::RefreshFreeMarks() {
+    freeIds_.clear();
+    if (freeMarks_) {
+        freeMarks_->Destroy();
+        freeMarks_ = nullptr;
+    }
+    if (!showFree_ || !boardView) return;
+    // Over every layer, the edited one's tint aside: a free tile is most often on top.
+    freeMarks_ = Node::Create("FreeMarks");
+    for (const auto& t : boardData.tilesList()) {
+        if (!boardData.checkTileIsFreeLite(*t)) continue;
+        if (t->layerIndex < 0 || static_cast<std::size_t>(t->layerIndex) >= boardView->layers.size()) continue;
+        freeIds_.push_back(t->ID);
+        Node* mark = Node::Create("FreeMark", freeMarks_);
+        const engine::Vec3 origin = boardView->layers[static_cast<std::size_t>(t->layerIndex)]->WorldPosition();
+        const engine::Vec3 p = boardView->TilePositionInLayer(t->x, t->y, t->width, t->height);
+        mark->SetLocalPosition({origin.x + p.x, origin.y + p.y, -5});
+        auto* r = mark->AddBehaviour<engine::SpriteRenderer>();
+        r->SetSize({boardView->cellWidth * float(t->width) * 0.9f, boardView->cellHeight * float(t->height) * 0.9f});
+        r->SetColor(Color{0.3f, 1, 0.45f, 0.4f});
+    }
+}
+
+void LevelToolController::FocusNextField(bool backwards) {
+    const std::vector<engine::ui::InputField*> order = {TimeConditionInSeconds, TimeTileAmount, BombTileAmount,
+                                                        HintTileAmount,         ComboTileAmount, TileValue};
+    int at = -1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] && order[i]->Focused()) at = static_cast<int>(i);
+    // Its edit ends first: a time limit set there lets the time tile field take part.
+    if (at >= 0) order[static_cast<std::size_t>(at)]->EndEdit();
+    const int n = static_cast<int>(order.size());
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((at < 0 ? (backwards ? 0 : -1) : at) + (backwards ? -step : step) % n + n) % n;
+        auto* f = order[static_cast<std::size_t>(i)];
+        if (f && f->interactable) {
+            f->Focus();
+            return;
+        }
+    }
 }
 
 // ---- copy and paste ---------------------------------------------------------------------
@@ -905,6 +964,7 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         case 'e': flip(SetDoubleWrap); break;
         case 'p': flip(SetTutPointer); break;
         case 'c': OnCopyLayerButtonClick(); break;
+        case 'f': ShowFreeTiles(!showFree_); break;
         default: break;
     }
 }

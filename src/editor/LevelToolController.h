@@ -144,6 +144,13 @@ public:
     // board left to right; refused (the status line says so) when a tile would leave the grid.
     bool ShiftBoard(int dx, int dy);
     bool MirrorBoard();
+    // Marks the tiles a player could touch now (F), or takes the marks away.
+    void ShowFreeTiles(bool show);
+    bool FreeTilesShown() const { return showFree_; }
+    // The tiles marked free, by ID.
+    std::vector<int> FreeTileMarks() const;
+    // Tab and Shift+Tab: ends the edit of the focused field and edits the next (previous) one.
+    void FocusNextField(bool backwards);
 
     // Edits at a cell of the current layer (what the board's clicks do).
     void PlaceTileAt(int x, int y);
@@ -219,6 +226,10 @@ private:
     std::optional<Gameplay::Data::LevelData> pendingSave_;
     std::filesystem::path levelPath_;
     bool unsaved_ = false;
+    bool showFree_ = false;
+    engine::Node* freeMarks_ = nullptr;
+    std::vector<int> freeIds_;
+    void RefreshFreeMarks();
 };
 
 // The editor of the scene being shown, or null.

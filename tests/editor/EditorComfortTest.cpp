@@ -99,5 +99,65 @@ TEST_F(EditorComfort, TheWholeBoardShiftsACellAndMirrorsWithItsMarks) {
     EXPECT_EQ(Cells(), before);
 }
 
+TEST_F(EditorComfort, TabGoesFromFieldToFieldEndingEachEdit) {
+    OpenEditor();
+    for (int i = 0; i < 10; ++i) ClickCell(i * 2, 0);
+    auto type = [&](const std::string& text) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::TextInput;
+        e.text = text;
+        game().InjectEvent(e);
+        game().Step();
+    };
+    Tap(ed().TimeConditionInSeconds->GetNode());
+    ASSERT_TRUE(ed().TimeConditionInSeconds->Focused());
+    PressKey(0, 0, engine::Key::Backspace);
+    type("0090");
+    // Tab ends the time limit's edit, which lets the time tile field take part.
+    PressKey('\t', 0, engine::Key::Tab);
+    EXPECT_FALSE(ed().TimeConditionInSeconds->Focused());
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "90");
+    ASSERT_TRUE(ed().TimeTileAmount->Focused());
+    PressKey(0, 0, engine::Key::Backspace);
+    type("2");
+    PressKey('\t', 0, engine::Key::Tab);
+    EXPECT_EQ(ed().boardData.CountEveryTileByType().at(TileType::time), 2);
+    EXPECT_TRUE(ed().BombTileAmount->Focused());
+    // Shift+Tab goes back; a typed letter in a field is no shortcut.
+    PressKey('\t', engine::KeyModShift, engine::Key::Tab);
+    EXPECT_TRUE(ed().TimeTileAmount->Focused());
+    EXPECT_FALSE(ed().BombTileAmount->Focused());
+    PressKey('\t', engine::KeyModShift, engine::Key::Tab);
+    PressKey('\t', engine::KeyModShift, engine::Key::Tab);
+    EXPECT_TRUE(ed().TileValue->Focused()) << "round from the first field to the last";
+}
+
+TEST_F(EditorComfort, FShowsTheTilesAPlayerCouldTouchNow) {
+    OpenEditor();
+    // A row of three: the middle one is held on both sides; one on top of the left end.
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}, {10, 0}});
+    Place(1, TileType::normal, {{0, 0}});
+    Place(0, TileType::block, {{14, 0}});
+    ed().UiController->SelectLayer(0);
+    auto id = [&](int layer, int x, int y) { return ed().boardData.GetTileAt(layer, x, y)->ID; };
+    PressKey('f');
+    ASSERT_TRUE(ed().FreeTilesShown());
+    auto marks = ed().FreeTileMarks();
+    std::sort(marks.begin(), marks.end());
+    std::vector<int> expected = {id(0, 4, 0), id(0, 10, 0), id(1, 0, 0)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(marks, expected);
+    EXPECT_EQ(game().GetWorld().FindByName("FreeMarks")->ChildCount(), 3u);
+    // The marks follow the edits: the top tile gone, the left end is free.
+    ed().UiController->SelectLayer(1);
+    ClickCell(0, 0, 1);
+    marks = ed().FreeTileMarks();
+    EXPECT_NE(std::find(marks.begin(), marks.end(), id(0, 0, 0)), marks.end());
+    EXPECT_EQ(marks.size(), 3u);
+    PressKey('f');
+    EXPECT_FALSE(ed().FreeTilesShown());
+    EXPECT_TRUE(ed().FreeTileMarks().empty());
+}
+
 }  // namespace
 }  // namespace editortest

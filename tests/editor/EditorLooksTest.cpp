@@ -111,6 +111,13 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     EXPECT_EQ(board().tiles.size(), ed().boardData.TileCount());
     Keep("editor-level.png");
 
+    // The free tiles marked over the level, the edited layer's tint aside.
+    PressKey('f');
+    game().StepFrames(2);
+    EXPECT_FALSE(ed().FreeTileMarks().empty());
+    Keep("editor-free.png");
+    PressKey('f');
+
     // The error dialogue over the editor.
     ed().PlaceTileAt(22, 22);
     ed().OnPlayTestClick();
