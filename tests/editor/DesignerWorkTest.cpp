@@ -265,6 +265,29 @@ TEST_F(DesignerWork, ADamagedFileSaysWhatItLosesBeforeTheBoardChanges) {
     EXPECT_EQ(Read(files_ / "damaged.json"), damaged);
 }
 
+TEST_F(DesignerWork, AFileOpenedAtTheStartSaysWhatItLost) {
+    // As "--edit FILE" hands it over: the level read from the file, and the file.
+    Write(files_ / "start.json", "{\"datas\":[[0,0,0,1,0,0],[0,1,0,1,0,0],[0,4,0,1,0,0],[0,6,0,1,0,0]]}");
+    auto read = LevelFileUtils::ReadLevelFile(files_ / "start.json");
+    ASSERT_TRUE(read.level) << read.error;
+    Mahjong::LevelEditor::LevelToolController::levelData = *read.level;
+    Mahjong::LevelEditor::LevelToolController::levelDataPath = files_ / "start.json";
+    OpenEditor();
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueTitle(), "Damaged file");
+    EXPECT_NE(DialogueText().find("1 of 4 tile records"), std::string::npos) << DialogueText();
+    EXPECT_EQ(ed().boardData.TileCount(), 3u);
+    EXPECT_TRUE(ed().HasUnsavedChanges());
+    EXPECT_TRUE(ed().LevelPath().empty());
+    Cancel();
+    // Saving over it asks.
+    dialog_.answer = files_ / "start.json";
+    ClickCell(10, 10);
+    SaveWithKeys();
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueTitle(), "Replace file?");
+}
+
 TEST_F(DesignerWork, TheCheckPanelSpeaksOnlyOfTheLevelOnScreen) {
     OpenEditor();
     for (int i = 0; i < 6; ++i) ClickCell(i * 2, 0);

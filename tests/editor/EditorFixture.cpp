@@ -17,6 +17,8 @@ void EditorTest::SetUp() {
     StartEngine(kStep, 480, 270);
     ResourcesController::Reset();
     LevelToolController::levelData.reset();
+    LevelToolController::levelDataPath.clear();
+    LevelToolController::levelDataUnsaved = false;
     engine::services::FileDialog::SetInstance(&dialog_);
     flow_ = std::make_unique<Screens::SceneFlow>();
     RegisterEditorScreens(*flow_);
@@ -26,6 +28,8 @@ void EditorTest::TearDown() {
     flow_.reset();
     engine::services::FileDialog::SetInstance(nullptr);
     LevelToolController::levelData.reset();
+    LevelToolController::levelDataPath.clear();
+    LevelToolController::levelDataUnsaved = false;
     Gameplay::GamePlay::toolTest = false;
     GameplayTest::TearDown();
     engine::Screen::SetDesignResolution(1080, 1920);
