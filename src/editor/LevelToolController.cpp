@@ -164,6 +164,12 @@ void LevelToolController::Update(float) {
                 FocusNextField((key.modifiers & engine::KeyModShift) != 0);
                 continue;
             }
+            // Ctrl+A in a field selects its text, so that typing replaces it.
+            if ((key.modifiers & engine::KeyModCtrl) != 0 && key.character == 'a') {
+                for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount,
+                                ComboTileAmount, TileValue})
+                    if (f && f->Focused()) f->SelectAll();
+            }
             HandleKey(key);
         }
     }
@@ -173,6 +179,12 @@ void LevelToolController::Update(float) {
                            std::to_string(check_.Total()) + " deals");
     }
     RefreshCursor();
+    // A selected text shows as a highlighted field.
+    for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue}) {
+        if (!f) continue;
+        if (auto* image = f->GetNode()->Get<engine::ui::Image>())
+            image->color = f->AllSelected() ? Color{0.6f, 0.8f, 1, 1} : Color::White();
+    }
 }
 
 // ---- edits and undo ---------------------------------------------------------------------
@@ -486,7 +498,9 @@ void LevelToolController::FocusNextField(bool backwards) {
         const int i = ((at < 0 ? (backwards ? 0 : -1) : at) + (backwards ? -step : step) % n + n) % n;
         auto* f = order[static_cast<std::size_t>(i)];
         if (f && f->interactable) {
+            // Its text selected, as a desktop's fields do: typing replaces it.
             f->Focus();
+            f->SelectAll();
             return;
         }
     }

@@ -132,6 +132,37 @@ TEST_F(EditorComfort, TabGoesFromFieldToFieldEndingEachEdit) {
     EXPECT_TRUE(ed().TileValue->Focused()) << "round from the first field to the last";
 }
 
+TEST_F(EditorComfort, SelectAllAndTabLetTypingReplaceAFieldsText) {
+    OpenEditor();
+    auto type = [&](const std::string& text) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::TextInput;
+        e.text = text;
+        game().InjectEvent(e);
+        game().Step();
+    };
+    TypeInto(ed().TimeConditionInSeconds, "120");
+    ASSERT_EQ(ed().TimeConditionInSeconds->GetText(), "120");
+    // A click puts the caret after the text; Ctrl+A selects it all, and typing replaces it.
+    Tap(ed().TimeConditionInSeconds->GetNode());
+    type("5");
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "1205");
+    PressKey('a', engine::KeyModCtrl);
+    EXPECT_TRUE(ed().TimeConditionInSeconds->AllSelected());
+    EXPECT_NE(ed().TimeConditionInSeconds->GetNode()->Get<engine::ui::Image>()->color.r, 1.f) << "shown selected";
+    type("45");
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "45");
+    EXPECT_EQ(ed().boardData.TileCount(), 0u) << "Ctrl+A in a field is no shortcut";
+    // Tab selects the next field's text: typed digits replace its "0", no leading zero.
+    PressKey('\t', 0, engine::Key::Tab);
+    ASSERT_TRUE(ed().TimeTileAmount->Focused());
+    type("3");
+    EXPECT_EQ(ed().TimeTileAmount->GetText(), "3");
+    PressKey(0, 0, engine::Key::Return);
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "45");
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetNode()->Get<engine::ui::Image>()->color.r, 1.f);
+}
+
 TEST_F(EditorComfort, FShowsTheTilesAPlayerCouldTouchNow) {
     OpenEditor();
     // A row of three: the middle one is held on both sides; one on top of the left end.
