@@ -628,7 +628,7 @@ void LevelToolController::ConfirmDiscard(const std::string& what, std::function<
     const std::string name = levelName.empty() ? std::string("this level") : levelName;
     messageBox->ShowQuestion("Unsaved changes",
                              "The changes to " + name + " are not saved.\n" + what + " throws them away.",
-                             "Discard changes", std::move(then));
+                             "Discard", std::move(then));
 }
 
 bool LevelToolController::OnQuitRequested() {

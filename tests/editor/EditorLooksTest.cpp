@@ -150,6 +150,16 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     Keep("editor-damaged.png");
     ed().messageBox->Hide();
 
+    // The question before unsaved changes go, its two buttons side by side.
+    ed().OnNewLevelClick();
+    game().StepFrames(2);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueTitle(), "Unsaved changes");
+    Keep("editor-unsaved.png");
+    Tap(ed().messageBox->CloseButton()->GetNode());
+    EXPECT_FALSE(DialogueShown());
+    EXPECT_GT(ed().boardData.TileCount(), 0u);
+
     // Without the desktop's dialogue, the game's own asks for the path over the editor.
     engine::services::DesktopFileDialog desktop;
     desktop.useZenity = false;
