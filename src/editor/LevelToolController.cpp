@@ -555,6 +555,13 @@ void LevelToolController::showCurrentTile() {
     std::string text = "NormalTile: " + std::to_string(normal) + "\nItemTile: " + std::to_string(items) + "\n";
     if (gold > 0) text += "GoldTile: " + std::to_string(gold);
     if (currentTileCountText) currentTileCountText->SetText(text);
+    // Tiles go in pairs: an odd count is told before Save is pressed.
+    if (saveWarningText) {
+        std::string warning;
+        if (normal % 2 != 0) warning = "Save refused: an odd number of normal tiles (" + std::to_string(normal) + ")";
+        else if (gold % 2 != 0) warning = "Save refused: an odd number of golden tiles (" + std::to_string(gold) + ")";
+        saveWarningText->SetText(warning);
+    }
 }
 
 void LevelToolController::OnTimeConditionEndEdit(const std::string& value) {

@@ -101,6 +101,8 @@ public:
     engine::ui::Text* statusText = nullptr;
     // The column, row and layer under the pointer.
     engine::ui::Text* positionText = nullptr;
+    // Why Save would be refused now (an odd number of normal or golden tiles), or empty.
+    engine::ui::Text* saveWarningText = nullptr;
     // The cell under the pointer on the current layer, the size of the chosen kind.
     engine::Node* cursor = nullptr;
     // The tile kind buttons' highlight frames, by kind - 1.

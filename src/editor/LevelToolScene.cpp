@@ -218,6 +218,9 @@ LevelToolController* BuildLevelToolScene() {
     Look::Button(right, "buttonPurple", "Check 50 deals", 16, 694, 416, 60, [c] { c->OnCheckClick(); });
     c->checkText = Look::Label(right, "Not checked yet", 16, 764, 416, 120, Look::TEXT_SIZE);
     c->checkText->vAlign = Text::VAlign::Top;
+    c->saveWarningText = Look::Label(right, "", 16, 890, 416, 70, Look::SMALL_TEXT_SIZE);
+    c->saveWarningText->vAlign = Text::VAlign::Top;
+    c->saveWarningText->color = Color::Hex(0xf2994a);
 
     // The shortcuts.
     auto* help = Look::Label(canvas, LevelToolController::HelpText(), 12, 995, 1896, 76, Look::SMALL_TEXT_SIZE - 1,

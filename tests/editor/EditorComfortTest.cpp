@@ -48,6 +48,27 @@ TEST_F(EditorComfort, ThePositionUnderThePointerAndTheTileCountAreInView) {
     EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 2 ", 0), 0u) << ed().statusText->GetText();
 }
 
+TEST_F(EditorComfort, AnOddTileCountIsToldBeforeSaveIsPressed) {
+    OpenEditor();
+    EXPECT_EQ(ed().saveWarningText->GetText(), "");
+    ClickCell(0, 0);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "Save refused: an odd number of normal tiles (1)");
+    ClickCell(2, 0);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "");
+    ed().SetCurrentTileType(TileType::gold);
+    ClickCell(4, 0);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "Save refused: an odd number of golden tiles (1)");
+    // And Save says the same rule.
+    dialog_.answer = files_ / "odd.json";
+    PressKey('s', engine::KeyModCtrl);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueText(), "Total GOLD tiles amount must be even");
+    EXPECT_FALSE(std::filesystem::exists(files_ / "odd.json"));
+    Tap(ed().messageBox->CloseButton()->GetNode());
+    PressKey('z', engine::KeyModCtrl);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "");
+}
+
 TEST_F(EditorComfort, TheWholeBoardShiftsACellAndMirrorsWithItsMarks) {
     OpenEditor();
     Place(0, TileType::normal, {{0, 2}, {2, 2}});
