@@ -122,8 +122,9 @@ TEST_F(EditorTest, LeavingAPlayTestAsksOnceAndReturnsToTheEditor) {
     editor_ = FindLevelToolController();
     ASSERT_NE(editor_, nullptr);
     EXPECT_EQ(ed().boardData.TileCount(), 4u);
-    // The level's changes are still unsaved after the test.
+    // The level's changes are still unsaved after the test, and no level is kept to be continued.
     EXPECT_TRUE(ed().HasUnsavedChanges());
+    EXPECT_FALSE(Mahjong::PlayerManager::Instance().LoadLevelInPlay().has_value());
 }
 
 TEST_F(EditorTest, APlayTestWithAFailedCheckStaysInTheEditor) {
