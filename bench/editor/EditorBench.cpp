@@ -1,7 +1,7 @@
 // The level editor on a headless engine with the shipped pictures: placing and deleting a
 // tile on a 200-tile level (the board, its view, the undo step and the tile counter), and
 // the check panel's 50 deals of a 144-tile Turtle solved (the game's own deals, four
-// workers as on a designer's machine).
+// workers as on a designer's machine), and of a 500-tile level, just under the solver's cap.
 
 #include <benchmark/benchmark.h>
 
@@ -102,5 +102,29 @@ void BM_CheckPanelFiftyDealsOfATurtle(benchmark::State& state) {
     state.counters["difficulty"] = report.Difficulty();
 }
 BENCHMARK(BM_CheckPanelFiftyDealsOfATurtle)->Arg(4)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A big level just under the solver's cap: 500 tiles, four layers of the 24 by 24 grid
+// full of tiles and a fifth in part, stacked square on square.
+Gameplay::Data::LevelData FiveHundred() {
+    Gameplay::Data::BoardData board;
+    for (int i = 0; i < 500; ++i) {
+        const int layer = i / 144, at = i % 144;
+        board.AddTile(layer, (at % 12) * 2, (at / 12) * 2, TileType::normal, 0);
+    }
+    Gameplay::Data::LevelData level;
+    level.rawDataTileList = board.ToRawData();
+    level.CalculateGameConditions();
+    return level;
+}
+
+void BM_CheckPanelFiftyDealsOf500Tiles(benchmark::State& state) {
+    const auto level = FiveHundred();
+    LevelEditor::CheckReport report;
+    for (auto _ : state) report = LevelEditor::LevelCheck::Run(level, static_cast<int>(state.range(0)) - 1);
+    state.counters["winnable"] = report.winnable;
+    state.counters["unknown"] = report.unknown;
+    state.counters["median_ms"] = report.medianMilliseconds;
+}
+BENCHMARK(BM_CheckPanelFiftyDealsOf500Tiles)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         Mahjong::LevelEditor::LevelToolController::levelData = std::move(*loaded.level);
+        Mahjong::LevelEditor::LevelToolController::levelDataPath = o.editFile;
     }
 
     engine::sdl::RouteLogToSdl();

@@ -36,8 +36,11 @@ public:
     void ShowOutOfHeartPopup(std::function<void()> onBuy, std::function<void()>) override {
         if (onBuy) onBuy();
     }
-    void ShowPauseMenu(std::function<void()> giveUp, std::function<void()> resume) override {
-        Ask("Play test", "Back to the editor?", std::move(giveUp), std::move(resume), false);
+    void ShowPauseMenu(std::function<void()>, std::function<void()> resume) override {
+        // Yes goes straight back: giving up would only ask again through the lost level's panel.
+        Ask("Play test", "Back to the editor?", [] {
+            if (auto* test = FindGameplayTest()) test->Back();
+        }, std::move(resume), false);
     }
     void ShowItemOffer(ItemType, int, std::function<bool(bool)> onUseItem, std::function<void()> onClose,
                        bool) override {

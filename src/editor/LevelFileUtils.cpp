@@ -60,27 +60,36 @@ LevelFileUtils::LoadResult LevelFileUtils::ReadLevelFile(const fs::path& path) {
 }
 
 void LevelFileUtils::SaveLevelFile(const LevelData& data,
-                                   std::function<void(const std::string&, const std::string&)> done) {
+                                   std::function<void(const std::string&, const std::string&)> done,
+                                   ConfirmReplace confirmReplace) {
     std::error_code ec;
     fs::create_directories(saveFolder, ec);
     const std::string proposed = data.name.empty() ? DEFAULT_NAME : data.name;
     const std::string json = data.ToJson2();
     engine::services::FileDialog::Instance().Save(
         DialogOptions(SAVE_TITLE, saveFolder, proposed),
-        [json, done = std::move(done)](std::optional<fs::path> file) {
+        [json, done = std::move(done), confirmReplace = std::move(confirmReplace)](std::optional<fs::path> file) {
             if (!file) {
                 Log::Info("save level: cancelled");
                 if (done) done("", "");
                 return;
             }
-            const FileIO::Result r = WriteLevelText(*file, json);
-            if (!r) {
-                const std::string error = "cannot save " + file->filename().string() + ": " + r.error;
-                Log::Error(error);
-                if (done) done("", error);
+            auto write = [json, done, path = *file] {
+                const FileIO::Result r = WriteLevelText(path, json);
+                if (!r) {
+                    const std::string error = "cannot save " + path.filename().string() + ": " + r.error;
+                    Log::Error(error);
+                    if (done) done("", error);
+                    return;
+                }
+                if (done) done(path.string(), "");
+            };
+            std::error_code exists;
+            if (confirmReplace && fs::is_regular_file(*file, exists)) {
+                confirmReplace(*file, std::move(write));
                 return;
             }
-            if (done) done(file->string(), "");
+            write();
         });
 }
 

@@ -40,9 +40,13 @@ public:
     };
 
     // Asks where to save and writes data.ToJson2() there. done gets the path written, or
-    // an empty path and the reason (empty too when the designer cancelled).
+    // an empty path and the reason (empty too when the designer cancelled). A file that
+    // exists already is replaced only through confirmReplace, when one is given: it gets the
+    // file and the step that writes it, to run when the designer agrees (never: nothing).
+    using ConfirmReplace = std::function<void(const std::filesystem::path& file, std::function<void()> replace)>;
     static void SaveLevelFile(const Gameplay::Data::LevelData& data,
-                              std::function<void(const std::string& path, const std::string& error)> done);
+                              std::function<void(const std::string& path, const std::string& error)> done,
+                              ConfirmReplace confirmReplace = nullptr);
     // Asks for a file and reads it.
     static void LoadLevelFile(std::function<void(LoadResult)> done);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "board/LevelValidation.h"
 #include "editor/BoardView.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/SimpleDialogue.h"
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/services/Platform.h"
 #include "gameplay/GamePlay.h"
+#include "rules/Solver.h"
 #include "screens/SceneFlow.h"
 #include "utils/Log.h"
 
@@ -49,10 +51,54 @@ std::optional<int> ParseInteger(const std::string& text) {
 }
 
 namespace {
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
 constexpr std::string_view KIND_KEYS = "nsbdkghaotir";  // by kind - 1
+// The most item tiles a field may ask for: every cell of every layer a tile.
+constexpr int MAX_ITEM_AMOUNT = LevelToolController::MAX_LAYERS * Gameplay::Data::BoardData::BOARD_WIDTH *
+                                Gameplay::Data::BoardData::BOARD_HEIGHT / 4;
+// How many problems a message lists before it says how many more there are.
+constexpr std::size_t LISTED_PROBLEMS = 3;
+
+std::string ListProblems(const std::vector<std::string>& problems) {
+    std::string text;
+    for (std::size_t i = 0; i < problems.size() && i < LISTED_PROBLEMS; ++i) text += (i ? "\n" : "") + problems[i];
+    if (problems.size() > LISTED_PROBLEMS)
+        text += "\n(and " + std::to_string(problems.size() - LISTED_PROBLEMS) + " more)";
+    return text;
+}
+
+// Adds every record the board can hold, in order, and passes over the others: what was
+// left out, one line a record.
+std::vector<std::string> PlaceRecords(Gameplay::Data::BoardData& board,
+                                      const std::vector<Gameplay::Data::RawTileRecord>& records) {
+    std::vector<std::string> dropped;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& record = records[i];
+        const std::string where = "record " + std::to_string(i) + " " + Gameplay::Data::TileRecordText(record);
+        if (record.size() < Gameplay::Data::RAW_RECORD_MIN_SIZE) {
+            dropped.push_back(where + " has fewer than 5 elements");
+            continue;
+        }
+        if (const auto problem = Gameplay::Data::CheckTileRecord(record)) {
+            dropped.push_back(where + " " + *problem);
+            continue;
+        }
+        if (!board.AddTile(record)) dropped.push_back(where + " overlaps a tile before it");
+    }
+    return dropped;
+}
+
+// "2 of 5 tile records"
+std::string Records(std::size_t n, std::size_t of) {
+    return std::to_string(n) + " of " + std::to_string(of) + " tile records";
+}
+
+bool TooBigToCheck(const LevelData& level) {
+    return level.rawDataTileList && level.rawDataTileList->size() > Gameplay::Solver::MAX_TILES;
+}
+std::string TooBigText(std::size_t tiles) {
+    return "Too big for the solver: " + std::to_string(tiles) + " tiles, it checks at most " +
+           std::to_string(Gameplay::Solver::MAX_TILES) + ". Not checked.";
+}
 }  // namespace
 
 LevelToolController* FindLevelToolController() {
@@ -64,7 +110,8 @@ LevelToolController* FindLevelToolController() {
 const char* LevelToolController::HelpText() {
     return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
            "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
-           "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test";
+           "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
+           "Ctrl+M: mirror   F: free tiles   Tab: next field";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -76,17 +123,55 @@ void LevelToolController::Start() {
     DisplayData(levelData ? &*levelData : nullptr);
     --editDepth_;
     committed_ = Capture();
-    if (levelData) levelName = levelData->name;
+    if (levelData) {
+        levelName = levelData->name;
+        levelPath_ = levelDataPath;
+        unsaved_ = levelDataUnsaved;
+    }
     if (UiController) UiController->SelectLayer(0);
     RefreshKindMarks();
     RefreshStatus();
+    if (engine::Engine::HasInstance()) {
+        engine::Engine::Instance().SetQuitHandler([ref = GetNode()->Ref(), this] { return !ref || OnQuitRequested(); },
+                                                  this);
+    }
+    // A file opened from the command line may hold records no board can: say which were
+    // left out, and forget the file so that saving over it asks first.
+    if (levelData && levelData->rawDataTileList) {
+        Gameplay::Data::BoardData probe;
+        const auto dropped = PlaceRecords(probe, *levelData->rawDataTileList);
+        if (!dropped.empty()) {
+            levelPath_.clear();
+            unsaved_ = true;
+            if (messageBox) {
+                messageBox->Show("Damaged file", levelName + ": " +
+                                                     Records(dropped.size(), levelData->rawDataTileList->size()) +
+                                                     " were left out:\n" + ListProblems(dropped));
+            }
+        }
+    }
 }
 
-void LevelToolController::OnDestroy() { check_.Cancel(); }
+void LevelToolController::OnDestroy() {
+    check_.Cancel();
+    if (engine::Engine::HasInstance()) engine::Engine::Instance().ClearQuitHandler(this);
+}
 
 void LevelToolController::Update(float) {
     if (engine::Engine::HasInstance()) {
-        for (const engine::KeyPress& key : engine::Engine::Instance().GetInput().KeyPresses()) HandleKey(key);
+        for (const engine::KeyPress& key : engine::Engine::Instance().GetInput().KeyPresses()) {
+            if (key.key == engine::Key::Tab && !(messageBox && messageBox->IsShown())) {
+                FocusNextField((key.modifiers & engine::KeyModShift) != 0);
+                continue;
+            }
+            // Ctrl+A in a field selects its text, so that typing replaces it.
+            if ((key.modifiers & engine::KeyModCtrl) != 0 && key.character == 'a') {
+                for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount,
+                                ComboTileAmount, TileValue})
+                    if (f && f->Focused()) f->SelectAll();
+            }
+            HandleKey(key);
+        }
     }
     if (checkSerial_ != 0 && !check_.Running()) CheckFinished();
     if (check_.Running() && checkText) {
@@ -94,6 +179,12 @@ void LevelToolController::Update(float) {
                            std::to_string(check_.Total()) + " deals");
     }
     RefreshCursor();
+    // A selected text shows as a highlighted field.
+    for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue}) {
+        if (!f) continue;
+        if (auto* image = f->GetNode()->Get<engine::ui::Image>())
+            image->color = f->AllSelected() ? Color{0.6f, 0.8f, 1, 1} : Color::White();
+    }
 }
 
 // ---- edits and undo ---------------------------------------------------------------------
@@ -120,7 +211,9 @@ void LevelToolController::Commit() {
     redo_.clear();
     committed_ = std::move(now);
     ++editSerial_;
+    unsaved_ = true;
     RefreshStatus();
+    RefreshFreeMarks();
 }
 
 EditorState LevelToolController::Capture() const {
@@ -182,7 +275,9 @@ bool LevelToolController::StepHistory(std::deque<EditorState>& from, std::deque<
     from.pop_back();
     committed_ = Capture();
     ++editSerial_;
+    unsaved_ = true;
     RefreshStatus();
+    RefreshFreeMarks();
     return true;
 }
 
@@ -204,6 +299,7 @@ void LevelToolController::OnLayerSelect(int layerIndex) {
     currentLayerIndex = layerIndex;
     if (boardView) boardView->ShowLayer(layerIndex);
     RefreshStatus();
+    RefreshFreeMarks();
 }
 
 // ---- tools ------------------------------------------------------------------------------
@@ -257,7 +353,7 @@ void LevelToolController::PlaceTileAt(int x, int y) {
     if (x < 0 || y < 0 || x + size.width > Gameplay::Data::BoardData::BOARD_WIDTH ||
         y + size.height > Gameplay::Data::BoardData::BOARD_HEIGHT)
         return;
-    const int value = TileValue ? ParseInteger(TileValue->GetText()).value_or(0) : 0;
+    const int value = NormalizeField(TileValue, 0, Gameplay::Data::BoardData::MAX_FACE_VALUE, 0);
     Edit([&] {
         TilePtr tile = boardData.AddTile(currentLayerIndex, x, y, currentTileType, value);
         if (tile && boardView) boardView->AddTile(*tile);
@@ -309,6 +405,107 @@ void LevelToolController::ToggleTutPointerAt(int x, int y) {
     });
 }
 
+// ---- the whole board --------------------------------------------------------------------
+
+template <typename F>
+bool LevelToolController::MoveTiles(F&& place, const char* what) {
+    EditorState moved = Capture();
+    if (moved.tiles.empty()) return false;
+    std::vector<int> oldIds;
+    oldIds.reserve(moved.tiles.size());
+    for (const auto& t : boardData.tilesList()) oldIds.push_back(t->ID);
+    for (auto& t : moved.tiles) {
+        const auto size = Gameplay::Data::TileSizeOf(static_cast<TileType>(t.type));
+        const auto [x, y] = place(t.x, t.y, size.width);
+        if (x < 0 || y < 0 || x + size.width > Gameplay::Data::BoardData::BOARD_WIDTH ||
+            y + size.height > Gameplay::Data::BoardData::BOARD_HEIGHT) {
+            if (statusText) statusText->SetText(std::string("Cannot ") + what + ": a tile would leave the grid");
+            return false;
+        }
+        t.x = x;
+        t.y = y;
+    }
+    // A tile's ID is its cell: the tutorial marks follow their tiles to their new cells.
+    const std::vector<int> marked = listTileIdsHasTutPointer;
+    moved.tutorialTiles.clear();
+    Edit([&] {
+        Restore(moved);
+        const auto& tiles = boardData.tilesList();
+        for (int id : marked) {
+            const auto at = std::find(oldIds.begin(), oldIds.end(), id);
+            if (at == oldIds.end()) continue;
+            const auto index = static_cast<std::size_t>(at - oldIds.begin());
+            if (index >= tiles.size()) continue;
+            listTileIdsHasTutPointer.push_back(tiles[index]->ID);
+            if (boardView)
+                if (auto* v = boardView->GetTile(tiles[index]->ID)) v->ShowTutPointer();
+        }
+    });
+    return true;
+}
+
+bool LevelToolController::ShiftBoard(int dx, int dy) {
+    return MoveTiles([dx, dy](int x, int y, int) { return std::pair{x + dx, y + dy}; }, "shift the board");
+}
+
+bool LevelToolController::MirrorBoard() {
+    return MoveTiles(
+        [](int x, int y, int width) { return std::pair{Gameplay::Data::BoardData::BOARD_WIDTH - x - width, y}; },
+        "mirror the board");
+}
+
+void LevelToolController::ShowFreeTiles(bool show) {
+    showFree_ = show;
+    RefreshFreeMarks();
+    if (statusText && show) statusText->SetText(std::to_string(freeIds_.size()) + " tiles free now (F hides)");
+}
+
+std::vector<int> LevelToolController::FreeTileMarks() const { return freeIds_; }
+
+void LevelToolController::RefreshFreeMarks() {
+    freeIds_.clear();
+    if (freeMarks_) {
+        freeMarks_->Destroy();
+        freeMarks_ = nullptr;
+    }
+    if (!showFree_ || !boardView) return;
+    // Over every layer, the edited one's tint aside: a free tile is most often on top.
+    freeMarks_ = Node::Create("FreeMarks");
+    for (const auto& t : boardData.tilesList()) {
+        if (!boardData.checkTileIsFreeLite(*t)) continue;
+        if (t->layerIndex < 0 || static_cast<std::size_t>(t->layerIndex) >= boardView->layers.size()) continue;
+        freeIds_.push_back(t->ID);
+        Node* mark = Node::Create("FreeMark", freeMarks_);
+        const engine::Vec3 origin = boardView->layers[static_cast<std::size_t>(t->layerIndex)]->WorldPosition();
+        const engine::Vec3 p = boardView->TilePositionInLayer(t->x, t->y, t->width, t->height);
+        mark->SetLocalPosition({origin.x + p.x, origin.y + p.y, -5});
+        auto* r = mark->AddBehaviour<engine::SpriteRenderer>();
+        r->SetSize({boardView->cellWidth * float(t->width) * 0.9f, boardView->cellHeight * float(t->height) * 0.9f});
+        r->SetColor(Color{0.3f, 1, 0.45f, 0.4f});
+    }
+}
+
+void LevelToolController::FocusNextField(bool backwards) {
+    const std::vector<engine::ui::InputField*> order = {TimeConditionInSeconds, TimeTileAmount, BombTileAmount,
+                                                        HintTileAmount,         ComboTileAmount, TileValue};
+    int at = -1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] && order[i]->Focused()) at = static_cast<int>(i);
+    // Its edit ends first: a time limit set there lets the time tile field take part.
+    if (at >= 0) order[static_cast<std::size_t>(at)]->EndEdit();
+    const int n = static_cast<int>(order.size());
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((at < 0 ? (backwards ? 0 : -1) : at) + (backwards ? -step : step) % n + n) % n;
+        auto* f = order[static_cast<std::size_t>(i)];
+        if (f && f->interactable) {
+            // Its text selected, as a desktop's fields do: typing replaces it.
+            f->Focus();
+            f->SelectAll();
+            return;
+        }
+    }
+}
+
 // ---- copy and paste ---------------------------------------------------------------------
 
 void LevelToolController::OnCopyLayerButtonClick() {
@@ -358,22 +555,29 @@ void LevelToolController::showCurrentTile() {
     std::string text = "NormalTile: " + std::to_string(normal) + "\nItemTile: " + std::to_string(items) + "\n";
     if (gold > 0) text += "GoldTile: " + std::to_string(gold);
     if (currentTileCountText) currentTileCountText->SetText(text);
+    // Tiles go in pairs: an odd count is told before Save is pressed.
+    if (saveWarningText) {
+        std::string warning;
+        if (normal % 2 != 0) warning = "Save refused: an odd number of normal tiles (" + std::to_string(normal) + ")";
+        else if (gold % 2 != 0) warning = "Save refused: an odd number of golden tiles (" + std::to_string(gold) + ")";
+        saveWarningText->SetText(warning);
+    }
 }
 
 void LevelToolController::OnTimeConditionEndEdit(const std::string& value) {
     Edit([&] {
         const auto seconds = ParseInteger(value);
         if (seconds && *seconds > 0) {
+            if (TimeConditionInSeconds) TimeConditionInSeconds->SetText(std::to_string(*seconds));
             if (TimeTileAmount) TimeTileAmount->interactable = true;
-        } else if (seconds) {
+        } else {
+            // Time tiles only with a time limit: without one they go, on the board too.
             if (TimeConditionInSeconds) TimeConditionInSeconds->SetText("0");
             if (TimeTileAmount) {
                 TimeTileAmount->interactable = false;
                 TimeTileAmount->SetText("0");
             }
-        } else {
-            if (TimeConditionInSeconds) TimeConditionInSeconds->SetText("0");
-            if (TimeTileAmount) TimeTileAmount->interactable = false;
+            ClearTimeTiles();
         }
     });
     showCurrentTile();
@@ -381,8 +585,9 @@ void LevelToolController::OnTimeConditionEndEdit(const std::string& value) {
 
 void LevelToolController::OnItemTilesEndEdit() {
     Edit([&] {
+        // Only amounts a level can have: whole numbers from 0 (blank or anything else: 0).
         for (auto* f : {TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount})
-            if (f && IsBlank(f->GetText())) f->SetText("0");
+            NormalizeField(f, 0, MAX_ITEM_AMOUNT, 0);
         boardData.clearItemTileAndWrapped();
         boardData.SetItemTile(TileType::time, FieldInt(TimeTileAmount));
         boardData.SetItemTile(TileType::bomb, FieldInt(BombTileAmount));
@@ -397,13 +602,66 @@ void LevelToolController::OnItemTilesEndEdit() {
     showCurrentTile();
 }
 
+int LevelToolController::NormalizeField(engine::ui::InputField* field, int min, int max, int fallback) {
+    if (!field) return fallback;
+    const int value = std::clamp(ParseInteger(field->GetText()).value_or(fallback), min, max);
+    if (field->GetText() != std::to_string(value)) field->SetText(std::to_string(value));
+    return value;
+}
+
+void LevelToolController::OnTileValueEndEdit() {
+    NormalizeField(TileValue, 0, Gameplay::Data::BoardData::MAX_FACE_VALUE, 0);
+}
+
+void LevelToolController::ClearTimeTiles() {
+    for (const auto& t : boardData.tilesList()) {
+        if (t->type != TileType::time) continue;
+        t->type = TileType::normal;
+        if (boardView) boardView->RefreshTiles({t});
+    }
+}
+
 void LevelToolController::OnHardLevelToggle(bool) {
     if (editDepth_ == 0) Commit();
 }
 
 // ---- whole levels -----------------------------------------------------------------------
 
+void LevelToolController::ConfirmDiscard(const std::string& what, std::function<void()> then) {
+    if (!unsaved_ || !messageBox) {
+        if (then) then();
+        return;
+    }
+    const std::string name = levelName.empty() ? std::string("this level") : levelName;
+    messageBox->ShowQuestion("Unsaved changes",
+                             "The changes to " + name + " are not saved.\n" + what + " throws them away.",
+                             "Discard", std::move(then));
+}
+
+bool LevelToolController::OnQuitRequested() {
+    if (!unsaved_) return true;
+    ConfirmDiscard("Closing the editor", [] {
+        if (engine::Engine::HasInstance()) engine::Engine::Instance().Quit();
+    });
+    return false;
+}
+
+void LevelToolController::ResetCheck() {
+    check_.Cancel();
+    checkSerial_ = 0;
+    lastCheck_.reset();
+    lastCheckSerial_ = ~0ull;
+    pendingSave_.reset();
+    if (checkText) checkText->SetText("Not checked yet");
+}
+
 void LevelToolController::OnNewLevelClick() {
+    ConfirmDiscard("A new level", [ref = GetNode()->Ref(), this] {
+        if (ref) NewLevel();
+    });
+}
+
+void LevelToolController::NewLevel() {
     Edit([&] {
         boardData.Clear();
         if (boardView) boardView->Clear();
@@ -412,6 +670,11 @@ void LevelToolController::OnNewLevelClick() {
     });
     if (UiController) UiController->SelectLayer(0);
     showCurrentTile();
+    // An empty level has nothing to lose, and no file yet: saving it over one asks.
+    levelPath_.clear();
+    unsaved_ = false;
+    ResetCheck();
+    RefreshStatus();
 }
 
 void LevelToolController::DisplayData(const LevelData* data) {
@@ -420,7 +683,7 @@ void LevelToolController::DisplayData(const LevelData* data) {
         if (TimeConditionInSeconds) TimeConditionInSeconds->SetText(std::to_string(data->timeCondition));
         boardData.Clear();
         if (boardView) boardView->Clear();
-        if (data->rawDataTileList) boardData.ParseRawData(*data->rawDataTileList);
+        if (data->rawDataTileList) PlaceRecords(boardData, *data->rawDataTileList);
         int bomb = 0, time = 0, hint = 0, star = 0;
         for (const auto& t : boardData.tilesList()) {
             bomb += t->type == TileType::bomb;
@@ -437,6 +700,8 @@ void LevelToolController::DisplayData(const LevelData* data) {
         if (boardView) boardView->AddTiles(boardData.tilesList());
     });
     showCurrentTile();
+    // The figures of the check spoke of the level that was on screen before.
+    ResetCheck();
 }
 
 std::optional<LevelData> LevelToolController::generateLevelData() {
@@ -462,10 +727,21 @@ std::optional<LevelData> LevelToolController::generateLevelData() {
         ShowError("Total GOLD tiles amount must be even");
         return std::nullopt;
     }
+    int timeTiles = FieldInt(TimeTileAmount);
+    for (const auto& t : boardData.tilesList()) timeTiles += t->type == TileType::time;
+    if (timeTiles > 0 && timeLimit <= 0) {
+        ShowError("Time tiles need a time limit");
+        return std::nullopt;
+    }
     level.isHardLevel = IsHardLevelToggle && IsHardLevelToggle->IsOn();
     level.rawDataTileList = boardData.ToRawData();
     level.timeCondition = timeLimit;
     level.CalculateGameConditions();
+    // The rule every level file is held to: what the game cannot read is never written.
+    if (const auto problems = Gameplay::Data::ValidateLevel(level); !problems.empty()) {
+        ShowError(ListProblems(problems));
+        return std::nullopt;
+    }
     return level;
 }
 
@@ -478,11 +754,18 @@ void LevelToolController::OnSaveClick() {
     auto level = generateLevelData();
     if (!level) return;
     level->name = levelName;
+    // Beyond the solver's reach no check can speak for the level: it is saved unchecked.
+    if (TooBigToCheck(*level)) {
+        if (checkText) checkText->SetText(TooBigText(level->rawDataTileList->size()));
+        SaveLevel(std::move(*level));
+        return;
+    }
     // A level whose deals are too often lost is saved only when the designer says so; the
     // check runs first when it has not seen this level yet.
     if (!CheckIsCurrent()) {
         pendingSave_ = *level;
         StartCheckFor(*level);
+        if (checkText) checkText->SetText("Checking before saving...");
         return;
     }
     if (!lastCheck_->Acceptable()) {
@@ -497,30 +780,80 @@ void LevelToolController::OnSaveClick() {
 }
 
 void LevelToolController::SaveLevel(LevelData level) {
-    LevelFileUtils::SaveLevelFile(level, [ref = GetNode()->Ref(), this](const std::string& path, const std::string& error) {
+    const std::uint64_t serial = editSerial_;
+    auto ref = GetNode()->Ref();
+    // Another file of that name is replaced only when the designer says so; the level's own
+    // file (loaded from or saved to) is saved over without a word.
+    auto confirmReplace = [ref, this](const std::filesystem::path& file, std::function<void()> replace) {
         if (!ref) return;
-        if (!path.empty()) {
-            Log::Info("Save Ok =>> " + path);
-            levelName = std::filesystem::path(path).filename().string();
-            if (statusText) statusText->SetText("Saved " + levelName);
-        } else if (!error.empty() && messageBox) {
-            messageBox->Show(ERROR_TITLE, error);
+        std::error_code ec;
+        if (!levelPath_.empty() && std::filesystem::equivalent(file, levelPath_, ec)) {
+            replace();
+            return;
         }
-    });
+        if (!messageBox) return;
+        messageBox->ShowQuestion("Replace file?",
+                                 file.filename().string() + " already exists.\nReplace it with this level?",
+                                 "Replace", std::move(replace));
+    };
+    LevelFileUtils::SaveLevelFile(
+        level,
+        [ref, this, serial](const std::string& path, const std::string& error) {
+            if (!ref) return;
+            if (!path.empty()) {
+                Log::Info("Save Ok =>> " + path);
+                levelPath_ = path;
+                levelName = std::filesystem::path(path).filename().string();
+                if (editSerial_ == serial) unsaved_ = false;
+                RefreshStatus();
+                if (statusText) statusText->SetText("Saved " + levelName);
+            } else if (!error.empty() && messageBox) {
+                messageBox->Show(ERROR_TITLE, error);
+            }
+        },
+        confirmReplace);
 }
 
 void LevelToolController::OnLoadLevelClick() {
-    LevelFileUtils::LoadLevelFile([ref = GetNode()->Ref(), this](LevelFileUtils::LoadResult result) {
+    ConfirmDiscard("Loading a level", [ref = GetNode()->Ref(), this] {
         if (!ref) return;
-        if (result.level) {
-            levelName = result.level->name;
-            DisplayData(&*result.level);
-            RefreshStatus();
-        } else if (!result.error.empty() && messageBox) {
-            // A damaged file leaves the board as it was.
-            messageBox->Show(ERROR_TITLE, result.error);
-        }
+        LevelFileUtils::LoadLevelFile([ref, this](LevelFileUtils::LoadResult result) {
+            if (!ref) return;
+            if (!result.level) {
+                // A file no level can be read from leaves the board as it was.
+                if (!result.error.empty() && messageBox) messageBox->Show(ERROR_TITLE, result.error);
+                return;
+            }
+            // Records no board can hold would be left out: the designer hears which before
+            // the board changes, and opens the rest only when they say so.
+            Gameplay::Data::BoardData probe;
+            const auto dropped =
+                result.level->rawDataTileList ? PlaceRecords(probe, *result.level->rawDataTileList)
+                                              : std::vector<std::string>{};
+            if (dropped.empty() || !messageBox) {
+                ShowLoaded(*result.level, result.path, !dropped.empty());
+                return;
+            }
+            auto level = std::move(*result.level);
+            const std::size_t total = level.rawDataTileList->size();
+            messageBox->ShowQuestion("Damaged file",
+                                     level.name + ": " + Records(dropped.size(), total) + " cannot be placed:\n" +
+                                         ListProblems(dropped) + "\nOpen it without them?",
+                                     "Open anyway", [ref, this, level, path = result.path] {
+                                         if (ref) ShowLoaded(level, path, true);
+                                     });
+        });
     });
+}
+
+void LevelToolController::ShowLoaded(const LevelData& level, const std::filesystem::path& path, bool damaged) {
+    levelName = level.name;
+    DisplayData(&level);
+    // What is on screen is not what the file holds when records were left out: saving it
+    // over the file is a choice the designer makes again.
+    levelPath_ = damaged ? std::filesystem::path() : path;
+    unsaved_ = damaged;
+    RefreshStatus();
 }
 
 void LevelToolController::OnPlayTestClick() {
@@ -528,6 +861,8 @@ void LevelToolController::OnPlayTestClick() {
     if (!level) return;
     level->name = levelName;
     levelData = *level;
+    levelDataPath = levelPath_;
+    levelDataUnsaved = unsaved_;
     Gameplay::GamePlay::levelData = *level;
     Gameplay::GamePlay::toolTest = true;
     Gameplay::GamePlay::preStartItems.reset();
@@ -543,6 +878,13 @@ void LevelToolController::OnCheckClick() {
 }
 
 void LevelToolController::StartCheckFor(const LevelData& level) {
+    if (TooBigToCheck(level)) {
+        check_.Cancel();
+        checkSerial_ = 0;
+        lastCheck_.reset();
+        if (checkText) checkText->SetText(TooBigText(level.rawDataTileList->size()));
+        return;
+    }
     check_.Start(level);
     checkSerial_ = editSerial_ + 1;  // 0 means no check is running
     if (checkText) checkText->SetText("Checking...");
@@ -552,20 +894,30 @@ void LevelToolController::CheckFinished() {
     const std::uint64_t serial = checkSerial_ - 1;
     checkSerial_ = 0;
     CheckReport report;
-    if (!check_.TakeReport(report)) return;
+    if (!check_.TakeReport(report)) {
+        if (pendingSave_ && messageBox) {
+            pendingSave_.reset();
+            messageBox->Show("Not saved", "The check before saving was stopped.\nPress Save again.");
+        }
+        return;
+    }
     lastCheck_ = report;
     lastCheckSerial_ = serial;
     if (checkText) checkText->SetText(report.Summary() + (serial == editSerial_ ? "" : "\n(the level has changed since)"));
     if (pendingSave_) {
         LevelData level = std::move(*pendingSave_);
         pendingSave_.reset();
-        if (serial == editSerial_) {
-            if (report.Acceptable()) {
-                SaveLevel(std::move(level));
-            } else if (messageBox) {
-                messageBox->ShowQuestion("Check", report.Summary() + "\nFewer than 98 % of deals are winnable.",
-                                         "Save anyway", [this, level] { SaveLevel(level); });
+        if (serial != editSerial_) {
+            // The save asked for is not dropped without a word.
+            if (messageBox) {
+                messageBox->Show("Not saved", "The level changed while it was checked before saving.\n"
+                                              "Press Save again to check and save it as it is now.");
             }
+        } else if (report.Acceptable()) {
+            SaveLevel(std::move(level));
+        } else if (messageBox) {
+            messageBox->ShowQuestion("Check", report.Summary() + "\nFewer than 98 % of deals are winnable.",
+                                     "Save anyway", [this, level] { SaveLevel(level); });
         }
     }
 }
@@ -595,7 +947,15 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
     const bool ctrl = (key.modifiers & engine::KeyModCtrl) != 0;
     const bool shift = (key.modifiers & engine::KeyModShift) != 0;
     if (ctrl) {
+        switch (key.key) {
+            case engine::Key::Left: ShiftBoard(-1, 0); return;
+            case engine::Key::Right: ShiftBoard(1, 0); return;
+            case engine::Key::Up: ShiftBoard(0, -1); return;
+            case engine::Key::Down: ShiftBoard(0, 1); return;
+            default: break;
+        }
         switch (key.character) {
+            case 'm': MirrorBoard(); break;
             case 'z': shift ? Redo() : Undo(); break;
             case 'y': Redo(); break;
             case 's': OnSaveClick(); break;
@@ -625,6 +985,7 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         case 'e': flip(SetDoubleWrap); break;
         case 'p': flip(SetTutPointer); break;
         case 'c': OnCopyLayerButtonClick(); break;
+        case 'f': ShowFreeTiles(!showFree_); break;
         default: break;
     }
 }
@@ -668,11 +1029,17 @@ void LevelToolController::RefreshCursor() {
         }
     }
     cursor->SetActive(show);
+    if (positionText) {
+        positionText->SetText(show ? "Column " + std::to_string(x) + "  Row " + std::to_string(y) + "\nLayer " +
+                                         std::to_string(currentLayerIndex)
+                                   : std::string());
+    }
 }
 
 void LevelToolController::RefreshStatus() {
     if (!statusText) return;
-    std::string text = "Layer " + std::to_string(currentLayerIndex) + "   Kind: " +
+    std::string text = "Tiles: " + std::to_string(boardData.TileCount()) + "   Layer " +
+                       std::to_string(currentLayerIndex) + "   Kind: " +
                        std::string(Gameplay::Data::TileTypeName(currentTileType)) + "   Tool: " +
                        ToolModeName(currentToolMode) + "   Undo: " + std::to_string(undo_.size()) +
                        "   Redo: " + std::to_string(redo_.size());

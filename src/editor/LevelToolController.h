@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,10 @@ public:
 
     // The level last sent to a play test; shown again when the editor starts.
     static inline std::optional<Gameplay::Data::LevelData> levelData;
+    // The file that level came from or was saved to, and whether it held changes not yet
+    // saved there: a play test hands both back to the editor with the level.
+    static inline std::filesystem::path levelDataPath;
+    static inline bool levelDataUnsaved = false;
 
     Gameplay::Data::BoardData boardData;
     BoardView* boardView = nullptr;
@@ -93,6 +99,10 @@ public:
     engine::ui::Text* currentTileCountText = nullptr;
     engine::ui::Text* checkText = nullptr;
     engine::ui::Text* statusText = nullptr;
+    // The column, row and layer under the pointer.
+    engine::ui::Text* positionText = nullptr;
+    // Why Save would be refused now (an odd number of normal or golden tiles), or empty.
+    engine::ui::Text* saveWarningText = nullptr;
     // The cell under the pointer on the current layer, the size of the chosen kind.
     engine::Node* cursor = nullptr;
     // The tile kind buttons' highlight frames, by kind - 1.
@@ -120,6 +130,29 @@ public:
     void OnPlayTestClick();
     void OnLayerSelect(int layerIndex);
     void OnCheckClick();
+    void OnTileValueEndEdit();
+
+    // Whether the level holds changes not saved to its file.
+    bool HasUnsavedChanges() const { return unsaved_; }
+    // The file the level was loaded from or last saved to (empty: none).
+    const std::filesystem::path& LevelPath() const { return levelPath_; }
+    // Runs `then` at once when nothing unsaved would be lost, else after the designer
+    // agrees to throw the changes away; `what` names the step ("A new level").
+    void ConfirmDiscard(const std::string& what, std::function<void()> then);
+    // The window's close: true when the editor may close now (else it asks first).
+    bool OnQuitRequested();
+
+    // Moves every tile of every layer one cell (dx, dy each -1, 0 or 1), or mirrors the
+    // board left to right; refused (the status line says so) when a tile would leave the grid.
+    bool ShiftBoard(int dx, int dy);
+    bool MirrorBoard();
+    // Marks the tiles a player could touch now (F), or takes the marks away.
+    void ShowFreeTiles(bool show);
+    bool FreeTilesShown() const { return showFree_; }
+    // The tiles marked free, by ID.
+    std::vector<int> FreeTileMarks() const;
+    // Tab and Shift+Tab: ends the edit of the focused field and edits the next (previous) one.
+    void FocusNextField(bool backwards);
 
     // Edits at a cell of the current layer (what the board's clicks do).
     void PlaceTileAt(int x, int y);
@@ -165,6 +198,17 @@ private:
     void RefreshCursor();
     void RefreshStatus();
     void ShowError(const std::string& message);
+    void NewLevel();
+    void ShowLoaded(const Gameplay::Data::LevelData& level, const std::filesystem::path& path, bool damaged);
+    // Forgets the check of the level that was on screen.
+    void ResetCheck();
+    // A field's text as an integer within min..max (not an integer: fallback), written back.
+    int NormalizeField(engine::ui::InputField* field, int min, int max, int fallback);
+    // Turns the time tiles back into normal tiles (a level without a time limit).
+    void ClearTimeTiles();
+    // The board with every tile moved by `place` (its new x of a tile, and its y), or false.
+    template <typename F>
+    bool MoveTiles(F&& place, const char* what);
     void SaveLevel(Gameplay::Data::LevelData level);
     void StartCheckFor(const Gameplay::Data::LevelData& level);
     void CheckFinished();
@@ -182,6 +226,12 @@ private:
     std::uint64_t lastCheckSerial_ = ~0ull;
     // A save waiting for the check of its level.
     std::optional<Gameplay::Data::LevelData> pendingSave_;
+    std::filesystem::path levelPath_;
+    bool unsaved_ = false;
+    bool showFree_ = false;
+    engine::Node* freeMarks_ = nullptr;
+    std::vector<int> freeIds_;
+    void RefreshFreeMarks();
 };
 
 // The editor of the scene being shown, or null.

@@ -163,6 +163,7 @@ LevelToolController* BuildLevelToolScene() {
     c->SetDoubleWrap = Look::Switch(left, "Double wrap (E)", 16, y + 94, 300, toolChanged);
     c->SetTutPointer = Look::Switch(left, "Tutorial pointer (P)", 16, y + 144, 300, toolChanged);
     c->TileValue = Look::Field(left, "Tile value", "0", 16, y + 204, 150, 150);
+    c->TileValue->onEndEdit.push_back([c](const std::string&) { c->OnTileValueEndEdit(); });
     c->IsHardLevelToggle = Look::Switch(left, "Hard level", 16, y + 264, 300, [c](bool on) { c->OnHardLevelToggle(on); });
     c->statusText = Look::Label(left, "", 16, y + 320, 300, 80, Look::SMALL_TEXT_SIZE - 2);
     c->statusText->vAlign = Text::VAlign::Top;
@@ -188,6 +189,8 @@ LevelToolController* BuildLevelToolScene() {
     c->CopyLayerButtonText->wrap = false;
     c->CopyLayerStatusText = Look::Label(layersPanel, "", 12, 796, 166, 36, Look::SMALL_TEXT_SIZE, Text::HAlign::Center);
     c->CopyLayerStatusText->color = Color::Hex(0xf2c14e);
+    c->positionText = Look::Label(layersPanel, "", 12, 850, 166, 80, Look::SMALL_TEXT_SIZE, Text::HAlign::Center);
+    c->positionText->vAlign = Text::VAlign::Top;
 
     // Right: the level's fields, the counter, files, play test and the check.
     Node* right = Look::Panel(canvas, "Level", 1462, 12, 448, 975);
@@ -215,6 +218,9 @@ LevelToolController* BuildLevelToolScene() {
     Look::Button(right, "buttonPurple", "Check 50 deals", 16, 694, 416, 60, [c] { c->OnCheckClick(); });
     c->checkText = Look::Label(right, "Not checked yet", 16, 764, 416, 120, Look::TEXT_SIZE);
     c->checkText->vAlign = Text::VAlign::Top;
+    c->saveWarningText = Look::Label(right, "", 16, 890, 416, 70, Look::SMALL_TEXT_SIZE);
+    c->saveWarningText->vAlign = Text::VAlign::Top;
+    c->saveWarningText->color = Color::Hex(0xf2994a);
 
     // The shortcuts.
     auto* help = Look::Label(canvas, LevelToolController::HelpText(), 12, 995, 1896, 76, Look::SMALL_TEXT_SIZE - 1,

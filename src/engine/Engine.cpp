@@ -286,6 +286,10 @@ void Engine::HandleEvents() {
     for (const InputEvent& ev : events_) {
         switch (ev.type) {
             case InputEvent::Type::Quit:
+                if (quit_handler_) {
+                    auto handler = quit_handler_;  // it may clear itself
+                    if (!handler()) break;
+                }
                 input_.SetQuit();
                 Quit();
                 break;

@@ -111,6 +111,18 @@ public:
     }
     bool HasBackgroundHandler() const { return static_cast<bool>(background_handler_); }
 
+    // Asked when the window is closed: false keeps the game running (the scene asks the
+    // player first and calls Quit itself). One at a time, cleared by its owner only.
+    void SetQuitHandler(std::function<bool()> handler, const void* owner) {
+        quit_handler_ = std::move(handler);
+        quit_owner_ = owner;
+    }
+    void ClearQuitHandler(const void* owner) {
+        if (quit_owner_ != owner) return;
+        quit_handler_ = nullptr;
+        quit_owner_ = nullptr;
+    }
+
     // Ends the loop after the current frame.
     void Quit() { quit_ = true; }
     bool Quitting() const { return quit_; }
@@ -213,6 +225,8 @@ private:
     float time_scale_ = 1;
     int target_fps_ = 60;
     bool quit_ = false;
+    std::function<bool()> quit_handler_;
+    const void* quit_owner_ = nullptr;
 };
 
 // Drawing helpers for drawables: maps the space being drawn (world or canvas units) to

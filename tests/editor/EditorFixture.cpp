@@ -17,6 +17,8 @@ void EditorTest::SetUp() {
     StartEngine(kStep, 480, 270);
     ResourcesController::Reset();
     LevelToolController::levelData.reset();
+    LevelToolController::levelDataPath.clear();
+    LevelToolController::levelDataUnsaved = false;
     engine::services::FileDialog::SetInstance(&dialog_);
     flow_ = std::make_unique<Screens::SceneFlow>();
     RegisterEditorScreens(*flow_);
@@ -26,6 +28,8 @@ void EditorTest::TearDown() {
     flow_.reset();
     engine::services::FileDialog::SetInstance(nullptr);
     LevelToolController::levelData.reset();
+    LevelToolController::levelDataPath.clear();
+    LevelToolController::levelDataUnsaved = false;
     Gameplay::GamePlay::toolTest = false;
     GameplayTest::TearDown();
     engine::Screen::SetDesignResolution(1080, 1920);
@@ -75,12 +79,55 @@ void EditorTest::Tap(engine::Node* widget) {
     game().Step();
 }
 
+void EditorTest::TapButton(const std::string& label) {
+    engine::Node* button = game().GetWorld().FindByName(label);
+    ASSERT_NE(button, nullptr) << label;
+    Tap(button);
+}
+
+void EditorTest::TypeInto(engine::ui::InputField* field, const std::string& text) {
+    ASSERT_NE(field, nullptr);
+    Tap(field->GetNode());
+    ASSERT_TRUE(field->Focused());
+    const std::size_t old = field->GetText().size();
+    for (std::size_t i = 0; i < old; ++i) PressKey(0, 0, engine::Key::Backspace);
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::TextInput;
+    e.text = text;
+    game().InjectEvent(e);
+    game().Step();
+    PressKey(0, 0, engine::Key::Return);
+}
+
+void EditorTest::FillTiles(int count) {
+    constexpr int perRow = Gameplay::Data::BoardData::BOARD_WIDTH / 2;
+    constexpr int perLayer = perRow * (Gameplay::Data::BoardData::BOARD_HEIGHT / 2);
+    ed().SetCurrentTileType(Gameplay::Data::TileType::normal);
+    ed().TileValue->SetText("0");
+    for (int i = 0; i < count; ++i) {
+        const int layer = i / perLayer, at = i % perLayer;
+        if (ed().currentLayerIndex != layer) ed().UiController->SelectLayer(layer);
+        ed().PlaceTileAt((at % perRow) * 2, (at / perRow) * 2);
+    }
+}
+
 void EditorTest::Place(int layer, Gameplay::Data::TileType type, const std::vector<std::pair<int, int>>& cells,
                        int value) {
     ed().UiController->SelectLayer(layer);
     ed().SetCurrentTileType(type);
     ed().TileValue->SetText(std::to_string(value));
     for (auto [x, y] : cells) ed().PlaceTileAt(x, y);
+}
+
+void EditorTest::Confirm() {
+    ASSERT_TRUE(DialogueShown());
+    auto* button = editor_->messageBox->ConfirmButton();
+    ASSERT_NE(button, nullptr) << DialogueTitle();
+    Tap(button->GetNode());
+}
+
+void EditorTest::DiscardIfAsked() {
+    if (DialogueShown() && DialogueTitle() == "Unsaved changes") Confirm();
 }
 
 std::string EditorTest::DialogueTitle() const { return editor_->messageBox->title->GetText(); }

@@ -48,9 +48,20 @@ protected:
     // A key press (a letter or digit, or a named key) with modifiers, and the frame that takes it.
     void PressKey(char character, int modifiers = 0, engine::Key key = engine::Key::Unknown);
     void Tap(engine::Node* widget);
+    // Taps a button of the editor by its label.
+    void TapButton(const std::string& label);
+    // Taps a field, rubs out its text, types `text` and ends the edit with Return.
+    void TypeInto(engine::ui::InputField* field, const std::string& text);
+    // Fills whole layers from layer 0 with 2 by 2 normal tiles until `count` are placed.
+    void FillTiles(int count);
     // Places tiles of a kind at cells of a layer directly through the controller.
     void Place(int layer, Mahjong::Gameplay::Data::TileType type, const std::vector<std::pair<int, int>>& cells,
                int value = 0);
+    // Presses the dialogue's confirm button (as the designer would) when it asks whether to
+    // throw unsaved changes away.
+    void DiscardIfAsked();
+    // Presses the confirm button of the question shown.
+    void Confirm();
     std::string DialogueTitle() const;
     std::string DialogueText() const;
     bool DialogueShown() const;

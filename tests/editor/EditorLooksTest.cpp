@@ -4,6 +4,7 @@
 // (editor-level.png, editor-error.png, editor-check.png; docs/ keeps them).
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "EditorFixture.h"
@@ -103,11 +104,19 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     // A level of five layers opened through the load dialogue, edited on its third layer.
     dialog_.answer = levels / "level264.json";
     ed().OnLoadLevelClick();
+    DiscardIfAsked();
     ed().UiController->SelectLayer(2);
     game().StepFrames(3);
     EXPECT_EQ(ed().levelName, "level264.json");
     EXPECT_EQ(board().tiles.size(), ed().boardData.TileCount());
     Keep("editor-level.png");
+
+    // The free tiles marked over the level, the edited layer's tint aside.
+    PressKey('f');
+    game().StepFrames(2);
+    EXPECT_FALSE(ed().FreeTileMarks().empty());
+    Keep("editor-free.png");
+    PressKey('f');
 
     // The error dialogue over the editor.
     ed().PlaceTileAt(22, 22);
@@ -128,11 +137,35 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     EXPECT_NE(ed().checkText->GetText().find("Winnable:"), std::string::npos);
     Keep("editor-check.png");
 
+    // The question over a damaged file, its lost records listed above the two buttons.
+    std::ofstream(files_ / "damaged.json")
+        << "{\"datas\":[[0,0,0,1,0,0],[0,1,0,1,0,0],[0,4,0,1,0,0],[0,5,0,1,0,0],[0,7,0,1,0,0],[0,7,1,1,0,0]]}";
+    dialog_.answer = files_ / "damaged.json";
+    ed().OnLoadLevelClick();
+    DiscardIfAsked();
+    game().StepFrames(2);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueTitle(), "Damaged file");
+    EXPECT_NE(ed().messageBox->ConfirmButton(), nullptr);
+    Keep("editor-damaged.png");
+    ed().messageBox->Hide();
+
+    // The question before unsaved changes go, its two buttons side by side.
+    ed().OnNewLevelClick();
+    game().StepFrames(2);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueTitle(), "Unsaved changes");
+    Keep("editor-unsaved.png");
+    Tap(ed().messageBox->CloseButton()->GetNode());
+    EXPECT_FALSE(DialogueShown());
+    EXPECT_GT(ed().boardData.TileCount(), 0u);
+
     // Without the desktop's dialogue, the game's own asks for the path over the editor.
     engine::services::DesktopFileDialog desktop;
     desktop.useZenity = false;
     engine::services::FileDialog::SetInstance(&desktop);
     ed().OnLoadLevelClick();
+    DiscardIfAsked();
     game().StepFrames(2);
     ASSERT_NE(desktop.InGameDialog(), nullptr);
     EXPECT_GT(Colours(), 300u);

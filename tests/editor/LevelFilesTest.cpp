@@ -70,6 +70,7 @@ TEST_F(EditorTest, ALevelBuiltInTheEditorIsSavedAndReadBackEqual) {
 
     // Loaded into a fresh board, it shows the same tiles and fields.
     ed().OnNewLevelClick();
+    DiscardIfAsked();
     dialog_.answer = files_ / "mine.txt";
     ed().OnLoadLevelClick();
     ASSERT_EQ(dialog_.opened.size(), 1u);
@@ -104,6 +105,7 @@ TEST_F(EditorTest, ShortDamagedOrMissingFilesLeaveTheBoardAlone) {
         ed().messageBox->Hide();
         dialog_.answer = files_ / c.name;
         ed().OnLoadLevelClick();
+        DiscardIfAsked();
         EXPECT_EQ(ed().boardData.ToRawData(), before) << c.name;
         EXPECT_EQ(board().tiles.size(), 2u) << c.name;
         EXPECT_EQ(DialogueShown(), c.reported) << c.name;
@@ -120,6 +122,7 @@ TEST_F(EditorTest, ShortDamagedOrMissingFilesLeaveTheBoardAlone) {
     ed().messageBox->Hide();
     dialog_.answer.reset();
     ed().OnLoadLevelClick();
+    DiscardIfAsked();
     EXPECT_FALSE(DialogueShown());
     EXPECT_EQ(ed().boardData.ToRawData(), before);
 }

@@ -195,9 +195,12 @@ TEST_F(EditorTest, TheThreeChecksAtTheirBoundaries) {
     };
     OpenEditor();
     for (const auto& c : cases) {
-        ed().OnNewLevelClick();
         ed().messageBox->Hide();
+        ed().OnNewLevelClick();
+        DiscardIfAsked();
         Fill(*this, c.normal, c.gold, ed());
+        // Time tiles only with a time limit.
+        ed().TimeConditionInSeconds->SetText("60");
         ed().TimeTileAmount->SetText(std::to_string(c.time));
         ed().BombTileAmount->SetText(std::to_string(c.bomb));
         ed().HintTileAmount->SetText(std::to_string(c.hint));
@@ -256,10 +259,11 @@ TEST_F(EditorTest, TimeLimitRulesForTheTimeTileField) {
     };
     const Case cases[] = {
         {"90", "90", true, "3"},
-        {"abc", "0", false, "3"},  // not a number: the time tile text stays
+        {"abc", "0", false, "0"},  // not a number: no time limit, so no time tiles
         {"-5", "0", false, "0"},
         {"0", "0", false, "0"},
-        {" 45 ", " 45 ", true, "3"},
+        {" 45 ", "45", true, "3"},
+        {"0180", "180", true, "3"},
     };
     for (const auto& c : cases) {
         ed().TimeTileAmount->SetText("3");
@@ -279,6 +283,7 @@ TEST_F(EditorTest, NewLevelClearsTheBoardAndTheFieldsButKeepsTheRest) {
     ed().IsHardLevelToggle->SetIsOn(true);
     ed().levelName = "level7.json";
     ed().OnNewLevelClick();
+    DiscardIfAsked();
     EXPECT_TRUE(ed().boardData.Empty());
     EXPECT_TRUE(board().tiles.empty());
     EXPECT_EQ(ed().currentLayerIndex, 0);

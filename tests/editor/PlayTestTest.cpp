@@ -96,6 +96,37 @@ TEST_F(EditorTest, TheEndOfAPlayTestLeadsBackToTheEditorAndRecordsNothing) {
     EXPECT_EQ(ed().boardData.TileCount(), 4u);
 }
 
+TEST_F(EditorTest, LeavingAPlayTestAsksOnceAndReturnsToTheEditor) {
+    OpenEditor();
+    for (int x : {0, 2, 4, 6}) ClickCell(x, 0);
+    PressKey('p', engine::KeyModCtrl);
+    game().Step();
+    auto* test = FindGameplayTest();
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    engine::InputEvent back;
+    back.type = engine::InputEvent::Type::BackReleased;
+    game().InjectEvent(back);
+    auto panel = [] {
+        engine::Node* layer = Mahjong::Screens::GameplayPopups::PopupLayer();
+        return layer ? layer->GetInChildren<Mahjong::Screens::MessageConfirmPopup>() : nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return panel() != nullptr; }, 10));
+    EXPECT_EQ(panel()->MessageText->GetText(), "Back to the editor?");
+    game().StepFrames(30);  // the panel's opening
+    Tap(panel()->yesBtn->GetNode());
+    // Straight back: no second question on the way.
+    ASSERT_TRUE(StepUntil([this] { return game().Scenes().ActiveScene() == "LevelTool"; }, 30))
+        << (panel() ? panel()->MessageText->GetText() : std::string("no panel"));
+    game().Step();
+    editor_ = FindLevelToolController();
+    ASSERT_NE(editor_, nullptr);
+    EXPECT_EQ(ed().boardData.TileCount(), 4u);
+    // The level's changes are still unsaved after the test, and no level is kept to be continued.
+    EXPECT_TRUE(ed().HasUnsavedChanges());
+    EXPECT_FALSE(Mahjong::PlayerManager::Instance().LoadLevelInPlay().has_value());
+}
+
 TEST_F(EditorTest, APlayTestWithAFailedCheckStaysInTheEditor) {
     OpenEditor();
     Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}});

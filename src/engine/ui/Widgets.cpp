@@ -746,9 +746,22 @@ void InputField::SetText(std::string t) {
         if (fn) fn(text_);
 }
 
-void InputField::Type(std::string_view utf8) { SetText(text_ + std::string(utf8)); }
+void InputField::Type(std::string_view utf8) {
+    const bool replace = selected_;
+    selected_ = false;
+    SetText((replace ? std::string() : text_) + std::string(utf8));
+}
+
+void InputField::SelectAll() {
+    if (focused_) selected_ = true;
+}
 
 void InputField::Backspace() {
+    if (selected_) {
+        selected_ = false;
+        SetText("");
+        return;
+    }
     if (text_.empty()) return;
     std::size_t i = text_.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xc0) == 0x80) --i;
@@ -780,6 +793,7 @@ void InputField::Focus() {
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
+    selected_ = false;
     SetWantsUpdate(false);
     if (Engine::HasInstance()) Engine::Instance().GetPlatform().StopTextInput();
     if (contentType == ContentType::IntegerNumber && text_ == "-") text_.clear();

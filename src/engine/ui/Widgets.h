@@ -267,9 +267,12 @@ public:
     bool Focused() const { return focused_; }
     void Focus();
     void EndEdit();
-    // Adds typed text as if from the keyboard (filtered).
+    // Adds typed text as if from the keyboard (filtered); over a selection, replaces it.
     void Type(std::string_view utf8);
     void Backspace();
+    // Selects the whole text while focused: the next typing or backspace replaces it.
+    void SelectAll();
+    bool AllSelected() const { return selected_; }
     bool interactable = true;
 
     void Awake() override;
@@ -283,6 +286,7 @@ private:
     void Show();
     std::string text_;
     bool focused_ = false;
+    bool selected_ = false;
     float blink_ = 0;
     bool focused_this_frame_ = false;
 };

@@ -1,0 +1,215 @@
+// The small helps of a day's work: the cell under the pointer and the tile count in view,
+// the whole board shifted a cell or mirrored with its marks following, the fields' texts
+// kept as plain numbers.
+
+#include "EditorFixture.h"
+#include "editor/UIController.h"
+
+namespace editortest {
+namespace {
+
+using Mahjong::Gameplay::Data::TileType;
+using Mahjong::Gameplay::Data::WrappedType;
+
+class EditorComfort : public EditorTest {
+protected:
+    // The pointer moved over the middle of a cell of the current layer, and a frame.
+    void HoverCell(int x, int y) {
+        auto* layer = board().layers[static_cast<std::size_t>(ed().currentLayerIndex)];
+        const engine::Vec3 origin = layer->WorldPosition();
+        const engine::Vec3 world{origin.x + board().cellWidth * (float(x) + 0.5f),
+                                 origin.y - board().cellHeight * (float(y) + 0.5f), 0};
+        game().InjectPointer(engine::PointerEvent::Phase::Move, ed().mainCamera->WorldToScreenPoint(world));
+        game().Step();
+    }
+    std::vector<std::tuple<int, int, int>> Cells() const {
+        std::vector<std::tuple<int, int, int>> cells;
+        for (const auto& t : editor_->boardData.tilesList()) cells.emplace_back(t->layerIndex, t->x, t->y);
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+};
+
+TEST_F(EditorComfort, ThePositionUnderThePointerAndTheTileCountAreInView) {
+    OpenEditor();
+    ed().UiController->SelectLayer(3);
+    HoverCell(7, 11);
+    EXPECT_EQ(ed().positionText->GetText(), "Column 7  Row 11\nLayer 3");
+    HoverCell(0, 0);
+    EXPECT_EQ(ed().positionText->GetText(), "Column 0  Row 0\nLayer 3");
+
+    EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 0", 0), 0u) << ed().statusText->GetText();
+    ClickCell(0, 0);
+    ClickCell(2, 0);
+    ed().SetCurrentTileType(TileType::block);
+    ClickCell(4, 0);
+    EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 3 ", 0), 0u) << ed().statusText->GetText();
+    ClickCell(4, 0, 1);
+    EXPECT_EQ(ed().statusText->GetText().rfind("Tiles: 2 ", 0), 0u) << ed().statusText->GetText();
+}
+
+TEST_F(EditorComfort, AnOddTileCountIsToldBeforeSaveIsPressed) {
+    OpenEditor();
+    EXPECT_EQ(ed().saveWarningText->GetText(), "");
+    ClickCell(0, 0);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "Save refused: an odd number of normal tiles (1)");
+    ClickCell(2, 0);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "");
+    ed().SetCurrentTileType(TileType::gold);
+    ClickCell(4, 0);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "Save refused: an odd number of golden tiles (1)");
+    // And Save says the same rule.
+    dialog_.answer = files_ / "odd.json";
+    PressKey('s', engine::KeyModCtrl);
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_EQ(DialogueText(), "Total GOLD tiles amount must be even");
+    EXPECT_FALSE(std::filesystem::exists(files_ / "odd.json"));
+    Tap(ed().messageBox->CloseButton()->GetNode());
+    PressKey('z', engine::KeyModCtrl);
+    EXPECT_EQ(ed().saveWarningText->GetText(), "");
+}
+
+TEST_F(EditorComfort, TheWholeBoardShiftsACellAndMirrorsWithItsMarks) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 2}, {2, 2}});
+    Place(1, TileType::bigBear, {{1, 2}});
+    ed().boardData.GetTileAt(0, 2, 2)->wrappedType = WrappedType::Wrapped;
+    ed().UiController->SelectLayer(0);
+    ed().SetTutPointer->SetIsOn(true);
+    ClickCell(2, 2);
+    ed().SetTutPointer->SetIsOn(false);
+    ASSERT_EQ(ed().listTileIdsHasTutPointer.size(), 1u);
+    const auto before = Cells();
+
+    struct Step {
+        engine::Key key;
+        int dx, dy;
+    };
+    const Step steps[] = {{engine::Key::Right, 1, 0}, {engine::Key::Down, 0, 1}, {engine::Key::Left, -1, 0},
+                          {engine::Key::Up, 0, -1}};
+    for (const auto& s : steps) {
+        const auto was = Cells();
+        PressKey(0, engine::KeyModCtrl, s.key);
+        auto expected = was;
+        for (auto& [l, x, y] : expected) x += s.dx, y += s.dy;
+        EXPECT_EQ(Cells(), expected) << s.dx << "," << s.dy;
+        EXPECT_EQ(board().tiles.size(), 3u);
+        // The mark and the wrap went with their tile.
+        const auto marked = ed().boardData.GetTile(ed().listTileIdsHasTutPointer.at(0));
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(marked->layerIndex, 0);
+        EXPECT_EQ(marked->wrappedType, WrappedType::Wrapped);
+        auto* view = board().GetTile(marked->ID);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->TutorialPointer && view->TutorialPointer->ActiveSelf());
+    }
+    EXPECT_EQ(Cells(), before);
+
+    // Not past the grid's edge: the tiles at column 0 cannot go left.
+    PressKey(0, engine::KeyModCtrl, engine::Key::Left);
+    EXPECT_EQ(Cells(), before);
+    EXPECT_NE(ed().statusText->GetText().find("would leave the grid"), std::string::npos);
+
+    // Mirrored left to right: column x of a tile w wide goes to 24 - x - w.
+    PressKey('m', engine::KeyModCtrl);
+    const std::vector<std::tuple<int, int, int>> mirrored = {{0, 20, 2}, {0, 22, 2}, {1, 19, 2}};
+    EXPECT_EQ(Cells(), mirrored);
+    EXPECT_EQ(ed().boardData.GetTile(ed().listTileIdsHasTutPointer.at(0))->x, 20);
+    // One step each, undone with Ctrl+Z.
+    PressKey('z', engine::KeyModCtrl);
+    EXPECT_EQ(Cells(), before);
+}
+
+TEST_F(EditorComfort, TabGoesFromFieldToFieldEndingEachEdit) {
+    OpenEditor();
+    for (int i = 0; i < 10; ++i) ClickCell(i * 2, 0);
+    auto type = [&](const std::string& text) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::TextInput;
+        e.text = text;
+        game().InjectEvent(e);
+        game().Step();
+    };
+    Tap(ed().TimeConditionInSeconds->GetNode());
+    ASSERT_TRUE(ed().TimeConditionInSeconds->Focused());
+    PressKey(0, 0, engine::Key::Backspace);
+    type("0090");
+    // Tab ends the time limit's edit, which lets the time tile field take part.
+    PressKey('\t', 0, engine::Key::Tab);
+    EXPECT_FALSE(ed().TimeConditionInSeconds->Focused());
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "90");
+    ASSERT_TRUE(ed().TimeTileAmount->Focused());
+    PressKey(0, 0, engine::Key::Backspace);
+    type("2");
+    PressKey('\t', 0, engine::Key::Tab);
+    EXPECT_EQ(ed().boardData.CountEveryTileByType().at(TileType::time), 2);
+    EXPECT_TRUE(ed().BombTileAmount->Focused());
+    // Shift+Tab goes back; a typed letter in a field is no shortcut.
+    PressKey('\t', engine::KeyModShift, engine::Key::Tab);
+    EXPECT_TRUE(ed().TimeTileAmount->Focused());
+    EXPECT_FALSE(ed().BombTileAmount->Focused());
+    PressKey('\t', engine::KeyModShift, engine::Key::Tab);
+    PressKey('\t', engine::KeyModShift, engine::Key::Tab);
+    EXPECT_TRUE(ed().TileValue->Focused()) << "round from the first field to the last";
+}
+
+TEST_F(EditorComfort, SelectAllAndTabLetTypingReplaceAFieldsText) {
+    OpenEditor();
+    auto type = [&](const std::string& text) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::TextInput;
+        e.text = text;
+        game().InjectEvent(e);
+        game().Step();
+    };
+    TypeInto(ed().TimeConditionInSeconds, "120");
+    ASSERT_EQ(ed().TimeConditionInSeconds->GetText(), "120");
+    // A click puts the caret after the text; Ctrl+A selects it all, and typing replaces it.
+    Tap(ed().TimeConditionInSeconds->GetNode());
+    type("5");
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "1205");
+    PressKey('a', engine::KeyModCtrl);
+    EXPECT_TRUE(ed().TimeConditionInSeconds->AllSelected());
+    EXPECT_NE(ed().TimeConditionInSeconds->GetNode()->Get<engine::ui::Image>()->color.r, 1.f) << "shown selected";
+    type("45");
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "45");
+    EXPECT_EQ(ed().boardData.TileCount(), 0u) << "Ctrl+A in a field is no shortcut";
+    // Tab selects the next field's text: typed digits replace its "0", no leading zero.
+    PressKey('\t', 0, engine::Key::Tab);
+    ASSERT_TRUE(ed().TimeTileAmount->Focused());
+    type("3");
+    EXPECT_EQ(ed().TimeTileAmount->GetText(), "3");
+    PressKey(0, 0, engine::Key::Return);
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetText(), "45");
+    EXPECT_EQ(ed().TimeConditionInSeconds->GetNode()->Get<engine::ui::Image>()->color.r, 1.f);
+}
+
+TEST_F(EditorComfort, FShowsTheTilesAPlayerCouldTouchNow) {
+    OpenEditor();
+    // A row of three: the middle one is held on both sides; one on top of the left end.
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}, {10, 0}});
+    Place(1, TileType::normal, {{0, 0}});
+    Place(0, TileType::block, {{14, 0}});
+    ed().UiController->SelectLayer(0);
+    auto id = [&](int layer, int x, int y) { return ed().boardData.GetTileAt(layer, x, y)->ID; };
+    PressKey('f');
+    ASSERT_TRUE(ed().FreeTilesShown());
+    auto marks = ed().FreeTileMarks();
+    std::sort(marks.begin(), marks.end());
+    std::vector<int> expected = {id(0, 4, 0), id(0, 10, 0), id(1, 0, 0)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(marks, expected);
+    EXPECT_EQ(game().GetWorld().FindByName("FreeMarks")->ChildCount(), 3u);
+    // The marks follow the edits: the top tile gone, the left end is free.
+    ed().UiController->SelectLayer(1);
+    ClickCell(0, 0, 1);
+    marks = ed().FreeTileMarks();
+    EXPECT_NE(std::find(marks.begin(), marks.end(), id(0, 0, 0)), marks.end());
+    EXPECT_EQ(marks.size(), 3u);
+    PressKey('f');
+    EXPECT_FALSE(ed().FreeTilesShown());
+    EXPECT_TRUE(ed().FreeTileMarks().empty());
+}
+
+}  // namespace
+}  // namespace editortest
