@@ -91,8 +91,9 @@ TEST_F(EditorTest, CheckPanelRunsInTheBackgroundAndShowsTheFigures) {
 
 TEST_F(EditorTest, SavingALevelTooFewDealsCanWinAsksFirst) {
     OpenEditor();
-    Place(0, TileType::block, {{0, 0}, {4, 0}});
-    Place(0, TileType::normal, {{2, 0}, {8, 0}});
+    // A first move, and two tiles shut in between stone walls for good.
+    Place(0, TileType::block, {{12, 0}, {16, 0}, {20, 0}});
+    Place(0, TileType::normal, {{2, 0}, {8, 0}, {14, 0}, {18, 0}});
     dialog_.answer = files_ / "locked.txt";
     ed().OnSaveClick();  // the check runs first
     ed().FinishCheck();
