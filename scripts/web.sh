@@ -98,7 +98,13 @@ rm -rf "$stage" && cp -rL "$build/data" "$stage"
 python3 /usr/share/emscripten/tools/file_packager.py "$site/mahjong.data" --preload "$stage@/data" \
   --js-output="$site/mahjong-data.js" --no-node >/dev/null
 cp "$build/src/app/mahjong.js" "$build/src/app/mahjong.wasm" "$site/"
-cp "$root/src/app/web/index.html" "$site/index.html"
+cp "$root/src/app/web/index.html" "$root/src/app/web/manifest.webmanifest" "$site/"
+# The icons, from the application icon the asset generator drew.
+/usr/bin/python3 "$root/src/app/web/icons.py" "$root/data/UI/AppIcon.png" "$site"
+# The service worker's cache is named after the build: a new build replaces the old cache.
+build_id="$(cat "$site"/index.html "$site"/manifest.webmanifest "$site"/mahjong.js "$site"/mahjong.wasm \
+            "$site"/mahjong-data.js "$site"/mahjong.data | sha256sum | cut -c1-16)"
+sed "s/@BUILD@/$build_id/" "$root/src/app/web/sw.js" >"$site/sw.js"
 echo "web: the game is in $site (${SECONDS}s)"
 
 case "$mode" in

@@ -47,7 +47,15 @@ def serve(site):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
+    offline = threading.Event()  # set: the site answers nothing, as with no network
+
+    def do_GET(self):
+        if QuietHandler.offline.is_set():
+            self.send_error(503)
+            return
+        super().do_GET()
 
     def log_message(self, *args):
         pass
@@ -267,11 +275,80 @@ def play(driver, url, out, figures):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", turned)
     want = [round(turned["width"] * turned["deviceScaleFactor"]), round(turned["height"] * turned["deviceScaleFactor"])]
     game.wait("the game to fill the turned screen", lambda: game.probe().get("output") == want)
+    turn_hint = "var t = document.getElementById('turn-left'); return t ? [getComputedStyle(t).display, t.offsetWidth] : null;"
+    hint = game.wait("the hint to turn the phone upright",
+                     lambda: (lambda h: h if h and h[0] != "none" and h[1] > 100 else None)(driver.execute_script(turn_hint)),
+                     timeout=3)
+    figures["turn_hint_width"] = hint[1]
     game.shot("8b-turned")
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
+    game.wait("the hint to go when upright", lambda: driver.execute_script(turn_hint)[0] == "none", timeout=3)
 
     two_tabs(driver, url, game, figures)
+    offline(driver, url, game, figures)
     return game.shots
+
+
+def offline(driver, url, game, figures):
+    """An app: the manifest and icons a phone installs it by, a service worker in control;
+    then, with no network, the page reloads and a level plays."""
+    site = url.rsplit("/", 1)[0] + "/"
+    manifest = driver.execute_async_script(
+        "var done = arguments[arguments.length - 1];"
+        "fetch(document.querySelector('link[rel=manifest]').href).then(function (r) { return r.json(); })"
+        ".then(done, function (e) { done(String(e)); });")
+    if not isinstance(manifest, dict):
+        raise Failure("no web app manifest: %r" % manifest)
+    for key, want in (("display", "fullscreen"), ("orientation", "portrait"), ("start_url", "./")):
+        if manifest.get(key) != want:
+            raise Failure("the manifest's %s is %r, not %r" % (key, manifest.get(key), want))
+    if not manifest.get("name") or not manifest.get("short_name"):
+        raise Failure("the manifest names no app: %r" % manifest)
+    sizes = set()
+    for icon in manifest.get("icons", []):
+        seen = driver.execute_async_script(
+            "var done = arguments[arguments.length - 1], i = new Image();"
+            "i.onload = function () { done(i.naturalWidth + 'x' + i.naturalHeight); };"
+            "i.onerror = function () { done(null); }; i.src = arguments[0];", site + icon["src"])
+        if seen != icon["sizes"]:
+            raise Failure("the icon %s is %r, not %s" % (icon["src"], seen, icon["sizes"]))
+        sizes.add(seen)
+    if not {"192x192", "512x512"} <= sizes:
+        raise Failure("the manifest lacks a 192 or 512 pixel icon: %s" % sorted(sizes))
+    favicon = driver.execute_async_script(
+        "var done = arguments[arguments.length - 1];"
+        "fetch('favicon.ico').then(function (r) { return r.ok ? r.arrayBuffer() : null; })"
+        ".then(function (b) { done(b ? Array.from(new Uint8Array(b.slice(0, 6))) : null); }, function () { done(null); });")
+    if not favicon or favicon[:4] != [0, 0, 1, 0] or favicon[4] == 0:
+        raise Failure("favicon.ico is not an icon file: %r" % favicon)
+    try:
+        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors", [])
+    except Exception:  # an older or newer browser without the command: the checks above stand
+        errors = None
+    if errors:
+        raise Failure("the browser would not install the game: %s" % json.dumps(errors))
+    figures["installability_errors"] = errors
+    game.wait("the service worker to control the page",
+              lambda: driver.execute_script("return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"),
+              timeout=30)
+
+    # No network at all: the site answers nothing and the browser is offline.
+    QuietHandler.offline.set()
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
+                                                                "downloadThroughput": -1, "uploadThroughput": -1})
+    try:
+        driver.refresh()
+        level = game.continue_level()
+        left = game.match_pair()
+        game.shot("12b-offline")
+        figures["tiles_offline"] = left
+        if left != level["tiles"] - 2:
+            raise Failure("offline the level went from %d to %d tiles" % (level["tiles"], left))
+    finally:
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                                    "downloadThroughput": -1, "uploadThroughput": -1})
+        QuietHandler.offline.clear()
 
 
 def two_tabs(driver, url, game, figures):
