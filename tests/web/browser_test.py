@@ -183,8 +183,7 @@ class Game:
         self.loaded()
         self.wait("the question to continue the level", lambda: self.probe().get("scene") == "ContinueLevel" and
                   self.probe("popup").get("points"))
-        time.sleep(0.5)  # the question has come in
-        self.touch_probe("popup")
+        self.touch_probe("popup")  # at once, as the question comes in
         return self.level_ready()
 
     def loaded(self, timeout=60.0):
@@ -233,9 +232,9 @@ def play(driver, url, out, figures):
     game.wait("the home screen", lambda: game.probe().get("scene") == "LevelSelect")
     game.shot("2-home")
 
+    # Play is touched the instant the level's start popup shows it, still coming in: a tap
+    # on a button in sight is never lost.
     game.touch_probe("level")
-    game.wait("the level's start popup", lambda: game.probe("popup").get("points"))
-    game.shot("3-level-start")
     game.touch_probe("popup")
     level = game.level_ready()
     game.shot("4-level")
@@ -419,7 +418,7 @@ def full_storage(url, out, figures):
         game.wait("the home screen", lambda: game.probe().get("scene") == "LevelSelect")
         game.touch_probe("level")
         game.wait("the level's start popup", lambda: game.probe("popup").get("points"))
-        time.sleep(0.5)  # the popup has come in
+        game.shot("3-level-start")
         game.touch_probe("popup")
         game.match_pair()
         game.wait("the saves to fail", lambda: driver.execute_script("return window.mahjongStoreFailures || 0;") > 0)
