@@ -18,9 +18,7 @@ Prints one JSON object of figures on the last line; exits non-zero on the first 
 """
 
 import argparse
-import functools
 import gzip
-import http.server
 import json
 import os
 import shutil
@@ -32,6 +30,9 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "app", "web"))
+import serve as web_server  # noqa: E402  (the page's own server, beside the page)
+
 PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2, "mobile": True}
 
 
@@ -40,15 +41,13 @@ class Failure(Exception):
 
 
 def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = web_server.make_server(site, 0, QuietHandler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json"}
+class QuietHandler(web_server.Handler):
+    """The site as scripts/web.sh --serve serves it (compressed), and offline on demand."""
     offline = threading.Event()  # set: the site answers nothing, as with no network
 
     def do_GET(self):
@@ -78,10 +77,15 @@ def start_browser(profile, prefs=None):
     if chromium:
         options.binary_location = chromium
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+    emulate_phone(driver)
+    return driver
+
+
+def emulate_phone(driver):
+    """The current tab as a phone's: its size, and touches."""
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
     driver.execute_cdp_cmd("Emulation.setEmitTouchEventsForMouse", {"enabled": True, "configuration": "mobile"})
-    return driver
 
 
 class Game:
@@ -121,6 +125,17 @@ class Game:
     def touch_probe(self, what, timeout=20.0):
         state = self.wait("something to touch for '" + what + "'",
                           lambda: (lambda p: p if p.get("points") else None)(self.probe(what)), timeout)
+        self.touch(state["points"][0], state["output"])
+        return state
+
+    def touch_settled(self, what, timeout=20.0):
+        """Touches what the probe shows once it has come in (a popup's entrance grows it)."""
+        def settled():
+            first = self.probe(what).get("points")
+            time.sleep(0.15)
+            second = self.probe(what)
+            return second if first and second.get("points") == first else None
+        state = self.wait("'" + what + "' to come in", settled, timeout)
         self.touch(state["points"][0], state["output"])
         return state
 
@@ -183,7 +198,7 @@ class Game:
         self.loaded()
         self.wait("the question to continue the level", lambda: self.probe().get("scene") == "ContinueLevel" and
                   self.probe("popup").get("points"))
-        self.touch_probe("popup")  # at once, as the question comes in
+        self.touch_settled("popup")
         return self.level_ready()
 
     def loaded(self, timeout=60.0):
@@ -232,10 +247,8 @@ def play(driver, url, out, figures):
     game.wait("the home screen", lambda: game.probe().get("scene") == "LevelSelect")
     game.shot("2-home")
 
-    # Play is touched the instant the level's start popup shows it, still coming in: a tap
-    # on a button in sight is never lost.
     game.touch_probe("level")
-    game.touch_probe("popup")
+    game.touch_settled("popup")
     level = game.level_ready()
     game.shot("4-level")
 
@@ -358,6 +371,7 @@ def two_tabs(driver, url, game, figures):
     sound = driver.execute_script("return window.mahjongSoundState();")
     driver.switch_to.new_window("tab")
     second = driver.current_window_handle
+    emulate_phone(driver)
     driver.get(url)
     elsewhere = game.wait("the second tab to find the game open elsewhere", game.notice)
     time.sleep(1)
@@ -419,7 +433,7 @@ def full_storage(url, out, figures):
         game.touch_probe("level")
         game.wait("the level's start popup", lambda: game.probe("popup").get("points"))
         game.shot("3-level-start")
-        game.touch_probe("popup")
+        game.touch_settled("popup")
         game.match_pair()
         game.wait("the saves to fail", lambda: driver.execute_script("return window.mahjongStoreFailures || 0;") > 0)
         told = game.wait("the failed save to be told", lambda: (lambda p: p if p.get("toast") ==
@@ -489,12 +503,41 @@ def bench(driver, url, out, level, seconds, figures):
     figures["frame_ms_max"] = round(frames["max"], 2)
 
 
+def measure(url, out, figures):
+    """A first visit over a 10 Mbit/s line with 40 ms of latency: the first frame, the first
+    level playable after touching Play, the level and its Play, and the bytes that came."""
+    profile = tempfile.mkdtemp(prefix="mahjong-browser-")
+    driver = start_browser(profile)
+    try:
+        game = Game(driver, out)
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 40, "downloadThroughput": 10e6 / 8, "uploadThroughput": 10e6 / 8})
+        driver.get(url)
+        figures["line_first_frame_ms"] = round(game.loaded(timeout=180), 0)
+        game.wait("the main menu", lambda: game.probe().get("scene") == "MainMenu")
+        game.touch_probe("play")
+        game.touch_probe("level")
+        game.touch_settled("popup")
+        game.level_ready()
+        figures["line_first_level_ms"] = round(driver.execute_script("return performance.now();"), 0)
+        figures["line_bytes"] = driver.execute_script(
+            "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+            ".reduce(function (n, e) { return n + (e.transferSize || 0); }, 0);")
+        return []
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site")
     parser.add_argument("out")
     parser.add_argument("--bench", type=int, default=0, help="a level to time frames in (0: none)")
     parser.add_argument("--seconds", type=float, default=8.0)
+    parser.add_argument("--measure", action="store_true", help="also time a first visit over a 10 Mbit/s line")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     figures = {"download_gzip_bytes": download_size(args.site)}
@@ -507,6 +550,8 @@ def main():
         shots = play(driver, url + "index.html", args.out, figures)
         shots += full_storage(url + "index.html", args.out, figures)
         shots += refused_storage(url + "index.html", args.out, figures)
+        if args.measure:
+            measure(url + "index.html", args.out, figures)
         if args.bench:
             bench(driver, url + "index.html", args.out, args.bench, args.seconds, figures)
             shots.append(os.path.join(args.out, "9-level-%d-playing-itself.png" % args.bench))

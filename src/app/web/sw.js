@@ -1,5 +1,6 @@
 // The game's service worker: the site's files are kept in the browser's cache on the first
-// visit, so the game starts and plays without a network after that. A new build is a new
+// visit (once the game is on screen), so the game starts and plays without a network after
+// that. A new build is a new
 // cache (its name carries the build's fingerprint, written in by scripts/web.sh); the
 // caches of older builds go once it is in place.
 var CACHE = 'mahjong-@BUILD@';
@@ -7,7 +8,11 @@ var FILES = ['./', 'index.html', 'mahjong.js', 'mahjong.wasm', 'mahjong.data', '
              'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'favicon.ico'];
 
 self.addEventListener('install', function (e) {
-  e.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })
+  // Asked again of the server rather than downloaded again: the page has just loaded them,
+  // and an unchanged file comes from the browser's own cache.
+  e.waitUntil(caches.open(CACHE).then(function (cache) {
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
+  })
     .then(function () { return self.skipWaiting(); }));
 });
 
