@@ -297,8 +297,54 @@ def play(driver, url, out, figures):
     game.wait("the hint to go when upright", lambda: driver.execute_script(turn_hint)[0] == "none", timeout=3)
 
     two_tabs(driver, url, game, figures)
+    older_copy(driver, url, game, figures)
     offline(driver, url, game, figures)
     return game.shots
+
+
+NO_LOCKS = "Object.defineProperty(Navigator.prototype, 'locks', { get: function () { return undefined; } });"
+
+
+def older_copy(driver, url, game, figures):
+    """A browser without Web Locks lets two tabs play at once: the copy whose saves are
+    older than the ones stored never writes them (it stops, and says so)."""
+    first = driver.current_window_handle
+    script = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_LOCKS})
+    try:
+        driver.refresh()
+        start = game.continue_level()["tiles"]
+        driver.switch_to.new_window("tab")
+        second = driver.current_window_handle
+        emulate_phone(driver)
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_LOCKS})
+        driver.get(url)
+        if game.continue_level()["tiles"] != start:
+            raise Failure("the second tab did not open the same level")
+        driver.switch_to.window(first)
+        stored = game.stored()
+        game.match_pair()
+        ahead = game.match_pair()
+        game.wait("the first tab's saves to be stored", lambda: game.stored() > stored)
+        driver.switch_to.window(second)
+        stored = game.stored()
+        # The older copy's first save (a tile taken, or the pair) finds the newer saves.
+        level = game.level_ready()
+        for point in level["points"]:
+            game.touch(point, level["output"])
+            time.sleep(0.5)
+        told = game.wait("the older copy to stop", game.notice, timeout=10)
+        if game.stored() != stored:
+            raise Failure("the older copy wrote its saves over newer ones")
+        game.shot("12c-older-copy-stopped")
+        driver.close()
+        driver.switch_to.window(first)
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+    driver.refresh()
+    again = game.continue_level()
+    if again["tiles"] != ahead:
+        raise Failure("the level has %d tiles after the older copy played, not the newer %d" % (again["tiles"], ahead))
+    figures["older_copy_told"] = told
 
 
 def offline(driver, url, game, figures):
