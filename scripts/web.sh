@@ -4,7 +4,7 @@
 #
 #   scripts/web.sh            builds (SDL2 once, then the game) into $MAHJONG_WEB_OUT
 #   scripts/web.sh --setup    installs the web toolchain and the browser test's packages
-#   scripts/web.sh --serve    builds, then serves the game on http://127.0.0.1:$PORT/
+#   scripts/web.sh --serve    builds, then serves the game (compressed) on http://127.0.0.1:$PORT/
 #   scripts/web.sh --test     builds, then plays it in headless Chromium at phone size
 #
 # MAHJONG_WEB_CACHE (default ~/.cache/mahjong-web) keeps SDL2's source and build;
@@ -98,17 +98,30 @@ rm -rf "$stage" && cp -rL "$build/data" "$stage"
 python3 /usr/share/emscripten/tools/file_packager.py "$site/mahjong.data" --preload "$stage@/data" \
   --js-output="$site/mahjong-data.js" --no-node >/dev/null
 cp "$build/src/app/mahjong.js" "$build/src/app/mahjong.wasm" "$site/"
-cp "$root/src/app/web/index.html" "$site/index.html"
+cp "$root/src/app/web/index.html" "$root/src/app/web/manifest.webmanifest" "$site/"
+# The icons, from the application icon the asset generator drew.
+/usr/bin/python3 "$root/src/app/web/icons.py" "$root/data/UI/AppIcon.png" "$site"
+# The service worker's cache is named after the build: a new build replaces the old cache.
+build_id="$(cat "$site"/index.html "$site"/manifest.webmanifest "$site"/mahjong.js "$site"/mahjong.wasm \
+            "$site"/mahjong-data.js "$site"/mahjong.data | sha256sum | cut -c1-16)"
+sed "s/@BUILD@/$build_id/" "$root/src/app/web/sw.js" >"$site/sw.js"
+# Each text and code file, and the data, kept gzip-compressed beside itself for the server
+# to send to a browser that takes it so.
+for f in index.html manifest.webmanifest sw.js mahjong.js mahjong.wasm mahjong-data.js mahjong.data; do
+  gzip -9 -n -k -f "$site/$f"
+done
 echo "web: the game is in $site (${SECONDS}s)"
 
 case "$mode" in
   serve)
     echo "web: serving http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port" --directory "$site"
+    exec /usr/bin/python3 "$root/src/app/web/serve.py" "$site" "$port"
     ;;
   test)
     shots="$out/browser-test"
     rm -rf "$shots"
-    /usr/bin/python3 "$root/tests/web/browser_test.py" "$site" "$shots" --bench "${WEB_BENCH_LEVEL:-144}"
+    # WEB_MEASURE=1 also times a first visit over a 10 Mbit/s line with 40 ms of latency.
+    /usr/bin/python3 "$root/tests/web/browser_test.py" "$site" "$shots" --bench "${WEB_BENCH_LEVEL:-144}" \
+      ${WEB_MEASURE:+--measure}
     ;;
 esac

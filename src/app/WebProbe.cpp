@@ -25,6 +25,7 @@
 #include "screens/LevelStartPopup.h"
 #include "screens/MainMenuController.h"
 #include "screens/MessageConfirmPopup.h"
+#include "screens/Toaster.h"
 
 using namespace engine;
 
@@ -118,7 +119,7 @@ std::vector<Vec2> PointsOf(const std::string& what) {
 
 extern "C" {
 
-// {"scene":..., "popup":..., "tiles":N, "shown":N, "selected":id, "output":[w,h], "points":[[x,y],...],
+// {"scene":..., "popup":..., "toast": the last one shown, "toasts":N, "tiles":N, "shown":N, "selected":id, "output":[w,h], "points":[[x,y],...],
 // "pair":[id,id]}: what is on screen and, for `what` ("play", "level", "popup" or "pair"),
 // where to touch, in the canvas's pixels (and, for a pair, which tiles those are).
 EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
@@ -133,7 +134,14 @@ EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
         if (game->currentSelectedTile()) selected = game->currentSelectedTile()->ID;
     }
     const RectI output = Screen::OutputSize();
+    std::string toast;  // the last toast shown
+    int toasts = 0;
+    if (Screens::Toaster::HasInstance()) {
+        toast = Screens::Toaster::Instance().CurrentText();
+        toasts = Screens::Toaster::Instance().ShownCount();
+    }
     answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
+             ",\"toast\":" + Quoted(toast) + ",\"toasts\":" + std::to_string(toasts) +
              ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
              ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
     const std::vector<Vec2> points = PointsOf(what ? what : "");

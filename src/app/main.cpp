@@ -37,7 +37,9 @@
 #include "utils/RandomUtils.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "engine/Dispatcher.h"
 #include "engine/web/WebPage.h"
+#include "screens/Toaster.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -217,6 +219,13 @@ int main(int argc, char** argv) {
     if (!audioError.empty()) Mahjong::Log::Info("no sound: " + audioError);
     // Every service the screens use, whatever scene comes first.
     Mahjong::App::GameServices services;
+#if defined(__EMSCRIPTEN__)
+    // The browser's storage refused a copy of the saves: told as a save that failed.
+    engine::web::TellStoreFailures([] {
+        engine::Dispatcher::Instance().Post(
+            [] { Mahjong::Screens::Toaster::Instance().ShowToast(Mahjong::App::GameServices::SAVE_FAILED_TOAST); });
+    });
+#endif
 
     // The records and the shipped data, from the folders found above.
     const std::filesystem::path dataRoot = game.GetResources().Root();

@@ -47,6 +47,24 @@ TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOnIt) {
     EXPECT_NEAR(b->LocalScale().x, 1, 1e-5);
 }
 
+TEST_F(UiTest, AQuickTapIsNotLostWhenTheButtonMovesUnderTheFinger) {
+    // A popup still coming in: its button grows away from where the finger went down.
+    int clicks = 0;
+    Node* b = MakeButton(canvas_, &clicks);
+    const Vec2 at = ScreenOf(b);
+    Press(at);
+    RectTransform::On(b)->SetAnchoredPosition({0, 400});
+    ASSERT_FALSE(game().HitTest(at) == b);
+    Release(at);
+    EXPECT_EQ(clicks, 1);
+    // A finger that moves off by itself still lets go without a click, wherever the button is.
+    Press(ScreenOf(b));
+    RectTransform::On(b)->SetAnchoredPosition({0, 0});
+    Move({at.x + 400, at.y});
+    Release({at.x + 400, at.y});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, ButtonListenerMayDestroyItsOwnButton) {
     Node* b = CreateButton(canvas_, nullptr, "Close", nullptr);
     RectTransform::On(b)->SetSize({300, 120});

@@ -574,6 +574,7 @@ bool Button::OnPointerDown(PointerEvent& e) {
     if (!interactable_ || !GroupsAllowInteraction(GetNode())) return true;  // a disabled button still covers
     pressed_ = true;
     inside_ = true;
+    press_at_ = e.position;
     SetPressedLook(true);
     if (auto* sv = ScrollViewAbove(GetNode())) sv->ChildPress(e);
     return true;
@@ -589,7 +590,7 @@ bool Button::OnPointerMove(PointerEvent& e) {
         }
     }
     if (!pressed_) return true;
-    inside_ = ScreenPointOnNode(GetNode(), e.position);
+    inside_ = StillOn(e.position);
     SetPressedLook(inside_);
     return true;
 }
@@ -601,8 +602,13 @@ bool Button::OnPointerUp(PointerEvent& e) {
     pressed_ = false;
     SetPressedLook(false);
     if (!interactable_ || !GroupsAllowInteraction(GetNode())) return true;
-    if (ScreenPointOnNode(GetNode(), e.position)) OnClick();
+    if (StillOn(e.position)) OnClick();
     return true;
+}
+
+bool Button::StillOn(Vec2 p) const {
+    const float dx = p.x - press_at_.x, dy = p.y - press_at_.y;
+    return dx * dx + dy * dy <= tapSlop * tapSlop || ScreenPointOnNode(GetNode(), p);
 }
 
 void Button::Click() {

@@ -157,7 +157,8 @@ private:
 // ---- Button
 
 // Clicks when pressed and released on it; a press dragged off and released elsewhere does
-// nothing. While held it shows a pressed look (smaller, darker), and a disabled button a
+// nothing. A finger that has not moved from where it pressed is still on the button, even
+// when the button moved under it (a popup still coming in): a quick tap is never lost. While held it shows a pressed look (smaller, darker), and a disabled button a
 // faded one and takes no touches. Inside a scroll view a drag scrolls instead of clicking.
 class Button : public Behaviour {
 public:
@@ -175,6 +176,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.75f};
     float pressedScale = 0.94f;
+    float tapSlop = 20;  // screen points a finger may move and still be where it pressed
     SpritePtr pressedSprite, disabledSprite;
 
     void Awake() override;
@@ -189,9 +191,11 @@ protected:
 
 private:
     void SetPressedLook(bool on);
+    bool StillOn(Vec2 screenPoint) const;
     std::vector<std::function<void()>> listeners_;
     bool interactable_ = true;
     bool pressed_ = false;
+    Vec2 press_at_{};
     bool inside_ = false;
     bool look_pressed_ = false;
     Vec3 rest_scale_{1, 1, 1};

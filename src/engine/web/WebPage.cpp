@@ -7,6 +7,13 @@
 
 namespace engine::web {
 
+namespace {
+std::function<void()>& storeFailed() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
 void StoreSavesAfterEveryWrite() {
     Mahjong::FileIO::SetWriteListener([](const std::filesystem::path&) {
         // The page's store is asynchronous and folds writes made while one runs into one more.
@@ -16,7 +23,13 @@ void StoreSavesAfterEveryWrite() {
     });
 }
 
+void TellStoreFailures(std::function<void()> listener) { storeFailed() = std::move(listener); }
+
 }  // namespace engine::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mahjong_web_store_failed(void) {
+    if (engine::web::storeFailed()) engine::web::storeFailed()();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mahjong_web_back(void) {
     SDL_Event e{};
