@@ -4,11 +4,15 @@
 // background, none of them over a level button; the landmarks far from the view are hidden.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "HomeFixture.h"
+#include "common/TempDir.h"
+#include "utils/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "screens/LevelButton.h"
@@ -22,7 +26,6 @@ using namespace Mahjong::Screens;
 namespace screenstest {
 namespace {
 
-constexpr int kMaps = 10;
 constexpr int kPerMap = 60;
 
 // What a level button takes of the map: its touch area and everything drawn under it
@@ -148,6 +151,43 @@ TEST_F(HomeMapPlaces, OnlyThePiecesAboutTheViewAreDrawn) {
     game().Step();
     EXPECT_FALSE(lowest->ActiveSelf());
     EXPECT_TRUE(highest->ActiveSelf());
+}
+
+
+// A layout whose pieces are broken (not [name, x, y], or naming no picture of the atlas)
+// still shows its good pieces and buttons, and the error names the file.
+TEST_F(HomeMapPlaces, BrokenPiecesAreLeftOutAndTheFileIsNamed) {
+    Mahjong::Testing::TempDir dir("map-pieces");
+    const std::filesystem::path maps = dir.path() / "Maps", shipped = data_ / "Maps";
+    std::filesystem::create_directories(maps);
+    // The rest of the game's data as shipped (the level buttons' pictures).
+    for (const auto& entry : std::filesystem::directory_iterator(data_))
+        if (entry.path().filename() != "Maps")
+            std::filesystem::create_symlink(entry.path(), dir.path() / entry.path().filename());
+    for (const char* f : {"MapDecor0.atlas.json", "MapDecor0.png", "MapView0.png"})
+        std::filesystem::copy_file(shipped / f, maps / f);
+    std::ofstream(maps / "map0.json") << R"({"picture":"Maps/MapView0","width":1080,"height":2400,)"
+                                      << R"("buttons":[[540,400],[540,900]],"decor":"Maps/MapDecor0","pieces":[)"
+                                      << R"(["tree",200,1200],["tree",200],[7,1,2],["noSuchPiece",100,100],)"
+                                      << R"(["stone1",540,650]]})";
+    Resources::Instance().SetRoot(dir.path());
+    LogCapture log;
+    RegisterMapTemplates();
+    Node* view = Templates::Instance().Show(MapTemplatePath(0), Layer());
+    Resources::Instance().SetRoot(data_);
+    ASSERT_NE(view, nullptr);
+    game().Step();
+    std::vector<std::string> names;
+    for (Node* p : PiecesOf(view)) names.push_back(p->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"tree", "stone1"}));
+    int buttons = 0;
+    for (std::size_t i = 0; i < view->ChildCount(); ++i) buttons += view->Child(i)->Get<LevelButton>() != nullptr;
+    EXPECT_EQ(buttons, 2);
+    EXPECT_TRUE(log.Contains("Maps/map0")) << log.Text();
+    EXPECT_TRUE(log.Contains("3 of its pieces")) << log.Text();
+    EXPECT_FALSE(log.Contains("not found")) << log.Text();
+    view->Destroy();
+    game().Step();
 }
 
 }  // namespace

@@ -917,9 +917,11 @@ CanvasPtr pieceCanvas(Piece k, const Place& pl) {
         case kReeds: {
             Lcg r(5);
             for (int i = 0; i < 7; ++i) {
+                // one value after the other: argument evaluation order is not fixed across compilers
                 const double x = 14 + i * 10 + r.range(-3, 3), top = r.range(6, 34);
+                const double bend = r.range(-8, 8), tip = r.range(-6, 6);
                 cairo_move_to(cr, x, g);
-                cairo_curve_to(cr, x, g - 30, x + r.range(-8, 8), top + 20, x + r.range(-6, 6), top);
+                cairo_curve_to(cr, x, g - 30, x + bend, top + 20, x + tip, top);
                 setColor(cr, hex(0x4a7a3a));
                 cairo_set_line_width(cr, 3);
                 cairo_stroke(cr);
