@@ -1,6 +1,9 @@
 // The home screen's template and the map view templates, built in code in the game's art.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <map>
+
 #include "board/ResourcesHelper.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -39,6 +42,59 @@ Node* PageFrame(Node* page, const std::string& title) {
     return frame;
 }
 
+// The sharp pieces over the soft picture (the road's stones, the landmarks), each its
+// sprite of the map's decor atlas at one pixel per unit, centred where the layout says.
+// They go in horizontal bands beside the picture's, so the home screen hides the bands out
+// of view; a band reaches past its pieces' centres by the tallest piece.
+// A piece that is not [name, x, y] or names no sprite of the atlas is left out, and the
+// file is named in one error line.
+void PlaceDecor(Node* picture, const nlohmann::json& layout, float h, const std::string& path) {
+    const auto& pieces = layout.contains("pieces") ? layout["pieces"] : nlohmann::json();
+    const std::string atlas = layout.value("decor", std::string());
+    if (!pieces.is_array() || atlas.empty() || !(h > 0)) return;
+    constexpr int kBands = 12;
+    constexpr float kReach = 300;
+    // The far (higher) bands first, so the nearer pieces stand in front of them.
+    std::vector<Node*> bands(kBands, nullptr);
+    for (int i = kBands - 1; i >= 0; --i) {
+        const float bottom = std::max(0.f, h * float(i) / kBands - kReach);
+        const float top = std::min(h, h * float(i + 1) / kBands + kReach);
+        Node* band = CreateNode("Decor" + std::to_string(i), picture);
+        auto* brt = RectTransform::On(band);
+        brt->SetAnchors({0, bottom / h}, {1, top / h});
+        brt->SetSizeDelta({0, 0});
+        brt->SetAnchoredPosition({0, 0});
+        bands[std::size_t(i)] = band;
+    }
+    std::map<std::string, SpritePtr> sprites;
+    int broken = 0;
+    for (const auto& p : pieces) {
+        if (!p.is_array() || p.size() != 3 || !p[0].is_string() || !p[1].is_number() || !p[2].is_number()) {
+            ++broken;
+            continue;
+        }
+        const std::string name = p[0].get<std::string>();
+        auto found = sprites.find(name);
+        if (found == sprites.end()) found = sprites.emplace(name, Resources::Instance().Load(atlas, name)).first;
+        if (!found->second) {
+            ++broken;
+            continue;
+        }
+        const float x = p[1].get<float>(), y = p[2].get<float>();
+        const int i = int(std::clamp(y / h * kBands, 0.f, float(kBands - 1)));  // a piece off the map: the end band
+        const float bottom = std::max(0.f, h * float(i) / kBands - kReach);
+        Node* piece = CreateNode(name, bands[std::size_t(i)]);
+        auto* prt = RectTransform::On(piece);
+        prt->SetAnchor({0, 0});
+        prt->SetSize({found->second->rect.w, found->second->rect.h});
+        prt->SetAnchoredPosition({x, y - bottom});
+        AddImage(piece, found->second);
+    }
+    if (broken > 0)
+        Log::Error("map view " + path + ": " + std::to_string(broken) + " of its pieces are not [name, x, y] or name no " +
+                   "picture of " + atlas + "; they are left out");
+}
+
 Node* MapViewFromLayout(Node* parent, int mapId) {
     const std::string path = "Maps/" + ResourcesHelper::MapTemplateName(mapId);
     const auto text = Resources::Instance().LoadText(path);
@@ -75,6 +131,7 @@ Node* MapViewFromLayout(Node* parent, int mapId) {
             AddImage(band, part)->preserveAspect = false;
         }
     }
+    PlaceDecor(picture, layout, h, path);
     for (const auto& b : layout["buttons"]) {
         if (!b.is_array() || b.size() != 2 || !b[0].is_number() || !b[1].is_number()) continue;
         LevelButton* button = BuildLevelButton(view, {0, 0});

@@ -339,14 +339,13 @@ CanvasPtr thumb(const Canvas& src) {
     return t;
 }
 
-// The map views: one tall picture per map that the home screen scrolls, with a road
-// winding from level 1 at the bottom to level 60 at the top, and the layout file that
-// places the level buttons on the road. Drawn at half the design size; the game scales it.
+// The map views: one tall soft picture per map that the home screen scrolls, with the bed
+// of a road winding from level 1 at the bottom to level 60 at the top, and the layout file
+// that places the level buttons on the road and the sharp pieces over the picture (the
+// road's stones, the landmarks of the place), drawn at one pixel per design unit.
 constexpr int kViewW = 1080;  // design units
-constexpr double kViewScale = 0.5;   // drawing units per design unit
-constexpr double kPixelScale = 1.0 / 3;  // picture pixels per design unit: the view is smooth, a third is enough
 constexpr int kLevelsOnMap = 60;
-// The tallest view: 4096 picture rows, one texture on any phone.
+// The tallest view: 2048 rows of the soft picture, one texture on any phone.
 constexpr int kMaxViewH = 12288;
 // The room of one level button about its centre, in design units: its touch area, the
 // stars under its face and the hard mark at its top right (the button's template in
@@ -413,8 +412,8 @@ MapLayout mapLayout(int m) {
 }
 
 // Drawing units of a design point on a view `viewH` high.
-double px(double x) { return x * kViewScale; }
-double py(double y, double viewH) { return (viewH - y) * kViewScale; }
+double px(double x) { return x; }
+double py(double y, double viewH) { return viewH - y; }
 
 // A smooth curve through the points (Catmull-Rom as Bezier pieces).
 void pathThrough(cairo_t* cr, const std::vector<Pt>& p, double viewH) {
@@ -429,141 +428,863 @@ void pathThrough(cairo_t* cr, const std::vector<Pt>& p, double viewH) {
     }
 }
 
-double distanceToPath(const std::vector<Pt>& pts, double x, double y) {
-    double best = 1e9;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const double ax = pts[i].x, ay = pts[i].y, bx = pts[i + 1].x, by = pts[i + 1].y;
-        const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
-        double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0;
-        t = t < 0 ? 0 : (t > 1 ? 1 : t);
-        const double dx = ax + t * vx - x, dy = ay + t * vy - y;
-        best = std::min(best, std::sqrt(dx * dx + dy * dy));
-    }
-    return best;
+// The places of the ten maps, in the order of the map list: the colours of their land
+// and road, whether water fills the bays beside the road, and the landmarks that stand
+// along it.
+enum Piece {
+    kTree, kPine, kSnowPine, kBush, kRock, kFlowers, kSunflowers, kBamboo, kHive, kHoneyPot, kBoat, kLighthouse,
+    kLantern, kPagoda, kJadeRock, kCherryTree, kGate, kBridge, kReeds, kTemple, kPeak, kBear, kBearBall, kDrum,
+    kStar, kDragon, kPieceKinds
+};
+
+struct Place {
+    Rgba land, landFar, road, roadEdge;
+    bool water;  // the bays beside the road are water (boats float there)
+    Rgba waterColor;
+    std::vector<Piece> pieces;  // the landmarks, the first ones the most often
+    Rgba bear, accent;
+    bool mist = false;   // soft white mist drifts over it
+    bool night = false;  // a night sky's blue, the stars out
+};
+
+const Place& placeOf(int m) {
+    static const std::vector<Place> places = {
+        // Sunny Meadow: sunflowers, trees, bears at play in the grass
+        {hex(0x8cc85a), hex(0xc8e890), hex(0xf4e2b8), hex(0xc8a878), false, {},
+         {kSunflowers, kTree, kBearBall, kFlowers, kBush, kBear}, hex(0xe84a4a), hex(0xffd040)},
+        // Bamboo Grove: stands of bamboo, footbridges over ponds, stones
+        {hex(0x6aa860), hex(0xa8d0a0), hex(0xe8dcb0), hex(0xa89870), false, {},
+         {kBamboo, kBamboo, kBridge, kRock, kBear, kBush}, hex(0x4ab04a), hex(0x7ac060)},
+        // Honey Hollow: hives and honey pots among the flowers
+        {hex(0xb8c050), hex(0xe8e090), hex(0xf8d890), hex(0xc89850), false, {},
+         {kHive, kHoneyPot, kFlowers, kTree, kBear, kSunflowers}, hex(0xf0a020), hex(0xf0a010)},
+        // Lantern Bay: the sea in the bays, boats, a lighthouse, lanterns on the shore road
+        {hex(0xd8c890), hex(0xe8dcb0), hex(0xf0e0c0), hex(0xb09870), true, hex(0x3a90c8),
+         {kLantern, kBoat, kLighthouse, kLantern, kBear, kRock}, hex(0xe85a8a), hex(0xe8402a)},
+        // Jade Hills: pagodas, jade stones, pines
+        {hex(0x5fae86), hex(0x9cc9b0), hex(0xf0e4c4), hex(0xa89878), false, {},
+         {kPagoda, kJadeRock, kPine, kTree, kBear, kBush}, hex(0x40b0a0), hex(0x40c090)},
+        // Cherry Pass: cherry trees in bloom, gates on the pass
+        {hex(0x9ab878), hex(0xd8c8c8), hex(0xf4e4d0), hex(0xb89888), false, {},
+         {kCherryTree, kCherryTree, kGate, kRock, kBear, kFlowers}, hex(0xf07090), hex(0xff90c0)},
+        // Misty Lake: the lake around the road, boats, reeds and bridges
+        {hex(0x7aa890), hex(0xb0c8c8), hex(0xe8e4d8), hex(0x98a0a0), true, hex(0x5a90b0),
+         {kReeds, kBoat, kBridge, kTree, kBear, kBush}, hex(0x8a60d0), hex(0xd0e8ff), true},
+        // Golden Temple: temples, golden lanterns, drums
+        {hex(0xc8a860), hex(0xe8d098), hex(0xfff0c8), hex(0xc09050), false, {},
+         {kTemple, kLantern, kDrum, kTree, kBear, kPagoda}, hex(0xe8a020), hex(0xffc830)},
+        // Starry Peaks: snowy peaks and pines under the stars
+        {hex(0x3a4a88), hex(0x1a2456), hex(0xe8ecf8), hex(0x8890b8), false, {},
+         {kSnowPine, kStar, kPeak, kSnowPine, kBear, kLantern}, hex(0x60a0f0), hex(0xfff0a0), false, true},
+        // Dragon Gate: red gates, drums and lanterns
+        {hex(0xa86a4a), hex(0xd0a070), hex(0xf8e0b0), hex(0xa87848), false, {},
+         {kGate, kLantern, kDragon, kDrum, kPagoda, kBear}, hex(0xe83a3a), hex(0xe8402a)},
+    };
+    return places[std::size_t(m)];
 }
 
-CanvasPtr mapView(int m, const MapLayout& layout) {
-    const Theme& t = kThemes[m];
-    Lcg rng(700 + m);
-    const std::vector<Pt>& road = layout.road;
-    const double viewH = layout.height;
-    const int W = int(kViewW * kViewScale), H = int(viewH * kViewScale);
-    // The scenery keeps one density however tall the view is: its counts are given for a
-    // view 9000 high.
-    const double tall = viewH / 9000;
-    auto c = std::make_unique<Canvas>(int(kViewW * kPixelScale), int(std::lround(viewH * kPixelScale)), true);
-    cairo_t* cr = c->cr();
-    cairo_scale(cr, kPixelScale / kViewScale, kPixelScale / kViewScale);
-    // The land climbs from the near meadow at the bottom to the far hills and the sky's
-    // colour at the top, in four bands whose edges roll like hills.
-    const Rgba ground[4] = {shade(t.near, 1.05), t.mid, mix(t.mid, t.far, 0.5), mix(t.far, t.skyBottom, 0.35)};
-    cairo_rectangle(cr, 0, 0, W, H);
-    setColor(cr, ground[0]);
-    cairo_fill(cr);
-    for (int band = 1; band < 4; ++band) {
-        const double edge = H * (1.0 - band / 4.0);
-        const double p1 = rng.range(0, 6.28), p2 = rng.range(0, 6.28);
-        cairo_move_to(cr, 0, 0);
-        for (int x = 0; x <= W; x += 6)
-            cairo_line_to(cr, x, edge + 40 * std::sin(x * 0.012 + p1) + 22 * std::sin(x * 0.031 + p2));
-        cairo_line_to(cr, W, 0);
-        cairo_close_path(cr);
-        fillVertical(cr, edge - H / 4.0, shade(ground[band], 1.08), edge + 60, ground[band]);
-        cairo_new_path(cr);
+// The size of a landmark in design units, which are its picture's pixels.
+void pieceSize(Piece k, int& w, int& h) {
+    switch (k) {
+        case kTree: case kCherryTree: w = 150, h = 170; break;
+        case kPine: case kSnowPine: w = 110, h = 170; break;
+        case kBush: w = 110, h = 70; break;
+        case kRock: case kJadeRock: w = 100, h = 70; break;
+        case kFlowers: w = 120, h = 60; break;
+        case kSunflowers: w = 120, h = 130; break;
+        case kBamboo: w = 150, h = 270; break;
+        case kHive: w = 100, h = 120; break;
+        case kHoneyPot: w = 90, h = 90; break;
+        case kBoat: w = 160, h = 120; break;
+        case kLighthouse: w = 100, h = 240; break;
+        case kLantern: w = 60, h = 150; break;
+        case kPagoda: w = 150, h = 220; break;
+        case kGate: w = 200, h = 170; break;
+        case kBridge: w = 220, h = 110; break;
+        case kReeds: w = 90, h = 90; break;
+        case kTemple: w = 230, h = 190; break;
+        case kPeak: w = 240, h = 180; break;
+        case kBear: case kBearBall: w = 90, h = 100; break;
+        case kDrum: w = 100, h = 100; break;
+        case kStar: w = 44, h = 44; break;
+        case kDragon: w = 240, h = 150; break;
+        default: w = h = 80;
     }
-    // flat lighter meadows on the grass
-    for (int i = 0; i < int(18 * tall); ++i) {
-        double x = rng.range(0, W), y = rng.range(0, H), r = rng.range(40, 110);
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 1.6, 0.7);
-        circle(cr, 0, 0, r);
-        cairo_restore(cr);
-        setColor(cr, hex(0xffffff, t.night ? 0.04 : 0.08));
+}
+
+const char* pieceName(Piece k) {
+    static const char* names[kPieceKinds] = {"tree", "pine", "snowPine", "bush", "rock", "flowers", "sunflowers",
+                                             "bamboo", "hive", "honeyPot", "boat", "lighthouse", "lantern", "pagoda",
+                                             "jadeRock", "cherryTree", "gate", "bridge", "reeds", "temple", "peak",
+                                             "bear", "bearBall", "drum", "star", "dragon"};
+    return names[k];
+}
+
+void outline(cairo_t* cr, const Rgba& fill, double width = 3) {
+    setColor(cr, fill);
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0x3a2614, 0.85));
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// A soft shadow on the ground under a landmark.
+void groundShadow(cairo_t* cr, double cx, double y, double rx) {
+    ellipse(cr, cx, y, rx, rx * 0.22);
+    setColor(cr, hex(0x000000, 0.18));
+    cairo_fill(cr);
+}
+
+// A gummy bear standing on the ground at (cx, g), arms up at play, holding a ball or not.
+void gummyBear(cairo_t* cr, double cx, double g, const Rgba& c, bool ball) {
+    groundShadow(cr, cx, g - 4, 34);
+    const Rgba body = {c.r, c.g, c.b, 0.92};
+    ellipse(cr, cx - 14, g - 12, 11, 9);
+    ellipse(cr, cx + 14, g - 12, 11, 9);
+    outline(cr, shade(body, 0.9), 2.5);
+    ellipse(cr, cx, g - 36, 24, 26);
+    outline(cr, body, 2.5);
+    ellipse(cr, cx - 26, g - 52, 8, 14);
+    ellipse(cr, cx + 26, g - 52, 8, 14);
+    outline(cr, shade(body, 0.95), 2.5);
+    circle(cr, cx - 15, g - 86, 8);
+    circle(cr, cx + 15, g - 86, 8);
+    outline(cr, body, 2.5);
+    circle(cr, cx, g - 70, 19);
+    outline(cr, body, 2.5);
+    circle(cr, cx - 7, g - 73, 2.8);
+    circle(cr, cx + 7, g - 73, 2.8);
+    setColor(cr, hex(0x2a1a10));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, g - 66, 6, 0.2, M_PI - 0.2);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    ellipse(cr, cx - 8, g - 44, 7, 10);
+    setColor(cr, hex(0xffffff, 0.45));
+    cairo_fill(cr);
+    if (ball) {
+        circle(cr, cx + 30, g - 18, 13);
+        outline(cr, hex(0xffffff), 2.5);
+        cairo_arc(cr, cx + 30, g - 18, 13, 0, M_PI);
+        setColor(cr, hex(0x3a8ae8));
         cairo_fill(cr);
     }
-    // ponds
-    for (int i = 0; i < int(5 * tall); ++i) {
-        double x = rng.range(60, W - 60), y = rng.range(100, H - 100);
-        if (distanceToPath(road, x / kViewScale, viewH - y / kViewScale) < 190) continue;
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 1.7, 0.8);
-        circle(cr, 0, 0, 34);
-        cairo_restore(cr);
-        fillVertical(cr, y - 30, t.night ? hex(0x4a5aa0) : hex(0x8fd0f0), y + 30, t.night ? hex(0x2a3470) : hex(0x4a9ad0));
-        strokeKeep(cr, shade(ground[0], 0.7), 3);
-        cairo_new_path(cr);
-    }
-    // the map's motif scattered over the land
-    motif(cr, rng, t, t.night ? 0.55 : 0.35, int(70 * tall), H);
-    // The road: a shadow, a wide light road and a dashed middle line.
-    pathThrough(cr, road, viewH);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, hex(0x000000, 0.22));
-    cairo_set_line_width(cr, 62);
-    cairo_stroke_preserve(cr);
-    setColor(cr, t.night ? hex(0xb8b0d8) : hex(0xf4e2b8));
-    cairo_set_line_width(cr, 48);
-    cairo_stroke_preserve(cr);
-    setColor(cr, t.night ? hex(0xd8d0f0) : hex(0xfff4d8));
-    cairo_set_line_width(cr, 34);
-    cairo_stroke_preserve(cr);
-    const double dash[2] = {14, 18};
-    cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, shade(t.accent, 0.8));
-    cairo_set_line_width(cr, 5);
+}
+
+void leafCrown(cairo_t* cr, double cx, double cy, double r, const Rgba& leaves) {
+    circle(cr, cx, cy - r * 0.2, r * 0.7);
+    circle(cr, cx - r * 0.5, cy + r * 0.2, r * 0.5);
+    circle(cr, cx + r * 0.5, cy + r * 0.2, r * 0.5);
+    fillVertical(cr, cy - r, shade(leaves, 1.25), cy + r * 0.7, shade(leaves, 0.85));
+    setColor(cr, hex(0x3a2614, 0.6));
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    // Trees, pagodas and stones beside the path, never on it; nearer the bottom they are
-    // larger. Sorted top to bottom so lower ones overlap those behind.
-    struct Thing {
-        double x, y, s;
-        int kind;
-    };
-    std::vector<Thing> things;
-    for (int i = 0; i < int(140 * tall) && double(things.size()) < 95 * tall; ++i) {
-        double x = rng.range(20, W - 20), y = rng.range(40, H - 10);
-        double s = rng.range(40, 70) * (0.75 + 0.35 * y / H);
-        int kind = rng.next() < 0.1 ? 1 : (rng.next() < 0.2 ? 2 : 0);
-        if (distanceToPath(road, x / kViewScale, viewH - y / kViewScale) < 150 + s) continue;
-        things.push_back({x, y, s, kind});
-    }
-    std::sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.y < b.y; });
-    for (const Thing& th : things) {
-        const int band = std::min(3, int((1.0 - th.y / H) * 4));
-        const Rgba leaf = shade(ground[band], 0.72);
-        if (th.kind == 0) {
-            tree(cr, th.x, th.y, th.s, leaf);
-        } else if (th.kind == 1) {
-            pagoda(cr, th.x, th.y, th.s * 0.8, shade(ground[band], 0.55));
-        } else {
-            cairo_save(cr);
-            cairo_translate(cr, th.x, th.y - th.s * 0.15);
-            cairo_scale(cr, 1.4, 0.8);
-            circle(cr, 0, 0, th.s * 0.22);
-            cairo_restore(cr);
-            fillVertical(cr, th.y - th.s * 0.35, hex(0xd8d4ce), th.y, hex(0x8a8680));
-            cairo_new_path(cr);
+}
+
+void pineShape(cairo_t* cr, double cx, double g, double w, double h, const Rgba& c, bool snow) {
+    cairo_rectangle(cr, cx - 7, g - 26, 14, 24);
+    outline(cr, hex(0x7a5030), 2);
+    for (int k = 0; k < 3; ++k) {
+        const double top = g - h + k * h * 0.25, base = g - 20 - (2 - k) * h * 0.18, half = w * (0.28 + k * 0.1);
+        cairo_move_to(cr, cx, top);
+        cairo_line_to(cr, cx + half, base);
+        cairo_line_to(cr, cx - half, base);
+        cairo_close_path(cr);
+        outline(cr, shade(c, 1.0 + 0.1 * k), 2.5);
+        if (snow) {
+            cairo_move_to(cr, cx, top);
+            cairo_line_to(cr, cx + half * 0.45, top + (base - top) * 0.45);
+            cairo_line_to(cr, cx, top + (base - top) * 0.35);
+            cairo_line_to(cr, cx - half * 0.45, top + (base - top) * 0.45);
+            cairo_close_path(cr);
+            setColor(cr, hex(0xffffff, 0.95));
+            cairo_fill(cr);
         }
     }
-    // stepping stones on the path at each level: a ring the button sits in
-    for (const Pt& p : layout.buttons) {
-        circle(cr, px(p.x), py(p.y, viewH) + 6, 44);
-        setColor(cr, hex(0x000000, 0.18));
+}
+
+void lanternShape(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
+    ellipse(cr, cx, cy, r, r * 1.15);
+    fillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.4, shade(c, 1.4), shade(c, 0.85));
+    setColor(cr, hex(0x3a2614, 0.8));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, cx - r * 0.5, cy - r * 1.3, r, r * 0.3);
+    cairo_rectangle(cr, cx - r * 0.5, cy + r * 1.05, r, r * 0.3);
+    outline(cr, hex(0xffd24a), 1.5);
+}
+
+CanvasPtr pieceCanvas(Piece k, const Place& pl) {
+    int w, h;
+    pieceSize(k, w, h);
+    auto cv = std::make_unique<Canvas>(w, h);
+    cairo_t* cr = cv->cr();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double cx = w / 2.0, g = h - 6;
+    switch (k) {
+        case kTree:
+        case kCherryTree: {
+            groundShadow(cr, cx, g - 2, 50);
+            cairo_move_to(cr, cx - 9, g);
+            cairo_line_to(cr, cx - 5, g - 80);
+            cairo_line_to(cr, cx + 5, g - 80);
+            cairo_line_to(cr, cx + 9, g);
+            cairo_close_path(cr);
+            outline(cr, hex(0x8a5a34), 2.5);
+            const Rgba leaves = k == kCherryTree ? hex(0xf4a0c0) : shade(pl.land, 0.85);
+            leafCrown(cr, cx, g - 92, 58, leaves);
+            Lcg r(k * 31 + 7);
+            for (int i = 0; i < 9; ++i) {
+                const double a = r.range(0, 6.28), d = r.range(10, 44);
+                circle(cr, cx + d * std::cos(a), g - 96 + d * 0.7 * std::sin(a), k == kCherryTree ? 5 : 4);
+                setColor(cr, k == kCherryTree ? hex(0xffffff, 0.85) : hex(0xff6050, 0.9));
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case kPine: pineShape(cr, cx, g, w, h - 8, shade(pl.land, 0.7), false); break;
+        case kSnowPine: pineShape(cr, cx, g, w, h - 8, hex(0x3a7a6a), true); break;
+        case kBush:
+            groundShadow(cr, cx, g - 2, 50);
+            leafCrown(cr, cx, g - 22, 40, shade(pl.land, 0.8));
+            break;
+        case kRock:
+        case kJadeRock: {
+            groundShadow(cr, cx, g - 2, 46);
+            const Rgba c = k == kJadeRock ? hex(0x50c8a0) : hex(0xb8b4ac);
+            cairo_move_to(cr, cx - 44, g - 6);
+            cairo_curve_to(cr, cx - 44, g - 40, cx - 20, g - 60, cx + 4, g - 58);
+            cairo_curve_to(cr, cx + 30, g - 56, cx + 46, g - 30, cx + 42, g - 6);
+            cairo_close_path(cr);
+            fillVertical(cr, g - 60, shade(c, 1.2), g, shade(c, 0.75));
+            setColor(cr, hex(0x3a2614, 0.7));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            ellipse(cr, cx - 10, g - 40, 12, 6);
+            setColor(cr, hex(0xffffff, 0.5));
+            cairo_fill(cr);
+            break;
+        }
+        case kFlowers:
+        case kSunflowers: {
+            Lcg r(k * 17 + 3);
+            const int n = k == kSunflowers ? 4 : 7;
+            for (int i = 0; i < n; ++i) {
+                const double x = 16 + (w - 32) * (i + 0.5) / n + r.range(-6, 6);
+                const double top = k == kSunflowers ? r.range(26, 56) : r.range(14, 30);
+                cairo_move_to(cr, x, g);
+                cairo_line_to(cr, x, top);
+                setColor(cr, hex(0x3a8a3a));
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+                if (k == kSunflowers) {
+                    star(cr, x, top, 22, 12, 12, i);
+                    outline(cr, hex(0xffd020), 2);
+                    circle(cr, x, top, 9);
+                    outline(cr, hex(0x7a4a1a), 1.5);
+                } else {
+                    const Rgba petals[3] = {hex(0xff7090), hex(0xffffff), pl.accent};
+                    for (int p = 0; p < 5; ++p)
+                        circle(cr, x + 7 * std::cos(p * 1.2566), top + 7 * std::sin(p * 1.2566), 5.5);
+                    outline(cr, petals[i % 3], 1.5);
+                    circle(cr, x, top, 3.5);
+                    setColor(cr, hex(0xffd040));
+                    cairo_fill(cr);
+                }
+            }
+            break;
+        }
+        case kBamboo: {
+            Lcg r(11);
+            for (int i = 0; i < 5; ++i) {
+                const double x = 20 + i * 27 + r.range(-4, 4), top = r.range(10, 70);
+                cairo_rectangle(cr, x - 7, top, 14, g - top);
+                fillVertical(cr, top, hex(0x8ad070), g, hex(0x4a9040));
+                setColor(cr, hex(0x2a5a2a, 0.8));
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+                for (double y = top + 30; y < g - 8; y += 34) {
+                    cairo_move_to(cr, x - 8, y);
+                    cairo_line_to(cr, x + 8, y);
+                    cairo_set_line_width(cr, 3);
+                    cairo_stroke(cr);
+                }
+                for (int l = 0; l < 2; ++l) {
+                    cairo_save(cr);
+                    cairo_translate(cr, x + (l ? 14 : -14), top + 20 + l * 40);
+                    cairo_rotate(cr, l ? -0.5 : 0.5);
+                    ellipse(cr, 0, 0, 18, 5);
+                    cairo_restore(cr);
+                    outline(cr, hex(0x5ab050), 1.5);
+                }
+            }
+            break;
+        }
+        case kHive: {
+            groundShadow(cr, cx, g - 2, 44);
+            for (int i = 0; i < 5; ++i) {
+                const double y = g - 14 - i * 20, hw = 42 - i * i * 2.2;
+                roundRect(cr, cx - hw, y - 11, hw * 2, 22, 10);
+                outline(cr, shade(hex(0xe8b040), 1.0 - i * 0.04), 2.5);
+            }
+            ellipse(cr, cx, g - 22, 12, 10);
+            setColor(cr, hex(0x3a2010));
+            cairo_fill(cr);
+            for (int b = 0; b < 2; ++b) {
+                const double bx = cx + (b ? 30 : -34), by = g - 100 + b * 18;
+                ellipse(cr, bx, by, 8, 6);
+                outline(cr, hex(0xffd020), 1.5);
+                ellipse(cr, bx - 2, by - 7, 5, 3);
+                ellipse(cr, bx + 3, by - 7, 5, 3);
+                setColor(cr, hex(0xffffff, 0.8));
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case kHoneyPot:
+            groundShadow(cr, cx, g - 2, 36);
+            cairo_move_to(cr, cx - 26, g - 62);
+            cairo_curve_to(cr, cx - 48, g - 40, cx - 40, g - 2, cx, g - 2);
+            cairo_curve_to(cr, cx + 40, g - 2, cx + 48, g - 40, cx + 26, g - 62);
+            cairo_close_path(cr);
+            fillVertical(cr, g - 62, hex(0xf0b040), g, hex(0xc07020));
+            setColor(cr, hex(0x3a2614, 0.85));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            roundRect(cr, cx - 30, g - 72, 60, 14, 6);
+            outline(cr, hex(0xd09040), 2.5);
+            cairo_move_to(cr, cx - 24, g - 62);
+            cairo_curve_to(cr, cx - 20, g - 44, cx - 8, g - 50, cx - 6, g - 36);
+            cairo_curve_to(cr, cx - 4, g - 46, cx + 10, g - 46, cx + 22, g - 62);
+            setColor(cr, hex(0xffc830));
+            cairo_fill(cr);
+            text(cr, Font::Bold, 16, cx, g - 24, "HONEY", hex(0x6a3a10));
+            break;
+        case kBoat: {
+            // the water's ripples, the hull and a sail
+            ellipse(cr, cx, g - 14, 70, 10);
+            setColor(cr, hex(0xffffff, 0.35));
+            cairo_fill(cr);
+            cairo_move_to(cr, cx - 66, g - 38);
+            cairo_line_to(cr, cx + 66, g - 38);
+            cairo_curve_to(cr, cx + 54, g - 10, cx + 40, g - 12, cx + 30, g - 12);
+            cairo_line_to(cr, cx - 36, g - 12);
+            cairo_curve_to(cr, cx - 46, g - 12, cx - 58, g - 16, cx - 66, g - 38);
+            cairo_close_path(cr);
+            outline(cr, hex(0xb06a3a), 3);
+            cairo_rectangle(cr, cx - 60, g - 40, 120, 6);
+            outline(cr, pl.accent, 2);
+            cairo_move_to(cr, cx, g - 40);
+            cairo_line_to(cr, cx, g - 108);
+            setColor(cr, hex(0x5a3a20));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx + 4, g - 104);
+            cairo_curve_to(cr, cx + 40, g - 90, cx + 46, g - 64, cx + 44, g - 48);
+            cairo_line_to(cr, cx + 4, g - 48);
+            cairo_close_path(cr);
+            outline(cr, hex(0xfff4e0), 2.5);
+            lanternShape(cr, cx - 40, g - 56, 9, hex(0xe8402a));
+            break;
+        }
+        case kLighthouse: {
+            groundShadow(cr, cx, g - 2, 46);
+            ellipse(cr, cx, g - 10, 44, 12);
+            outline(cr, hex(0x9a948a), 2.5);
+            cairo_move_to(cr, cx - 30, g - 12);
+            cairo_line_to(cr, cx - 18, g - 170);
+            cairo_line_to(cr, cx + 18, g - 170);
+            cairo_line_to(cr, cx + 30, g - 12);
+            cairo_close_path(cr);
+            outline(cr, hex(0xfff8f0), 3);
+            for (int i = 0; i < 3; ++i) {
+                const double y0 = g - 40 - i * 46;
+                const double a = 30 - (40 + i * 46.0) / 158 * 12, b = 30 - (62 + i * 46.0) / 158 * 12;
+                cairo_move_to(cr, cx - a, y0);
+                cairo_line_to(cr, cx - b, y0 - 22);
+                cairo_line_to(cr, cx + b, y0 - 22);
+                cairo_line_to(cr, cx + a, y0);
+                cairo_close_path(cr);
+                setColor(cr, hex(0xe8402a));
+                cairo_fill(cr);
+            }
+            circle(cr, cx, g - 186, 22);
+            fillRadial(cr, cx, g - 186, 22, hex(0xfff8a0), hex(0xffd040, 0.6));
+            cairo_new_path(cr);
+            cairo_rectangle(cr, cx - 22, g - 178, 44, 10);
+            outline(cr, hex(0x3a3a48), 2);
+            cairo_move_to(cr, cx - 18, g - 200);
+            cairo_line_to(cr, cx, g - 222);
+            cairo_line_to(cr, cx + 18, g - 200);
+            cairo_close_path(cr);
+            outline(cr, hex(0xe8402a), 2.5);
+            break;
+        }
+        case kLantern:
+            groundShadow(cr, cx, g - 2, 20);
+            cairo_rectangle(cr, cx - 4, 34, 8, g - 34);
+            outline(cr, hex(0x5a3a20), 2);
+            cairo_move_to(cr, cx, 40);
+            cairo_line_to(cr, cx + 22, 40);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            lanternShape(cr, cx + 4, 72, 20, pl.accent);
+            circle(cr, cx + 4, 72, 34);
+            fillRadial(cr, cx + 4, 72, 34, hex(0xfff0a0, 0.45), hex(0xfff0a0, 0));
+            cairo_new_path(cr);
+            break;
+        case kPagoda:
+            groundShadow(cr, cx, g - 2, 64);
+            for (int i = 0; i < 4; ++i) {
+                const double s = 1.0 - i * 0.18, y = g - i * 46;
+                cairo_rectangle(cr, cx - 38 * s, y - 40, 76 * s, 40);
+                outline(cr, hex(0xf4e8d0), 2.5);
+                cairo_rectangle(cr, cx - 10 * s, y - 30, 20 * s, 30);
+                setColor(cr, hex(0x8a3a2a));
+                cairo_fill(cr);
+                cairo_move_to(cr, cx - 70 * s, y - 36);
+                cairo_curve_to(cr, cx - 40 * s, y - 42, cx - 20 * s, y - 56, cx, y - 62);
+                cairo_curve_to(cr, cx + 20 * s, y - 56, cx + 40 * s, y - 42, cx + 70 * s, y - 36);
+                cairo_close_path(cr);
+                outline(cr, k == kPagoda && pl.accent.g > 0.7 ? hex(0x2a8a6a) : hex(0xc03a2a), 2.5);
+            }
+            cairo_move_to(cr, cx, g - 4 * 46 - 14);
+            cairo_line_to(cr, cx, g - 4 * 46 - 34);
+            setColor(cr, hex(0xd0a030));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            break;
+        case kGate: {
+            groundShadow(cr, cx, g - 2, 90);
+            const Rgba red = hex(0xe03a2a);
+            cairo_rectangle(cr, cx - 70, 46, 18, g - 46);
+            cairo_rectangle(cr, cx + 52, 46, 18, g - 46);
+            outline(cr, red, 2.5);
+            cairo_rectangle(cr, cx - 84, 56, 168, 14);
+            outline(cr, red, 2.5);
+            cairo_move_to(cr, cx - 100, 20);
+            cairo_curve_to(cr, cx - 50, 34, cx + 50, 34, cx + 100, 20);
+            cairo_line_to(cr, cx + 92, 40);
+            cairo_curve_to(cr, cx + 50, 48, cx - 50, 48, cx - 92, 40);
+            cairo_close_path(cr);
+            outline(cr, hex(0x3a2a2a), 2.5);
+            roundRect(cr, cx - 16, 60, 32, 30, 4);
+            outline(cr, hex(0xffd24a), 2);
+            cairo_rectangle(cr, cx - 78, g - 14, 34, 14);
+            cairo_rectangle(cr, cx + 44, g - 14, 34, 14);
+            outline(cr, hex(0x3a2a2a), 2);
+            break;
+        }
+        case kBridge: {
+            // a pond with a red footbridge over it
+            ellipse(cr, cx, g - 30, 104, 28);
+            fillVertical(cr, g - 58, hex(0x8fd0f0), g, hex(0x4a9ad0));
+            setColor(cr, hex(0x3a6a8a, 0.7));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx - 96, g - 30);
+            cairo_curve_to(cr, cx - 50, g - 92, cx + 50, g - 92, cx + 96, g - 30);
+            cairo_line_to(cr, cx + 84, g - 24);
+            cairo_curve_to(cr, cx + 40, g - 74, cx - 40, g - 74, cx - 84, g - 24);
+            cairo_close_path(cr);
+            outline(cr, hex(0xd04a30), 2.5);
+            for (int i = -3; i <= 3; ++i) {
+                const double x = cx + i * 22, t = double(i) / 4.2;
+                const double y = g - 30 - 58 * (1 - t * t) * 0.98;
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x, y - 22);
+                setColor(cr, hex(0x8a2a1a));
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+            }
+            cairo_move_to(cr, cx - 88, g - 52);
+            cairo_curve_to(cr, cx - 46, g - 112, cx + 46, g - 112, cx + 88, g - 52);
+            setColor(cr, hex(0xd04a30));
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            break;
+        }
+        case kReeds: {
+            Lcg r(5);
+            for (int i = 0; i < 7; ++i) {
+                // one value after the other: argument evaluation order is not fixed across compilers
+                const double x = 14 + i * 10 + r.range(-3, 3), top = r.range(6, 34);
+                const double bend = r.range(-8, 8), tip = r.range(-6, 6);
+                cairo_move_to(cr, x, g);
+                cairo_curve_to(cr, x, g - 30, x + bend, top + 20, x + tip, top);
+                setColor(cr, hex(0x4a7a3a));
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+                if (i % 2 == 0) {
+                    ellipse(cr, x, top + 12, 4, 10);
+                    outline(cr, hex(0x8a5a30), 1.5);
+                }
+            }
+            break;
+        }
+        case kTemple: {
+            groundShadow(cr, cx, g - 2, 110);
+            cairo_rectangle(cr, cx - 104, g - 16, 208, 16);
+            outline(cr, hex(0xd8ccb8), 2.5);
+            cairo_rectangle(cr, cx - 84, g - 86, 168, 70);
+            outline(cr, hex(0xc83a2a), 2.5);
+            for (int i = -2; i <= 2; ++i) {
+                cairo_rectangle(cr, cx + i * 34 - 5, g - 86, 10, 70);
+                setColor(cr, hex(0x8a2a1a));
+                cairo_fill(cr);
+            }
+            roundRect(cr, cx - 18, g - 60, 36, 44, 4);
+            outline(cr, hex(0x5a2a10), 2);
+            for (int r = 0; r < 2; ++r) {
+                const double y = g - 86 - r * 54, s = 1.0 - r * 0.3;
+                cairo_move_to(cr, cx - 112 * s, y);
+                cairo_curve_to(cr, cx - 80 * s, y - 8, cx - 60 * s, y - 40, cx, y - 46);
+                cairo_curve_to(cr, cx + 60 * s, y - 40, cx + 80 * s, y - 8, cx + 112 * s, y);
+                cairo_close_path(cr);
+                fillVertical(cr, y - 46, hex(0xffe070), y, hex(0xd09020));
+                setColor(cr, hex(0x3a2614, 0.85));
+                cairo_set_line_width(cr, 2.5);
+                cairo_stroke(cr);
+                if (r == 0) {
+                    cairo_rectangle(cr, cx - 58, y - 54, 116, 16);
+                    outline(cr, hex(0xc83a2a), 2);
+                }
+            }
+            circle(cr, cx, g - 180, 8);
+            outline(cr, hex(0xffd24a), 2);
+            break;
+        }
+        case kPeak: {
+            cairo_move_to(cr, 4, g);
+            cairo_line_to(cr, cx - 20, 10);
+            cairo_line_to(cr, cx + 10, 40);
+            cairo_line_to(cr, cx + 40, 24);
+            cairo_line_to(cr, w - 4, g);
+            cairo_close_path(cr);
+            fillVertical(cr, 10, hex(0x9aa8c8), g, hex(0x5a6a98));
+            setColor(cr, hex(0x2a2a48, 0.7));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx - 20, 10);
+            cairo_line_to(cr, cx + 10, 40);
+            cairo_line_to(cr, cx + 40, 24);
+            cairo_line_to(cr, cx + 62, 60);
+            cairo_line_to(cr, cx + 30, 52);
+            cairo_line_to(cr, cx + 6, 70);
+            cairo_line_to(cr, cx - 22, 54);
+            cairo_line_to(cr, cx - 52, 64);
+            cairo_close_path(cr);
+            setColor(cr, hex(0xffffff, 0.95));
+            cairo_fill(cr);
+            star(cr, w - 30, 24, 12, 4, 4, 0);
+            setColor(cr, hex(0xfff0a0));
+            cairo_fill(cr);
+            break;
+        }
+        case kStar:
+            circle(cr, cx, h / 2.0, 20);
+            fillRadial(cr, cx, h / 2.0, 20, hex(0xfff8c0, 0.7), hex(0xfff8c0, 0));
+            cairo_new_path(cr);
+            star(cr, cx, h / 2.0, 18, 5, 4, 0);
+            setColor(cr, hex(0xfff4b0));
+            cairo_fill(cr);
+            break;
+        case kDragon: {
+            // a dragon on poles, as at a festival: a wavy body of scales, a head with horns
+            for (int i = 0; i < 2; ++i) {
+                cairo_move_to(cr, 70 + i * 100, g);
+                cairo_line_to(cr, 70 + i * 100, g - 70);
+                setColor(cr, hex(0x6a4a2a));
+                cairo_set_line_width(cr, 5);
+                cairo_stroke(cr);
+            }
+            for (int i = 9; i >= 0; --i) {
+                const double x = 28 + i * 19, y = g - 84 - 22 * std::sin(i * 0.8);
+                circle(cr, x, y, 17 - i * 0.6);
+                outline(cr, i % 2 ? hex(0x3ab060) : hex(0x2a9a50), 2.5);
+                circle(cr, x, y + 8, 6);
+                setColor(cr, hex(0xffd24a));
+                cairo_fill(cr);
+            }
+            const double hx = 214, hy = g - 84 - 22 * std::sin(10 * 0.8) - 6;
+            cairo_move_to(cr, hx - 6, hy - 14);
+            cairo_line_to(cr, hx + 2, hy - 36);
+            cairo_move_to(cr, hx + 6, hy - 14);
+            cairo_line_to(cr, hx + 18, hy - 32);
+            setColor(cr, hex(0xffd24a));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            ellipse(cr, hx, hy, 22, 17);
+            outline(cr, hex(0xe83a2a), 2.5);
+            circle(cr, hx + 6, hy - 5, 4);
+            setColor(cr, hex(0xffffff));
+            cairo_fill(cr);
+            circle(cr, hx + 7, hy - 5, 2);
+            setColor(cr, hex(0x1a1010));
+            cairo_fill(cr);
+            cairo_move_to(cr, hx + 18, hy + 6);
+            cairo_curve_to(cr, hx + 30, hy + 12, hx + 20, hy + 22, hx + 30, hy + 28);
+            setColor(cr, hex(0xffd24a));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            break;
+        }
+        case kBear: gummyBear(cr, cx, g, pl.bear, false); break;
+        case kBearBall: gummyBear(cr, cx - 8, g, pl.bear, true); break;
+        case kDrum:
+            groundShadow(cr, cx, g - 2, 44);
+            cairo_move_to(cr, cx - 30, g);
+            cairo_line_to(cr, cx - 24, g - 26);
+            cairo_move_to(cr, cx + 30, g);
+            cairo_line_to(cr, cx + 24, g - 26);
+            setColor(cr, hex(0x5a3a20));
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            ellipse(cr, cx, g - 50, 40, 32);
+            fillVertical(cr, g - 82, hex(0xe05a3a), g - 18, hex(0xa02a1a));
+            setColor(cr, hex(0x3a2614, 0.85));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            ellipse(cr, cx, g - 50, 26, 26);
+            outline(cr, hex(0xf4e4c0), 2);
+            polygon(cr, cx, g - 50, 10, 8);
+            setColor(cr, hex(0xd0a030));
+            cairo_fill(cr);
+            break;
+        default: break;
+    }
+    return cv;
+}
+
+// A paving stone of the road: the road is drawn sharp from these, laid close along it
+// over the soft road bed of the background.
+constexpr int kStoneW = 92, kStoneH = 64;
+constexpr double kStoneStep = 40;
+
+CanvasPtr stoneCanvas(const Place& pl, int variant) {
+    auto cv = std::make_unique<Canvas>(kStoneW, kStoneH);
+    cairo_t* cr = cv->cr();
+    const double rx = kStoneW / 2.0 - 3 - variant * 3, ry = kStoneH / 2.0 - 3 - variant * 2;
+    ellipse(cr, kStoneW / 2.0, kStoneH / 2.0 + 2, rx, ry);
+    setColor(cr, shade(pl.roadEdge, 0.8));
+    cairo_fill(cr);
+    ellipse(cr, kStoneW / 2.0, kStoneH / 2.0 - 1, rx - 2, ry - 3);
+    fillVertical(cr, 4, shade(pl.road, 1.06), kStoneH - 6, shade(pl.road, 0.93));
+    cairo_new_path(cr);
+    return cv;
+}
+
+// The horizontal distance from x to the road at height y (the road is a curve over y).
+double roadGap(const std::vector<Pt>& road, double x, double y) {
+    for (std::size_t i = 0; i + 1 < road.size(); ++i)
+        if (road[i + 1].y >= y) {
+            const double t = (y - road[i].y) / (road[i + 1].y - road[i].y);
+            return std::abs(x - (road[i].x + t * (road[i + 1].x - road[i].x)));
+        }
+    return std::abs(x - road.back().x);
+}
+
+// Water fills what lies far enough from the road on the maps by the water.
+constexpr double kShore = 250;
+
+struct Decor {
+    std::string sprite;
+    double x, y;  // centre, design units from the bottom left
+};
+
+struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The landmarks beside the road: never on the road, never over a level button's room, not
+// on one another; boats only on the water, the rest only on land.
+std::vector<Decor> landmarks(int m, const MapLayout& layout) {
+    const Place& pl = placeOf(m);
+    Lcg rng(1300 + m);
+    std::vector<Box> taken;
+    for (const Pt& b : layout.buttons)
+        taken.push_back({b.x - kButtonLeft - kButtonGap, b.y - kButtonBelow - kButtonGap,
+                         b.x + kButtonRight + kButtonGap, b.y + kButtonAbove + kButtonGap});
+    const std::size_t buttonsTaken = taken.size();
+    std::vector<Decor> out;
+    const int wanted = int(layout.height / 9000.0 * 130);
+    int boats = 0, bigs = 0;
+    std::vector<Piece> big;
+    for (Piece k : pl.pieces) {
+        int w, h;
+        pieceSize(k, w, h);
+        if (w * h >= 24000 && std::find(big.begin(), big.end(), k) == big.end()) big.push_back(k);
+    }
+    for (int attempt = 0; attempt < 30000 && int(out.size()) < wanted; ++attempt) {
+        // The big landmarks first, while the land is free, one about every 1100 units.
+        const bool bigFirst = attempt < 10000 && !big.empty() && bigs < int(layout.height / 1100);
+        const double pick = rng.next();
+        const std::size_t n = pl.pieces.size();
+        const Piece k = bigFirst ? big[std::size_t(pick * double(big.size()))]
+                                 : pl.pieces[std::min(n - 1, std::size_t(pick * pick * double(n)))];
+        int w, h;
+        pieceSize(k, w, h);
+        const double y = std::round(rng.range(40, layout.height - 40));
+        // half of them close beside the road, the rest anywhere across the map
+        // (drawn one after the other: argument evaluation order is not fixed across compilers)
+        const double side = rng.next() < 0.5 ? -1 : 1;
+        const double beside = side * rng.range(90 + w / 2.0, 300 + w / 2.0);
+        const double x =
+            std::round(rng.next() < 0.5 ? roadGap(layout.road, 0, y) + beside : rng.range(-60, kViewW + 60));
+        if (k == kBoat && boats >= wanted / 3) continue;
+        const Box box{x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0};
+        if (box.x0 < -w * 0.35 || box.x1 > kViewW + w * 0.35 || box.y0 < 0 || box.y1 > layout.height) continue;
+        bool ok = true;
+        const bool boat = k == kBoat;
+        for (double yy = box.y0; yy <= box.y1 && ok; yy += 10) {
+            const double gapL = roadGap(layout.road, box.x0, yy), gapR = roadGap(layout.road, box.x1, yy);
+            const double mid = roadGap(layout.road, x, yy);
+            // clear of the road by its half width and a margin, and the road not between the edges
+            const double rx = roadGap(layout.road, 0, yy);  // the road's middle at this height
+            const bool roadInside = rx > box.x0 && rx < box.x1;
+            if (roadInside || std::min({gapL, gapR, mid}) < 80) ok = false;
+            if (pl.water) {
+                const bool wet = std::min(gapL, gapR) > kShore;
+                if (boat != wet && yy < box.y0 + h * 0.5) ok = false;
+            } else if (boat) {
+                ok = false;
+            }
+        }
+        if (!ok) continue;
+        const Box room{box.x0 + w * 0.12, box.y0 + 4, box.x1 - w * 0.12, box.y1 - h * 0.1};
+        for (std::size_t i = 0; i < taken.size() && ok; ++i) ok = !(i < buttonsTaken ? box : room).overlaps(taken[i]);
+        if (!ok) continue;
+        taken.push_back(room);
+        out.push_back({pieceName(k), x, y});
+        boats += boat;
+        bigs += bigFirst;
+    }
+    // higher ones first, so the nearer (lower) ones stand in front
+    std::stable_sort(out.begin(), out.end(), [](const Decor& a, const Decor& b) { return a.y > b.y; });
+    return out;
+}
+
+// The stones of the road, from below the view to above it, at one step along it.
+std::vector<Decor> roadStones(const MapLayout& layout) {
+    std::vector<Decor> out;
+    const std::vector<Pt>& r = layout.road;
+    double along = 0, next = 0;
+    int i = 0;
+    for (std::size_t k = 1; k < r.size(); ++k) {
+        const double seg = std::hypot(r[k].x - r[k - 1].x, r[k].y - r[k - 1].y);
+        while (next <= along + seg) {
+            const double t = (next - along) / seg;
+            const double x = r[k - 1].x + t * (r[k].x - r[k - 1].x), y = r[k - 1].y + t * (r[k].y - r[k - 1].y);
+            if (y > -kStoneH && y < layout.height + kStoneH)
+                out.push_back({"stone" + std::to_string(i++ % 3), std::round(x), std::round(y)});
+            next += kStoneStep;
+        }
+        along += seg;
+    }
+    return out;
+}
+
+// The soft background of a map view: the land, its meadows and water and the road's bed,
+// drawn small (the game scales it up; nothing in it needs to be sharp).
+constexpr double kSoftScale = 1.0 / 6;  // picture pixels per design unit
+
+CanvasPtr mapView(int m, const MapLayout& layout) {
+    const Place& pl = placeOf(m);
+    Lcg rng(700 + m);
+    const double viewH = layout.height;
+    auto c = std::make_unique<Canvas>(int(kViewW * kSoftScale), int(std::lround(viewH * kSoftScale)), true);
+    cairo_t* cr = c->cr();
+    // design units, y down from the top
+    cairo_scale(cr, kSoftScale, kSoftScale);
+    cairo_rectangle(cr, 0, 0, kViewW, viewH);
+    fillVertical(cr, 0, pl.landFar, viewH, pl.land);
+    cairo_new_path(cr);
+    // lighter and darker patches of grass
+    for (int i = 0; i < int(viewH / 9000 * 60); ++i) {
+        const double x = rng.range(0, kViewW), y = rng.range(0, viewH), r = rng.range(80, 220);
+        ellipse(cr, x, y, r * 1.6, r * 0.7);
+        setColor(cr, i % 2 ? hex(0xffffff, 0.10) : hex(0x000000, 0.06));
         cairo_fill(cr);
     }
+    if (pl.water) {
+        // the water: every point farther from the road than the shore, with a sandy rim
+        for (int pass = 0; pass < 2; ++pass) {
+            const double shore = pass == 0 ? kShore - 40 : kShore;
+            for (int side = 0; side < 2; ++side) {
+                cairo_new_path(cr);
+                for (const Pt& p : layout.road) cairo_line_to(cr, side ? p.x + shore : p.x - shore, viewH - p.y);
+                cairo_line_to(cr, side ? kViewW + 400 : -400, viewH - layout.road.back().y);
+                cairo_line_to(cr, side ? kViewW + 400 : -400, viewH - layout.road.front().y);
+                cairo_close_path(cr);
+                if (pass == 0) setColor(cr, hex(0xf0e0b0));
+                else fillVertical(cr, 0, shade(pl.waterColor, 1.2), viewH, pl.waterColor);
+                cairo_fill(cr);
+            }
+        }
+        for (int i = 0; i < int(viewH / 9000 * 80); ++i) {
+            const double x = rng.range(0, kViewW), y = rng.range(0, viewH);
+            if (roadGap(layout.road, x, viewH - y) < kShore + 40) continue;
+            ellipse(cr, x, y, rng.range(30, 60), 5);
+            setColor(cr, hex(0xffffff, 0.3));
+            cairo_fill(cr);
+        }
+    }
+    if (pl.night) {
+        // faint stars in the soft sky between the sharp ones
+        for (int i = 0; i < int(viewH / 9000 * 400); ++i) {
+            const double x = rng.range(0, kViewW), y = rng.range(0, viewH), r = rng.range(4, 9);
+            circle(cr, x, y, r);
+            setColor(cr, hex(0xffffff, rng.range(0.25, 0.6)));
+            cairo_fill(cr);
+        }
+    }
+    if (pl.mist) {
+        for (int i = 0; i < int(viewH / 9000 * 40); ++i) {
+            const double x = rng.range(-200, kViewW + 200), y = rng.range(0, viewH), r = rng.range(120, 260);
+            ellipse(cr, x, y, r * 2.2, r * 0.5);
+            setColor(cr, hex(0xffffff, 0.22));
+            cairo_fill(cr);
+        }
+    }
+    // the road's bed under its stones
+    cairo_new_path(cr);
+    pathThrough(cr, layout.road, viewH);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, hex(0x000000, 0.15));
+    cairo_set_line_width(cr, 124);
+    cairo_stroke_preserve(cr);
+    setColor(cr, pl.roadEdge);
+    cairo_set_line_width(cr, 100);
+    cairo_stroke(cr);
     return c;
 }
 
-std::string mapLayoutJson(int m, const MapLayout& layout) {
+std::string mapLayoutJson(int m, const MapLayout& layout, const std::vector<Decor>& decor) {
     const std::vector<Pt>& pts = layout.buttons;
     std::string j = "{\"picture\":\"Maps/MapView" + std::to_string(m) + "\",\"width\":" + std::to_string(kViewW) +
                     ",\"height\":" + std::to_string(layout.height) + ",\"buttons\":[";
     for (std::size_t i = 0; i < pts.size(); ++i) {
         if (i) j += ",";
         j += "[" + std::to_string(int(pts[i].x)) + "," + std::to_string(int(pts[i].y)) + "]";
+    }
+    j += "],\n\"decor\":\"Maps/MapDecor" + std::to_string(m) + "\",\"pieces\":[";
+    for (std::size_t i = 0; i < decor.size(); ++i) {
+        if (i) j += ",";
+        if (i % 8 == 0) j += "\n";
+        j += "[\"" + decor[i].sprite + "\"," + std::to_string(int(decor[i].x)) + "," + std::to_string(int(decor[i].y)) +
+             "]";
     }
     return j + "]}\n";
 }
@@ -609,7 +1330,30 @@ NamedPictures generateMapViews(const std::filesystem::path& dataDir) {
         const MapLayout layout = mapLayout(m);
         auto view = mapView(m, layout);
         view->writePng(dir / ("MapView" + std::to_string(m) + ".png"));
-        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, layout));
+        // The sharp pieces, one atlas per map at one pixel per design unit: the road's
+        // stones and the landmarks of the place.
+        const Place& pl = placeOf(m);
+        std::vector<SpriteDef> sprites;
+        for (int v = 0; v < 3; ++v) {
+            SpriteDef d;
+            d.name = "stone" + std::to_string(v);
+            d.image = stoneCanvas(pl, v);
+            sprites.push_back(std::move(d));
+        }
+        std::vector<Piece> kinds;
+        for (Piece k : pl.pieces)
+            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+        for (Piece k : kinds) {
+            SpriteDef d;
+            d.name = pieceName(k);
+            d.image = pieceCanvas(k, pl);
+            sprites.push_back(std::move(d));
+        }
+        writeAtlas(dir, "MapDecor" + std::to_string(m), sprites, 1024);
+        std::vector<Decor> decor = roadStones(layout);
+        const std::vector<Decor> marks = landmarks(m, layout);
+        decor.insert(decor.end(), marks.begin(), marks.end());
+        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, layout, decor));
         thumbs.emplace_back("MapView" + std::to_string(m), thumbOf(*view, 60));
     }
     return thumbs;
