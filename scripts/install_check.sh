@@ -36,8 +36,17 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/mahjong bin/mahjong-tool share/mahjong/Data/LevelData/level1.json \
          share/applications/com.tarnwick.Mahjong.desktop \
          share/icons/hicolor/512x512/apps/com.tarnwick.Mahjong.png \
-         share/metainfo/com.tarnwick.Mahjong.metainfo.xml; do
+         share/metainfo/com.tarnwick.Mahjong.metainfo.xml share/doc/mahjong/copyright \
+         share/man/man6/mahjong.6 share/man/man6/mahjong-tool.6; do
   [ -e "$work/prefix/$f" ] || { echo "install check: $f was not installed" >&2; exit 1; }
+done
+# The manual pages: no warnings from the formatter, and the version filled in.
+for page in "$work"/prefix/share/man/man6/*.6; do
+  warnings="$(LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z "$page" 2>&1)"
+  if [ -n "$warnings" ] || grep -q '@PROJECT_VERSION@' "$page"; then
+    echo "install check: the manual page $(basename "$page") is not well formed: $warnings" >&2
+    exit 1
+  fi
 done
 run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
 "$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
@@ -68,6 +77,10 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$build/package" >"$work/cpack
 fi
 deb="$(ls "$build"/package/mahjong_*.deb)"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+dpkg-deb --contents "$deb" >"$work/contents.txt"
+for f in ./usr/share/doc/mahjong/copyright ./usr/share/man/man6/mahjong.6 ./usr/share/man/man6/mahjong-tool.6; do
+  grep -qF " $f" "$work/contents.txt" || { echo "install check: the package holds no $f" >&2; exit 1; }
+done
 if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then
   dpkg -i "$deb" >/dev/null
   run_installed /usr/bin/mahjong /usr/share/mahjong
