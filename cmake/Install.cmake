@@ -65,10 +65,15 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${MAHJONG_DATA_INSTALL_DIR}
   PATTERN ".gitignore" EXCLUDE
   PATTERN "${cjk_font_name}" EXCLUDE)  # an older build copied it into the source tree
+# The link to the CJK face is relative (as Debian wants a link within /usr): it is worked out
+# when installing, from the prefix of that install, and resolves inside the root the tree is
+# installed into (DESTDIR, the package's root).
 install(CODE "
-  set(font_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts/${cjk_font_name}\")
-  message(STATUS \"Installing: \${font_link} -> ${MAHJONG_CJK_TEXT_FONT}\")
-  file(CREATE_LINK \"${MAHJONG_CJK_TEXT_FONT}\" \"\${font_link}\" SYMBOLIC)")
+  set(font_folder \"\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts\")
+  file(RELATIVE_PATH font_target \"\${font_folder}\" \"${MAHJONG_CJK_TEXT_FONT}\")
+  set(font_link \"\$ENV{DESTDIR}\${font_folder}/${cjk_font_name}\")
+  message(STATUS \"Installing: \${font_link} -> \${font_target}\")
+  file(CREATE_LINK \"\${font_target}\" \"\${font_link}\" SYMBOLIC)")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/UI/AppIcon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps
   RENAME ${MAHJONG_APP_ID}.png)

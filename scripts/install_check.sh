@@ -48,6 +48,12 @@ for page in "$work"/prefix/share/man/man6/*.6; do
     exit 1
   fi
 done
+# The CJK face is a relative link into the font package, and it resolves.
+font_link="$work/prefix/share/mahjong/fonts/wqy-microhei.ttc"
+case "$(readlink "$font_link")" in
+  /*|"") echo "install check: $font_link is not a relative link: $(readlink "$font_link")" >&2; exit 1 ;;
+esac
+[ -e "$font_link" ] || { echo "install check: $font_link -> $(readlink "$font_link") resolves to nothing" >&2; exit 1; }
 run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
 "$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
 
@@ -78,7 +84,8 @@ fi
 deb="$(ls "$build"/package/mahjong_*.deb)"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
 dpkg-deb --contents "$deb" >"$work/contents.txt"
-for f in ./usr/share/doc/mahjong/copyright ./usr/share/man/man6/mahjong.6 ./usr/share/man/man6/mahjong-tool.6; do
+for f in ./usr/share/doc/mahjong/copyright ./usr/share/man/man6/mahjong.6 ./usr/share/man/man6/mahjong-tool.6 \
+         "./usr/share/mahjong/fonts/wqy-microhei.ttc -> ../../fonts/truetype/wqy/wqy-microhei.ttc"; do
   grep -qF " $f" "$work/contents.txt" || { echo "install check: the package holds no $f" >&2; exit 1; }
 done
 if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then
@@ -90,6 +97,10 @@ else
   # the system's packages, hence --force-depends); removing the package must take it all.
   mkdir -p "$work/admin/updates" "$work/admin/info" "$work/root"
   touch "$work/admin/status" "$work/admin/available"
+  # The package's dependency on the CJK face, which its relative link points into, stands in
+  # the scratch root as a link to the system's.
+  mkdir -p "$work/root/usr/share/fonts/truetype/wqy"
+  ln -s /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$work/root/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
   dpkg_scratch=(dpkg --admindir="$work/admin" --instdir="$work/root" --force-depends --force-script-chrootless)
   "${dpkg_scratch[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
   run_installed "$work/root/usr/bin/mahjong" "$work/root/usr/share/mahjong"
