@@ -65,12 +65,19 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${MAHJONG_DATA_INSTALL_DIR}
   PATTERN ".gitignore" EXCLUDE
   PATTERN "${cjk_font_name}" EXCLUDE)  # an older build copied it into the source tree
-# The link to the CJK face is relative (as Debian wants a link within /usr): it is worked out
-# when installing, from the prefix of that install, and resolves inside the root the tree is
-# installed into (DESTDIR, the package's root).
+# The link to the CJK face is relative when the prefix shares the face's top folder (/usr for
+# the package and /usr/local), as Debian wants a link within /usr, so it resolves inside the
+# root the tree is installed into (DESTDIR, the package's root); under another top folder (a
+# prefix in the user's home) it is absolute, so the tree may still be moved. It is worked out
+# when installing, from the prefix of that install.
 install(CODE "
   set(font_folder \"\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts\")
-  file(RELATIVE_PATH font_target \"\${font_folder}\" \"${MAHJONG_CJK_TEXT_FONT}\")
+  string(REGEX MATCH \"^/[^/]+\" prefix_top \"\${CMAKE_INSTALL_PREFIX}\")
+  string(REGEX MATCH \"^/[^/]+\" font_top \"${MAHJONG_CJK_TEXT_FONT}\")
+  set(font_target \"${MAHJONG_CJK_TEXT_FONT}\")
+  if(prefix_top AND prefix_top STREQUAL font_top)
+    file(RELATIVE_PATH font_target \"\${font_folder}\" \"${MAHJONG_CJK_TEXT_FONT}\")
+  endif()
   set(font_link \"\$ENV{DESTDIR}\${font_folder}/${cjk_font_name}\")
   message(STATUS \"Installing: \${font_link} -> \${font_target}\")
   file(CREATE_LINK \"\${font_target}\" \"\${font_link}\" SYMBOLIC)")

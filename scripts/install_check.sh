@@ -48,12 +48,20 @@ for page in "$work"/prefix/share/man/man6/*.6; do
     exit 1
   fi
 done
-# The CJK face is a relative link into the font package, and it resolves.
+# The CJK face is a link into the font package that resolves: absolute from a prefix outside
+# /usr, like this one, and relative under /usr (DESTDIR; the package's is checked below).
 font_link="$work/prefix/share/mahjong/fonts/wqy-microhei.ttc"
-case "$(readlink "$font_link")" in
-  /*|"") echo "install check: $font_link is not a relative link: $(readlink "$font_link")" >&2; exit 1 ;;
-esac
 [ -e "$font_link" ] || { echo "install check: $font_link -> $(readlink "$font_link") resolves to nothing" >&2; exit 1; }
+font_target="$(readlink "$build/data/fonts/wqy-microhei.ttc")"
+DESTDIR="$work/staged" cmake --install "$build" --prefix /usr/local >/dev/null
+for link in "$font_link|$font_target" \
+            "$work/staged/usr/local/share/mahjong/fonts/wqy-microhei.ttc|../../../..${font_target#/usr}"; do
+  if [ "$(readlink "${link%%|*}")" != "${link#*|}" ]; then
+    echo "install check: ${link%%|*} -> $(readlink "${link%%|*}"), not ${link#*|}" >&2
+    exit 1
+  fi
+done
+rm -rf "$work/staged"
 run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
 "$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
 
