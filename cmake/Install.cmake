@@ -65,10 +65,22 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${MAHJONG_DATA_INSTALL_DIR}
   PATTERN ".gitignore" EXCLUDE
   PATTERN "${cjk_font_name}" EXCLUDE)  # an older build copied it into the source tree
+# The link to the CJK face is relative when the prefix shares the face's top folder (/usr for
+# the package and /usr/local), as Debian wants a link within /usr, so it resolves inside the
+# root the tree is installed into (DESTDIR, the package's root); under another top folder (a
+# prefix in the user's home) it is absolute, so the tree may still be moved. It is worked out
+# when installing, from the prefix of that install.
 install(CODE "
-  set(font_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts/${cjk_font_name}\")
-  message(STATUS \"Installing: \${font_link} -> ${MAHJONG_CJK_TEXT_FONT}\")
-  file(CREATE_LINK \"${MAHJONG_CJK_TEXT_FONT}\" \"\${font_link}\" SYMBOLIC)")
+  set(font_folder \"\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts\")
+  string(REGEX MATCH \"^/[^/]+\" prefix_top \"\${CMAKE_INSTALL_PREFIX}\")
+  string(REGEX MATCH \"^/[^/]+\" font_top \"${MAHJONG_CJK_TEXT_FONT}\")
+  set(font_target \"${MAHJONG_CJK_TEXT_FONT}\")
+  if(prefix_top AND prefix_top STREQUAL font_top)
+    file(RELATIVE_PATH font_target \"\${font_folder}\" \"${MAHJONG_CJK_TEXT_FONT}\")
+  endif()
+  set(font_link \"\$ENV{DESTDIR}\${font_folder}/${cjk_font_name}\")
+  message(STATUS \"Installing: \${font_link} -> \${font_target}\")
+  file(CREATE_LINK \"\${font_target}\" \"\${font_link}\" SYMBOLIC)")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/UI/AppIcon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps
   RENAME ${MAHJONG_APP_ID}.png)
@@ -76,6 +88,12 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licences of everything the package holds, and the manual pages of both programs.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+foreach(page IN ITEMS mahjong.6 mahjong-tool.6)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${CMAKE_BINARY_DIR}/packaging/man/${page} @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 
 # The Debian package "mahjong". Its library dependencies are read from the programs
 # (dpkg-shlibdeps); the font is named here.

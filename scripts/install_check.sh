@@ -36,9 +36,32 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/mahjong bin/mahjong-tool share/mahjong/Data/LevelData/level1.json \
          share/applications/com.tarnwick.Mahjong.desktop \
          share/icons/hicolor/512x512/apps/com.tarnwick.Mahjong.png \
-         share/metainfo/com.tarnwick.Mahjong.metainfo.xml; do
+         share/metainfo/com.tarnwick.Mahjong.metainfo.xml share/doc/mahjong/copyright \
+         share/man/man6/mahjong.6 share/man/man6/mahjong-tool.6; do
   [ -e "$work/prefix/$f" ] || { echo "install check: $f was not installed" >&2; exit 1; }
 done
+# The manual pages: no warnings from the formatter, and the version filled in.
+for page in "$work"/prefix/share/man/man6/*.6; do
+  warnings="$(LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z "$page" 2>&1)"
+  if [ -n "$warnings" ] || grep -q '@PROJECT_VERSION@' "$page"; then
+    echo "install check: the manual page $(basename "$page") is not well formed: $warnings" >&2
+    exit 1
+  fi
+done
+# The CJK face is a link into the font package that resolves: absolute from a prefix outside
+# /usr, like this one, and relative under /usr (DESTDIR; the package's is checked below).
+font_link="$work/prefix/share/mahjong/fonts/wqy-microhei.ttc"
+[ -e "$font_link" ] || { echo "install check: $font_link -> $(readlink "$font_link") resolves to nothing" >&2; exit 1; }
+font_target="$(readlink "$build/data/fonts/wqy-microhei.ttc")"
+DESTDIR="$work/staged" cmake --install "$build" --prefix /usr/local >/dev/null
+for link in "$font_link|$font_target" \
+            "$work/staged/usr/local/share/mahjong/fonts/wqy-microhei.ttc|../../../..${font_target#/usr}"; do
+  if [ "$(readlink "${link%%|*}")" != "${link#*|}" ]; then
+    echo "install check: ${link%%|*} -> $(readlink "${link%%|*}"), not ${link#*|}" >&2
+    exit 1
+  fi
+done
+rm -rf "$work/staged"
 run_installed "$work/prefix/bin/mahjong" "$work/prefix/share/mahjong"
 "$work/prefix/bin/mahjong-tool" validate "$work/prefix/share/mahjong/Data/LevelData/level1.json" >/dev/null
 
@@ -68,6 +91,11 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$build/package" >"$work/cpack
 fi
 deb="$(ls "$build"/package/mahjong_*.deb)"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+dpkg-deb --contents "$deb" >"$work/contents.txt"
+for f in ./usr/share/doc/mahjong/copyright ./usr/share/man/man6/mahjong.6 ./usr/share/man/man6/mahjong-tool.6 \
+         "./usr/share/mahjong/fonts/wqy-microhei.ttc -> ../../fonts/truetype/wqy/wqy-microhei.ttc"; do
+  grep -qF " $f" "$work/contents.txt" || { echo "install check: the package holds no $f" >&2; exit 1; }
+done
 if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then
   dpkg -i "$deb" >/dev/null
   run_installed /usr/bin/mahjong /usr/share/mahjong
@@ -77,6 +105,10 @@ else
   # the system's packages, hence --force-depends); removing the package must take it all.
   mkdir -p "$work/admin/updates" "$work/admin/info" "$work/root"
   touch "$work/admin/status" "$work/admin/available"
+  # The package's dependency on the CJK face, which its relative link points into, stands in
+  # the scratch root as a link to the system's.
+  mkdir -p "$work/root/usr/share/fonts/truetype/wqy"
+  ln -s /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$work/root/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
   dpkg_scratch=(dpkg --admindir="$work/admin" --instdir="$work/root" --force-depends --force-script-chrootless)
   "${dpkg_scratch[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
   run_installed "$work/root/usr/bin/mahjong" "$work/root/usr/share/mahjong"

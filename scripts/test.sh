@@ -22,10 +22,16 @@ count_ctest() {  # reads "N% tests passed, F tests failed out of T" from a ctest
   passed=$((passed + ${total:-0}))
 }
 
+generator_of() {  # the generator a build folder was configured with, Ninja for a new one
+  local found
+  found="$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null || true)"
+  echo "${found:-Ninja}"
+}
+
 bash scripts/setup.sh
 
 echo "== release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAHJONG_WERROR=ON >/dev/null
+cmake -S . -B build -G "$(generator_of build)" -DCMAKE_BUILD_TYPE=Release -DMAHJONG_WERROR=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" 2>&1 | tee build/ctest.log
 count_ctest build/ctest.log
@@ -35,8 +41,8 @@ bash scripts/install_check.sh build
 passed=$((passed + 1))
 
 echo "== sanitizer build (ASan + UBSan) with the fuzz targets"
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON -DMAHJONG_BENCH=OFF -DMAHJONG_WERROR=ON >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G "$(generator_of build-asan)" -DCMAKE_BUILD_TYPE=Debug \
+  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON -DMAHJONG_BENCH=OFF -DMAHJONG_WERROR=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" 2>&1 | tee build-asan/ctest.log

@@ -54,7 +54,9 @@ if [ ! -f "$sdl_prefix/.built" ]; then
   echo "web: building SDL2 for WebAssembly into $sdl_prefix"
   apt_dir="$cache/apt"
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$cache/src"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+  release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  [ -n "$release" ] || { echo "web: /etc/os-release names no VERSION_CODENAME, so no Debian release to fetch SDL2 from" >&2; exit 1; }
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $release main" \
     >"$apt_dir/sources.list"
   apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=$(id -un)")
