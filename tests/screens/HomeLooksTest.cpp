@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "PlayerStates.h"
 #include "ScreensFixture.h"
 #include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
@@ -39,26 +40,6 @@ struct Shot {
 };
 
 PlayerManager& Player() { return PlayerManager::Instance(); }
-
-// A player with `unlocked` levels open and today's daily reward already collected.
-void Played(int unlocked) {
-    Profile& p = Player().GetProfile();
-    p.level1SelectTutorialDone = true;
-    p.tutorialSpinDone = p.tutorialDailyChallengeDone = p.tutorialFreeGoldVideoAdsDone = true;
-    p.showRateAppLevelAt25 = true;
-    p.dailyRewardStartDay = Clock::Now().Date();
-    p.claimedRewardArray.fill(false);
-    p.claimedRewardArray[0] = true;
-    Player().GetProgress().SetUnlockedLevelsOfMap(0, unlocked);
-    for (int l = 1; l < unlocked; ++l) Player().GetProgress().SetStarsOfLevel(l, 1 + l % 3);
-}
-
-// The streak on its given day (0 for day 1), the days before it collected, today's not.
-void StreakOnDay(int day) {
-    Profile& p = Player().GetProfile();
-    p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
-    for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
-}
 
 MapSelectController* MapList() {
     for (Node* root : Engine::Instance().GetWorld().Roots())

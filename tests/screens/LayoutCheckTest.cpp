@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LayoutCheck.h"
+#include "PlayerStates.h"
 #include "ScreensFixture.h"
 #include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
@@ -53,26 +54,13 @@ namespace {
 
 PlayerManager& Player() { return PlayerManager::Instance(); }
 
-// A player with `unlocked` levels open, every guide of the home screen seen and today's
-// daily reward collected.
-void Played(int unlocked) {
+// A player with `unlocked` levels open, every guide of the home screen and of the level
+// start seen, and today's daily reward collected.
+void PlayedWithEveryGuideSeen(int unlocked) {
+    Played(unlocked);
     Profile& p = Player().GetProfile();
-    p.level1SelectTutorialDone = true;
-    p.tutorialSpinDone = p.tutorialDailyChallengeDone = p.tutorialFreeGoldVideoAdsDone = true;
     p.tutorialFreeHeartVideoAdsDone = true;
-    p.showRateAppLevelAt25 = true;
     p.level4WatchAdsTutorialDone = true;
-    p.dailyRewardStartDay = Clock::Now().Date();
-    p.claimedRewardArray.fill(false);
-    p.claimedRewardArray[0] = true;
-    Player().GetProgress().SetUnlockedLevelsOfMap(0, unlocked);
-    for (int l = 1; l < unlocked; ++l) Player().GetProgress().SetStarsOfLevel(l, 1 + l % 3);
-}
-
-void StreakOnDay(int day) {
-    Profile& p = Player().GetProfile();
-    p.dailyRewardStartDay = Clock::Now().Date() - TimeSpan::FromDays(day);
-    for (int i = 0; i < 7; ++i) p.claimedRewardArray[static_cast<std::size_t>(i)] = i < day;
 }
 
 template <typename T>
@@ -316,10 +304,10 @@ const std::vector<Case>& Cases() {
          },
          [](LayoutCheckTest& t) { t.Expect("a level file's start without a heart"); }, 7},
         {"HomeFirstLevel", SceneId::LevelSelect, [] {}, [](LayoutCheckTest& t) { t.Expect("the first level's guide"); }},
-        {"HomePages", SceneId::LevelSelect, [] { Played(14); }, EveryPage},
+        {"HomePages", SceneId::LevelSelect, [] { PlayedWithEveryGuideSeen(14); }, EveryPage},
         {"HomeHeartsEmptyGoldZero", SceneId::LevelSelect,
          [] {
-             Played(14);
+             PlayedWithEveryGuideSeen(14);
              Player().GetProfile().Heart = 0;
              Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow();
              Player().GetProfile().Gold = 0;
@@ -327,14 +315,14 @@ const std::vector<Case>& Cases() {
          EveryPage},
         {"HomeHeartsUnlimitedGoldMost", SceneId::LevelSelect,
          [] {
-             Played(14);
+             PlayedWithEveryGuideSeen(14);
              Player().GetProfile().ActivateInfiniteHeart(TimeSpan::FromHours(23));
              Player().GetProfile().Gold = 99999;
          },
          EveryPage},
         {"HomeSpinGuide", SceneId::LevelSelect,
          [] {
-             Played(6);
+             PlayedWithEveryGuideSeen(6);
              Player().GetProfile().tutorialSpinDone = false;
          },
          [](LayoutCheckTest& t) {
@@ -345,7 +333,7 @@ const std::vector<Case>& Cases() {
          }},
         {"HomeChallengesGuide", SceneId::LevelSelect,
          [] {
-             Played(12);
+             PlayedWithEveryGuideSeen(12);
              Player().GetProfile().tutorialDailyChallengeDone = false;
          },
          [](LayoutCheckTest& t) {
@@ -356,14 +344,14 @@ const std::vector<Case>& Cases() {
          }},
         {"HomeNewMapGuide", SceneId::LevelSelect,
          [] {
-             Played(60);
+             PlayedWithEveryGuideSeen(60);
              Player().SetCurrentPlayingLevel(60);
              Player().ProcessWinCurrentLevel(3);
          },
          [](LayoutCheckTest& t) { t.Expect("the new map's guide"); }},
         {"HomeClaimedChallenge", SceneId::LevelSelect,
          [] {
-             Played(14);
+             PlayedWithEveryGuideSeen(14);
              const auto list = Player().GetCurrentChallenges();
              Player().fulfillingChallenge(list[0].challengeType, list[0].target);
          },
@@ -395,19 +383,19 @@ const std::vector<Case>& Cases() {
          }},
         {"DailyRewardDay1", SceneId::LevelSelect,
          [] {
-             Played(3);
+             PlayedWithEveryGuideSeen(3);
              StreakOnDay(0);
          },
          [](LayoutCheckTest& t) { t.Expect("the daily reward on day 1"); }},
         {"DailyRewardDay7", SceneId::LevelSelect,
          [] {
-             Played(20);
+             PlayedWithEveryGuideSeen(20);
              StreakOnDay(6);
          },
          [](LayoutCheckTest& t) { t.Expect("the daily reward on day 7"); }},
         {"Spin", SceneId::LevelSelect,
          [] {
-             Played(8);
+             PlayedWithEveryGuideSeen(8);
              Player().GetCurrentChallenges();
              Player().unlockSpin();
          },
@@ -425,12 +413,12 @@ const std::vector<Case>& Cases() {
              t.Wait(1.3);
              t.Expect("the spin wheel turning");
          }},
-        {"LevelStart", SceneId::LevelSelect, [] { Played(45); },
+        {"LevelStart", SceneId::LevelSelect, [] { PlayedWithEveryGuideSeen(45); },
          [](LayoutCheckTest& t) {
              OpenLevelStart(t, 42);
              t.Expect("the level start popup");
          }},
-        {"LevelStartGuides", SceneId::LevelSelect, [] { Played(45); },
+        {"LevelStartGuides", SceneId::LevelSelect, [] { PlayedWithEveryGuideSeen(45); },
          [](LayoutCheckTest& t) {
              for (int level : {1, 2, 3, 12, 15, 23, 30, 36}) {
                  OpenLevelStart(t, level);
@@ -442,7 +430,7 @@ const std::vector<Case>& Cases() {
          }},
         {"LevelStartVideoGuide", SceneId::LevelSelect,
          [] {
-             Played(5);
+             PlayedWithEveryGuideSeen(5);
              Player().GetProfile().level4WatchAdsTutorialDone = false;
          },
          [](LayoutCheckTest& t) {
@@ -464,7 +452,7 @@ const std::vector<Case>& Cases() {
          }},
         // The map's own 60 level buttons and their star rows, scrolled from the first level to
         // the last.
-        {"HomeMapLevelButtons", SceneId::LevelSelect, [] { Played(60); },
+        {"HomeMapLevelButtons", SceneId::LevelSelect, [] { PlayedWithEveryGuideSeen(60); },
          [](LayoutCheckTest& t) {
              HomeController* home = Home();
              ASSERT_NE(home->mapParent, nullptr);
@@ -476,13 +464,13 @@ const std::vector<Case>& Cases() {
          }},
         {"MapSelect", SceneId::MapSelectionScene,
          [] {
-             Played(40);
+             PlayedWithEveryGuideSeen(40);
              Player().GetProgress().SetUnlockedLevelsOfMap(1, 3);
          },
          [](LayoutCheckTest& t) { t.Expect("the map list"); }},
         {"MapSelectUnlock", SceneId::MapSelectionScene,
          [] {
-             Played(60);
+             PlayedWithEveryGuideSeen(60);
              Player().SetCurrentPlayingLevel(60);
              Player().ProcessWinCurrentLevel(3);
          },
@@ -511,7 +499,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, Size>>& inf
 std::vector<Case> GuidedLevels() {
     std::vector<Case> cases = Cases();
     for (int level : {1, 5, 6, 8, 13, 29, 32, 35, 61, 121, 181}) {
-        Case c{"LevelGuide" + std::to_string(level), SceneId::GamePlay, [] { Played(200); },
+        Case c{"LevelGuide" + std::to_string(level), SceneId::GamePlay, [] { PlayedWithEveryGuideSeen(200); },
                [level](LayoutCheckTest& t) {
                    t.Expect(("the guide of level " + std::to_string(level)).c_str());
                    for (int step = 1; step <= 3; ++step) {
