@@ -266,6 +266,19 @@ void GamePlay::ConnectUI() {
         }
     }));
     UpdatePriceAndItemAmount();
+    // The item buttons follow the player's items, whatever changes them (a purchase, a
+    // video's reward, a popup's grant); what they hold now was shown just above.
+    // Only the count and the price: what a lesson locked stays locked.
+    itemCountsBound_ = false;
+    for (const ItemType type : ingameItemsType()) {
+        uiSubscriptions_.push_back(Player().Values().Item(type).Subscribe([this, type](int) {
+            if (!itemCountsBound_ || toolTest || !gameplayUI) return;
+            const ItemButton* button = gameplayUI->ButtonFor(type);
+            if (!button || button->Locked()) return;
+            ShowItemCount(type, itemBoughtTimes(type));
+        }));
+    }
+    itemCountsBound_ = true;
 }
 
 void GamePlay::refreshWrappedTiles() {
@@ -629,13 +642,7 @@ void GamePlay::UpdatePriceAndItemAmount() {
         if (!gameplayUI) continue;
         if (Player().IsIngameItemUnlocked(index)) {
             gameplayUI->SetUnlock(type);
-            const int owned = Player().GetCurrentItemAmount(type);
-            if (owned <= 0) {
-                gameplayUI->ShowItemPrice(type, Constant::GetIngameItemPrice(type, bought));
-                if (type == ItemType::Light) gameplayUI->ShowItemFree(type, true);
-            } else {
-                gameplayUI->ShowItemAmount(type, owned);
-            }
+            ShowItemCount(type, bought);
         } else {
             gameplayUI->LockItem(type);
         }
@@ -643,6 +650,16 @@ void GamePlay::UpdatePriceAndItemAmount() {
     // The highlight stays off once used, and add-time stays off on untimed levels.
     if (gameplayUI && usedLightItem_) gameplayUI->SetItemDisable(ItemType::Light);
     if (gameplayUI && !HasGoal(GameCondition::timeLimit)) gameplayUI->SetItemDisable(ItemType::Time);
+}
+
+void GamePlay::ShowItemCount(ItemType type, int bought) {
+    const int owned = Player().GetCurrentItemAmount(type);
+    if (owned <= 0) {
+        gameplayUI->ShowItemPrice(type, Constant::GetIngameItemPrice(type, bought));
+        if (type == ItemType::Light) gameplayUI->ShowItemFree(type, true);
+    } else {
+        gameplayUI->ShowItemAmount(type, owned);
+    }
 }
 
 bool GamePlay::Playing() const {

@@ -226,6 +226,8 @@ private:
     std::vector<std::pair<ItemType, int>> itemBoughtTimes_;
     ComboSystem comboSystem_;
     std::vector<Subscription> uiSubscriptions_;
+    bool itemCountsBound_ = false;  // the item buttons follow the player's counts
+    void ShowItemCount(ItemType type, int bought);
     bool itemButtonsConnected_ = false;
     bool registeredBack_ = false;
     bool left_ = false;

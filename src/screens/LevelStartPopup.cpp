@@ -92,7 +92,10 @@ void LevelStartPopup::Init() {
     if (adsBox) adsBox->OnPriceButtonClick = [this] { OnAdsPriceClick(); };
     if (adsBox) adsBox->OnWatchAdsButtonClick = [this] { onAdsVideoClick(); };
     setupTutorial();
-    RefreshAllSlots();
+    // The slots' counts follow the player's items, whatever changes them.
+    for (int s = 0; s < 4; ++s)
+        itemValues_[static_cast<std::size_t>(s)] =
+            Player().Values().Item(itemTypes[s]).Subscribe([this, s](int) { RefreshSlot(s); });
 }
 
 void LevelStartPopup::setupTutorial() {
@@ -195,6 +198,7 @@ void LevelStartPopup::DisposeTutorial() {
 }
 
 void LevelStartPopup::OnDestroy() {
+    for (Subscription& values : itemValues_) values.Dispose();
     DisposeTutorial();
     BasicPopup::OnDestroy();
 }

@@ -11,6 +11,7 @@
 #include "screens/BasicPopup.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/ItemType.h"
+#include "utils/Observable.h"
 
 namespace Mahjong::Gameplay {
 class GameplayMissionUI;
@@ -78,6 +79,7 @@ public:
     bool AskedWatchVideo() const { return askedVideo_; }
 
 private:
+    std::array<Subscription, 4> itemValues_;  // the player's count of each slot's item
     void SetChecked(int slot, bool on);
     void CloseTutorial();
     // The queue leaves the event bus (on play, on close, with the popup).

@@ -72,6 +72,19 @@ TEST_F(GameplayTest, OwnedItemsGoFirstThenGoldAtRisingPricesStartingAgainOnRetry
     EXPECT_EQ(Player().GetCurrentGold(), 700);
 }
 
+// The item buttons show the player's count whatever changed it: here a grant made outside
+// the level's own buttons while the level is on screen.
+TEST_F(GameplayTest, TheItemButtonsFollowThePlayersItems) {
+    Player().GetProfile().Gold = 1000;
+    Player().AddItemToProfile(ItemType::Hint, 2);
+    StartLevel(LevelJson(SpacedPairs(6)), 20);
+    ASSERT_EQ(ui().ItemHintBtn->itemAmountText->Text(), "2");
+    Player().AddItemToProfile(ItemType::Hint, 3);
+    EXPECT_EQ(ui().ItemHintBtn->itemAmountText->Text(), "5");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Player().ConsumeItem(ItemType::Hint));
+    EXPECT_EQ(ui().ItemHintBtn->PriceString(), "<sprite name=\"gold\"> 90");
+}
+
 TEST_F(GameplayTest, NotEnoughGoldChangesNothingButTheToast) {
     Player().GetProfile().Gold = 50;
     StartLevel(LevelJson(SpacedPairs(3)), 20);

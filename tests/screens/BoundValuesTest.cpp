@@ -108,6 +108,25 @@ TEST_F(BoundValues, ABoosterBoughtInTheLevelStartPopupShowsOnTheGoldBarBehindIt)
     EXPECT_EQ(GoldShown(), std::to_string(Saved().Gold));
 }
 
+TEST_F(BoundValues, TheLevelStartPopupsSlotsFollowThePlayersItems) {
+    Progress(0, 5);
+    RewardCollectedToday();
+    Player().GetProgress().unlockedBoostItem[0] = true;
+    const ItemType booster = LevelStartPopup::itemTypes[0];
+    Player().GetProfile().Inventory.Set(booster, 0);
+    Enter();
+    TapNode(Home()->_levelButtons[4]->GetNode());
+    StepSeconds(1);
+    auto* start = TopHandler<LevelStartPopup>();
+    ASSERT_NE(start, nullptr);
+    Gameplay::ItemButton* slot = start->buttons[0];
+    ASSERT_FALSE(slot->groupItemAmount->ActiveSelf()) << "none owned: the slot shows its price";
+    // Granted while the popup is open (a reward popup over it, say).
+    Player().AddItemToProfile(booster, 2);
+    EXPECT_TRUE(slot->groupItemAmount->ActiveSelf());
+    EXPECT_EQ(slot->itemAmountText->Text(), "2");
+}
+
 TEST_F(BoundValues, AShopPackShowsOnBothBarsAndCoversTheRefillsAtOnce) {
     Progress(0, 5);
     RewardCollectedToday();
