@@ -9,6 +9,10 @@
 #include "utils/FileIO.h"
 #include "utils/Log.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -232,6 +236,10 @@ std::size_t Resources::Trim() {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // What the pictures let go of leaves the heap's free memory too, not only the cache.
+    if (forgotten > 0) malloc_trim(0);
+#endif
     return forgotten;
 }
 
