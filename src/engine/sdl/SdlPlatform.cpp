@@ -25,6 +25,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(MAHJONG_HAVE_LIBPNG)
+#include <png.h>
+#endif
 
 namespace engine::sdl {
 
@@ -147,6 +150,7 @@ public:
         SDL_UnlockTexture(main.tex);
     }
     long CopyPixels() const { return pixels_; }
+    std::size_t CopyBytes() const override { return static_cast<std::size_t>(pixels_) * 4; }
 
     // The software renderer scales every pixel of every draw (several times slower than a
     // straight copy). A part of this texture drawn at the same other size for a few frames
@@ -171,26 +175,39 @@ public:
         if (c.streak < kSteadyFrames) return nullptr;
         if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) DropUnused(frame, 0);
         if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!out) return nullptr;
-        SDL_Surface* source = BeginReading();
-        if (!source) {
-            SDL_FreeSurface(out);
+        // Scaled straight into the copy's own pixels: the copy is never held twice.
+        SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!made) return nullptr;
+        bool stretched = false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* source = out ? BeginReading() : nullptr;
+            if (source) {
+                SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+                SDL_Rect from = src;
+                stretched = SDL_SoftStretchLinear(source, &from, out, nullptr) == 0;
+                EndReading(source);
+            }
+            if (out) SDL_FreeSurface(out);
+            SDL_UnlockTexture(made);
+        }
+        if (!stretched) {
+            SDL_DestroyTexture(made);
             return nullptr;
         }
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_Rect from = src;
-        const bool stretched = SDL_SoftStretchLinear(source, &from, out, nullptr) == 0;
-        EndReading(source);
-        if (stretched) {
-            if (SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, out)) {
-                c.texture.Init(made, main.opaque);
-                c.pixels = static_cast<long>(w) * h;
-                pixels_ += c.pixels;
-            }
-        }
-        SDL_FreeSurface(out);
-        return c.texture.tex ? &c.texture : nullptr;
+        c.texture.Init(made, main.opaque);
+        c.pixels = static_cast<long>(w) * h;
+        pixels_ += c.pixels;
+        return &c.texture;
+    }
+
+    void ReleaseCopies() override {
+        for (auto& [key, copy] : scaled_)
+            if (copy.texture.tex && *alive_) SDL_DestroyTexture(copy.texture.tex);
+        scaled_.clear();
+        pixels_ = 0;
     }
 
     // Frees copies not drawn for a while.
@@ -263,6 +280,10 @@ public:
     }
 
     std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string* error) override {
+#if defined(MAHJONG_HAVE_LIBPNG)
+        if (software_)
+            if (auto t = LoadPngInPlace(file)) return t;
+#endif
         SDL_Surface* s = IMG_Load(file.string().c_str());
         if (!s) {
             if (error) *error = IMG_GetError();
@@ -362,7 +383,7 @@ public:
     void Begin(Color clear) override {
         ++frame_;
         // A copy scaled for a picture that is no longer drawn at that size (a splash, the
-        // scene before) is let go within a second of frames.
+        // scene before) is let go within a quarter of a second of frames.
         if (frame_ % kCopyCheckFrames == 0)
             for (SdlTexture* t : *live_)
                 if (t->CopyPixels() > 0) t->DropUnused(frame_, kCopyCheckFrames);
@@ -459,9 +480,59 @@ public:
     void Present() override { SDL_RenderPresent(renderer_); }
 
 private:
+#if defined(MAHJONG_HAVE_LIBPNG)
+    // A PNG decoded straight into the software renderer's streaming texture, whose pixels
+    // are ARGB8888 (B, G, R, A bytes in memory): loading the picture never holds it twice.
+    // Null when the file is not a PNG this can read; SDL_image then tries it (and says why).
+    std::shared_ptr<Texture> LoadPngInPlace(const std::filesystem::path& file) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, file.string().c_str())) return nullptr;
+        const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+        // Colour maps and 16-bit channels are left to SDL_image, which reads them as they are.
+        if ((image.format & (PNG_FORMAT_FLAG_COLORMAP | PNG_FORMAT_FLAG_LINEAR)) != 0 || image.width == 0 ||
+            image.height == 0 || image.width > 16384 || image.height > 16384) {
+            png_image_free(&image);
+            return nullptr;
+        }
+        image.format = PNG_FORMAT_BGRA;
+        const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+        if (ok) {
+            ok = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+            SDL_UnlockTexture(t);
+        }
+        png_image_free(&image);
+        if (!ok) {
+            if (t) SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        return std::make_shared<SdlTexture>(t, w, h, alive_, live_, true, opaque);
+    }
+#endif
+
     // s belongs to the caller, who frees it after; its pixels may be rewritten here.
     std::shared_ptr<Texture> FromSurface(SDL_Surface* s, std::string* error) {
         const bool opaque = s->format->Amask == 0 && SDL_HasColorKey(s) == SDL_FALSE;
+        // The software renderer's streaming texture gets the picture converted straight into
+        // its pixels: loading holds the decoded picture and the texture, nothing between.
+        if (software_ && !SDL_ISPIXELFORMAT_INDEXED(s->format->format) && SDL_HasColorKey(s) == SDL_FALSE) {
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+                SDL_UnlockTexture(t);
+                if (ok) return std::make_shared<SdlTexture>(t, s->w, s->h, alive_, live_, true, opaque);
+            }
+            if (error) *error = SDL_GetError();
+            if (t) SDL_DestroyTexture(t);
+            return nullptr;
+        }
         // Pictures and text become ARGB8888, the format the software renderer blits fastest
         // (about ten times faster than from RGBA8888) and native to the OpenGL one. A PNG
         // with alpha comes as RGBA8888 in memory: its red and blue bytes swap places where
@@ -503,7 +574,7 @@ private:
         return std::make_shared<SdlTexture>(t, w, h, alive_, live_, readable, opaque);
     }
 
-    static constexpr std::uint64_t kCopyCheckFrames = 60;
+    static constexpr std::uint64_t kCopyCheckFrames = 15;
     SDL_Renderer* renderer_;
     AliveToken alive_;
     TextureSet live_ = std::make_shared<std::set<SdlTexture*>>();
