@@ -32,6 +32,11 @@ public:
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Lets go of what the renderer made from the picture to draw it faster (copies scaled
+    // to the sizes it was drawn at); they are made again when needed.
+    virtual void ReleaseCopies() {}
+    // The bytes those copies hold.
+    virtual std::size_t CopyBytes() const { return 0; }
     std::uint64_t Id() const { return id_; }
 
 private:

@@ -9,6 +9,10 @@
 #include "utils/FileIO.h"
 #include "utils/Log.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -156,6 +160,13 @@ bool Resources::Exists(std::string_view path) const {
 
 std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return &it->second;
+    // A new scene loads its pictures while the last one's are still cached (they are let go
+    // once it has started): what the renderer made to draw those faster goes first, so that
+    // it never stands in memory beside the new scene's pictures.
+    for (auto& [key, cached] : sprites_)
+        if (Unheld(cached))
+            for (const auto& sp : cached)
+                if (sp->texture) sp->texture->ReleaseCopies();
     std::vector<SpritePtr> list;
     const std::string key(path);
     if (!SafePath(path)) {
@@ -210,28 +221,35 @@ std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
 
 std::vector<SpritePtr> Resources::LoadAll(std::string_view path) { return *Cached(path); }
 
+bool Resources::Unheld(const std::vector<SpritePtr>& list) {
+    // Only the cache holds each sprite, and only these sprites hold their textures: a
+    // texture still shown through a copied sprite keeps the entry (forgetting it would
+    // load the picture a second time beside the one on screen).
+    bool unused = !list.empty();
+    std::map<const Texture*, long> holders;
+    for (const auto& sp : list) {
+        if (sp.use_count() != 1) unused = false;
+        if (sp->texture) ++holders[sp->texture.get()];
+    }
+    for (const auto& sp : list)
+        if (unused && sp->texture && sp->texture.use_count() != holders[sp->texture.get()]) unused = false;
+    return unused;
+}
+
 std::size_t Resources::Trim() {
     std::size_t forgotten = 0;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        const auto& list = it->second;
-        // Only the cache holds each sprite, and only these sprites hold their textures: a
-        // texture still shown through a copied sprite keeps the entry (forgetting it would
-        // load the picture a second time beside the one on screen).
-        bool unused = !list.empty();
-        std::map<const Texture*, long> holders;
-        for (const auto& sp : list) {
-            if (sp.use_count() != 1) unused = false;
-            if (sp->texture) ++holders[sp->texture.get()];
-        }
-        for (const auto& sp : list)
-            if (unused && sp->texture && sp->texture.use_count() != holders[sp->texture.get()]) unused = false;
-        if (unused) {
+        if (Unheld(it->second)) {
             it = sprites_.erase(it);
             ++forgotten;
         } else {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // What the pictures let go of leaves the heap's free memory too, not only the cache.
+    if (forgotten > 0) malloc_trim(0);
+#endif
     return forgotten;
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
     std::vector<SpritePtr>* Cached(std::string_view path);
+    // Whether nothing outside the cache holds these sprites or their textures.
+    static bool Unheld(const std::vector<SpritePtr>& list);
     std::filesystem::path DefaultFontFile() const;
 
     RenderBackend* renderer_;

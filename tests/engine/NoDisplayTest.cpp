@@ -10,8 +10,10 @@
 
 namespace {
 
+using engine::sdl::DrawsInSoftware;
 using engine::sdl::InvisibleDisplayReason;
 using engine::sdl::MayShowMessageBox;
+using engine::sdl::NamesSoftwareRenderer;
 
 TEST(NoDisplay, AScreenlessFallbackNobodyAskedForIsRefusedWithItsReason) {
     const struct {
@@ -44,6 +46,40 @@ TEST(NoDisplay, AMessageBoxOnlyWhereAPlayerMayBeLooking) {
     EXPECT_FALSE(MayShowMessageBox(true, "x11"));
     EXPECT_FALSE(MayShowMessageBox(false, "dummy"));
     EXPECT_FALSE(MayShowMessageBox(false, "offscreen"));
+}
+
+// Naming the software renderer takes the same path as the game's own choice of it on a
+// display that draws OpenGL on the CPU: a window with no OpenGL behind it at all.
+TEST(NoDisplay, TheSoftwareRendererNamedIsTheOneTheGameChoosesOnACpuDisplay) {
+    const struct {
+        bool headless, softwareRenderer, openglOnCpu;
+        const char* named;
+        bool glOnCpu, software;
+    } cases[] = {
+        {false, false, false, "", true, true},           // the game's own choice
+        {false, false, false, "software", true, true},   // named: the same
+        {false, false, false, "software", false, true},  // named on a graphics chip: software still
+        {false, false, false, "SOFTWARE", false, true},
+        {false, false, true, "software", true, true},    // named beats keeping OpenGL to measure it
+        {false, false, false, "", false, false},         // a graphics chip draws OpenGL
+        {false, false, false, "opengl", true, false},    // another renderer named is respected
+        {false, false, false, "opengles2", true, false},
+        {false, false, false, "softwares", true, false},
+        {false, false, true, "", true, false},           // OpenGL kept on the CPU to measure it
+        {true, false, false, "opengl", false, true},     // headless always draws in software
+        {false, true, false, "opengl", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("named '") + c.named + "' headless " + std::to_string(c.headless) + " software " +
+                     std::to_string(c.softwareRenderer) + " openglOnCpu " + std::to_string(c.openglOnCpu) +
+                     " glOnCpu " + std::to_string(c.glOnCpu));
+        EXPECT_EQ(DrawsInSoftware(c.headless, c.softwareRenderer, c.openglOnCpu, c.named, c.glOnCpu), c.software);
+    }
+    EXPECT_TRUE(NamesSoftwareRenderer("software"));
+    EXPECT_TRUE(NamesSoftwareRenderer("Software"));
+    EXPECT_FALSE(NamesSoftwareRenderer(""));
+    EXPECT_FALSE(NamesSoftwareRenderer("soft"));
+    EXPECT_FALSE(NamesSoftwareRenderer("opengl"));
 }
 
 }  // namespace

@@ -185,5 +185,71 @@ TEST_F(ResourcesTest, ANewSceneLetsGoOfThePicturesOnlyTheOldOneShowed) {
     EXPECT_NE(res.Load("Maps/Map1")->texture, nullptr);
 }
 
+// A picture drawn at another size than its own is drawn from a copy scaled once; the copy
+// is held while the picture is drawn at that size, and let go once it is not (a splash
+// drawn for the first moments, a sprite hidden), though the picture itself stays.
+TEST_F(ResourcesTest, AScaledCopyIsHeldOnlyWhileItIsDrawn) {
+    PaintPicture("UI/Splash.png", {{{0, 0, 20, 20}, Color::Hex(0xff8000)}});
+    Resources& res = game().GetResources();
+    const SpritePtr splash = res.Load("UI/Splash");
+    ASSERT_TRUE(splash && splash->texture);
+    Node* canvas = Node::Create("canvas");
+    canvas->AddBehaviour<Canvas>();
+    Node* shown = Node::Create("splash", canvas);
+    const float k = 1 / Screen::Scale();
+    shown->AddBehaviour<SpriteRenderer>(splash)->SetSize({60 * k, 60 * k});  // 60 output pixels a side
+    game().StepFrames(5);
+    EXPECT_EQ(splash->texture->CopyBytes(), 60u * 60u * 4u) << "the picture is not drawn from one scaled copy";
+
+    shown->SetActive(false);
+    game().StepFrames(40);
+    EXPECT_EQ(splash->texture->CopyBytes(), 0u) << "a copy nobody draws stays in memory";
+
+    shown->SetActive(true);
+    game().StepFrames(5);
+    EXPECT_EQ(splash->texture->CopyBytes(), 60u * 60u * 4u) << "the copy is not made again when needed";
+}
+
+// The next scene's pictures load while the last scene's are still cached (they are let go
+// two frames after it starts): the copies made to draw the old ones go before the new
+// pictures load, so that they never stand in memory beside them.
+TEST_F(ResourcesTest, ANewScenesPicturesLoadAfterTheOldScenesCopiesAreGone) {
+    PaintPicture("Maps/Map1.png", {{{0, 0, 20, 20}, Color::Hex(0xff0000)}});
+    PaintPicture("Maps/Map2.png", {{{0, 0, 20, 20}, Color::Hex(0x00ff00)}});
+    PaintPicture("UI/Frame.png", {{{0, 0, 20, 20}, Color::Hex(0x0000ff)}});
+    Resources& res = game().GetResources();
+    const float k = 1 / Screen::Scale();
+    auto show = [&](const char* path) {
+        Node* canvas = Node::Create("canvas");
+        canvas->AddBehaviour<Canvas>();
+        Node::Create(path, canvas)->AddBehaviour<SpriteRenderer>(res.Load(path))->SetSize({50 * k, 50 * k});
+    };
+    std::weak_ptr<Texture> map1, frame;
+    std::size_t map1CopiesAtNextLoad = 1, frameCopiesAtNextLoad = 0;
+    game().Scenes().Register("Map1", [&] {
+        Node::Create("cam")->AddBehaviour<Camera>();
+        show("Maps/Map1");
+        show("UI/Frame");
+    });
+    game().Scenes().Register("Map2", [&] {
+        Node::Create("cam")->AddBehaviour<Camera>();
+        show("UI/Frame");
+        show("Maps/Map2");  // a picture not cached yet
+        if (auto t = map1.lock()) map1CopiesAtNextLoad = t->CopyBytes();
+        if (auto t = frame.lock()) frameCopiesAtNextLoad = t->CopyBytes();
+    });
+    game().Scenes().LoadScene("Map1");
+    game().StepFrames(5);
+    map1 = res.Load("Maps/Map1")->texture;
+    frame = res.Load("UI/Frame")->texture;
+    ASSERT_EQ(map1.lock()->CopyBytes(), 50u * 50u * 4u);
+    ASSERT_EQ(frame.lock()->CopyBytes(), 50u * 50u * 4u);
+
+    game().Scenes().LoadScene("Map2");
+    game().StepFrames(1);
+    EXPECT_EQ(map1CopiesAtNextLoad, 0u) << "the old scene's copies stood beside the new scene's pictures";
+    EXPECT_EQ(frameCopiesAtNextLoad, 50u * 50u * 4u) << "a picture the new scene shows lost its copy";
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -22,22 +22,27 @@
 #if defined(MAHJONG_HAVE_X11)
 #include <X11/Xlib.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(MAHJONG_HAVE_LIBPNG)
+#include <png.h>
+#endif
 
 namespace engine::sdl {
 
 namespace {
 
-// Whether OpenGL in a window would be drawn by the CPU, told before any OpenGL is loaded
-// (loading Mesa's CPU rasteriser alone costs tens of MB): an X server without direct
-// rendering (Xvfb, a remote display) leaves Mesa nothing but llvmpipe. A renderer the user
-// names (SDL_RENDER_DRIVER) is always respected.
-bool RendererNamedByUser() {
+// The renderer the user names (SDL_RENDER_DRIVER), or empty.
+std::string RendererNamedByUser() {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return asked && *asked;
+    return asked ? asked : "";
 }
 
+// Whether OpenGL in a window would be drawn by the CPU, told before any OpenGL is loaded
+// (loading Mesa's CPU rasteriser alone costs tens of MB): an X server without direct
+// rendering (Xvfb, a remote display) leaves Mesa nothing but llvmpipe.
 bool GlWouldRunOnCpu() {
-    if (RendererNamedByUser()) return false;
     if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0)
         return true;
 #if defined(MAHJONG_HAVE_X11)
@@ -55,6 +60,10 @@ bool GlWouldRunOnCpu() {
     return false;
 #endif
 }
+
+// Each live texture, so that the renderer can let go of the scaled copies nobody draws.
+class SdlTexture;
+using TextureSet = std::shared_ptr<std::set<SdlTexture*>>;
 
 // A browser tab put behind another (or a phone's browser sent away) hides the page: the
 // game's moment to keep what it would otherwise lose, as a minimised window is.
@@ -104,31 +113,51 @@ struct ModulatedTexture {
 
 class SdlTexture final : public Texture {
 public:
-    // source: the pixels, kept by the software renderer to make pre-scaled copies.
-    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive, SDL_Surface* source, bool opaque = false)
-        : w_(w), h_(h), alive_(std::move(alive)), source_(source) {
+    // readable: a streaming texture of the software renderer, whose pixels are the ones it
+    // draws from and can be read in place to make pre-scaled copies (no second copy of the
+    // picture is kept for them).
+    SdlTexture(SDL_Texture* t, int w, int h, AliveToken alive, TextureSet live, bool readable, bool opaque = false)
+        : w_(w), h_(h), alive_(std::move(alive)), live_(std::move(live)), readable_(readable) {
         main.Init(t, opaque);
+        live_->insert(this);
     }
     ~SdlTexture() override {
+        live_->erase(this);
         if (*alive_) {
             SDL_DestroyTexture(main.tex);
             for (auto& [key, copy] : scaled_)
                 if (copy.texture.tex) SDL_DestroyTexture(copy.texture.tex);
         }
-        if (source_) SDL_FreeSurface(source_);
     }
     int Width() const override { return w_; }
     int Height() const override { return h_; }
 
     ModulatedTexture main;
-    SDL_Surface* Source() const { return source_; }
+
+    // The texture's own pixels, read in place (ARGB8888), while the returned surface lives;
+    // null when they cannot be read so. Free it with EndReading.
+    SDL_Surface* BeginReading() {
+        if (!readable_ || !*alive_) return nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(main.tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w_, h_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) SDL_UnlockTexture(main.tex);
+        return s;
+    }
+    void EndReading(SDL_Surface* s) {
+        SDL_FreeSurface(s);
+        SDL_UnlockTexture(main.tex);
+    }
+    long CopyPixels() const { return pixels_; }
+    std::size_t CopyBytes() const override { return static_cast<std::size_t>(pixels_) * 4; }
 
     // The software renderer scales every pixel of every draw (several times slower than a
     // straight copy). A part of this texture drawn at the same other size for a few frames
     // in a row (a board fitted to the screen) gets a copy scaled once; sizes that change
     // every frame (a scaling tween) are drawn directly.
     ModulatedTexture* Scaled(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h, std::uint64_t frame) {
-        if (!source_ || w <= 0 || h <= 0 || static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
+        if (!readable_ || w <= 0 || h <= 0 || static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
         const Key key{src.x, src.y, src.w, src.h, w, h};
         auto it = scaled_.find(key);
         if (it == scaled_.end()) {
@@ -146,19 +175,39 @@ public:
         if (c.streak < kSteadyFrames) return nullptr;
         if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) DropUnused(frame, 0);
         if (pixels_ + static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!out) return nullptr;
-        SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
-        SDL_Rect from = src;
-        if (SDL_SoftStretchLinear(source_, &from, out, nullptr) == 0) {
-            if (SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, out)) {
-                c.texture.Init(made, main.opaque);
-                c.pixels = static_cast<long>(w) * h;
-                pixels_ += c.pixels;
+        // Scaled straight into the copy's own pixels: the copy is never held twice.
+        SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!made) return nullptr;
+        bool stretched = false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* source = out ? BeginReading() : nullptr;
+            if (source) {
+                SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+                SDL_Rect from = src;
+                stretched = SDL_SoftStretchLinear(source, &from, out, nullptr) == 0;
+                EndReading(source);
             }
+            if (out) SDL_FreeSurface(out);
+            SDL_UnlockTexture(made);
         }
-        SDL_FreeSurface(out);
-        return c.texture.tex ? &c.texture : nullptr;
+        if (!stretched) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        c.texture.Init(made, main.opaque);
+        c.pixels = static_cast<long>(w) * h;
+        pixels_ += c.pixels;
+        return &c.texture;
+    }
+
+    void ReleaseCopies() override {
+        for (auto& [key, copy] : scaled_)
+            if (copy.texture.tex && *alive_) SDL_DestroyTexture(copy.texture.tex);
+        scaled_.clear();
+        pixels_ = 0;
     }
 
     // Frees copies not drawn for a while.
@@ -193,7 +242,8 @@ private:
     long pixels_ = 0;
     int w_, h_;
     AliveToken alive_;
-    SDL_Surface* source_;
+    TextureSet live_;
+    bool readable_;
     std::map<Key, Copy> scaled_;
 };
 
@@ -230,6 +280,10 @@ public:
     }
 
     std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string* error) override {
+#if defined(MAHJONG_HAVE_LIBPNG)
+        if (software_)
+            if (auto t = LoadPngInPlace(file)) return t;
+#endif
         SDL_Surface* s = IMG_Load(file.string().c_str());
         if (!s) {
             if (error) *error = IMG_GetError();
@@ -245,22 +299,12 @@ public:
         // ARGB8888 is the software renderer's own surface format: blits stay on its fast path.
         std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = (rgba[i] >> 8) | (rgba[i] << 24);
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        // The software renderer's streaming textures are read in place for scaled copies.
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) return nullptr;
         SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-        SDL_Surface* source = nullptr;
-        if (software_) {
-            source = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (source) {
-                SDL_LockSurface(source);
-                for (int y = 0; y < h; ++y)
-                    std::memcpy(static_cast<Uint8*>(source->pixels) + y * source->pitch,
-                                argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
-                                static_cast<std::size_t>(w) * 4);
-                SDL_UnlockSurface(source);
-            }
-        }
-        return std::make_shared<SdlTexture>(t, w, h, alive_, source);
+        return std::make_shared<SdlTexture>(t, w, h, alive_, live_, software_);
     }
 
     std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, int px, std::string* error) override {
@@ -310,9 +354,11 @@ public:
         w = t.Width();
         h = t.Height();
         rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        if (SDL_Surface* src = t.Source()) {
-            return SDL_ConvertPixels(w, h, src->format->format, src->pixels, src->pitch, SDL_PIXELFORMAT_RGBA8888,
-                                     rgba.data(), w * 4) == 0;
+        if (SDL_Surface* src = t.BeginReading()) {
+            const bool ok = SDL_ConvertPixels(w, h, src->format->format, src->pixels, src->pitch,
+                                              SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
+            t.EndReading(src);
+            return ok;
         }
         // Without a copy in memory the texture is drawn onto a target and read back.
         SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -336,6 +382,11 @@ public:
 
     void Begin(Color clear) override {
         ++frame_;
+        // A copy scaled for a picture that is no longer drawn at that size (a splash, the
+        // scene before) is let go within a quarter of a second of frames.
+        if (frame_ % kCopyCheckFrames == 0)
+            for (SdlTexture* t : *live_)
+                if (t->CopyPixels() > 0) t->DropUnused(frame_, kCopyCheckFrames);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -429,9 +480,59 @@ public:
     void Present() override { SDL_RenderPresent(renderer_); }
 
 private:
+#if defined(MAHJONG_HAVE_LIBPNG)
+    // A PNG decoded straight into the software renderer's streaming texture, whose pixels
+    // are ARGB8888 (B, G, R, A bytes in memory): loading the picture never holds it twice.
+    // Null when the file is not a PNG this can read; SDL_image then tries it (and says why).
+    std::shared_ptr<Texture> LoadPngInPlace(const std::filesystem::path& file) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, file.string().c_str())) return nullptr;
+        const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+        // Colour maps and 16-bit channels are left to SDL_image, which reads them as they are.
+        if ((image.format & (PNG_FORMAT_FLAG_COLORMAP | PNG_FORMAT_FLAG_LINEAR)) != 0 || image.width == 0 ||
+            image.height == 0 || image.width > 16384 || image.height > 16384) {
+            png_image_free(&image);
+            return nullptr;
+        }
+        image.format = PNG_FORMAT_BGRA;
+        const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+        if (ok) {
+            ok = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+            SDL_UnlockTexture(t);
+        }
+        png_image_free(&image);
+        if (!ok) {
+            if (t) SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        return std::make_shared<SdlTexture>(t, w, h, alive_, live_, true, opaque);
+    }
+#endif
+
     // s belongs to the caller, who frees it after; its pixels may be rewritten here.
     std::shared_ptr<Texture> FromSurface(SDL_Surface* s, std::string* error) {
         const bool opaque = s->format->Amask == 0 && SDL_HasColorKey(s) == SDL_FALSE;
+        // The software renderer's streaming texture gets the picture converted straight into
+        // its pixels: loading holds the decoded picture and the texture, nothing between.
+        if (software_ && !SDL_ISPIXELFORMAT_INDEXED(s->format->format) && SDL_HasColorKey(s) == SDL_FALSE) {
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+                SDL_UnlockTexture(t);
+                if (ok) return std::make_shared<SdlTexture>(t, s->w, s->h, alive_, live_, true, opaque);
+            }
+            if (error) *error = SDL_GetError();
+            if (t) SDL_DestroyTexture(t);
+            return nullptr;
+        }
         // Pictures and text become ARGB8888, the format the software renderer blits fastest
         // (about ten times faster than from RGBA8888) and native to the OpenGL one. A PNG
         // with alpha comes as RGBA8888 in memory: its red and blue bytes swap places where
@@ -452,24 +553,31 @@ private:
         } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
             converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         }
-        const bool borrowed = converted && converted->pixels == s->pixels;
         if (converted) s = converted;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
         const int w = s->w, h = s->h;
-        SDL_Surface* source = nullptr;
-        if (t && software_)
-            source = converted && !borrowed ? std::exchange(converted, nullptr) : SDL_DuplicateSurface(s);
-        if (converted) SDL_FreeSurface(converted);
-        if (!t) {
-            if (error) *error = SDL_GetError();
-            if (source) SDL_FreeSurface(source);
-            return nullptr;
+        // The software renderer gets a streaming texture, whose pixels (its only copy of the
+        // picture) are read in place when a scaled copy is made.
+        const bool readable = software_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_HasColorKey(s) == SDL_FALSE;
+        SDL_Texture* t = nullptr;
+        if (readable) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+        } else {
+            t = SDL_CreateTextureFromSurface(renderer_, s);
         }
-        return std::make_shared<SdlTexture>(t, w, h, alive_, source, opaque);
+        if (!t && error) *error = SDL_GetError();
+        if (converted) SDL_FreeSurface(converted);
+        if (!t) return nullptr;
+        return std::make_shared<SdlTexture>(t, w, h, alive_, live_, readable, opaque);
     }
 
+    static constexpr std::uint64_t kCopyCheckFrames = 15;
     SDL_Renderer* renderer_;
     AliveToken alive_;
+    TextureSet live_ = std::make_shared<std::set<SdlTexture*>>();
     std::string name_ = "unknown";
     bool software_ = false;
     std::uint64_t frame_ = 0;
@@ -529,11 +637,14 @@ public:
             h = std::max(480, static_cast<int>(usable.h * 0.9)) / 16 * 16;  // exactly 9:16
             w = h * 9 / 16;
         }
-        bool software = config_.headless || config_.softwareRenderer;
-        if (!software && !config_.openglOnCpu && GlWouldRunOnCpu()) {
+        const std::string named = RendererNamedByUser();
+        const bool asked = config_.headless || config_.softwareRenderer || NamesSoftwareRenderer(named);
+        // The display is asked only where its answer could matter.
+        const bool glOnCpu = !asked && named.empty() && !config_.openglOnCpu && GlWouldRunOnCpu();
+        const bool software =
+            DrawsInSoftware(config_.headless, config_.softwareRenderer, config_.openglOnCpu, named, glOnCpu);
+        if (glOnCpu)
             Mahjong::Log::Info("this display draws OpenGL on the CPU: drawing in software straight into the window");
-            software = true;
-        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
         // Made for OpenGL from the start: a plain window would be destroyed and made again
@@ -560,7 +671,7 @@ public:
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer_) Mahjong::Log::Info(std::string("no OpenGL renderer, drawing in software: ") + SDL_GetError());
             const std::string rasteriser = renderer_ ? CpuRasteriser() : "";
-            if (!rasteriser.empty() && !config_.openglOnCpu && !RendererNamedByUser()) {
+            if (!rasteriser.empty() && !config_.openglOnCpu && RendererNamedByUser().empty()) {
                 Mahjong::Log::Info("OpenGL is drawn by the CPU here (" + rasteriser +
                                    "): drawing in software straight into the window");
                 SDL_DestroyRenderer(renderer_);
@@ -834,6 +945,20 @@ private:
 
 }  // namespace
 
+bool NamesSoftwareRenderer(std::string_view named) {
+    constexpr std::string_view kSoftware = "software";
+    return named.size() == kSoftware.size() &&
+           std::equal(named.begin(), named.end(), kSoftware.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+bool DrawsInSoftware(bool headless, bool softwareRenderer, bool openglOnCpu, std::string_view namedRenderer,
+                     bool glOnCpu) {
+    if (headless || softwareRenderer || NamesSoftwareRenderer(namedRenderer)) return true;
+    if (!namedRenderer.empty() || openglOnCpu) return false;
+    return glOnCpu;
+}
+
 namespace {
 bool ScreenlessDriver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -864,6 +989,12 @@ void ShowStartError(const std::string& title, const std::string& message, bool b
 }
 
 std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::string* error) {
+#if defined(__GLIBC__)
+    // Pictures (a background is several MB) are mapped on their own and given back to the
+    // system when freed; glibc would otherwise raise the threshold past them after the first
+    // one freed and keep their memory in its heap once a scene lets them go.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     auto p = std::make_unique<SdlPlatform>(config);
     if (!p->Init(error)) return nullptr;
     return p;

@@ -14,6 +14,15 @@ namespace engine::sdl {
 // Null (and the reason in *error) when SDL cannot start.
 std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::string* error = nullptr);
 
+// Whether the window is drawn by the software renderer straight into it, with no OpenGL
+// loaded at all (not even to show the software renderer's picture): headless, asked for
+// (softwareRenderer, or SDL_RENDER_DRIVER=software, in any case), or where OpenGL would be
+// drawn by the CPU (glOnCpu) and neither another renderer was named nor openglOnCpu set.
+bool DrawsInSoftware(bool headless, bool softwareRenderer, bool openglOnCpu, std::string_view namedRenderer,
+                     bool glOnCpu);
+// Whether the renderer the user named (SDL_RENDER_DRIVER) is SDL's software renderer.
+bool NamesSoftwareRenderer(std::string_view namedRenderer);
+
 // Why a window on the video driver SDL picked would be seen by nobody: SDL falls back to a
 // driver without a screen (offscreen, dummy) when there is no display, and a window there
 // is invisible. Empty when the driver shows its windows, or when the user named the driver
