@@ -186,7 +186,9 @@ void MapSelectController::OpenHintRoom(Node* row, bool above) {
     }
     layout->Rebuild();
     hintRoom_ = room->Ref();
-    hintRoomShift_ = above ? h + spacing : 0;
+    // Above: the row keeps its place on screen, and moves up by the hand's room so the
+    // hand under it is in sight even at the end of the list.
+    hintRoomShift_ = above ? h + spacing + kHandRoom + spacing : 0;
     ScrollListBy(hintRoomShift_);
 }
 

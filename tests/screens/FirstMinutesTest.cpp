@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "HomeFixture.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GamePlay.h"
+#include "screens/PausePopup.h"
+#include "services/game/TutorialPresenter.h"
 #include "screens/ChallengeItem.h"
 #include "screens/HomePages.h"
+#include "screens/LevelChanger.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/OutOfHeartPopup.h"
 #include "screens/Toaster.h"
@@ -133,6 +138,51 @@ TEST_F(FirstMinutesTest, ALevelFilesStartWithoutAHeartCountsDownTheRealTime) {
         EXPECT_EQ(out->timeText->GetText(), Mahjong::Screens::OutOfHeartPopup::NextHeartText(20 * 60 - 3))
             << "the countdown stands still";
     }
+}
+
+// The first level's guide keeps its message on screen while the board is played; the pause
+// popup opened over it by the back key is all in sight, and the message is back on resume.
+TEST_F(FirstMinutesTest, ThePausePopupOverTheFirstLevelsGuideIsAllInSight) {
+    PlayerAt720(1);
+    auto data = Mahjong::ResourcesHelper::getLevelData(1);
+    ASSERT_TRUE(data.ok());
+    Mahjong::Gameplay::GamePlay::level = 1;
+    Mahjong::Gameplay::GamePlay::levelData = std::move(*data);
+    Mahjong::Screens::LevelChanger::Instance().LoadScene(SceneId::GamePlay, true);
+    ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(SceneId::GamePlay); }, 5));
+    StepSeconds(3.0);
+    auto* overlay = Find<Mahjong::TutorialPresenter>();
+    ASSERT_NE(overlay, nullptr);
+    // The first pair, where the hand points.
+    for (int tile = 0; tile < 2; ++tile) {
+        ASSERT_TRUE(overlay->HandShown()) << tile;
+        TapCanvas(overlay->HandTargetPoint());
+        StepSeconds(2.0);
+    }
+    ASSERT_TRUE(overlay->MessageShown());
+    const std::string message = overlay->MessageText();
+    Back();
+    StepSeconds(1.0);
+    auto* pause = Find<Mahjong::Screens::PausePopup>();
+    ASSERT_NE(pause, nullptr);
+    std::vector<engine::ui::Button*> buttons;
+    std::function<void(Node*)> collect = [&](Node* n) {
+        if (auto* b = n->Get<engine::ui::Button>()) buttons.push_back(b);
+        for (Node* c : n->Children()) collect(c);
+    };
+    collect(pause->GetNode());
+    ASSERT_FALSE(buttons.empty());
+    const bool drawn = overlay->GetNode()->ActiveInHierarchy() && overlay->MessageShown();
+    for (engine::ui::Button* b : buttons) {
+        const Rect r = RectTransform::On(b->GetNode())->WorldRect();
+        EXPECT_FALSE(drawn && Crosses(overlay->MessageRect(), r))
+            << "the guide's message covers " << b->GetNode()->Name() << " of the pause popup";
+    }
+    Back();  // resumes
+    StepSeconds(1.0);
+    EXPECT_EQ(Find<Mahjong::Screens::PausePopup>(), nullptr);
+    EXPECT_TRUE(overlay->GetNode()->ActiveInHierarchy() && overlay->MessageShown());
+    EXPECT_EQ(overlay->MessageText(), message);
 }
 
 }  // namespace
