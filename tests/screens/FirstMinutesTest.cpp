@@ -1,6 +1,7 @@
 // A new player's first minutes on a small phone, by taps: the bottom tabs pressed one after
 // the other show one chosen tab, a message from a pressed row leaves the row in sight, and
-// the start of a designer's level file without a heart shows the real countdown.
+// the start of a designer's level file without a heart shows the real countdown, and the
+// pause popup opened over the first level's guide is all in sight.
 
 #include <gtest/gtest.h>
 
