@@ -328,14 +328,22 @@ void GamePlay::PauseGame() {
     SaveInPlay();
     SetState(GameplayState::Pause);
     pendingPopup_ = PendingPopup::Pause;
+    // The guide's message stays over the board while it is played; over the pause popup it
+    // would hide the popup's buttons: it steps aside until play resumes.
+    engine::NodeRef guide = tutPresenter ? tutPresenter->GetNode()->Ref() : engine::NodeRef();
+    const bool guideShown = guide && guide->ActiveSelf();
+    if (guideShown) guide->SetActive(false);
     std::weak_ptr<GamePlay*> weak = self_;
-    auto resume = [weak] {
+    auto resume = [weak, guide, guideShown] {
+        if (guideShown && guide) guide.Get()->SetActive(true);
         auto self = weak.lock();
         if (!self || (*self)->gameplayState_ != GameplayState::Pause) return;
         (*self)->SetState(GameplayState::WaitingUserInput);
         (*self)->pendingPopup_ = PendingPopup::None;
     };
-    auto giveUp = [weak] {
+    auto giveUp = [weak, guide, guideShown] {
+        // Back for the level's end, which closes it as it closes every guide.
+        if (guideShown && guide) guide.Get()->SetActive(true);
         if (auto self = weak.lock()) (*self)->PlayEndGameLose();
     };
     if (gameplayUI) {

@@ -193,6 +193,9 @@ void GameplayTutorial::BuildLevel1() {
     s2.eventTriggerName = "gameplayClick:1";
     s2.target = {second};
     s2.handTarget = second;
+    // The second tile ends the row by the right edge: the hand comes from below on its left,
+    // pointing up and to the right, all of it on the screen.
+    s2.handRotation = -90;
     AddStep(std::move(s2));
     TutorialStep s3;
     s3.eventTriggerName = "gameplayStep:2";
@@ -306,6 +309,9 @@ void GameplayTutorial::BuildLevel35() {
     s1.messagePosition = Anchor(kMid);
     s1.target = {ring};
     s1.handTarget = ring;
+    // The meter sits by the right edge: the hand comes from below on its left, pointing up
+    // and to the right, all of it on the screen.
+    s1.handRotation = -90;
     s1.allowClickToClose = true;
     AddStep(std::move(s1));
     TutorialStep s2;

@@ -5,6 +5,7 @@
 #include "gameplay/GamePlay.h"
 #include "player/PlayerManager.h"
 #include "screens/LevelStartPopup.h"
+#include "screens/MainMenuController.h"
 #include "screens/OutOfHeartPopup.h"
 #include "screens/SceneFlow.h"
 #include "services/BackManager.h"
@@ -17,13 +18,19 @@ namespace Mahjong::Screens {
 void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
                           std::function<void()> onClose) {
     Engine& game = Engine::Instance();
+    // The hearts as the home screen keeps them: the ones grown back while the game was shut
+    // are counted before the first look, and the countdown runs while the player waits here.
+    PlayerManager& player = PlayerManager::Instance();
+    player.Init();
+    StartHeartRoutine();
+    player.checkHeart();
     game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     Node::Create("Camera")->AddBehaviour<Camera>();
     Node* canvas = Node::Create("LevelStartScreen");
     canvas->AddBehaviour<Canvas>();
     Node* bg = CreateNode("Background", canvas);
     RectTransform::On(bg)->Stretch(-200, -300, -200, -300);
-    const int map = PlayerManager::Instance().GetCurrentMapId();
+    const int map = player.GetCurrentMapId();
     SpritePtr picture = ResourcesController::Instance().MapBg.ClampedAt(map);
     if (!picture) picture = ResourcesController::Instance().IngameBg.ClampedAt(map);
     auto* image = AddImage(bg, picture);
@@ -34,7 +41,7 @@ void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData,
     auto openStart = [layer, levelData, level, onPlay, onClose] {
         LevelStartPopup::Show(layer, levelData, level, onPlay, onClose);
     };
-    if (PlayerManager::Instance().CanConsumeHeart()) {
+    if (player.CanConsumeHeart()) {
         openStart();
     } else {
         // No heart to start with: the out-of-heart popup first, as the home screen does.

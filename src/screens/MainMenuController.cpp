@@ -16,7 +16,9 @@ using namespace engine::ui;
 namespace Mahjong::Screens {
 
 namespace {
-bool g_heartRoutine = false;
+// The one heart routine of the process (a runner made anew, as after the engine's restart,
+// ends it, and the next start makes it again).
+RoutineHandle g_heartRoutine;
 
 Routine HeartEverySecond() {
     while (true) {
@@ -31,9 +33,8 @@ void PlayHomeMusic() {
 }  // namespace
 
 void StartHeartRoutine() {
-    if (g_heartRoutine) return;
-    g_heartRoutine = true;
-    Routines::Instance().Start(HeartEverySecond());
+    if (g_heartRoutine.IsRunning()) return;
+    g_heartRoutine = Routines::Instance().Start(HeartEverySecond());
 }
 
 void MainMenuController::Start() {

@@ -166,6 +166,9 @@ namespace {
 // The hint's room: above the row, a gap, the bubble standing on it and a gap to the row
 // above; below it, the hand pointing up at the row, the bubble hanging under it and a gap.
 constexpr float kHintRoomAbove = 250, kHintRoomBelow = 420;
+// Under a row whose bubble stands above it: the hand pointing up at the row, clear of the
+// next row's name.
+constexpr float kHandRoom = 130;
 }  // namespace
 
 void MapSelectController::OpenHintRoom(Node* row, bool above) {
@@ -175,9 +178,17 @@ void MapSelectController::OpenHintRoom(Node* row, bool above) {
     const float h = above ? kHintRoomAbove : kHintRoomBelow;
     RectTransform::On(room)->SetSize({960, h});
     room->SetSiblingIndex(row->SiblingIndex() + (above ? 0 : 1));
+    if (above) {
+        Node* hand = CreateNode("HandRoom", listMap);
+        RectTransform::On(hand)->SetSize({960, kHandRoom});
+        hand->SetSiblingIndex(row->SiblingIndex() + 1);
+        handRoom_ = hand->Ref();
+    }
     layout->Rebuild();
     hintRoom_ = room->Ref();
-    hintRoomShift_ = above ? h + spacing : 0;
+    // Above: the row keeps its place on screen, and moves up by the hand's room so the
+    // hand under it is in sight even at the end of the list.
+    hintRoomShift_ = above ? h + spacing + kHandRoom + spacing : 0;
     ScrollListBy(hintRoomShift_);
 }
 
@@ -187,6 +198,11 @@ void MapSelectController::CloseHintRoom() {
     hintRoom_ = NodeRef();
     room->SetActive(false);
     room->Destroy();
+    if (Node* hand = handRoom_.Get()) {
+        hand->SetActive(false);
+        hand->Destroy();
+    }
+    handRoom_ = NodeRef();
     if (auto* layout = listMap ? listMap->Get<LayoutGroup>() : nullptr) layout->Rebuild();
     ScrollListBy(-hintRoomShift_);
     hintRoomShift_ = 0;

@@ -74,7 +74,8 @@ private:
     // once the list has scrolled to the row.
     void QueueUnlockStep(int justUnlocked);
     // The rows sit close: the hint gets a room of its own in the list beside the row (above
-    // or below it), so it covers none of the others; the row keeps its place on screen.
+    // or below it), so it covers none of the others, and the hand pointing up at the row has
+    // its own room under it; the row keeps its place on screen.
     // Taken away again (the row still in its place) when the hint closes.
     void OpenHintRoom(engine::Node* row, bool above);
     void CloseHintRoom();
@@ -82,6 +83,7 @@ private:
     void ScrollListBy(float units);
     void PlayUnlockMapAnimation(int justUnlocked);
     engine::NodeRef hintRoom_;
+    engine::NodeRef handRoom_;  // under a row whose hint stands above it: the hand's room
     float hintRoomShift_ = 0;  // how far the room moved the row down the list
     int unlockStep_ = -1;  // the map whose step waits for the scroll (-1: none)
     bool registered_ = false;

@@ -1,5 +1,8 @@
 #include "screens/Toaster.h"
 
+#include <algorithm>
+
+#include "engine/Screen.h"
 #include "screens/PopupKit.h"
 
 using namespace engine;
@@ -9,7 +12,26 @@ namespace Mahjong::Screens {
 
 namespace {
 Toaster* g_toaster = nullptr;
+
+// What the player touched in this frame, on screen in canvas units: the widget that took
+// the touch (or the nearest one holding what was hit); empty when nothing was touched.
+Rect JustTouched() {
+    const auto& events = Engine::Instance().GetInput().PointerEvents();
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        for (Node* n = it->pressTarget ? it->pressTarget.Get() : it->hit.Get(); n; n = n->Parent())
+            if (auto* rt = n->Get<RectTransform>()) return rt->WorldRect();
+        // A touch on the board: the finger's own patch.
+        constexpr float finger = 120;
+        const Vec2 at{it->position.x - Screen::DesignWidth() / 2, it->position.y - Screen::DesignHeight() / 2};
+        return {at.x - finger / 2, at.y - finger / 2, finger, finger};
+    }
+    return {};
 }
+
+bool Crosses(const Rect& a, const Rect& b) {
+    return a.w > 0 && b.w > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
 
 Toaster& Toaster::Instance() {
     if (!g_toaster) {
@@ -44,6 +66,18 @@ void Toaster::OnDestroy() {
 
 void Toaster::ShowToast(const std::string& text) {
     if (Text) Text->SetText(text);
+    // Clear of the button or row the player just pressed, which the message speaks of.
+    if (Node* view = animator ? animator->GetNode() : nullptr) {
+        auto* rt = RectTransform::On(view);
+        const Rect touched = JustTouched();
+        const float limit = (Screen::DesignHeight() - rt->Size().y) / 2;
+        for (float y : PLACES) {
+            const float at = std::clamp(y, -limit, limit);
+            rt->SetAnchoredPosition({0, at});
+            if (!Crosses(ToastRect(), touched)) break;
+        }
+        if (Crosses(ToastRect(), touched)) rt->SetAnchoredPosition({0, PLACES[0]});
+    }
     GetNode()->SetAsLastSibling();
     ++shown_;
     if (animator) animator->Play(ShowToastHash);
@@ -52,6 +86,15 @@ void Toaster::ShowToast(const std::string& text) {
 const std::string& Toaster::CurrentText() const {
     static const std::string none;
     return Text ? Text->GetText() : none;
+}
+
+Rect Toaster::ToastRect() const {
+    Node* view = animator ? animator->GetNode() : nullptr;
+    if (!view) return {};
+    // At its full size (the pop-in grows it from smaller).
+    const Vec2 size = RectTransform::On(view)->Size();
+    const Vec2 at = RectTransform::On(view)->AnchoredPosition();
+    return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
 }
 
 bool Toaster::Showing() const { return animator && animator->IsPlaying(); }

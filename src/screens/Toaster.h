@@ -29,6 +29,11 @@ public:
     const std::string& CurrentText() const;
     bool Showing() const;
     int ShownCount() const { return shown_; }
+    // The toast's box on screen, in canvas units.
+    engine::Rect ToastRect() const;
+    // Its places, the first that leaves the widget just touched in sight wins: the middle
+    // of the upper half, higher, then the lower half (canvas units from the centre).
+    static constexpr float PLACES[] = {260, 560, -260, -560};
     void Awake() override;
     void OnDestroy() override;
 

@@ -328,6 +328,30 @@ std::vector<Fault> Check(const Options& o) {
                                       " that the hand points at"});
     }
 
+    // A pointing hand stays on the screen, and leaves the names of the widgets beside the one
+    // it points at (the next row of a list) in sight.
+    for (const Mahjong::TutorialPresenter* overlay : s.overlays) {
+        if (!overlay->HandShown()) continue;
+        const Rect hand = overlay->HandRect();
+        if (Empty(hand)) continue;
+        const std::string path = PathOf(overlay->tutorialHand);
+        if (offScreen(hand)) faults.push_back({path, "the hand " + Describe(hand) + " leaves the screen"});
+        const Vec2 at = overlay->HandTargetPoint();
+        const Seen* target = nullptr;
+        for (const Seen& w : s.allTouchables)
+            if (w.visible.Contains(at)) target = &w;
+        if (!target || !target->node->Parent()) continue;
+        for (const Seen& w : s.allTouchables) {
+            if (w.node == target->node || w.node->Parent() != target->node->Parent()) continue;
+            for (const Seen& t : s.texts)
+                if (t.node->IsDescendantOf(w.node) &&
+                    Crosses(hand, Intersect(InkRect(t.node, *t.node->Get<ui::Text>()), t.visible), tol))
+                    faults.push_back({path, "the hand " + Describe(hand) + " covers the text \"" +
+                                                t.node->Get<ui::Text>()->GetText() + "\" of " + PathOf(w.node) +
+                                                ", beside " + PathOf(target->node) + " that it points at"});
+        }
+    }
+
     // A message bubble leaves titles in sight.
     for (const Seen& b : s.bubbles)
         for (const Seen& k : s.keep)

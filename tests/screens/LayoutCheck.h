@@ -10,7 +10,9 @@
 //   - two touchable widgets that overlap;
 //   - a touchable widget under a bar drawn over it, on a popup's ribbon, or across the
 //     bottom border of its popup;
-//   - a touchable widget or a text that leaves the screen.
+//   - a touchable widget or a text that leaves the screen;
+//   - a pointing hand off the screen, or over the text of a widget beside the one it
+//     points at.
 // A widget covered by a popup's backdrop or by a tutorial's dimming is out of reach, and
 // is not a touchable widget while it is.
 
