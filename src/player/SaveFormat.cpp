@@ -1,6 +1,7 @@
 #include "player/SaveFormat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -471,10 +472,25 @@ std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* in
 
 // ---- The support view.
 
+// A date-time as support staff read it: "2027-01-03T04:08:18Z" (the save holds UTC), or
+// "never" for the zero tick.
+std::string utcText(DateTime v) {
+    if (v.IsNever()) return "never";
+    const CivilTime c = v.Civil();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second);
+    return text;
+}
+
 struct Inspector {
     ojson& out;
     void int32(std::string_view n, std::int32_t v) { out[std::string(n)] = v; }
-    void dateTime(std::string_view n, DateTime v) { out[std::string(n)] = v.ticks; }
+    // The readable date-time, and beside it the raw tick count for scripts ("NAMETicks").
+    void dateTime(std::string_view n, DateTime v) {
+        out[std::string(n)] = utcText(v);
+        out[std::string(n) + "Ticks"] = v.ticks;
+    }
     void boolean(std::string_view n, bool v) { out[std::string(n)] = v; }
     void challengeType(std::string_view n, ChallengeType v) { out[std::string(n)] = std::string(ChallengeTypeName(v)); }
     void itemMap(std::string_view n, const ItemBundle& m) {

@@ -41,6 +41,9 @@ int AddToScore(int score, int points);
 // The three-star score: 2 x (25 x (bears + honey tiles + golden tiles) + 5 x normal tiles),
 // counted from the level file; 70 for level 1.
 float MaxScoreOf(const Data::LevelData& level, int levelNumber);
+// The level a level file is played as when no level number is given (the game's --level-file
+// without --level).
+inline constexpr int DEFAULT_LEVEL_NUMBER = 1;
 // Stars of a won level from its score: 3 at maxScore or more, 2 from 75 %, 1 from 50 %,
 // else none (a level with no three-star score gives 3).
 int CalculateStars(int score, float maxScore);

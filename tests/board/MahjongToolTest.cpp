@@ -12,6 +12,7 @@
 
 #include "Commands.h"
 #include "common/TempDir.h"
+#include "rules/LevelInPlay.h"
 
 namespace {
 
@@ -60,15 +61,19 @@ const char* kLevel =
 }  // namespace
 
 TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
-    const auto info = Json(Tool({"info", File("l.json", kLevel)}));
+    const auto info = Json(Tool({"info", File("l.json", kLevel), "--level", "2"}));
     EXPECT_EQ(info.dump(),
               R"({"tiles":7,"countNormal":3,"countBears":1,"countGold":3,"countCloth":0,"countLuggage":1,)"
               R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]],)"
               R"("maxScore":230,"starScores":[115,173,230]})");
-    // Level 1 has a three-star score of its own.
-    const auto first = Json(Tool({"info", File("l.json", kLevel), "--level", "1"}));
-    EXPECT_EQ(first["maxScore"], 70);
-    EXPECT_EQ(first["starScores"].dump(), "[35,53,70]");
+    // Level 1 has a three-star score of its own; a level file given without a number is
+    // scored as the game plays it, as level 1.
+    for (const auto& args : std::vector<std::vector<std::string>>{{"info", File("l.json", kLevel), "--level", "1"},
+                                                                  {"info", File("l.json", kLevel)}}) {
+        const auto first = Json(Tool(args));
+        EXPECT_EQ(first["maxScore"], 70) << args.size();
+        EXPECT_EQ(first["starScores"].dump(), "[35,53,70]") << args.size();
+    }
     ExpectBadInput(Tool({"info", File("l.json", kLevel), "--level", "first"}), {"info", "first"});
 }
 
@@ -315,6 +320,43 @@ TEST_F(MahjongToolCommands, HelpAndUnknownCommands) {
     EXPECT_EQ(help.code, 0);
     for (const auto& c : ::MahjongTool::CommandTable()) EXPECT_NE(help.out.find(std::string(c.name) + " "), std::string::npos);
     EXPECT_EQ(Tool({"deal", "--help"}).code, 0);
+    // Every line of the help fits 100 columns, each command's own help too, and each
+    // command's usage is shown whole.
+    std::vector<std::string> texts = {help.out};
+    for (const auto& c : ::MahjongTool::CommandTable()) {
+        EXPECT_NE(help.out.find(std::string(c.name) + " " + std::string(c.usage)), std::string::npos) << c.name;
+        texts.push_back(Tool({std::string(c.name), "--help"}).out);
+    }
+    for (const auto& text : texts) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;
+    }
+    EXPECT_NE(help.out.find("info FILE [--level N]"), std::string::npos) << help.out;
     ExpectBadInput(Tool({}), {"no command"});
     ExpectBadInput(Tool({"solve-everything"}), {"unknown command"});
+}
+
+// The level in play is JSON beside the BSON saves: "save" shows it field by field, under
+// its own name or another, and names the file when it is damaged.
+TEST_F(MahjongToolCommands, SaveShowsTheLevelInPlay) {
+    Mahjong::Gameplay::LevelInPlay state;
+    state.level = 12;
+    state.score = 340;
+    state.turns = 9;
+    state.levelHash = "00ff00ff00ff00ff";
+    const std::string text = state.ToJson();
+    ASSERT_TRUE(Mahjong::Gameplay::LevelInPlay::FromJson(text, "state"));
+    for (const std::string name : {"levelInPlay", "copy.json"}) {
+        const auto shown = Json(Tool({"save", File(name, text)}));
+        EXPECT_EQ(shown["type"], "LevelInPlay") << name;
+        EXPECT_EQ(shown["fields"]["level"], 12) << name;
+        EXPECT_EQ(shown["fields"]["score"], 340) << name;
+        EXPECT_EQ(shown["fields"]["turns"], 9) << name;
+        EXPECT_EQ(shown["fields"]["levelHash"], "00ff00ff00ff00ff") << name;
+    }
+    ExpectBadInput(Tool({"save", File("levelInPlay", "{\"format\":\"MahjongLevelInPlay\",\"version\":1,\"level\":\"x\"")}),
+                   {"Load Error", "levelInPlay"});
+    ExpectBadInput(Tool({"save", File("levelInPlay", "[1,2]")}), {"Load Error", "levelInPlay", "not a JSON object"});
+    // A file that is neither is still told as the save it is not.
+    ExpectBadInput(Tool({"save", File("junk.json", "{not json")}), {"Load Error", "junk.json"});
 }

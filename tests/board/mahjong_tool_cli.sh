@@ -51,6 +51,16 @@ expect 1 1 0 validate "$work/bad"$'\xfe'".json"
 expect 2 0 1 info "$work/bad"$'\xfe'".json"
 iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null 2>&1 || fail "the error line is not UTF-8: $(od -c "$work/err" | head -n 3)"
 "$tool" --help >/dev/null || fail "--help failed"
+# The tool's page of the documentation lists each command with the usage the tool's help
+# gives it, and no help line runs past 100 columns.
+readme="$(dirname "$0")/../../docs/mahjong-tool.md"
+awk '/^    mahjong-tool [a-z-]/ { sub(/^    /, ""); sub(/  +.*$/, ""); print }' "$readme" >"$work/readme-usages"
+for name in $("$tool" --help | awk '/^  [a-z]/ { print $1 }'); do
+  usage="$("$tool" "$name" --help | head -n 1 | sed 's/^usage: //')"
+  grep -qxF "$usage" "$work/readme-usages" || fail "docs/mahjong-tool.md does not show \"$usage\""
+done
+long="$("$tool" --help | awk 'length > 100')"
+[ -z "$long" ] || fail "help lines over 100 columns: $long"
 
 [ "$("$tool" roundtrip "$work/two.json")" = "$(cat "$work/two.json")" ] || fail "roundtrip changed the text"
 [ "$("$tool" deal "$work/two.json" --level 9 --seed 12)" = "$("$tool" deal "$work/two.json" --level 9 --seed 12)" ] ||

@@ -16,6 +16,8 @@ TEST(SaveInspector, PrintsTheProfileOnOneLineInFieldOrder) {
     Profile p;
     p.Gold = 42;
     p._lifeChangeTimeStamp = DateTime::FromTicks(638'000'000'000'000'123);
+    p.lastTimeSpin = DateTime::FromCivil(2027, 1, 3, 4, 8, 18);
+    p.dailyRewardStartDay = DateTime::MaxValue();
     p.Inventory = ItemBundle{{ItemType::Bee, 2}, {ItemType::Hint, 1}};
     p.currentChallenges = std::vector<DailyChallengeItem>{{ChallengeType::RescueBear, 1, 2, 8, true}};
     p.claimedRewardArray[0] = true;
@@ -31,9 +33,15 @@ TEST(SaveInspector, PrintsTheProfileOnOneLineInFieldOrder) {
     EXPECT_EQ(json["type"], "Profile");
     const auto& fields = json["fields"];
     EXPECT_EQ(fields.begin().key(), "Gold");
-    EXPECT_EQ(fields.size(), 27u);
+    EXPECT_EQ(fields.size(), 32u);
     EXPECT_EQ(fields["Gold"], 42);
-    EXPECT_EQ(fields["_lifeChangeTimeStamp"], 638'000'000'000'000'123);
+    // Dates read as UTC date-times, the raw tick count beside each for scripts.
+    EXPECT_EQ(fields["_lifeChangeTimeStamp"], "2022-09-28T22:13:20Z");
+    EXPECT_EQ(fields["_lifeChangeTimeStampTicks"], 638'000'000'000'000'123);
+    EXPECT_EQ(fields["InfiniteHeartEndTime"], "never");
+    EXPECT_EQ(fields["InfiniteHeartEndTimeTicks"], 0);
+    EXPECT_EQ(fields["lastTimeSpin"], "2027-01-03T04:08:18Z");
+    EXPECT_EQ(fields["dailyRewardStartDay"], "9999-12-31T23:59:59Z");
     EXPECT_EQ(fields["Inventory"].dump(), R"({"Bee":2,"Hint":1})");
     EXPECT_EQ(fields["currentChallenges"].dump(),
               R"([{"challengeType":"RescueBear","tier":1,"current":2,"target":8,"claimed":true}])");

@@ -1,5 +1,6 @@
 // mahjong-tool info FILE [--level N]: what the game derives from a level file, with the
-// scores its stars need (level 1 has a three-star score of its own).
+// scores its stars need as level N (level 1 has a three-star score of its own); without
+// --level, as the game plays a level file given alone.
 
 #include "Commands.h"
 #include "ToolSupport.h"
@@ -11,7 +12,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto parsed = ParseArguments("info", args, {"level"}, err);
     if (!parsed) return EXIT_BAD_INPUT;
     if (!ExpectPositional("info", *parsed, 1, err)) return EXIT_BAD_INPUT;
-    int levelNumber = 0;  // any level but the first
+    int levelNumber = Mahjong::Gameplay::DEFAULT_LEVEL_NUMBER;  // as the game plays a level file
     if (const auto levelText = parsed->Option("level")) {
         const auto n = ParseInt(*levelText);
         if (!n || *n < 1) return ArgumentError("info", "--level \"" + *levelText + "\" is not a level number", err);
