@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
+#include "player/Purchase.h"
 #include "screens/PopupKit.h"
 #include "utils/Log.h"
 
@@ -98,13 +99,11 @@ void ShopController::LoadShop(const std::vector<ItemsPack>& packs) {
         subscriptions_.push_back(value->Subscribe([this](int) { Refresh(); }));
 }
 
-void ShopController::setDisableRefillShopItem(bool disable) {
-    for (auto* item : refillItem) item->SetDisable(disable);
-}
-
 void ShopController::Refresh() {
     for (auto* item : buttons) item->UpdateButton();
-    setDisableRefillShopItem(Player().IsInInfiniteHeartTime() || Player().isFullHeart());
+    // A heart pack is covered when the purchase would grant nothing now: the same rule
+    // the player's trade refuses it by.
+    for (auto* item : refillItem) item->SetDisable(!GrantsAnything(item->_itemsPack.Contents, Player().GetProfile()));
 }
 
 std::string ShopController::ConfirmText(const ItemsPack& pack) {

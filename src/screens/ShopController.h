@@ -39,7 +39,6 @@ public:
     // The packs of the shipped shop file, or the given ones.
     void LoadShop();
     void LoadShop(const std::vector<ItemsPack>& packs);
-    void setDisableRefillShopItem(bool disable);
     // Disables the refill and extra-heart packs while the hearts are full or unlimited,
     // and redraws the packs (the cap pack's number). Runs whenever the player's hearts,
     // heart cap or unlimited hearts change, from the loading of the packs on.
