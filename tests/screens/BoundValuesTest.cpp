@@ -57,6 +57,17 @@ protected:
         }
         return nullptr;
     }
+    // Level 5's start popup, opened by its button, with the first booster open and none owned.
+    LevelStartPopup* OpenLevel5WithNoFirstBooster() {
+        Progress(0, 5);
+        RewardCollectedToday();
+        Player().GetProgress().unlockedBoostItem[0] = true;
+        Player().GetProfile().Inventory.Set(LevelStartPopup::itemTypes[0], 0);
+        Enter();
+        TapNode(Home()->_levelButtons[4]->GetNode());
+        StepSeconds(1);
+        return TopHandler<LevelStartPopup>();
+    }
     void SpendEveryHeart() {
         while (Player().GetCurrentHeart() > 0) Player().ConsumeHeart();
     }
@@ -91,16 +102,8 @@ TEST_F(BoundValues, ARefillInTheOutOfHeartPopupShowsTheSavedGoldAndHeartsAtOnce)
 }
 
 TEST_F(BoundValues, ABoosterBoughtInTheLevelStartPopupShowsOnTheGoldBarBehindIt) {
-    Progress(0, 5);
-    RewardCollectedToday();
     Player().GetProfile().Gold = 1000;
-    Player().GetProgress().unlockedBoostItem[0] = true;
-    const ItemType booster = LevelStartPopup::itemTypes[0];
-    Player().GetProfile().Inventory.Set(booster, 0);
-    Enter();
-    TapNode(Home()->_levelButtons[4]->GetNode());
-    StepSeconds(1);
-    auto* start = TopHandler<LevelStartPopup>();
+    LevelStartPopup* start = OpenLevel5WithNoFirstBooster();
     ASSERT_NE(start, nullptr);
     TapNode(start->buttons[0]->GetNode());
     game().Step();
@@ -109,16 +112,9 @@ TEST_F(BoundValues, ABoosterBoughtInTheLevelStartPopupShowsOnTheGoldBarBehindIt)
 }
 
 TEST_F(BoundValues, TheLevelStartPopupsSlotsFollowThePlayersItems) {
-    Progress(0, 5);
-    RewardCollectedToday();
-    Player().GetProgress().unlockedBoostItem[0] = true;
-    const ItemType booster = LevelStartPopup::itemTypes[0];
-    Player().GetProfile().Inventory.Set(booster, 0);
-    Enter();
-    TapNode(Home()->_levelButtons[4]->GetNode());
-    StepSeconds(1);
-    auto* start = TopHandler<LevelStartPopup>();
+    LevelStartPopup* start = OpenLevel5WithNoFirstBooster();
     ASSERT_NE(start, nullptr);
+    const ItemType booster = LevelStartPopup::itemTypes[0];
     Gameplay::ItemButton* slot = start->buttons[0];
     ASSERT_FALSE(slot->groupItemAmount->ActiveSelf()) << "none owned: the slot shows its price";
     // Granted while the popup is open (a reward popup over it, say).
