@@ -174,9 +174,98 @@ bool soundsAlike(const fs::path& a, const fs::path& b, std::string* why) {
     *why = "samples differ by up to " + std::to_string(worst);
     return worst <= 100;
 }
+
+// Cairo's and zlib's bytes may change with a Debian update while the pictures stay the same,
+// so pictures are compared by their decoded pixels: the same size, no channel more than a
+// shade apart on average, and edges (where anti-aliasing may round the other way) the only
+// places that differ by more than a few shades. A picture moved, recoloured or redrawn
+// differs far beyond that.
+bool picturesAlike(const fs::path& a, const fs::path& b, std::string* why) {
+    Png x(a), y(b);
+    if (!x.ok() || !y.ok()) {
+        *why = "not a readable PNG file";
+        return false;
+    }
+    if (x.w != y.w || x.h != y.h) {
+        *why = "sizes differ: " + std::to_string(x.w) + "x" + std::to_string(x.h) + " and " + std::to_string(y.w) +
+               "x" + std::to_string(y.h);
+        return false;
+    }
+    cairo_surface_flush(x.s);
+    cairo_surface_flush(y.s);
+    const int strideX = cairo_image_surface_get_stride(x.s), strideY = cairo_image_surface_get_stride(y.s);
+    const unsigned char* px = cairo_image_surface_get_data(x.s);
+    const unsigned char* py = cairo_image_surface_get_data(y.s);
+    double sum = 0;
+    long far = 0;
+    int worst = 0;
+    for (int row = 0; row < x.h; ++row)
+        for (int i = 0; i < x.w * 4; ++i) {
+            const int d = std::abs(int(px[row * strideX + i]) - int(py[row * strideY + i]));
+            sum += d;
+            if (d > 8) ++far;
+            worst = std::max(worst, d);
+        }
+    const double channels = double(x.w) * x.h * 4;
+    const double mean = sum / channels;
+    *why = "pixels differ: mean " + std::to_string(mean) + ", " + std::to_string(far) +
+           " channel values more than 8 apart, up to " + std::to_string(worst);
+    return mean < 0.5 && double(far) <= channels / 1000;
+}
+
+// A generated file against the committed one: pictures by pixels, music by samples, the
+// rest (atlases, manifests, sound effects) byte for byte.
+bool sameAsset(const fs::path& made, const fs::path& committed, std::string* why) {
+    const std::string name = made.filename().string();
+    if (name.ends_with(".ogg")) return soundsAlike(made, committed, why);
+    if (name.ends_with(".png")) return picturesAlike(made, committed, why);
+    *why = "the bytes differ";
+    return readFile(made) == readFile(committed);
+}
 }  // namespace
 
-TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
+TEST(GeneratedAssets, AssetComparisonSeesAChangedPictureButNotOneAShadeApart) {
+    const Mahjong::Testing::TempDir folder("assetcmp");
+    const fs::path& tmp = folder.path();
+    auto draw = [&](const char* file, double x0, double shade) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 80);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0.2, 0.5, shade);
+        cairo_arc(cr, x0, 40, 30, 0, 6.2832);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(s, (tmp / file).string().c_str());
+        cairo_surface_destroy(s);
+    };
+    draw("a.png", 60, 0.8);
+    fs::copy_file(tmp / "a.png", tmp / "same.png");
+    draw("moved.png", 63, 0.8);
+    draw("recoloured.png", 60, 0.5);
+    std::string why;
+    EXPECT_TRUE(sameAsset(tmp / "a.png", tmp / "same.png", &why)) << why;
+    EXPECT_FALSE(sameAsset(tmp / "a.png", tmp / "moved.png", &why));
+    EXPECT_FALSE(sameAsset(tmp / "a.png", tmp / "recoloured.png", &why));
+    // Redrawn a shade apart in a corner, as another cairo's rounding would: the same picture.
+    {
+        Png p(tmp / "a.png");
+        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_source_surface(cr, p.s, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.004);  // a shade darker here and there
+        cairo_rectangle(cr, 0, 0, 10, 10);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(copy, (tmp / "shaded.png").string().c_str());
+        cairo_surface_destroy(copy);
+        EXPECT_TRUE(sameAsset(tmp / "a.png", tmp / "shaded.png", &why)) << why;
+    }
+    std::ofstream(tmp / "x.json") << "{\"a\":1}";
+    std::ofstream(tmp / "y.json") << "{\"a\":2}";
+    EXPECT_FALSE(sameAsset(tmp / "x.json", tmp / "y.json", &why));
+}
+
+TEST(GeneratedAssets, GeneratorReproducesTheCommittedFiles) {
     const Mahjong::Testing::TempDir folder("assetgen");
     const fs::path& tmp = folder.path();
     std::string cmd = std::string("\"") + ASSETGEN_EXE + "\" --out \"" + (tmp / "data").string() + "\" --docs \"" +
@@ -188,15 +277,17 @@ TEST(GeneratedAssets, GeneratorReproducesTheCommittedFilesByteForByte) {
         EXPECT_FALSE(made.empty()) << dir;
         EXPECT_EQ(made, committed) << "the files of data/" << dir << " differ from what the generator makes";
         for (const auto& f : made) {
-            std::string why = "the bytes differ";
-            const bool same = f.ends_with(".ogg") ? soundsAlike(tmp / "data" / dir / f, kData / dir / f, &why)
-                                                  : readFile(tmp / "data" / dir / f) == readFile(kData / dir / f);
+            std::string why;
+            const bool same = sameAsset(tmp / "data" / dir / f, kData / dir / f, &why);
             EXPECT_TRUE(same) << "data/" << dir << "/" << f << " is not what the generator makes (" << why
                               << "): run mahjong-assetgen";
         }
     }
     for (const char* sheet : {"tiles.png", "ui.png"})
-        EXPECT_TRUE(readFile(tmp / "docs" / sheet) == readFile(kRoot / "docs" / sheet)) << "docs/" << sheet;
+    {
+        std::string why;
+        EXPECT_TRUE(sameAsset(tmp / "docs" / sheet, kRoot / "docs" / sheet, &why)) << "docs/" << sheet << ": " << why;
+    }
 }
 
 TEST(GeneratedAssets, GeneratorRejectsUnknownArguments) {
