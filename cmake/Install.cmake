@@ -87,13 +87,28 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/UI/AppIcon.png DESTINATION ${CMAKE_INST
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The README with the pages it links to, so its links resolve where it is installed (the
+# pictures stay in the source tree: the pages read without them).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The licences of everything the package holds, and the manual pages of both programs.
+file(GLOB doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/assetgen/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/tools/assetgen)
+# The licences of everything the package holds, and the manual pages of both programs,
+# compressed as Debian installs them (gzip -n: no name or time inside, the same bytes each build).
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+find_program(MAHJONG_GZIP gzip REQUIRED)
+set(man_pages "")
 foreach(page IN ITEMS mahjong.6 mahjong-tool.6)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${CMAKE_BINARY_DIR}/packaging/man/${page} @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  set(gz ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${MAHJONG_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/packaging/man/${page} > ${gz}
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/man/${page} ${PROJECT_SOURCE_DIR}/packaging/man/${page}
+    VERBATIM)
+  list(APPEND man_pages ${gz})
+  install(FILES ${gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
 
 # The Debian package "mahjong". Its library dependencies are read from the programs
 # (dpkg-shlibdeps); the font is named here.

@@ -37,16 +37,27 @@ for f in bin/mahjong bin/mahjong-tool share/mahjong/Data/LevelData/level1.json \
          share/applications/com.tarnwick.Mahjong.desktop \
          share/icons/hicolor/512x512/apps/com.tarnwick.Mahjong.png \
          share/metainfo/com.tarnwick.Mahjong.metainfo.xml share/doc/mahjong/copyright \
-         share/man/man6/mahjong.6 share/man/man6/mahjong-tool.6; do
+         share/man/man6/mahjong.6.gz share/man/man6/mahjong-tool.6.gz share/doc/mahjong/README.md; do
   [ -e "$work/prefix/$f" ] || { echo "install check: $f was not installed" >&2; exit 1; }
 done
 # The manual pages: no warnings from the formatter, and the version filled in.
-for page in "$work"/prefix/share/man/man6/*.6; do
-  warnings="$(LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z "$page" 2>&1)"
-  if [ -n "$warnings" ] || grep -q '@PROJECT_VERSION@' "$page"; then
+for page in "$work"/prefix/share/man/man6/*.6.gz; do
+  warnings="$(zcat "$page" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1)"
+  if [ -n "$warnings" ] || zcat "$page" | grep -q '@PROJECT_VERSION@'; then
     echo "install check: the manual page $(basename "$page") is not well formed: $warnings" >&2
     exit 1
   fi
+done
+# The installed README's and documentation pages' links to other pages resolve where they are
+# installed (pictures are not installed).
+docdir="$work/prefix/share/doc/mahjong"
+for page in "$docdir"/README.md "$docdir"/docs/*.md; do
+  for target in $(grep -o '](\([^)#]*\.md\)' "$page" | sed 's/^](//' | grep -v '://'); do
+    [ -e "$(dirname "$page")/$target" ] || {
+      echo "install check: $(basename "$page") links to $target, which is not installed" >&2
+      exit 1
+    }
+  done
 done
 # The CJK face is a link into the font package that resolves: absolute from a prefix outside
 # /usr, like this one, and relative under /usr (DESTDIR; the package's is checked below).
@@ -92,7 +103,7 @@ fi
 deb="$(ls "$build"/package/mahjong_*.deb)"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
 dpkg-deb --contents "$deb" >"$work/contents.txt"
-for f in ./usr/share/doc/mahjong/copyright ./usr/share/man/man6/mahjong.6 ./usr/share/man/man6/mahjong-tool.6 \
+for f in ./usr/share/doc/mahjong/copyright ./usr/share/man/man6/mahjong.6.gz ./usr/share/man/man6/mahjong-tool.6.gz \
          "./usr/share/mahjong/fonts/wqy-microhei.ttc -> ../../fonts/truetype/wqy/wqy-microhei.ttc"; do
   grep -qF " $f" "$work/contents.txt" || { echo "install check: the package holds no $f" >&2; exit 1; }
 done
