@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,17 +37,19 @@ struct Theme {
     bool night;
 };
 
+// The sky, hills and motif of each map's home screen and level cloth, in the colours of the
+// place the map is (see placeOf below).
 const Theme kThemes[kMapCount] = {
-    {"Jade Valley", hex(0x9fd8f0), hex(0xfdf3dc), hex(0x9cc9b0), hex(0x5fae86), hex(0x2f7a5a), hex(0xffb0c8), 0, false},
+    {"Sunny Meadow", hex(0x9fd8f0), hex(0xfdf6d8), hex(0xb8dc98), hex(0x8cc85a), hex(0x4a8a34), hex(0xffd040), 4, false},
     {"Bamboo Grove", hex(0xbfe8d0), hex(0xf6f8e0), hex(0xa8d0a0), hex(0x6aa860), hex(0x2f6a3a), hex(0x7ac060), 1, false},
-    {"Lantern Town", hex(0xf7b27a), hex(0xffe9c0), hex(0xd89a8a), hex(0xb06a5a), hex(0x6a3a34), hex(0xe8402a), 2, false},
-    {"Snow Peaks", hex(0xb8d8f5), hex(0xf4f8ff), hex(0xd0e0f0), hex(0xa0b8d8), hex(0x6a88b0), hex(0xffffff), 3, false},
-    {"Maple Hills", hex(0xf8c890), hex(0xfff0d8), hex(0xe0a070), hex(0xc0603a), hex(0x7a3020), hex(0xf08030), 4, false},
-    {"Pearl Coast", hex(0x80c8f0), hex(0xe8f8ff), hex(0x7ab8d8), hex(0x3a88b8), hex(0x1f5a88), hex(0xffffff), 5, false},
-    {"Moon Garden", hex(0x1a2450), hex(0x4a4a88), hex(0x3a3a70), hex(0x2a2a58), hex(0x181838), hex(0xfff0a0), 6, true},
-    {"Honey Meadow", hex(0xffe08a), hex(0xfff8e0), hex(0xd8d080), hex(0xa8b050), hex(0x6a7a2a), hex(0xf0a010), 7, false},
-    {"Plum Terrace", hex(0xe0b8e8), hex(0xfff0f4), hex(0xc8a0c8), hex(0x9a6aa0), hex(0x5a3a68), hex(0xff90c0), 0, false},
-    {"Golden Palace", hex(0xffc870), hex(0xfff4d0), hex(0xe0b070), hex(0xc08a3a), hex(0x7a4a1a), hex(0xffd24a), 2, false},
+    {"Honey Hollow", hex(0xffe08a), hex(0xfff8e0), hex(0xd8d080), hex(0xb8c050), hex(0x6a7a2a), hex(0xf0a010), 7, false},
+    {"Lantern Bay", hex(0xf7b27a), hex(0xffe9c0), hex(0x9ac0d8), hex(0x3a90c8), hex(0x1f5a88), hex(0xe8402a), 2, false},
+    {"Jade Hills", hex(0xa8e0e0), hex(0xf0faf0), hex(0x9cc9b0), hex(0x5fae86), hex(0x2f7a5a), hex(0x40c090), 4, false},
+    {"Cherry Pass", hex(0xe0b8e8), hex(0xfff0f4), hex(0xd8c8c8), hex(0x9ab878), hex(0x5a6a48), hex(0xff90c0), 0, false},
+    {"Misty Lake", hex(0xb0c8d8), hex(0xeef4f6), hex(0xb0c8c8), hex(0x7aa890), hex(0x3a6a70), hex(0xd0e8ff), 5, false},
+    {"Golden Temple", hex(0xffc870), hex(0xfff4d0), hex(0xe0b070), hex(0xc8a860), hex(0x7a4a1a), hex(0xffd24a), 2, false},
+    {"Starry Peaks", hex(0x1a2450), hex(0x4a4a88), hex(0x3a4a88), hex(0x2a3466), hex(0x181838), hex(0xfff0a0), 6, true},
+    {"Dragon Gate", hex(0xf0a080), hex(0xffe8c8), hex(0xd0a070), hex(0xa86a4a), hex(0x5a1a14), hex(0xe8402a), 2, false},
 };
 
 // A hill line: y at each x from two sines with seeded phases.
@@ -276,7 +280,10 @@ CanvasPtr menuBackground() {
     }
     setColor(cr, hex(0xffffff, 0.05));
     cairo_fill(cr);
+    // pink blossoms drifting over the menu's rays
     Theme petals = kThemes[0];
+    petals.motif = 0;
+    petals.accent = hex(0xffb0c8);
     motif(cr, rng, petals, 0.25, 50);
     return c;
 }
@@ -299,7 +306,9 @@ CanvasPtr curtain() {
     return c;
 }
 
-CanvasPtr mapCard(const Canvas& bg) {
+// A map's card on the map list: a window onto the map itself (its ground, road and
+// landmarks), drawn by `draw` in card pixels inside the card's rounded frame.
+CanvasPtr framedCard(const std::function<void(cairo_t*)>& draw) {
     auto cv = std::make_unique<Canvas>(248, 158);
     cairo_t* cr = cv->cr();
     roundRect(cr, 4, 8, 240, 146, 22);
@@ -308,13 +317,8 @@ CanvasPtr mapCard(const Canvas& bg) {
     cairo_save(cr);
     roundRect(cr, 4, 4, 240, 146, 22);
     cairo_clip(cr);
-    // the middle band of the map's background, where its hills are
-    double sc = 240.0 / bg.width();
-    cairo_translate(cr, 4, 4 - 520 * sc);
-    cairo_scale(cr, sc, sc);
-    cairo_set_source_surface(cr, bg.surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
-    cairo_paint(cr);
+    cairo_translate(cr, 4, 4);
+    draw(cr);
     cairo_restore(cr);
     roundRect(cr, 4, 4, 240, 146, 22);
     setColor(cr, hex(0xfff6e2));
@@ -1289,6 +1293,48 @@ std::string mapLayoutJson(int m, const MapLayout& layout, const std::vector<Deco
     return j + "]}\n";
 }
 
+// The card of map m on the map list: the bottom of the map where its road starts, with its
+// ground, water, road stones and landmarks as the home screen shows them.
+CanvasPtr placeCard(int m) {
+    const MapLayout layout = mapLayout(m);
+    const Place& pl = placeOf(m);
+    auto view = mapView(m, layout);
+    std::vector<Decor> decor = roadStones(layout);
+    const std::vector<Decor> marks = landmarks(m, layout);
+    decor.insert(decor.end(), marks.begin(), marks.end());
+    std::map<std::string, CanvasPtr> pictures;
+    for (int v = 0; v < 3; ++v) pictures["stone" + std::to_string(v)] = stoneCanvas(pl, v);
+    for (Piece k : pl.pieces)
+        if (!pictures.count(pieceName(k))) pictures[pieceName(k)] = pieceCanvas(k, pl);
+    return framedCard([&](cairo_t* cr) {
+        const double sc = 240.0 / kViewW;  // card pixels per design unit
+        const double bandTop = 146.0 / sc + 260;  // the band's top, design units from the bottom
+        cairo_save(cr);
+        cairo_translate(cr, 0, -(layout.height - bandTop) * sc);
+        cairo_scale(cr, sc / kSoftScale, sc / kSoftScale);
+        cairo_set_source_surface(cr, view->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        // the far pieces first, so the nearer stand in front of them
+        std::stable_sort(decor.begin(), decor.end(), [](const Decor& a, const Decor& b) { return a.y > b.y; });
+        for (const Decor& d : decor) {
+            if (d.y > bandTop + 300 || d.y < bandTop - 146.0 / sc - 300) continue;
+            auto found = pictures.find(d.sprite);
+            if (found == pictures.end()) continue;
+            const Canvas& pic = *found->second;
+            const double w = pic.width() * sc, h = pic.height() * sc;
+            cairo_save(cr);
+            cairo_translate(cr, d.x * sc - w / 2, (bandTop - d.y) * sc - h / 2);
+            cairo_scale(cr, sc, sc);
+            cairo_set_source_surface(cr, pic.surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+    });
+}
+
 }  // namespace
 
 NamedPictures generateBackgrounds(const std::filesystem::path& dataDir) {
@@ -1308,7 +1354,7 @@ NamedPictures generateBackgrounds(const std::filesystem::path& dataDir) {
         thumbs.emplace_back("MapBg" + std::to_string(m), thumb(*bg));
         SpriteDef d;
         d.name = "map" + std::to_string(m);
-        d.image = mapCard(*bg);
+        d.image = placeCard(m);
         cards.push_back(std::move(d));
     }
     // the rows of the map selection screen show these
