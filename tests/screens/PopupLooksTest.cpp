@@ -186,49 +186,69 @@ TEST_F(PopupLooks, EveryRegisteredTemplateHasAPicture) {
     EXPECT_GT(popups, 0);
 }
 
-TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
+// One case per popup and phone shape, so the cases run side by side.
+struct Look {
+    std::size_t shot;
+    int w, h;
+};
+
+void PrintTo(const Look& look, std::ostream* os) {
+    *os << Shots()[look.shot].name << " at " << look.w << "x" << look.h;
+}
+
+std::vector<Look> AllLooks() {
+    std::vector<Look> looks;
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}})
+        for (std::size_t i = 0; i < Shots().size(); ++i) looks.push_back({i, w, h});
+    return looks;
+}
+
+class PopupLooksAt : public PopupLooks, public ::testing::WithParamInterface<Look> {};
+
+TEST_P(PopupLooksAt, ThePopupDrawsCleanlyOverTheLevel) {
     const char* folder = std::getenv("MAHJONG_POPUP_SHOTS");
-    const std::vector<Shot>& shots = Shots();
-    const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}};
-    for (const auto& [w, h] : sizes) {
-        for (const Shot& shot : shots) {
-            if (const char* only = std::getenv("MAHJONG_POPUP_ONLY"); only && std::string(only) != shot.name) continue;
-            SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
-            // A fresh game and level each time, at the phone's size.
-            TearDown();
-            SetUp();
-            StartEngine(kStep, w, h);
-            ResourcesController::Reset();
-            Templates::Instance().Clear();
-            RestartServices();
-            LogCapture log;
-            StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0},
-                                                {0, 12, 0, 3, 1, 0}, {1, 2, 0, 5, 1, 0}, {1, 6, 0, 5, 1, 0}},
-                                               90),
-                       12);
-            Node* layer = GameplayPopups::PopupLayer();
-            ASSERT_NE(layer, nullptr);
-            shot.open(*this, layer);
-            StepSeconds(shot.seconds);
-            // The picture is of the template it claims.
-            if (shot.templateName) {
-                EXPECT_NE(layer->Find(shot.templateName), nullptr) << shot.templateName;
-            }
-            EXPECT_FALSE(log.Contains("not found")) << log.Text();
-            std::vector<std::uint32_t> px;
-            int pw = 0, ph = 0;
-            ASSERT_TRUE(game().ReadPixels(px, pw, ph));
-            EXPECT_EQ(pw, w);
-            std::set<std::uint32_t> colours(px.begin(), px.end());
-            EXPECT_GT(colours.size(), 200u);
-            if (folder) {
-                const auto file = std::filesystem::path(folder) /
-                                  ("popup-" + std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-                ASSERT_TRUE(game().SaveScreenshot(file.string()));
-            }
-        }
+    const Shot& shot = Shots()[GetParam().shot];
+    const int w = GetParam().w, h = GetParam().h;
+    SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+    // A fresh game and level at the phone's size.
+    StartEngine(kStep, w, h);
+    ResourcesController::Reset();
+    Templates::Instance().Clear();
+    RestartServices();
+    LogCapture log;
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0},
+                                        {0, 12, 0, 3, 1, 0}, {1, 2, 0, 5, 1, 0}, {1, 6, 0, 5, 1, 0}},
+                                       90),
+               12);
+    Node* layer = GameplayPopups::PopupLayer();
+    ASSERT_NE(layer, nullptr);
+    shot.open(*this, layer);
+    StepSeconds(shot.seconds);
+    // The picture is of the template it claims.
+    if (shot.templateName) {
+        EXPECT_NE(layer->Find(shot.templateName), nullptr) << shot.templateName;
+    }
+    EXPECT_FALSE(log.Contains("not found")) << log.Text();
+    std::vector<std::uint32_t> px;
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(game().ReadPixels(px, pw, ph));
+    EXPECT_EQ(pw, w);
+    std::set<std::uint32_t> colours(px.begin(), px.end());
+    EXPECT_GT(colours.size(), 200u);
+    if (folder) {
+        const auto file = std::filesystem::path(folder) /
+                          ("popup-" + std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        ASSERT_TRUE(game().SaveScreenshot(file.string()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupLooksAt, ::testing::ValuesIn(AllLooks()),
+                         [](const ::testing::TestParamInfo<Look>& look) {
+                             std::string name = Shots()[look.param.shot].name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name + "_" + std::to_string(look.param.w) + "x" + std::to_string(look.param.h);
+                         });
 
 }  // namespace
 }  // namespace screenstest
