@@ -71,7 +71,7 @@ void BM_HomeFrame_MapScrolling(benchmark::State& state) {
     Game g = MakeGame();
     PlayerManager::Instance().GetProfile().level1SelectTutorialDone = true;
     PlayerManager::Instance().GetProgress().SetUnlockedLevelsOfMap(0, 30);
-    LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+    SceneFlow::Instance().Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose);
     if (!StepUntilScene(*g.engine, "LevelSelect")) {
         state.SkipWithError("the home screen did not load");
         return;
@@ -107,14 +107,14 @@ void BM_SceneChange_AfterClose(benchmark::State& state) {
     const std::string name(SceneName(target));
     state.SetLabel(name);
     for (auto _ : state) {
-        LevelChanger::Instance().LoadScene(SceneId::MainMenu, true);
+        SceneFlow::Instance().Go(SceneId::MainMenu, SceneChange::CurtainSkipClose);
         StepUntilScene(*g.engine, "MainMenu");
         for (int i = 0; i < 30; ++i) g.engine->Step();
         // The builder must be known to the engine, as the flow does on its first change.
         g.flow->Go(target, SceneChange::AtOnce);
         g.engine->Step();
         for (int i = 0; i < 30; ++i) g.engine->Step();
-        LevelChanger::Instance().LoadScene(SceneId::MainMenu, true);
+        SceneFlow::Instance().Go(SceneId::MainMenu, SceneChange::CurtainSkipClose);
         StepUntilScene(*g.engine, "MainMenu");
         for (int i = 0; i < 30; ++i) g.engine->Step();
         LevelChanger& changer = LevelChanger::Instance();

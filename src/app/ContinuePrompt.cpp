@@ -49,11 +49,10 @@ void continueLevel(engine::Engine& game, Screens::SceneFlow& flow, const Options
     // The level file of the command line is the level in play only when it was that level.
     const std::filesystem::path file = options.level == state.level ? options.levelFile : std::string();
     const int level = state.level;
-    Gameplay::GamePlay::resumeState = std::move(state);
     std::string error;
-    if (!Screens::StartLevelRun(flow, level, options.demo, dataRoot, &error, file, Screens::LevelRunStart::Continue)) {
+    if (!Screens::StartLevelRun(flow, level, options.demo, dataRoot, &error, file, Screens::LevelRunStart::Continue,
+                                std::move(state))) {
         Log::Error("the level in play cannot be continued: " + error);
-        Gameplay::GamePlay::resumeState.reset();
         game.Quit();
     }
 }

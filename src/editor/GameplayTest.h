@@ -17,7 +17,7 @@ public:
     void Back() override;
 };
 
-// Builds "Gameplay" from GamePlay::levelData (set by the editor's play test).
+// Builds "Gameplay" from the level handed to it (the editor's play-test request).
 void BuildPlayTestScene();
 // The play-test controller of the scene being shown, or null.
 GameplayTest* FindGameplayTest();

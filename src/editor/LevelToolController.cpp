@@ -863,9 +863,7 @@ void LevelToolController::OnPlayTestClick() {
     levelData = *level;
     levelDataPath = levelPath_;
     levelDataUnsaved = unsaved_;
-    Gameplay::GamePlay::levelData = *level;
-    Gameplay::GamePlay::toolTest = true;
-    Gameplay::GamePlay::preStartItems.reset();
+    Gameplay::GamePlay::Hand(Gameplay::LevelRequest::PlayTest(*level));
     Screens::SceneFlow::Instance().Go(Screens::SceneId::Gameplay, Screens::SceneChange::AtOnce);
 }
 

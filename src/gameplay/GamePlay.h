@@ -5,9 +5,10 @@
 // animation sequences together. The rules of a turn are the core's (rules/LevelAttempt);
 // this class adds what the player sees and when: selection, animations, items, timing.
 //
-// Other screens hand it its inputs through the static fields before the scene "GamePlay"
-// loads (level, levelData, preStartItems, toolTest). When the player leaves the level, its
-// typed summary goes to the level exit (the scene flow), which decides where that leads.
+// The way into a level hands it one request (LevelRequest: level, levelData, toolTest,
+// preStartItems, resumeState) before the scene "GamePlay" loads; the static inputs below
+// hold it for the scene. When the player leaves the level, its typed summary goes to the
+// level exit (the scene flow), which decides where that leads.
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "board/LevelData.h"
 #include "engine/Engine.h"
 #include "gameplay/ComboSystem.h"
+#include "gameplay/LevelRequest.h"
 #include "gameplay/LevelSummary.h"
 #include "rules/LevelAttempt.h"
 #include "rules/LevelInPlay.h"
@@ -55,7 +57,10 @@ enum class PendingPopup { None, Win, Lose, LevelStart, OutOfHeart, Pause, ItemOf
 
 class GamePlay : public engine::Behaviour, public IBackHandler {
 public:
-    // Static inputs, set before the scene loads.
+    // The request of the next level, handed before its scene loads: the static inputs take
+    // it whole, so nothing of an earlier request is left behind.
+    static void Hand(LevelRequest request);
+    // Static inputs, read by the scene (written by Hand).
     static inline int level = 1;
     static inline std::optional<Data::LevelData> levelData;
     static inline bool toolTest = false;
@@ -135,7 +140,7 @@ public:
     void shuffleBoard();
     void refreshWrappedTiles();
 
-    // Items.
+    // Items (GamePlayItems.cpp).
     void OnItemFreeTileClick();
     void CheckConditionAndUseItemShowFreeTiles();
     void OnVideoAdsClick();

@@ -1,8 +1,8 @@
 #pragma once
 // The gameplay scene: the camera, the background, the board view, the
 // animation sequencer, the HUD with its floating labels, and the controller, wired
-// together. The controller's static inputs (GamePlay::level, levelData, ...) must be set
-// before the scene loads. The scene flow of the screens layer registers it under its name.
+// together. The level's request (GamePlay::Hand, a LevelRequest) is handed before the
+// scene loads. The scene flow of the screens layer registers it under its name.
 
 #include <functional>
 

@@ -22,8 +22,11 @@ FileIO::Result keepAsBackup(const std::filesystem::path& path, const std::filesy
     linkTmp += ".tmp";
     ::unlink(linkTmp.c_str());
     if (::link(path.c_str(), linkTmp.c_str()) == 0) {
-        if (::rename(linkTmp.c_str(), backup.c_str()) == 0) return {true, {}};
+        const bool renamed = ::rename(linkTmp.c_str(), backup.c_str()) == 0;
+        // A backup that already is the file (a save killed before its rename left them so)
+        // makes the rename do nothing and keep the temporary name: it goes too.
         ::unlink(linkTmp.c_str());
+        if (renamed) return {true, {}};
     }
     return FileIO::WriteFileAtomic(backup, currentBytes);
 }

@@ -81,6 +81,7 @@ bool PlayerManager::SavePlayerInfo() {
         return false;
     }
     PublishValues();
+    ++saveCounts_.playerInfo;
     return saved(FileUtils::Save(PlayerInfoPath(), profile_));
 }
 
@@ -89,6 +90,7 @@ bool PlayerManager::SavePlayerProgress() {
         Log::Error("Save failed: no persistent data folder for the progress");
         return false;
     }
+    ++saveCounts_.playerProgress;
     return saved(FileUtils::Save(PlayerProgressPath(), progress_));
 }
 
@@ -298,6 +300,11 @@ void PlayerManager::checkHeart() {
 // ---- Levels and unlocks.
 
 void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
+    recordStars(stars);
+    SavePlayerProgress();
+}
+
+void PlayerManager::recordStars(std::int32_t stars) {
     const std::int32_t level = progress_.currentPlayingLevel;
     const std::int32_t old = progress_.GetStarsOfLevel(level);
     progress_.SetStarsOfLevel(level, stars);
@@ -315,7 +322,24 @@ void PlayerManager::ProcessWinCurrentLevel(std::int32_t stars) {
         homeRecord_.lastPlayedLevelCurrentStar = 0;
     }
     CheckUnlockMap(level);
-    SavePlayerProgress();
+}
+
+const WinRecord& PlayerManager::RecordWin(std::int32_t score, std::int32_t stars) {
+    WinRecord win;
+    win.level = progress_.currentPlayingLevel;
+    win.score = score;
+    win.stars = stars;
+    win.starsBefore = progress_.GetStarsOfLevel(win.level);
+    recordStars(stars);
+    if (win.level == 1) profile_.level1SelectTutorialDone = true;
+    win.openedLevel = JustUnlockedLevels;
+    win.openedMap = JustUnlockedMaps;
+    win.gold = profile_.Gold;
+    // Both records: the progress holds the stars and what opened, the profile the spin
+    // earned and the challenges counted.
+    win.saved = Save();
+    lastWin_ = win;
+    return *lastWin_;
 }
 
 std::vector<std::int32_t> PlayerManager::MapUnlockLevels() const {

@@ -2,7 +2,8 @@
 // The one entry to the player's state: owns the profile and the progress for the whole
 // run, loads them when first reached, saves each to its own file of the persistent data
 // folder when a caller asks, and runs the heart regenerator. Nothing here saves by itself
-// except a won level (ProcessWinCurrentLevel); callers save at their save points.
+// except a won level (RecordWin, ProcessWinCurrentLevel) and a trade (Buy); callers save at
+// their save points.
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,19 @@ struct HomeReturnRecord {
     std::int32_t lastPlayedLevelStar = 0;         // its stars before
     std::int32_t lastPlayedLevelCurrentStar = 0;  // its stars now
     bool shouldPlayAnimUnlockNewLevel = false;    // the win unlocked the next level of the current map
+};
+
+// A won level as the player's records took it, when the level ended: what the win popup
+// shows. The stars and the opened level and map are in the progress file from then on.
+struct WinRecord {
+    std::int32_t level = 0;
+    std::int32_t score = 0;
+    std::int32_t stars = 0;        // earned by this win
+    std::int32_t starsBefore = 0;  // the level's best before it
+    std::int32_t gold = 0;         // the player's gold when the win was saved
+    std::int32_t openedLevel = -1;  // the next level, opened by this win; -1 for none
+    std::int32_t openedMap = -1;    // a map opened by this win; -1 for none
+    bool saved = false;             // both records reached the disk
 };
 
 class PlayerManager {
@@ -61,6 +75,13 @@ public:
     void LoadPlayerInfo();
     void LoadPlayerProgress();
     static void SetSaveFailedHandler(std::function<void()> handler);
+    // How many times each record was saved in this run (a save of unchanged bytes counts:
+    // it is a save point that was reached).
+    struct SaveCounts {
+        std::int32_t playerInfo = 0;
+        std::int32_t playerProgress = 0;
+    };
+    const SaveCounts& SavesThisRun() const { return saveCounts_; }
     bool SaveFailedThisRun() const { return saveFailed_; }
     // What loading each record found, for the game to tell the player.
     const LoadReport& PlayerInfoLoad() const { return infoLoad_; }
@@ -141,6 +162,12 @@ public:
     std::int32_t GetLevelStars(std::int32_t level) { return progress_.GetStarsOfLevel(level); }
     std::int32_t GetTotalStars(std::int32_t mapId) const { return progress_.GetTotalStarsOfMap(mapId); }
     void ProcessWinCurrentLevel(std::int32_t stars);
+    // The end of a won level: records its stars for the level being played (as
+    // ProcessWinCurrentLevel), the first level's guide as seen, and saves both records.
+    // The record is kept for the screens that show the win (LastWin).
+    const WinRecord& RecordWin(std::int32_t score, std::int32_t stars);
+    // The last win recorded in this run, none before the first.
+    const std::optional<WinRecord>& LastWin() const { return lastWin_; }
     void CheckUnlockMap(std::int32_t winLevel);
     std::int32_t getJustUnlockedMap() const { return JustUnlockedMaps; }
     void clearJustUnlockedMap() { JustUnlockedMaps = -1; }
@@ -231,6 +258,8 @@ public:
 
 private:
     bool saved(bool ok);
+    // A win's stars, challenges, spin and unlocks, in memory.
+    void recordStars(std::int32_t stars);
     template <typename T>
     T announced(T result) {
         PublishValues();
@@ -246,6 +275,7 @@ private:
     std::filesystem::path folder_;
     bool _finishedInit = false;
     bool saveFailed_ = false;
+    SaveCounts saveCounts_;
     LoadReport infoLoad_;
     LoadReport progressLoad_;
     Profile profile_;
@@ -254,6 +284,7 @@ private:
     std::int32_t _lastLevel = 0;
     std::vector<std::int32_t> mapUnlockLevels_;
     HomeReturnRecord homeRecord_;
+    std::optional<WinRecord> lastWin_;
     PlayerValues values_;
     // The heart routine's passes, which also tell the values.
     std::vector<Subscription> heartPasses_;

@@ -2,7 +2,7 @@
 
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
-#include "screens/LevelChanger.h"
+#include "screens/SceneFlow.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ void Entrance::Awake() { Engine::Instance().SetTargetFrameRate(TARGET_FRAME_RATE
 void Entrance::Start() {
     PlayerManager::Instance();
     DataManager::Instance();
-    auto go = [] { LevelChanger::Instance().LoadScene(nextScene, true); };
+    auto go = [] { SceneFlow::Instance().Go(nextScene, SceneChange::CurtainSkipClose); };
     if (beforeLeaving) {
         beforeLeaving(go);
     } else {

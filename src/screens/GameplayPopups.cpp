@@ -7,6 +7,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GameplayUI.h"
+#include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/LosePopup.h"
@@ -39,7 +40,14 @@ Node* LayerOrLog(const char* what) {
 }  // namespace
 
 void GameplayPopups::ShowWinPopup(float score, float maxScore, std::function<void()> onNextBtnClick) {
-    if (Node* layer = LayerOrLog("win popup")) WinPopup::Show(layer, score, maxScore, std::move(onNextBtnClick));
+    Node* layer = LayerOrLog("win popup");
+    if (!layer) return;
+    // The win as the level recorded it when it ended.
+    const auto& win = PlayerManager::Instance().LastWin();
+    if (win && win->level == PlayerManager::Instance().GetCurrentPlayingLevel())
+        WinPopup::Show(layer, *win, maxScore, std::move(onNextBtnClick));
+    else
+        WinPopup::Show(layer, score, maxScore, std::move(onNextBtnClick));
 }
 
 void GameplayPopups::ShowLosePopup(std::function<void()> onRetry, std::function<void()> onClose) {

@@ -15,7 +15,7 @@
 #include "screens/DailyRewardPopup.h"
 #include "screens/ShopController.h"
 #include "screens/SpinningWheelPopup.h"
-#include "screens/LevelChanger.h"
+#include "screens/SceneFlow.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/OutOfHeartPopup.h"
@@ -566,7 +566,7 @@ void HomeController::OpenPage(int page) {
 
 void HomeController::OnMapSelectButtonClick() {
     Leave();
-    LevelChanger::Instance().LoadScene(SceneId::MapSelectionScene, false);
+    SceneFlow::Instance().Go(SceneId::MapSelectionScene);
 }
 
 void HomeController::OnAdsBtnClick() {
@@ -611,17 +611,10 @@ void HomeController::OpenLevelStart(int level) {
 }
 
 void HomeController::PlayLevel(int level) {
-    auto data = ResourcesHelper::getLevelData(level);
-    if (!data) {
-        Log::Error("home screen: " + data.error().Message());
-        return;
-    }
+    // The level start popup handed the level its request (the level, its data, the boosters).
     Leave();
-    Gameplay::GamePlay::level = level;
-    Gameplay::GamePlay::levelData = std::move(*data);
-    Gameplay::GamePlay::toolTest = false;
     Player().SetLastPlayedLevel(level);
-    LevelChanger::Instance().LoadScene(SceneId::GamePlay, false);
+    SceneFlow::Instance().Go(SceneId::GamePlay);
 }
 
 void HomeController::OnBackBtn() {
@@ -630,7 +623,7 @@ void HomeController::OnBackBtn() {
 }
 
 void HomeController::OnBuySuccess(const ItemsPack& pack) {
-    Player().SavePlayerInfo();
+    // The trade was saved by the player's records (Buy): the screen only shows it.
     RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, pack.Contents, nullptr);
     RefreshCurrency();
 }

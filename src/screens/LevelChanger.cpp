@@ -57,15 +57,6 @@ void LevelChanger::OnDestroy() {
     if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(nullptr);
 }
 
-void LevelChanger::LoadScene(SceneId scene, bool skipCloseAnim) {
-    if (!SceneFlow::HasInstance()) {
-        LoadScene(SceneName(scene), skipCloseAnim);
-        return;
-    }
-    SceneFlow::Instance().SetChanger(this);
-    SceneFlow::Instance().Go(scene, skipCloseAnim ? SceneChange::CurtainSkipClose : SceneChange::Curtain);
-}
-
 void LevelChanger::LoadScene(std::string_view sceneName, bool skipCloseAnim) {
     sceneToLoad = std::string(sceneName);
     if (phase_ == Phase::Closing) return;  // the curtain is on its way: it loads the newest name

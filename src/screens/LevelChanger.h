@@ -34,13 +34,7 @@ public:
     static LevelChanger& Instance();
     static bool HasInstance();
 
-    void LoadScene(std::string_view sceneName, bool skipCloseAnim) override;
-    // Through the scene flow, which refuses a scene that is not built.
-    void LoadScene(SceneId scene, bool skipCloseAnim);
     void OnAnimCloseFinish();
-    // A scene loaded at once, past the changer: the change under way loads nothing more
-    // and the curtain opens on that scene.
-    void DropPending() override;
 
     enum class Phase { Idle, Closing, Loading, Opening };
     Phase CurrentPhase() const { return phase_; }
@@ -53,6 +47,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // The flow's requests (SceneFlow::Go, the one door for a scene change).
+    void LoadScene(std::string_view sceneName, bool skipCloseAnim) override;
+    // A scene loaded at once, past the changer: the change under way loads nothing more
+    // and the curtain opens on that scene.
+    void DropPending() override;
     void OpenCurtain();
     Phase phase_ = Phase::Idle;
     int closePlays_ = 0, openPlays_ = 0;

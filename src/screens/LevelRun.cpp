@@ -28,7 +28,6 @@ bool g_ownFile = false;
 
 // The level is the one being played, on its own map, as the home screen would record it.
 void SetCurrentLevel(int level) {
-    Gameplay::GamePlay::level = level;
     PlayerManager::Instance().SetCurrentPlayingLevel(level);
     PlayerManager::Instance().SetCurrentMap((level - 1) / Constant::TOTAL_LEVEL_EACH_MAP);
 }
@@ -53,7 +52,7 @@ std::string SummaryJson(const Gameplay::LevelSummary& s) {
 }
 
 bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
-                   const std::filesystem::path& levelFile, LevelRunStart start) {
+                   const std::filesystem::path& levelFile, LevelRunStart start, std::optional<Gameplay::LevelInPlay> resume) {
     engine::Engine& game = engine::Engine::Instance();
     g_summaryPrinted = false;  // a new run has printed nothing yet
     PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());
@@ -69,9 +68,9 @@ bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem:
     player.Init();
     StartHeartRoutine();
     SetCurrentLevel(level);
-    Gameplay::GamePlay::levelData = std::move(*data);
-    Gameplay::GamePlay::toolTest = false;
-    Gameplay::GamePlay::preStartItems.reset();
+    // The level start popup, when one comes, hands the level again with its boosters.
+    Gameplay::GamePlay::Hand(resume ? Gameplay::LevelRequest::Continue(level, std::move(*data), std::move(*resume))
+                                    : Gameplay::LevelRequest::Play(level, std::move(*data)));
     GamePlayScreen::autoPlay = demo;
     g_demo = demo;
     g_summaryPrinted = false;  // a new run has printed nothing yet

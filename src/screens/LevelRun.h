@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include <optional>
+
 #include "board/LevelData.h"
 #include "gameplay/LevelSummary.h"
+#include "rules/LevelInPlay.h"
 
 namespace Mahjong::Screens {
 
@@ -20,16 +23,17 @@ class SceneFlow;
 // {"level":N,"result":"win","score":S,"stars":K,"turns":T,"seconds":X,"shuffles":U,"bombs":B}
 std::string SummaryJson(const Gameplay::LevelSummary& summary);
 
-// Play: to the first scene of the run. Continue: the level goes on from
-// GamePlay::resumeState, with no level start popup and no heart (it was spent when the
-// level began). Prepare: everything but the scene change; GoToLevelRun makes it.
+// Play: to the first scene of the run. Continue: the level goes on from the level in play
+// given (resume), with no level start popup and no heart (it was spent when the level
+// began). Prepare: everything but the scene change; GoToLevelRun makes it.
 enum class LevelRunStart { Play, Continue, Prepare };
 
 // Sets everything up (and goes to the first scene of the run); false with the reason in
 // *error when the level cannot be read. With a level file, that file is played with the
 // dealing rules of `level`, and tried again after each end instead of going on.
 bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
-                   const std::filesystem::path& levelFile = {}, LevelRunStart start = LevelRunStart::Play);
+                   const std::filesystem::path& levelFile = {}, LevelRunStart start = LevelRunStart::Play,
+                   std::optional<Gameplay::LevelInPlay> resume = std::nullopt);
 // The first scene of a prepared run: the level for a demo, else its level start popup.
 void GoToLevelRun(SceneFlow& flow, bool demo);
 

@@ -341,7 +341,7 @@ void LevelStartPopup::OnPlayBtnClick() {
     // The boosters taken for this attempt are saved gone: a game killed in the level does
     // not find them back in the inventory.
     if (!items.empty()) Player().SavePlayerInfo();
-    Gameplay::GamePlay::preStartItems = items;
+    Gameplay::GamePlay::Hand(Gameplay::LevelRequest::Play(level, levelData, std::move(items)));
     DisposeTutorial();
     Close([play = onPlayBtnClick] {
         if (play) play();

@@ -3,7 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
-#include "screens/LevelChanger.h"
+#include "screens/SceneFlow.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/PopupKit.h"
 #include "services/game/NotificationManager.h"
@@ -45,7 +45,7 @@ void MainMenuController::Start() {
     NotificationManager::ScheduleNotification();
 }
 
-void MainMenuController::GotoLevelSelect() { LevelChanger::Instance().LoadScene(SceneId::LevelSelect, false); }
+void MainMenuController::GotoLevelSelect() { SceneFlow::Instance().Go(SceneId::LevelSelect); }
 
 void MainMenuController::OnBackBtn() {
     MessageConfirmPopup::Show(view ? view : GetNode(), "Quit game?", "Would you like to quit the game?",

@@ -6,7 +6,7 @@
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/ButtonSound.h"
-#include "screens/LevelChanger.h"
+#include "screens/SceneFlow.h"
 #include "screens/PopupKit.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/SoundController.h"
@@ -252,7 +252,7 @@ void MapSelectController::OnMapSelect(int mapId) {
 void MapSelectController::Back() {
     if (registered_) BackManager::Instance().UnRegister(this);
     registered_ = false;
-    LevelChanger::Instance().LoadScene(SceneId::LevelSelect, false);
+    SceneFlow::Instance().Go(SceneId::LevelSelect);
 }
 
 MapSelectController* BuildMapSelectScreen() {

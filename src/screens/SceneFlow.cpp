@@ -45,11 +45,17 @@ SceneFlow::~SceneFlow() {
     if (&Gameplay::GameplayServices::LevelExit() == this) Gameplay::GameplayServices::SetLevelExit(nullptr);
 }
 
-void SceneFlow::Register(SceneId id, engine::SceneDefinition definition) { screens_[id] = std::move(definition); }
+void SceneFlow::Register(SceneId id, engine::SceneDefinition definition) {
+    screens_[id] = definition;
+    if (engine::Engine::HasInstance())
+        engine::Engine::Instance().Scenes().Register(std::string(SceneName(id)), std::move(definition));
+}
 
 bool SceneFlow::IsBuilt(SceneId id) const { return screens_.count(id) != 0; }
 
 void SceneFlow::SetChanger(ISceneChanger* changer) { changer_ = changer; }
+
+void SceneFlow::SetChangerMaker(std::function<ISceneChanger*()> make) { makeChanger_ = std::move(make); }
 
 bool SceneFlow::Go(SceneId id, SceneChange how) {
     const std::string name(SceneName(id));
@@ -58,10 +64,14 @@ bool SceneFlow::Go(SceneId id, SceneChange how) {
         Log::Error("the scene \"" + name + "\" is not built in this game; staying where we are");
         return false;
     }
-    // The engine learns the screen's builder when it is asked for, so a screen registered
-    // again, or an engine made later (a test's), builds what the flow holds now.
+    // An engine made after the registration (a test's) learns the screen's builder when the
+    // screen is first asked for.
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    scenes.Register(name, it->second);
+    if (!scenes.Has(name)) scenes.Register(name, it->second);
+    if (how != SceneChange::AtOnce && !changer_ && makeChanger_) {
+        ISceneChanger* made = makeChanger_();
+        if (!changer_) changer_ = made;
+    }
     if (how == SceneChange::AtOnce || !changer_) {
         if (changer_) changer_->DropPending();
         scenes.LoadScene(name);

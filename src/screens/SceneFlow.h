@@ -18,9 +18,11 @@
 // A scene with no registration is still known by name: going there is refused with a log
 // line and the current scene stays.
 //
-// Scene changes go through the scene changer: the curtain changer (LevelChanger) installs
-// itself with SetChanger; without one the scene is simply loaded between frames. The level
-// editor and its play-test change at once, without the changer (SceneChange::AtOnce).
+// Go is the one door for a scene change. The curtain changer (LevelChanger) works behind
+// it: the game's screens (RegisterScreens) give the flow the way to make it when the first
+// curtain change is asked for, and it installs itself with SetChanger; without one the
+// scene is simply loaded between frames. The level editor and its play-test change at
+// once, without the changer (SceneChange::AtOnce).
 
 #include <array>
 #include <functional>
@@ -61,12 +63,15 @@ enum class SceneChange {
     AtOnce,            // loaded between frames, without the changer
 };
 
-// What the curtain changer offers the flow. A request made while another is pending
-// replaces it; a scene changed to at once, without the changer, drops the change it has
-// not loaded yet (the newest request wins).
+// What the curtain changer offers the flow, and only the flow: screens ask the flow. A
+// request made while another is pending replaces it; a scene changed to at once, without
+// the changer, drops the change it has not loaded yet (the newest request wins).
 class ISceneChanger {
 public:
     virtual ~ISceneChanger() = default;
+
+private:
+    friend class SceneFlow;
     virtual void LoadScene(std::string_view sceneName, bool skipCloseAnim) = 0;
     virtual void DropPending() {}
 };
@@ -83,6 +88,8 @@ public:
 
     // Null puts back the plain change between frames.
     void SetChanger(ISceneChanger* changer);
+    // Makes the changer when a curtain change finds none installed (null: none is made).
+    void SetChangerMaker(std::function<ISceneChanger*()> make);
 
     // Changes to the scene. A scene not built is refused: a log line, false, and the current
     // scene stays.
@@ -99,6 +106,7 @@ public:
 private:
     std::map<SceneId, engine::SceneDefinition> screens_;
     ISceneChanger* changer_ = nullptr;
+    std::function<ISceneChanger*()> makeChanger_;
     std::function<void(const Gameplay::LevelSummary&)> afterLevel_;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/Entrance.h"
 #include "screens/GamePlayScreen.h"
 #include "screens/HomeController.h"
+#include "screens/LevelChanger.h"
 #include "screens/LevelStartScreen.h"
 #include "screens/MainMenuController.h"
 #include "screens/MapSelectController.h"
@@ -9,6 +10,8 @@
 namespace Mahjong::Screens {
 
 void RegisterScreens(SceneFlow& flow) {
+    // The curtain over every change, made by the first one that asks for it.
+    flow.SetChangerMaker([]() -> ISceneChanger* { return &LevelChanger::Instance(); });
     RegisterEntranceScreen(flow);
     RegisterMainMenuScreen(flow);
     RegisterHomeScreen(flow);

@@ -37,11 +37,23 @@ void Punch(Node* n, float amount, float seconds) {
 }
 }  // namespace
 
-WinPopup* WinPopup::Show(Node* parent, float score, float maxScore, std::function<void()> onComplete) {
+WinPopup* WinPopup::Show(Node* parent, const WinRecord& win, float maxScore, std::function<void()> onComplete) {
     auto* p = ShowPopup<WinPopup>("WinPopup", parent);
     if (!p) return nullptr;
-    p->SetInfo(score, maxScore);
+    p->win_ = win;
+    p->SetInfo(static_cast<float>(win.score), maxScore);
     p->onComplete = std::move(onComplete);
+    return p;
+}
+
+WinPopup* WinPopup::Show(Node* parent, float score, float maxScore, std::function<void()> onComplete) {
+    WinRecord shown;
+    shown.level = Player().GetCurrentPlayingLevel();
+    shown.score = static_cast<std::int32_t>(std::floor(score));
+    shown.stars = StarsFor(score, maxScore);
+    shown.gold = Player().GetCurrentGold();
+    auto* p = Show(parent, shown, maxScore, std::move(onComplete));
+    if (p) p->score = score;
     return p;
 }
 
@@ -56,17 +68,12 @@ int WinPopup::StarsFor(float s, float m) {
 }
 
 void WinPopup::Init() {
-    stars_ = StarsFor(score, maxScore);
-    Player().ProcessWinCurrentLevel(stars_);
-    Profile& profile = Player().GetProfile();
-    if (Player().GetCurrentPlayingLevel() == 1 && !profile.level1SelectTutorialDone) {
-        profile.level1SelectTutorialDone = true;
-        Player().SavePlayerInfo();
-    }
-    if (stars_ > 0) {
+    // The level recorded the win when it ended; the popup shows it and records nothing.
+    const int earned = win_.stars;
+    if (earned > 0) {
         auto seq = Sequence::Create();
         seq->AppendInterval(1.0f);
-        for (int i = 0; i < stars_ && i < 3; ++i) {
+        for (int i = 0; i < earned && i < 3; ++i) {
             Image* star = stars[i];
             if (!star) continue;
             NodeRef ref = star->GetNode()->Ref();

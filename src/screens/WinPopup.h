@@ -1,6 +1,7 @@
 #pragma once
-// The win popup: the stars from the score, the gift boxes (the first free, then for gold,
-// one more for a video) and next.
+// The win popup: the stars and the score of the win as the player's records took it (the
+// level recorded them when it ended), the gift boxes (the first free, then for gold, one
+// more for a video) and next.
 
 #include <array>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "screens/BasicPopup.h"
 #include "screens/GiftBoxRewardButton.h"
+#include "player/PlayerManager.h"
 #include "utils/ItemBundle.h"
 
 namespace Mahjong::Screens {
@@ -28,10 +30,14 @@ public:
     GiftBoxRewardButton* giftBoxAds = nullptr;
     engine::ui::Button* adsBtn = nullptr;
 
+    // Shows a recorded win.
+    static WinPopup* Show(engine::Node* parent, const WinRecord& win, float maxScore, std::function<void()> onComplete);
+    // Shows a score with the stars it earns, recording nothing (the popup on its own).
     static WinPopup* Show(engine::Node* parent, float score, float maxScore, std::function<void()> onComplete);
     void SetInfo(float score, float maxScore);
     static int StarsFor(float score, float maxScore);
-    int Stars() const { return stars_; }
+    int Stars() const { return win_.stars; }
+    const WinRecord& Shown() const { return win_; }
 
     void Init() override;
     void OnBackBtn() override {}
@@ -46,7 +52,7 @@ private:
     // Shows the gifts of box i (already granted) and takes the next tier.
     void showGiftBox(int i, const ItemBundle& reward);
     void showGiftBoxAds(int i);
-    int stars_ = 0;
+    WinRecord win_;
 };
 
 }  // namespace Mahjong::Screens

@@ -77,6 +77,21 @@ bool ExistsAndIsNotRegular(const std::filesystem::path& path) {
 
 namespace {
 std::atomic<WriteListener> writeListener{nullptr};
+WriteProbe writeProbe;
+
+// Writes the bytes whole to the descriptor; false with errno set when it cannot.
+bool writeAll(int fd, const char* p, std::size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 }  // namespace
 
 Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
@@ -87,19 +102,16 @@ Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return {false, errnoText("cannot create", tmp)};
 
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Result r{false, errnoText("cannot write", tmp)};
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return r;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    const WriteProbe probe = writeProbe;
+    const std::size_t split = probe.reached ? std::min(probe.splitAt, bytes.size()) : bytes.size();
+    bool written = writeAll(fd, bytes.data(), split);
+    if (written && probe.reached) probe.reached(path, WriteStage::TemporaryPart, split);
+    if (written) written = writeAll(fd, bytes.data() + split, bytes.size() - split);
+    if (!written) {
+        Result r{false, errnoText("cannot write", tmp)};
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return r;
     }
     if (::fsync(fd) != 0) {
         Result r{false, errnoText("cannot flush", tmp)};
@@ -112,6 +124,7 @@ Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
         ::unlink(tmp.c_str());
         return r;
     }
+    if (probe.reached) probe.reached(path, WriteStage::TemporaryComplete, bytes.size());
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         Result r{false, errnoText("cannot replace", path)};
         ::unlink(tmp.c_str());
@@ -124,10 +137,13 @@ Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (probe.reached) probe.reached(path, WriteStage::Replaced, bytes.size());
     if (WriteListener listener = writeListener.load()) listener(path);
     return {true, {}};
 }
 
 void SetWriteListener(WriteListener listener) { writeListener.store(listener); }
+
+void SetWriteProbe(WriteProbe probe) { writeProbe = probe; }
 
 }  // namespace Mahjong::FileIO

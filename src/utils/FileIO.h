@@ -45,6 +45,23 @@ Result WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
 using WriteListener = void (*)(const std::filesystem::path& path);
 void SetWriteListener(WriteListener listener);
 
+// The points of a write where a crash leaves different things behind: inside the
+// temporary file (after a chosen number of its bytes), with the temporary file whole and
+// flushed but not yet renamed, and after the rename. A probe set here is called at each of
+// them, so a crash test can end the process at exactly that point of a chosen write.
+enum class WriteStage {
+    TemporaryPart,      // `written` bytes of the temporary file are written (the probe's split)
+    TemporaryComplete,  // the temporary file holds every byte, flushed and closed; not renamed
+    Replaced,           // renamed over the file
+};
+struct WriteProbe {
+    using Reached = void (*)(const std::filesystem::path& path, WriteStage stage, std::size_t written);
+    Reached reached = nullptr;  // null: no probe
+    // Where the temporary file's bytes are split for TemporaryPart (past the end: at the end).
+    std::size_t splitAt = 0;
+};
+void SetWriteProbe(WriteProbe probe);
+
 // The suffix of the temporary files that WriteFileAtomic makes beside their target:
 // "<file>.tmp<pid>-<n>". A file name that cannot take it cannot be written atomically.
 inline constexpr std::size_t TEMPORARY_SUFFIX_MAX = 4 + 10 + 1 + 10;

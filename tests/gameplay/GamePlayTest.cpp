@@ -561,3 +561,47 @@ TEST_F(GameplayTest, TheStarEffectStaysOnTheComboOrbInFrontOfTheTopBar) {
 }
 
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+namespace {
+
+// Every way into a level hands the level scene one request, which replaces the whole
+// earlier one: no booster, resumed state or play-test of an earlier start is left behind.
+TEST(LevelRequests, AHandedRequestReplacesEverythingOfTheOneBefore) {
+    Data::LevelData data;
+    data.gameConditions.Set(GameCondition::normal, 10);
+    LevelInPlay state;
+    state.level = 9;
+    struct Case {
+        const char* what;
+        LevelRequest request;
+        int level;
+        bool toolTest;
+        std::optional<std::vector<ItemType>> boosters;
+        bool resumed;
+    };
+    const Case cases[] = {
+        {"continued", LevelRequest::Continue(9, data, state), 9, false, std::nullopt, true},
+        {"played with boosters", LevelRequest::Play(5, data, std::vector{ItemType::Bee}), 5, false,
+         std::vector{ItemType::Bee}, false},
+        {"play-tested", LevelRequest::PlayTest(data), 0, true, std::nullopt, false},
+        {"played straight", LevelRequest::Play(7, data), 7, false, std::nullopt, false},
+        {"continued again", LevelRequest::Continue(9, data, state), 9, false, std::nullopt, true},
+        {"played with none chosen", LevelRequest::Play(6, data, std::vector<ItemType>{}), 6, false,
+         std::vector<ItemType>{}, false},
+    };
+    for (const Case& c : cases) {
+        GamePlay::Hand(c.request);
+        EXPECT_EQ(GamePlay::level, c.level) << c.what;
+        ASSERT_TRUE(GamePlay::levelData.has_value()) << c.what;
+        EXPECT_EQ(GamePlay::levelData->gameConditions.TryGet(GameCondition::normal), 10) << c.what;
+        EXPECT_EQ(GamePlay::toolTest, c.toolTest) << c.what;
+        EXPECT_EQ(GamePlay::preStartItems, c.boosters) << c.what;
+        EXPECT_EQ(GamePlay::resumeState.has_value(), c.resumed) << c.what;
+    }
+    GamePlay::Hand({});
+    EXPECT_FALSE(GamePlay::levelData.has_value());
+}
+
+}  // namespace
+}  // namespace gameplaytest

@@ -357,7 +357,7 @@ TEST_F(BoundValuesAtPhoneSizes, TheBarsShowTheSavedFiguresAfterATabAPurchaseAndA
         p.claimedRewardArray[0] = true;
         p.Gold = 1087;
         Player().GetProgress().SetUnlockedLevelsOfMap(0, 5);
-        LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+        SceneFlow::Instance().Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose);
         ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "LevelSelect"; }, 5));
         HomeController* home = Find<HomeController>();
         ASSERT_NE(home, nullptr);

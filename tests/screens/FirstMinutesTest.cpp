@@ -149,7 +149,7 @@ TEST_F(FirstMinutesTest, ThePausePopupOverTheFirstLevelsGuideIsAllInSight) {
     ASSERT_TRUE(data.ok());
     Mahjong::Gameplay::GamePlay::level = 1;
     Mahjong::Gameplay::GamePlay::levelData = std::move(*data);
-    Mahjong::Screens::LevelChanger::Instance().LoadScene(SceneId::GamePlay, true);
+    Mahjong::Screens::SceneFlow::Instance().Go(SceneId::GamePlay, Mahjong::Screens::SceneChange::CurtainSkipClose);
     ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(SceneId::GamePlay); }, 5));
     StepSeconds(3.0);
     auto* overlay = Find<Mahjong::TutorialPresenter>();

@@ -184,7 +184,7 @@ TEST_F(HomeDailyTest, TheCollectButtonTakesATapAtOnceOnEveryPhoneShape) {
         SceneFlow flow;
         RegisterScreens(flow);
         Progress(0, 3);
-        LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+        SceneFlow::Instance().Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose);
         ASSERT_TRUE(StepUntil([&] { return Home() && Home()->OpenDailyReward(); }, 5));
         game().Step();
         const std::int32_t gold = Player().GetCurrentGold();

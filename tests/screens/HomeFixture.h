@@ -61,7 +61,7 @@ protected:
         p.claimedRewardArray[0] = true;
     }
     void Open(Mahjong::Screens::SceneId scene) {
-        Mahjong::Screens::LevelChanger::Instance().LoadScene(scene, true);
+        Mahjong::Screens::SceneFlow::Instance().Go(scene, Mahjong::Screens::SceneChange::CurtainSkipClose);
         ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(scene); }, 5));
         StepSeconds(0.5);
     }

@@ -88,7 +88,7 @@ TEST_F(MainMenuTitle, ReadsMahjongOnOneRowAboveSolitaire) {
         RestartAsNewPlayerAt(w, h);
         SceneFlow flow;
         RegisterScreens(flow);
-        LevelChanger::Instance().LoadScene(SceneId::MainMenu, true);
+        SceneFlow::Instance().Go(SceneId::MainMenu, SceneChange::CurtainSkipClose);
         ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "MainMenu"; }, 5));
         StepSeconds(1.5);  // the tiles have dropped in
         Node* title = Engine::Instance().GetWorld().FindByName("Title");
@@ -252,7 +252,7 @@ TEST_P(HomeLooks, TheScreenFillsThePhoneToItsEdges) {
     Player().GetProfile().tutorialFreeHeartVideoAdsDone = true;
     shot.before();
     LogCapture log;
-    LevelChanger::Instance().LoadScene(shot.scene, true);
+    SceneFlow::Instance().Go(shot.scene, SceneChange::CurtainSkipClose);
     ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(shot.scene); }, 5));
     StepSeconds(0.1);
     shot.after();

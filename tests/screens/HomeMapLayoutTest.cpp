@@ -123,7 +123,7 @@ TEST_F(HomeMapLayout, TheAvatarStandsBesideTheNewestLevelOverNoOtherButton) {
             Player().GetProgress().SetUnlockedLevelsOfMap(m, unlocked);
             // The screen again, built anew for this player (not the one before it).
             const auto before = Home() ? Home()->GetNode()->Serial() : 0;
-            LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+            SceneFlow::Instance().Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose);
             ASSERT_TRUE(StepUntil(
                 [&] { return Home() && Home()->GetNode()->Serial() != before && !Home()->blocker->ActiveSelf(); }, 5));
             HomeController* home = Home();
@@ -190,7 +190,7 @@ TEST_P(HomeMapScroll, EveryLevelButtonCanBeScrolledClearOfTheBarsAndButtons) {
         SceneFlow flow;
         RegisterScreens(flow);
         AllOpenOn(m);
-        LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+        SceneFlow::Instance().Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose);
         ASSERT_TRUE(StepUntil([&] { return Home() && !Home()->blocker->ActiveSelf(); }, 5));
         HomeController* home = Home();
         ASSERT_EQ(home->_levelButtons.size(), std::size_t(kPerMap));

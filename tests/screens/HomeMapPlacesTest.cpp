@@ -135,7 +135,7 @@ TEST_F(HomeMapPlaces, EachMapSetsItsLandmarksSharpBesideTheRoadAndOverNoButton) 
 TEST_F(HomeMapPlaces, OnlyThePiecesAboutTheViewAreDrawn) {
     Progress(3, 1);
     RewardCollectedToday();
-    LevelChanger::Instance().LoadScene(SceneId::LevelSelect, true);
+    SceneFlow::Instance().Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose);
     ASSERT_TRUE(StepUntil([&] { return Home() && Home()->mapObject; }, 5));
     game().Step();
     Node* picture = Home()->mapObject->Find("Picture");

@@ -77,8 +77,8 @@ TEST_F(HomeTest, TouchesAreSwallowedWhileTheSceneChanges) {
 
 TEST_F(HomeTest, ANewRequestDuringTheCloseLoadsTheNewestName) {
     Open(SceneId::MainMenu);
-    LevelChanger::Instance().LoadScene(SceneId::LevelSelect, false);
-    LevelChanger::Instance().LoadScene(SceneId::MapSelectionScene, false);
+    SceneFlow::Instance().Go(SceneId::LevelSelect);
+    SceneFlow::Instance().Go(SceneId::MapSelectionScene);
     ASSERT_TRUE(StepUntil([&] { return LevelChanger::Instance().CurrentPhase() == LevelChanger::Phase::Idle; }, 5));
     EXPECT_EQ(game().Scenes().ActiveScene(), "MapSelectionScene");
     EXPECT_EQ(LevelChanger::Instance().ClosePlays(), 1);

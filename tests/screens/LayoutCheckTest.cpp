@@ -115,7 +115,7 @@ public:
             ASSERT_TRUE(data.ok()) << c.level;
             Gameplay::GamePlay::level = c.level;
             Gameplay::GamePlay::levelData = std::move(*data);
-            LevelChanger::Instance().LoadScene(c.scene, true);
+            SceneFlow::Instance().Go(c.scene, SceneChange::CurtainSkipClose);
             ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(c.scene); }, 5));
             StepSeconds(3.0);
             return;
@@ -134,7 +134,7 @@ public:
         flow_ = std::make_unique<SceneFlow>();
         RegisterScreens(*flow_);
         c.before();
-        LevelChanger::Instance().LoadScene(c.scene, true);
+        SceneFlow::Instance().Go(c.scene, SceneChange::CurtainSkipClose);
         ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(c.scene); }, 5));
         StepSeconds(1.5);
     }

@@ -50,11 +50,13 @@ TEST(WinStars, FromTheScoreRatio) {
 
 class WinTest : public ScreensTest {
 protected:
+    // The win as a level ends it: recorded by the player's records, then shown.
     WinPopup* Open(int level, float score = 90, float max = 100) {
         Player().SetCurrentPlayingLevel(level);
         Player().SetCurrentMap(0);
         next_ = 0;
-        WinPopup* p = WinPopup::Show(Layer(), score, max, [this] { ++next_; });
+        const WinRecord& win = Player().RecordWin(static_cast<int>(score), WinPopup::StarsFor(score, max));
+        WinPopup* p = WinPopup::Show(Layer(), win, max, [this] { ++next_; });
         StepSeconds(0.5);
         return p;
     }
@@ -73,6 +75,22 @@ TEST_F(WinTest, StarsLightUpInTurnAndTheScoreCounts) {
     EXPECT_GT(p->stars[0]->GetNode()->GetColor().r, 0.99f);
     EXPECT_GT(p->stars[1]->GetNode()->GetColor().r, 0.99f);
     EXPECT_LT(p->stars[2]->GetNode()->GetColor().r, 0.5f);  // not earned
+}
+
+// The popup shows a win; it is the level's end that records it.
+TEST_F(WinTest, APopupOpenedOnItsOwnRecordsNothing) {
+    Player().SetCurrentPlayingLevel(10);
+    Player().SetCurrentMap(0);
+    Player().GetProgress().SetUnlockedLevelsOfMap(0, 10);
+    const std::int32_t progressSaves = Player().SavesThisRun().playerProgress;
+    WinPopup* p = WinPopup::Show(Layer(), 80, 100, nullptr);
+    StepSeconds(2.6);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Stars(), 2);
+    EXPECT_EQ(p->scoreText->GetText(), "80");
+    EXPECT_EQ(Player().GetLevelStars(10), 0);
+    EXPECT_EQ(Player().GetCurrentUnlockedLevel(0), 10);
+    EXPECT_EQ(Player().SavesThisRun().playerProgress, progressSaves);
 }
 
 TEST_F(WinTest, NextWaitsForABoxThenTheOtherBoxesCost30Then90AndAVideoBoxFollows) {

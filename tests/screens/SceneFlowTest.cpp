@@ -51,6 +51,13 @@ TEST(SceneNames, EveryIdHasItsOwnNameAndTheNamesAreExact) {
         EXPECT_FALSE(SceneByName(other).has_value()) << '"' << other << '"';
 }
 
+// The one door for a scene change is the flow's Go: the curtain takes requests from the
+// flow only, and the flow makes it for the first change that asks for it.
+template <class T>
+concept TakesSceneRequests = requires(T& t) { t.LoadScene(std::string_view{}, true); };
+static_assert(!TakesSceneRequests<Mahjong::Screens::LevelChanger>, "screens ask the flow, not the curtain");
+static_assert(!TakesSceneRequests<Mahjong::Screens::ISceneChanger>, "screens ask the flow, not the curtain");
+
 // Records what the flow asks of the curtain.
 class FakeChanger : public Mahjong::Screens::ISceneChanger {
 public:
@@ -130,6 +137,22 @@ TEST_F(SceneFlowTest, CurtainChangesGoThroughTheChangerAndAtOnceChangesDoNot) {
     EXPECT_TRUE(Shows(SceneId::MainMenu));
 }
 
+TEST_F(SceneFlowTest, TheGamesScreensChangeBehindTheCurtainTheFlowMakes) {
+    Mahjong::Screens::RegisterScreens(flow_);
+    // A registered screen is known to the engine at once, not at each change.
+    EXPECT_TRUE(game().Scenes().Has(SceneName(SceneId::MainMenu)));
+    ASSERT_FALSE(Mahjong::Screens::LevelChanger::HasInstance());
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu));
+    ASSERT_TRUE(Mahjong::Screens::LevelChanger::HasInstance());
+    auto& curtain = Mahjong::Screens::LevelChanger::Instance();
+    EXPECT_EQ(curtain.CurrentPhase(), Mahjong::Screens::LevelChanger::Phase::Closing);
+    ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(SceneId::MainMenu) &&
+                                       curtain.CurrentPhase() == Mahjong::Screens::LevelChanger::Phase::Idle; },
+                          5));
+    EXPECT_EQ(curtain.ClosePlays(), 1);
+    EXPECT_EQ(curtain.OpenPlays(), 1);
+}
+
 TEST_F(SceneFlowTest, ALevelLeftLeadsHomeOrBackToTheEditorByItsSummary) {
     RegisterMarker(SceneId::LevelSelect);
     RegisterMarker(SceneId::LevelTool);
@@ -193,8 +216,8 @@ TEST_F(SceneFlowTest, APlayedLevelHandsItsWinToTheFlowAndReachesTheHomeScreen) {
     ASSERT_EQ(gp().Summary().result, LevelResult::Win);
     gp().Back();
     gp_ = nullptr;
-    game().Step();
-    EXPECT_TRUE(Shows(SceneId::LevelSelect));
+    // Behind the game's curtain, which the flow makes for its first change.
+    EXPECT_TRUE(StepUntil([this] { return Shows(SceneId::LevelSelect); }, 3));
     EXPECT_TRUE(exits_.left.empty());  // the flow, not the fixture's recorder, took the level
 }
 

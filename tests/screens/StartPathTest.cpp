@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "HomeFixture.h"
 #include "engine/Settings.h"
 #include "engine/services/Ads.h"
+#include "engine/ui/Templates.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
 #include "player/Constant.h"
@@ -248,6 +250,106 @@ TEST_F(AdvertFlowTest, ThePassLevelAnimationStartsOnlyWhenTheInterstitialCloses)
     ASSERT_TRUE(StepUntil([&] { return !Home()->PassLevelAnimationRunning(); }, 10));
     StepSeconds(0.5);
     EXPECT_NE(TopHandler<LevelStartPopup>(), nullptr) << "the next level's start popup follows the walk";
+}
+
+// A heart pack bought on the home screen's shop page: the trade is saved once, by the
+// player's records, and the save file holds it.
+TEST_F(StartPathTest, AShopPurchaseIsSavedOnceAndTheSaveHoldsIt) {
+    ReturningPlayer();
+    Player().GetProfile().Gold = 1000;
+    Player().Save();
+    ASSERT_TRUE(flow_.Go(SceneId::LevelSelect, SceneChange::CurtainSkipClose));
+    WaitForHome();
+    for (int i = 0; i < 3; ++i) Player().ConsumeHeart();
+    OnPage(0);
+    const std::int32_t savesBefore = Player().SavesThisRun().playerInfo;
+    ShopHeartItemButton* refill = Pack("Refill");
+    ASSERT_NE(refill, nullptr);
+    TapNode(refill->button ? refill->button->GetNode() : refill->GetNode());
+    StepSeconds(0.5);
+    if (Toaster::HasInstance()) {
+        EXPECT_FALSE(Toaster::Instance().Showing()) << Toaster::Instance().CurrentText();
+    }
+    EXPECT_EQ(Player().GetCurrentHeart(), Player().GetMaxHeart());
+    EXPECT_EQ(Player().GetCurrentGold(), 1000 - 450);
+    EXPECT_EQ(Player().SavesThisRun().playerInfo, savesBefore + 1);
+    PlayerManager next(save_);
+    EXPECT_EQ(next.GetCurrentGold(), 1000 - 450);
+    EXPECT_EQ(next.GetCurrentHeart(), next.GetMaxHeart());
+}
+
+// A won level is the player's when the level ends, whether or not its popup opens: the
+// stars, the next level and the guide seen are in the save files, and the popup shows the
+// figures that were recorded.
+class WinRecordTest : public StartPathTest {
+protected:
+    // Level 7 of the first map, seven levels open, played from the flow to its one pair.
+    void WinLevel7() {
+        Progress(0, 7);
+        RewardCollectedToday();
+        Player().SetCurrentPlayingLevel(7);
+        Player().Save();
+        auto parsed = Gameplay::Data::LevelData::ParseJson(
+            gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), "fixture level");
+        ASSERT_TRUE(parsed.ok());
+        Gameplay::GamePlay::level = 7;
+        Gameplay::GamePlay::levelData = std::move(*parsed);
+        ASSERT_TRUE(flow_.Go(SceneId::GamePlay, SceneChange::CurtainSkipClose));
+        ASSERT_TRUE(StepUntil([&] { return (gp_ = Gameplay::FindGamePlay()) != nullptr; }, 5));
+        ASSERT_TRUE(
+            StepUntil([&] { return gp().gameplayState() == gameplaytest::GameplayState::WaitingUserInput; }, 20));
+        const auto pair = FreePair();
+        TapTile(pair.first);
+        TapTile(pair.second);
+        ASSERT_TRUE(StepUntil([&] { return gp().gameplayState() == gameplaytest::GameplayState::EndGame; }, 5));
+        score_ = gp().score.Value();
+        stars_ = Gameplay::GamePlay::CalculateStars(score_, gp().maxScore());
+        ASSERT_GT(stars_, 0);
+    }
+    // The save files as the next start of the game reads them.
+    void ExpectSavedWin() {
+        PlayerManager next(save_);
+        EXPECT_EQ(next.GetLevelStars(7), stars_);
+        EXPECT_EQ(next.GetCurrentUnlockedLevel(0), 8) << "the next level is open";
+    }
+    int score_ = 0, stars_ = 0;
+};
+
+TEST_F(WinRecordTest, AWinWhosePopupCannotOpenIsStillRecordedAndSaved) {
+    engine::ui::Templates::Instance().Register(engine::ui::Templates::PopupPath("WinPopup"), [](Node*) -> Node* {
+        throw std::runtime_error("the win popup's pictures are missing");
+    });
+    WinLevel7();
+    StepSeconds(6.0);  // the end animation and the popup that does not come
+    EXPECT_EQ(TopHandler<WinPopup>(), nullptr);
+    EXPECT_EQ(Player().GetLevelStars(7), stars_);
+    ASSERT_TRUE(Player().LastWin().has_value());
+    EXPECT_EQ(Player().LastWin()->score, score_);
+    EXPECT_TRUE(Player().LastWin()->saved);
+    ExpectSavedWin();
+}
+
+TEST_F(WinRecordTest, ThePopupShowsTheRecordedWin) {
+    WinLevel7();
+    // Recorded at the end of the level, before the end animation is over.
+    EXPECT_EQ(Player().GetLevelStars(7), stars_);
+    ASSERT_TRUE(StepUntil([] { return TopHandler<WinPopup>() != nullptr; }, 15));
+    WinPopup* win = TopHandler<WinPopup>();
+    ASSERT_TRUE(Player().LastWin().has_value());
+    const WinRecord recorded = *Player().LastWin();
+    EXPECT_EQ(recorded.level, 7);
+    EXPECT_EQ(recorded.stars, stars_);
+    EXPECT_EQ(recorded.openedLevel, 8);
+    StepSeconds(1.0 + 0.6 + 0.5 * 3 + 0.6);  // the wait, the score's count, the stars in turn
+    EXPECT_EQ(win->Shown().stars, recorded.stars);
+    EXPECT_EQ(win->scoreText->GetText(), std::to_string(recorded.score));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(win->stars[std::size_t(i)]->GetNode()->GetColor().r > 0.99f, i < recorded.stars) << "star " << i;
+    // Opening a box and going on records nothing more about the level.
+    TapNode(win->giftBoxes[0]->GetNode());
+    TapNode(win->NextBtn->GetNode());
+    StepSeconds(0.5);
+    ExpectSavedWin();
 }
 
 }  // namespace

@@ -40,6 +40,53 @@ TEST_F(FileIOTest, FailedWriteReportsAndKeepsNothing) {
     EXPECT_FALSE(error.empty());
 }
 
+// The crash test's probe: at each point of a write, what is on the disk is what a crash
+// there would leave: the temporary file with the bytes up to the split, then all of them,
+// the old file untouched until the rename.
+TEST_F(FileIOTest, TheWriteProbeSeesEachPointOfAWriteAsACrashWouldLeaveIt) {
+    struct Seen {
+        FileIO::WriteStage stage;
+        std::size_t written;
+        std::string temporary;  // the temporary file's bytes, "" when there is none
+        std::string file;
+    };
+    static std::vector<Seen> seen;
+    static fs::path folder;
+    folder = dir_;
+    const auto file = dir_ / "playerInfo";
+    struct Case {
+        std::size_t splitAt;
+        std::size_t written;
+    };
+    for (const Case& c : {Case{0, 0}, Case{4, 4}, Case{10, 10}, Case{99, 10}}) {
+        ASSERT_TRUE(FileIO::WriteFileAtomic(file, "old record"));
+        seen.clear();
+        FileIO::SetWriteProbe({[](const fs::path& path, FileIO::WriteStage stage, std::size_t written) {
+                                   std::string temporary;
+                                   for (const auto& e : fs::directory_iterator(folder))
+                                       if (e.path().filename().string().find(".tmp") != std::string::npos)
+                                           temporary = FileIO::ReadFile(e.path(), 1024).value_or("<unreadable>");
+                                   seen.push_back({stage, written, temporary, FileIO::ReadFile(path, 1024).value_or("")});
+                               },
+                               c.splitAt});
+        const bool ok = bool(FileIO::WriteFileAtomic(file, "new record"));
+        FileIO::SetWriteProbe({});
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(seen.size(), 3u) << c.splitAt;
+        EXPECT_EQ(seen[0].stage, FileIO::WriteStage::TemporaryPart);
+        EXPECT_EQ(seen[0].written, c.written);
+        EXPECT_EQ(seen[0].temporary, std::string("new record").substr(0, c.written));
+        EXPECT_EQ(seen[1].stage, FileIO::WriteStage::TemporaryComplete);
+        EXPECT_EQ(seen[1].temporary, "new record");
+        EXPECT_EQ(seen[2].stage, FileIO::WriteStage::Replaced);
+        EXPECT_EQ(seen[2].temporary, "") << "renamed away";
+        EXPECT_EQ(seen[2].file, "new record");
+        // Before the rename the file is the one written before.
+        EXPECT_EQ(seen[0].file, "old record") << c.splitAt;
+        EXPECT_EQ(seen[1].file, "old record") << c.splitAt;
+    }
+}
+
 // The browser build copies its save folder to the browser's storage after each write: the
 // listener hears of every replaced file, once, after its new bytes are in place, and of no
 // write that failed.
