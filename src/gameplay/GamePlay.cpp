@@ -68,10 +68,10 @@ void GamePlay::Awake() {
     BackManager::Instance().Register(this);
     registeredBack_ = true;
     // The phone may end a game in the background: the level in play is kept first.
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     engine::Engine::Instance().SetBackgroundHandler(
         [weak] {
-            if (auto self = weak.lock()) (*self)->SaveInPlay();
+            if (auto self = weak.Get()) self->SaveInPlay();
         },
         this);
 }
@@ -87,10 +87,10 @@ void GamePlay::OnDestroy() {
 
 void GamePlay::Start() {
     if (gameplayUI && !itemButtonsConnected_) {
-        std::weak_ptr<GamePlay*> weak = self_;
+        Mahjong::WeakRef<GamePlay> weak = self_.Ref();
         auto call = [weak](auto fn) {
             return [weak, fn] {
-                if (auto self = weak.lock()) fn(**self);
+                if (auto self = weak.Get()) fn(*self);
             };
         };
         gameplayUI->ConnectItemButtons(
@@ -181,11 +181,11 @@ void GamePlay::Init() {
     initTutorial();
 
     const std::uint64_t serial = attemptSerial_;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto afterBoosters = [weak, serial] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        GamePlay& g = **self;
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        GamePlay& g = *self;
         g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
         g.SaveInPlay();  // the heart is spent: from now on the level can be continued
@@ -196,9 +196,9 @@ void GamePlay::Init() {
         }
     };
     auto afterOpening = [weak, serial, afterBoosters] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->processPreStartItems(afterBoosters);
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->processPreStartItems(afterBoosters);
     };
     if (animationController && boardView) {
         animationController->PlayAnimationBeginGame(boardView->tilesList, afterOpening);
@@ -333,18 +333,18 @@ void GamePlay::PauseGame() {
     engine::NodeRef guide = tutPresenter ? tutPresenter->GetNode()->Ref() : engine::NodeRef();
     const bool guideShown = guide && guide->ActiveSelf();
     if (guideShown) guide->SetActive(false);
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto resume = [weak, guide, guideShown] {
         if (guideShown && guide) guide.Get()->SetActive(true);
-        auto self = weak.lock();
-        if (!self || (*self)->gameplayState_ != GameplayState::Pause) return;
-        (*self)->SetState(GameplayState::WaitingUserInput);
-        (*self)->pendingPopup_ = PendingPopup::None;
+        auto self = weak.Get();
+        if (!self || self->gameplayState_ != GameplayState::Pause) return;
+        self->SetState(GameplayState::WaitingUserInput);
+        self->pendingPopup_ = PendingPopup::None;
     };
     auto giveUp = [weak, guide, guideShown] {
         // Back for the level's end, which closes it as it closes every guide.
         if (guideShown && guide) guide.Get()->SetActive(true);
-        if (auto self = weak.lock()) (*self)->PlayEndGameLose();
+        if (auto self = weak.Get()) self->PlayEndGameLose();
     };
     if (gameplayUI) {
         gameplayUI->showPauseMenu(resume, giveUp);
@@ -392,12 +392,12 @@ void GamePlay::LeaveLevel(LevelResult result) {
 void GamePlay::Back() { LeaveLevel(LevelResult::Quit); }
 
 void GamePlay::Retry() {
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto init = [weak] {
-        if (auto self = weak.lock()) (*self)->Init();
+        if (auto self = weak.Get()) self->Init();
     };
     auto back = [weak] {
-        if (auto self = weak.lock()) (*self)->Back();
+        if (auto self = weak.Get()) self->Back();
     };
     auto openLevelStart = [this, init, back] {
         pendingPopup_ = PendingPopup::LevelStart;
@@ -558,12 +558,12 @@ void GamePlay::OnEndTurn() {
     SyncCounters();
     refreshWrappedTiles();
 
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     sequence->OnComplete([weak, serial, result] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->OnEndTurnComplete(result);
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->OnEndTurnComplete(result);
     });
 }
 
@@ -685,13 +685,13 @@ void GamePlay::OnItemFreeTileClick() {
 
 void GamePlay::OnVideoAdsClick() {
     if (!Playing()) return;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     GameplayServices::Ads().ShowVideoAds([weak] {
-        auto self = weak.lock();
+        auto self = weak.Get();
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
         Player().SavePlayerInfo();
-        (*self)->OnItemFreeTileClick();
+        self->OnItemFreeTileClick();
     });
 }
 
@@ -747,22 +747,22 @@ void GamePlay::MatchMultipleTiles(int minPairs) {
     const auto pairs = attempt_->PairsForBomb(minPairs);
     auto sequence = engine::Sequence::Create();
     sequence->SetTarget(GetNode());
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     for (const auto& [a, b] : pairs) {
         TilePtr first = a, second = b;
         sequence->AppendCallback([weak, serial, first, second] {
-            auto self = weak.lock();
-            if (self && (*self)->attemptSerial_ == serial) (*self)->MatchTiles(first, second, false);
+            auto self = weak.Get();
+            if (self && self->attemptSerial_ == serial) self->MatchTiles(first, second, false);
         });
         sequence->AppendInterval(BOMB_PAIR_INTERVAL);
     }
     sequence->AppendCallback([weak, serial] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->SetState(GameplayState::WaitingUserInput);
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->SetState(GameplayState::WaitingUserInput);
         MessageEventSystem::Broadcast("onItemBombEffectFinished");
-        (*self)->OnEndTurn();
+        self->OnEndTurn();
     });
 }
 
@@ -782,17 +782,17 @@ bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
 
 void GamePlay::DoShuffle() {
     SetState(GameplayState::UsingItem);
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     auto shuffle = [weak, serial] {
-        auto self = weak.lock();
-        if (self && (*self)->attemptSerial_ == serial) (*self)->shuffleBoard();
+        auto self = weak.Get();
+        if (self && self->attemptSerial_ == serial) self->shuffleBoard();
     };
     auto done = [weak, serial] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->SetState(GameplayState::WaitingUserInput);
-        (*self)->SaveInPlay();
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->SetState(GameplayState::WaitingUserInput);
+        self->SaveInPlay();
         MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
     };
     if (animationController && boardView) {
@@ -870,12 +870,12 @@ void GamePlay::processPreStartItems(std::function<void()> onComplete) {
     // The board changes are the rules'; the highlight booster is shown here.
     const bool highlight = std::find(preStartItems->begin(), preStartItems->end(), ItemType::Light) != preStartItems->end();
     const std::vector<TilePtr> replaced = attempt_->ReplaceTilesForBoosters(*preStartItems);
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     auto finish = [weak, serial, highlight, onComplete] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        GamePlay& g = **self;
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        GamePlay& g = *self;
         if (highlight) {
             if (g.animationController) g.animationController->playEffectLightFreeTiles(nullptr);
             g.usedLightItem_ = true;
@@ -921,11 +921,11 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
     pendingPopup_ = PendingPopup::ItemOffer;
     pendingOfferItem_ = itemType;
     pendingOfferFree_ = isFree;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto use = [weak, itemType](bool free) {
-        auto self = weak.lock();
+        auto self = weak.Get();
         if (!self) return false;
-        GamePlay& g = **self;
+        GamePlay& g = *self;
         bool used = false;
         if (itemType == ItemType::Shuffle) used = g.CheckConditionAndUseItemShuffle(free);
         else if (itemType == ItemType::Time) used = g.CheckConditionAndUseItemAddTime(free);
@@ -934,7 +934,7 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
         return used;
     };
     auto close = [weak] {
-        if (auto self = weak.lock()) (*self)->PlayEndGameLose();
+        if (auto self = weak.Get()) self->PlayEndGameLose();
     };
     GameplayServices::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
 }
@@ -962,15 +962,15 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
         if (withAnimation)
             for (Tile* view : left) boardView->RemoveTile(view->ID, false);
     }
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto open = [weak] {
-        auto self = weak.lock();
+        auto self = weak.Get();
         if (!self) return;
-        GamePlay& g = **self;
+        GamePlay& g = *self;
         g.pendingPopup_ = PendingPopup::Win;
-        std::weak_ptr<GamePlay*> w = g.self_;
+        Mahjong::WeakRef<GamePlay> w = g.self_.Ref();
         GameplayServices::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
-            if (auto s = w.lock()) (*s)->Back();
+            if (auto s = w.Get()) s->Back();
         });
     };
     if (withAnimation && animationController) {
@@ -991,13 +991,13 @@ void GamePlay::PlayEndGameLose() {
     result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     GameplayServices::Popups().ShowLosePopup(
         [weak] {
-            if (auto self = weak.lock()) (*self)->Retry();
+            if (auto self = weak.Get()) self->Retry();
         },
         [weak] {
-            if (auto self = weak.lock()) (*self)->Back();
+            if (auto self = weak.Get()) self->Back();
         });
 }
 
