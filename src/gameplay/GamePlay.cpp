@@ -13,6 +13,7 @@
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
@@ -189,7 +190,7 @@ void GamePlay::Init() {
         g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
         g.SaveInPlay();  // the heart is spent: from now on the level can be continued
-        MessageEventSystem::Broadcast("onGameplayStart");
+        MessageEventSystem::Broadcast(GameEvents::ON_GAMEPLAY_START);
         if (level == 1) {
             g.usedLightItem_ = true;
             g.ShowFreeTiles();
@@ -495,12 +496,12 @@ void GamePlay::MatchTiles(const TilePtr& tileData1, const TilePtr& tileData2, bo
     const int addScore = match.matchScore * static_cast<int>(multiplier);
     if (animationController && view1 && view2) {
         animationController->PlayMatchTileAnimation(view1, view2, addScore, static_cast<int>(multiplier), [golden] {
-            if (golden) MessageEventSystem::Broadcast("onMatchGold");
+            if (golden) MessageEventSystem::Broadcast(GameEvents::ON_MATCH_GOLD);
         });
     } else {
         if (view1) view1->RemoveVisually(0);
         if (view2) view2->RemoveVisually(0);
-        if (golden) MessageEventSystem::Broadcast("onMatchGold");
+        if (golden) MessageEventSystem::Broadcast(GameEvents::ON_MATCH_GOLD);
     }
 }
 
@@ -525,7 +526,7 @@ void GamePlay::OnEndTurn() {
         } else {
             for (Tile* view : views) view->RemoveVisually(0);
         }
-        sequence->AppendCallback([] { MessageEventSystem::Broadcast("onFreeBear"); });
+        sequence->AppendCallback([] { MessageEventSystem::Broadcast(GameEvents::ON_FREE_BEAR); });
         Player().fulfillingChallenge(ChallengeType::RescueBear, n);
     }
     if (HasGoal(GameCondition::luggage)) {
@@ -761,7 +762,7 @@ void GamePlay::MatchMultipleTiles(int minPairs) {
         auto self = weak.Get();
         if (!self || self->attemptSerial_ != serial) return;
         self->SetState(GameplayState::WaitingUserInput);
-        MessageEventSystem::Broadcast("onItemBombEffectFinished");
+        MessageEventSystem::Broadcast(GameEvents::ON_ITEM_BOMB_EFFECT_FINISHED);
         self->OnEndTurn();
     });
 }
@@ -793,7 +794,7 @@ void GamePlay::DoShuffle() {
         if (!self || self->attemptSerial_ != serial) return;
         self->SetState(GameplayState::WaitingUserInput);
         self->SaveInPlay();
-        MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
+        MessageEventSystem::Broadcast(GameEvents::ON_ITEM_SHUFFLE_EFFECT_FINISHED);
     };
     if (animationController && boardView) {
         animationController->PlayAnimationShuffle(boardView->tilesList, shuffle, done);
@@ -856,7 +857,7 @@ void GamePlay::processItemTile(TileType type, Node* tileTransform) {
         case TileType::star:
             BoostCombo(tileTransform);
             OnEndTurn();
-            MessageEventSystem::Broadcast("onItemStarUsed");
+            MessageEventSystem::Broadcast(GameEvents::ON_ITEM_STAR_USED);
             break;
         default: throw std::out_of_range("type");
     }
