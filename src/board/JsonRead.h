@@ -1,14 +1,15 @@
 #pragma once
 // Small helpers shared by the level and map readers: strict reads of JSON members that
-// say what is wrong instead of throwing. Internal to the board library.
+// say what is wrong instead of throwing (whole numbers with JsonIntOf). Internal to the
+// board library.
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "utils/JsonInt.h"
 
 namespace Mahjong::Gameplay::Data::JsonRead {
 
@@ -28,23 +29,6 @@ inline std::optional<Json> Parse(std::string_view text, std::string& problem) {
         problem = "not JSON: " + what;
         return std::nullopt;
     }
-}
-
-// A 32-bit signed integer, or nullopt for anything else (floats, strings, big numbers).
-inline std::optional<std::int32_t> Int32(const Json& value) {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
-        return static_cast<std::int32_t>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
-        }
-        return static_cast<std::int32_t>(v);
-    }
-    return std::nullopt;
 }
 
 // The member of an object, or null when it is absent or null (both leave the field as

@@ -22,7 +22,7 @@ std::optional<std::string> readRecords(const Json& datas, std::vector<RawTileRec
         RawTileRecord raw;
         raw.reserve(record.size());
         for (std::size_t k = 0; k < record.size(); ++k) {
-            const auto v = JsonRead::Int32(record[k]);
+            const auto v = JsonIntOf<std::int32_t>(record[k]);
             if (!v) return where + " element " + std::to_string(k) + " is not a 32-bit integer";
             raw.push_back(*v);
         }
@@ -63,7 +63,7 @@ ReadResult<LevelData> LevelData::ParseJson(std::string_view jsonString, std::str
         level.isHardLevel = hard->get<bool>();
     }
     if (const Json* time = JsonRead::Member(*root, "time_limit")) {
-        const auto seconds = JsonRead::Int32(*time);
+        const auto seconds = JsonIntOf<std::int32_t>(*time);
         if (!seconds) return fail("\"time_limit\" is not a 32-bit integer");
         level.timeCondition = *seconds;
     }
@@ -72,7 +72,7 @@ ReadResult<LevelData> LevelData::ParseJson(std::string_view jsonString, std::str
         std::vector<int> list;
         list.reserve(ids->size());
         for (std::size_t i = 0; i < ids->size(); ++i) {
-            const auto id = JsonRead::Int32((*ids)[i]);
+            const auto id = JsonIntOf<std::int32_t>((*ids)[i]);
             if (!id) return fail("\"tutorial_tile_ids\" element " + std::to_string(i) + " is not a 32-bit integer");
             list.push_back(*id);
         }

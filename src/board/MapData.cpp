@@ -12,7 +12,7 @@ namespace {
 std::optional<std::string> readInt(const Json& object, const char* key, int& out, const std::string& where = {}) {
     const Json* member = JsonRead::Member(object, key);
     if (!member) return std::nullopt;
-    const auto v = JsonRead::Int32(*member);
+    const auto v = JsonIntOf<std::int32_t>(*member);
     if (!v) return where + JsonRead::Quoted(key) + " is not a 32-bit integer";
     out = *v;
     return std::nullopt;
@@ -37,7 +37,7 @@ ReadResult<MapData> MapData::ParseJson(std::string_view json, std::string_view r
             if (!entry.is_object()) return fail(where + " is not an object");
             GameConditions conditions;
             for (const auto& [key, value] : entry.items()) {
-                const auto target = JsonRead::Int32(value);
+                const auto target = JsonIntOf<std::int32_t>(value);
                 if (!target) return fail(where + " goal " + JsonRead::Quoted(key) + " is not a 32-bit integer");
                 if (const auto condition = ParseGameCondition(key)) conditions.Set(*condition, *target);
             }
@@ -47,7 +47,7 @@ ReadResult<MapData> MapData::ParseJson(std::string_view json, std::string_view r
     if (const Json* list = JsonRead::Member(*root, "hardLevels")) {
         if (!list->is_array()) return fail("\"hardLevels\" is not a list of integers");
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const auto level = JsonRead::Int32((*list)[i]);
+            const auto level = JsonIntOf<std::int32_t>((*list)[i]);
             if (!level) return fail("\"hardLevels\" element " + std::to_string(i) + " is not a 32-bit integer");
             map.hardLevels.push_back(*level);
         }

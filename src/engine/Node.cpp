@@ -13,10 +13,6 @@ namespace {
 World* g_current_world = nullptr;
 }
 
-NodeRef::NodeRef(Node* node) : node_(node) {
-    if (node) token_ = node->token_;
-}
-
 // ---- Behaviour
 
 Behaviour::~Behaviour() = default;
@@ -330,7 +326,7 @@ void World::CallOnDestroy(Node* node) {
 
 void World::DestroyNow(Node* node) {
     node->MarkDestroying();
-    node->token_.reset();  // every NodeRef to the subtree's root is now empty
+    node->self_.Cut();  // every NodeRef to the subtree's root is now empty
     CallOnDestroy(node);
     auto& list = node->parent_ ? node->parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [node](auto& p) { return p.get() == node; });

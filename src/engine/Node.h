@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "utils/Lifeline.h"
 
 namespace engine {
 
@@ -27,20 +28,7 @@ struct PointerEvent;
 class DrawContext;
 
 // A weak reference to a node: empty once the node has been destroyed.
-class NodeRef {
-public:
-    NodeRef() = default;
-    explicit NodeRef(Node* node);
-    Node* Get() const { return token_.expired() ? nullptr : node_; }
-    Node* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
-    bool Alive() const { return Get() != nullptr; }
-    bool operator==(const NodeRef& o) const { return Get() == o.Get(); }
-
-private:
-    Node* node_ = nullptr;
-    std::weak_ptr<int> token_;
-};
+using NodeRef = Mahjong::WeakRef<Node>;
 
 class Behaviour {
 public:
@@ -118,7 +106,7 @@ public:
     Node& operator=(const Node&) = delete;
 
     World& GetWorld() const { return *world_; }
-    NodeRef Ref() { return NodeRef(this); }
+    NodeRef Ref() { return self_.Ref(); }
     std::uint64_t Serial() const { return serial_; }
 
     const std::string& Name() const { return name_; }
@@ -220,7 +208,6 @@ public:
 
 private:
     friend class World;
-    friend class NodeRef;
     Node(World& world, std::string name, std::uint64_t serial);
     void Attach(std::unique_ptr<Behaviour> b);
     void MarkDirty();
@@ -229,7 +216,7 @@ private:
     World* world_;
     std::string name_;
     std::uint64_t serial_;
-    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    Mahjong::Lifeline<Node> self_{this};
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -28,7 +28,7 @@ SceneManager::SceneManager(World& world, Dispatcher& dispatcher) : world_(world)
 SceneManager::~SceneManager() {
     for (auto& w : workers_)
         if (w.thread.joinable()) w.thread.join();
-    *alive_ = false;
+    self_.Cut();
     if (g_scenes == this) g_scenes = nullptr;
 }
 
@@ -82,8 +82,8 @@ void SceneManager::ApplyPending() {
             queue_.pop_front();
             req->load->failed_ = true;
             auto load = req->load;
-            dispatcher_.Post([this, load, alive = alive_] {
-                if (*alive) Finish(load);
+            dispatcher_.Post([this, load, alive = self_.Ref()] {
+                if (alive) Finish(load);
             });
             continue;
         }
@@ -122,8 +122,8 @@ void SceneManager::ApplyPending() {
         building_ = false;
         ++built_;
         auto load = req->load;
-        dispatcher_.Post([this, load, alive = alive_] {
-            if (*alive) Finish(load);
+        dispatcher_.Post([this, load, alive = self_.Ref()] {
+            if (alive) Finish(load);
         });
     }
 }

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "utils/Lifeline.h"
+
 namespace engine {
 
 class World;
@@ -91,7 +93,7 @@ private:
         std::shared_ptr<std::atomic<bool>> finished;
     };
     std::vector<Worker> workers_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Mahjong::Lifeline<SceneManager> self_{this};
 };
 
 }  // namespace engine

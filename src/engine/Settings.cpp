@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "utils/FileIO.h"
+#include "utils/JsonInt.h"
 #include "utils/Log.h"
 
 namespace engine {
@@ -64,9 +65,8 @@ bool Settings::ReadText(std::string_view text, std::string* error) {
         }
         const std::string type = entry.begin().key();
         const nlohmann::json& v = entry.begin().value();
-        if (type == "int" && v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
-            v.get<long long>() <= std::numeric_limits<int>::max())
-            values_[key] = static_cast<int>(v.get<long long>());
+        if (const auto whole = type == "int" ? Mahjong::JsonIntOf<int>(v) : std::nullopt)
+            values_[key] = *whole;
         else if (type == "float" && v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
             values_[key] = static_cast<float>(v.get<double>());
         else if (type == "string" && v.is_string())

@@ -26,18 +26,18 @@ void ComboSystem::Reset() {
 
 void ComboSystem::AnimateMeterTo(float target) {
     std::erase_if(fills_, [](const auto& fill) { return !fill->IsActive(); });
-    std::weak_ptr<ComboSystem*> weak = self_;
+    Mahjong::WeakRef<ComboSystem> weak = self_.Ref();
     auto fill = engine::Tween::To(
         [weak] {
-            auto self = weak.lock();
-            return self ? (*self)->_meterValue.Value() : 0.0f;
+            auto self = weak.Get();
+            return self ? self->_meterValue.Value() : 0.0f;
         },
         [weak](float v) {
-            if (auto self = weak.lock()) (*self)->_meterValue.SetValue(v);
+            if (auto self = weak.Get()) self->_meterValue.SetValue(v);
         },
         target, FILL_SECONDS);
     fill->OnComplete([weak] {
-        if (auto self = weak.lock()) (*self)->_isDepleting = true;
+        if (auto self = weak.Get()) self->_isDepleting = true;
     });
     fills_.push_back(fill);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "utils/Lifeline.h"
 #include "utils/Observable.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ private:
     std::vector<Subscription> subscriptions_;
     // Fill animations hold this weakly, so a fill finishing after the meter is gone does
     // nothing.
-    std::shared_ptr<ComboSystem*> self_ = std::make_shared<ComboSystem*>(this);
+    Mahjong::Lifeline<ComboSystem> self_{this};
 };
 
 }  // namespace Mahjong::Gameplay

@@ -13,6 +13,7 @@
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
@@ -76,10 +77,10 @@ void GamePlay::Awake() {
     BackManager::Instance().Register(this);
     registeredBack_ = true;
     // The phone may end a game in the background: the level in play is kept first.
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     engine::Engine::Instance().SetBackgroundHandler(
         [weak] {
-            if (auto self = weak.lock()) (*self)->SaveInPlay();
+            if (auto self = weak.Get()) self->SaveInPlay();
         },
         this);
 }
@@ -95,10 +96,10 @@ void GamePlay::OnDestroy() {
 
 void GamePlay::Start() {
     if (gameplayUI && !itemButtonsConnected_) {
-        std::weak_ptr<GamePlay*> weak = self_;
+        Mahjong::WeakRef<GamePlay> weak = self_.Ref();
         auto call = [weak](auto fn) {
             return [weak, fn] {
-                if (auto self = weak.lock()) fn(**self);
+                if (auto self = weak.Get()) fn(*self);
             };
         };
         gameplayUI->ConnectItemButtons(
@@ -189,24 +190,24 @@ void GamePlay::Init() {
     initTutorial();
 
     const std::uint64_t serial = attemptSerial_;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto afterBoosters = [weak, serial] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        GamePlay& g = **self;
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        GamePlay& g = *self;
         g.SetState(GameplayState::WaitingUserInput);
         g.playStartedAt_ = engine::Engine::Instance().Time();
         g.SaveInPlay();  // the heart is spent: from now on the level can be continued
-        MessageEventSystem::Broadcast("onGameplayStart");
+        MessageEventSystem::Broadcast(GameEvents::ON_GAMEPLAY_START);
         if (level == 1) {
             g.usedLightItem_ = true;
             g.ShowFreeTiles();
         }
     };
     auto afterOpening = [weak, serial, afterBoosters] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->processPreStartItems(afterBoosters);
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->processPreStartItems(afterBoosters);
     };
     if (animationController && boardView) {
         animationController->PlayAnimationBeginGame(boardView->tilesList, afterOpening);
@@ -341,18 +342,18 @@ void GamePlay::PauseGame() {
     engine::NodeRef guide = tutPresenter ? tutPresenter->GetNode()->Ref() : engine::NodeRef();
     const bool guideShown = guide && guide->ActiveSelf();
     if (guideShown) guide->SetActive(false);
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto resume = [weak, guide, guideShown] {
         if (guideShown && guide) guide.Get()->SetActive(true);
-        auto self = weak.lock();
-        if (!self || (*self)->gameplayState_ != GameplayState::Pause) return;
-        (*self)->SetState(GameplayState::WaitingUserInput);
-        (*self)->pendingPopup_ = PendingPopup::None;
+        auto self = weak.Get();
+        if (!self || self->gameplayState_ != GameplayState::Pause) return;
+        self->SetState(GameplayState::WaitingUserInput);
+        self->pendingPopup_ = PendingPopup::None;
     };
     auto giveUp = [weak, guide, guideShown] {
         // Back for the level's end, which closes it as it closes every guide.
         if (guideShown && guide) guide.Get()->SetActive(true);
-        if (auto self = weak.lock()) (*self)->PlayEndGameLose();
+        if (auto self = weak.Get()) self->PlayEndGameLose();
     };
     if (gameplayUI) {
         gameplayUI->showPauseMenu(resume, giveUp);
@@ -400,12 +401,12 @@ void GamePlay::LeaveLevel(LevelResult result) {
 void GamePlay::Back() { LeaveLevel(LevelResult::Quit); }
 
 void GamePlay::Retry() {
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto init = [weak] {
-        if (auto self = weak.lock()) (*self)->Init();
+        if (auto self = weak.Get()) self->Init();
     };
     auto back = [weak] {
-        if (auto self = weak.lock()) (*self)->Back();
+        if (auto self = weak.Get()) self->Back();
     };
     auto openLevelStart = [this, init, back] {
         pendingPopup_ = PendingPopup::LevelStart;
@@ -503,12 +504,12 @@ void GamePlay::MatchTiles(const TilePtr& tileData1, const TilePtr& tileData2, bo
     const int addScore = match.matchScore * static_cast<int>(multiplier);
     if (animationController && view1 && view2) {
         animationController->PlayMatchTileAnimation(view1, view2, addScore, static_cast<int>(multiplier), [golden] {
-            if (golden) MessageEventSystem::Broadcast("onMatchGold");
+            if (golden) MessageEventSystem::Broadcast(GameEvents::ON_MATCH_GOLD);
         });
     } else {
         if (view1) view1->RemoveVisually(0);
         if (view2) view2->RemoveVisually(0);
-        if (golden) MessageEventSystem::Broadcast("onMatchGold");
+        if (golden) MessageEventSystem::Broadcast(GameEvents::ON_MATCH_GOLD);
     }
 }
 
@@ -533,7 +534,7 @@ void GamePlay::OnEndTurn() {
         } else {
             for (Tile* view : views) view->RemoveVisually(0);
         }
-        sequence->AppendCallback([] { MessageEventSystem::Broadcast("onFreeBear"); });
+        sequence->AppendCallback([] { MessageEventSystem::Broadcast(GameEvents::ON_FREE_BEAR); });
         Player().fulfillingChallenge(ChallengeType::RescueBear, n);
     }
     if (HasGoal(GameCondition::luggage)) {
@@ -566,12 +567,12 @@ void GamePlay::OnEndTurn() {
     SyncCounters();
     refreshWrappedTiles();
 
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     sequence->OnComplete([weak, serial, result] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->OnEndTurnComplete(result);
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->OnEndTurnComplete(result);
     });
 }
 
@@ -626,15 +627,15 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
         if (withAnimation)
             for (Tile* view : left) boardView->RemoveTile(view->ID, false);
     }
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto open = [weak] {
-        auto self = weak.lock();
+        auto self = weak.Get();
         if (!self) return;
-        GamePlay& g = **self;
+        GamePlay& g = *self;
         g.pendingPopup_ = PendingPopup::Win;
-        std::weak_ptr<GamePlay*> w = g.self_;
+        Mahjong::WeakRef<GamePlay> w = g.self_.Ref();
         GameplayServices::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
-            if (auto s = w.lock()) (*s)->Back();
+            if (auto s = w.Get()) s->Back();
         });
     };
     if (withAnimation && animationController) {
@@ -655,13 +656,13 @@ void GamePlay::PlayEndGameLose() {
     result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     GameplayServices::Popups().ShowLosePopup(
         [weak] {
-            if (auto self = weak.lock()) (*self)->Retry();
+            if (auto self = weak.Get()) self->Retry();
         },
         [weak] {
-            if (auto self = weak.lock()) (*self)->Back();
+            if (auto self = weak.Get()) self->Back();
         });
 }
 

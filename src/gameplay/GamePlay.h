@@ -26,6 +26,7 @@
 #include "rules/LevelInPlay.h"
 #include "services/BackManager.h"
 #include "utils/ItemType.h"
+#include "utils/Lifeline.h"
 #include "utils/Observable.h"
 
 namespace Mahjong {
@@ -250,7 +251,7 @@ private:
     double playEndedAt_ = -1;
     // Grows with every Init, so that the timed steps of an earlier attempt do nothing.
     std::uint64_t attemptSerial_ = 0;
-    std::shared_ptr<GamePlay*> self_ = std::make_shared<GamePlay*>(this);
+    Mahjong::Lifeline<GamePlay> self_{this};
 };
 
 }  // namespace Mahjong::Gameplay

@@ -16,6 +16,7 @@
 #include "gameplay/anim/AnimationController.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
@@ -125,13 +126,13 @@ void GamePlay::OnItemFreeTileClick() {
 
 void GamePlay::OnVideoAdsClick() {
     if (!Playing()) return;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     GameplayServices::Ads().ShowVideoAds([weak] {
-        auto self = weak.lock();
+        auto self = weak.Get();
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
         Player().SavePlayerInfo();
-        (*self)->OnItemFreeTileClick();
+        self->OnItemFreeTileClick();
     });
 }
 
@@ -187,22 +188,22 @@ void GamePlay::MatchMultipleTiles(int minPairs) {
     const auto pairs = attempt_->PairsForBomb(minPairs);
     auto sequence = engine::Sequence::Create();
     sequence->SetTarget(GetNode());
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     for (const auto& [a, b] : pairs) {
         TilePtr first = a, second = b;
         sequence->AppendCallback([weak, serial, first, second] {
-            auto self = weak.lock();
-            if (self && (*self)->attemptSerial_ == serial) (*self)->MatchTiles(first, second, false);
+            auto self = weak.Get();
+            if (self && self->attemptSerial_ == serial) self->MatchTiles(first, second, false);
         });
         sequence->AppendInterval(BOMB_PAIR_INTERVAL);
     }
     sequence->AppendCallback([weak, serial] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->SetState(GameplayState::WaitingUserInput);
-        MessageEventSystem::Broadcast("onItemBombEffectFinished");
-        (*self)->OnEndTurn();
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->SetState(GameplayState::WaitingUserInput);
+        MessageEventSystem::Broadcast(GameEvents::ON_ITEM_BOMB_EFFECT_FINISHED);
+        self->OnEndTurn();
     });
 }
 
@@ -222,18 +223,18 @@ bool GamePlay::CheckConditionAndUseItemShuffle(bool isFree) {
 
 void GamePlay::DoShuffle() {
     SetState(GameplayState::UsingItem);
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     auto shuffle = [weak, serial] {
-        auto self = weak.lock();
-        if (self && (*self)->attemptSerial_ == serial) (*self)->shuffleBoard();
+        auto self = weak.Get();
+        if (self && self->attemptSerial_ == serial) self->shuffleBoard();
     };
     auto done = [weak, serial] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        (*self)->SetState(GameplayState::WaitingUserInput);
-        (*self)->SaveInPlay();
-        MessageEventSystem::Broadcast("onItemShuffleEffectFinished");
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        self->SetState(GameplayState::WaitingUserInput);
+        self->SaveInPlay();
+        MessageEventSystem::Broadcast(GameEvents::ON_ITEM_SHUFFLE_EFFECT_FINISHED);
     };
     if (animationController && boardView) {
         animationController->PlayAnimationShuffle(boardView->tilesList, shuffle, done);
@@ -296,7 +297,7 @@ void GamePlay::processItemTile(TileType type, Node* tileTransform) {
         case TileType::star:
             BoostCombo(tileTransform);
             OnEndTurn();
-            MessageEventSystem::Broadcast("onItemStarUsed");
+            MessageEventSystem::Broadcast(GameEvents::ON_ITEM_STAR_USED);
             break;
         default: throw std::out_of_range("type");
     }
@@ -310,12 +311,12 @@ void GamePlay::processPreStartItems(std::function<void()> onComplete) {
     // The board changes are the rules'; the highlight booster is shown here.
     const bool highlight = std::find(preStartItems->begin(), preStartItems->end(), ItemType::Light) != preStartItems->end();
     const std::vector<TilePtr> replaced = attempt_->ReplaceTilesForBoosters(*preStartItems);
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;
     auto finish = [weak, serial, highlight, onComplete] {
-        auto self = weak.lock();
-        if (!self || (*self)->attemptSerial_ != serial) return;
-        GamePlay& g = **self;
+        auto self = weak.Get();
+        if (!self || self->attemptSerial_ != serial) return;
+        GamePlay& g = *self;
         if (highlight) {
             if (g.animationController) g.animationController->playEffectLightFreeTiles(nullptr);
             g.usedLightItem_ = true;
@@ -361,11 +362,11 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
     pendingPopup_ = PendingPopup::ItemOffer;
     pendingOfferItem_ = itemType;
     pendingOfferFree_ = isFree;
-    std::weak_ptr<GamePlay*> weak = self_;
+    Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     auto use = [weak, itemType](bool free) {
-        auto self = weak.lock();
+        auto self = weak.Get();
         if (!self) return false;
-        GamePlay& g = **self;
+        GamePlay& g = *self;
         bool used = false;
         if (itemType == ItemType::Shuffle) used = g.CheckConditionAndUseItemShuffle(free);
         else if (itemType == ItemType::Time) used = g.CheckConditionAndUseItemAddTime(free);
@@ -374,7 +375,7 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
         return used;
     };
     auto close = [weak] {
-        if (auto self = weak.lock()) (*self)->PlayEndGameLose();
+        if (auto self = weak.Get()) self->PlayEndGameLose();
     };
     GameplayServices::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
 }

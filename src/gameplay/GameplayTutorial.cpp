@@ -7,6 +7,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GameplayUI.h"
 #include "player/PlayerManager.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "utils/ItemBundle.h"
 
@@ -117,46 +118,51 @@ void GameplayTutorial::Build(int level) {
     // The relays come first, for every level, and tell their current value (0) at once,
     // before any step waits.
     relays_.clear();
-    relays_.push_back(game_.stepCounter.Subscribe(
-        [](int n) { MessageEventSystem::Broadcast("gameplayStep:" + std::to_string(n)); }));
-    relays_.push_back(game_.clickCounter.Subscribe(
-        [](int n) { MessageEventSystem::Broadcast("gameplayClick:" + std::to_string(n)); }));
+    relays_.push_back(
+        game_.stepCounter.Subscribe([](int n) { MessageEventSystem::Broadcast(GameEvents::GameplayStep(n)); }));
+    relays_.push_back(
+        game_.clickCounter.Subscribe([](int n) { MessageEventSystem::Broadcast(GameEvents::GameplayClick(n)); }));
     manager_ = std::make_unique<TutorialManager>(overlay_.get());
 
     switch (level) {
         case 1: BuildLevel1(); break;
         case 3:
-            BuildMessageOnly("onFreeBear", "Great job! Now free up the other gummy bears!", kMid, true, false, 0.5f);
+            BuildMessageOnly(GameEvents::ON_FREE_BEAR, "Great job! Now free up the other gummy bears!", kMid, true,
+                             false, 0.5f);
             break;
         case 5: BuildLevel5(); break;
         case 6: BuildLevel6(); break;
         case 8:
-            BuildMessageOnly("onGameplayStart", "This board contains some special tiles. Try to activate them!", kBottom,
-                             true, true, 0);
+            BuildMessageOnly(GameEvents::ON_GAMEPLAY_START,
+                             "This board contains some special tiles. Try to activate them!", kBottom, true, true, 0);
             break;
         case 13: BuildLevel13(); break;
         case 23:
-            BuildMessageOnly("onMatchGold", "Well done! Now match the other golden tiles!", kBottom, true, false, 0);
+            BuildMessageOnly(GameEvents::ON_MATCH_GOLD, "Well done! Now match the other golden tiles!", kBottom, true,
+                             false, 0);
             break;
         case 29:
-            BuildMessageOnly("onGameplayStart", "I want to help you!\nAll bee tiles can be matched with eached other!",
-                             kMid, true, false, 0);
+            BuildMessageOnly(GameEvents::ON_GAMEPLAY_START,
+                             "I want to help you!\nAll bee tiles can be matched with eached other!", kMid, true, false,
+                             0);
             break;
         case 32:
-            BuildMessageOnly("onGameplayStart", "Wrapped tiles must be freed from both sides!", kBottom, true, true, 0);
+            BuildMessageOnly(GameEvents::ON_GAMEPLAY_START, "Wrapped tiles must be freed from both sides!", kBottom,
+                             true, true, 0);
             break;
         case 35: BuildLevel35(); break;
         case 61:
-            BuildMessageOnly("onGameplayStart", "Double wrapped tiles must be freed also from the top and bottom!",
-                             kBottom, true, true, 0);
+            BuildMessageOnly(GameEvents::ON_GAMEPLAY_START,
+                             "Double wrapped tiles must be freed also from the top and bottom!", kBottom, true, true,
+                             0);
             break;
         case 121:
-            BuildMessageOnly("onGameplayStart", "Your honey bag is open. Free all honey tiles and pack it!", kBottom, true,
-                             true, 0);
+            BuildMessageOnly(GameEvents::ON_GAMEPLAY_START, "Your honey bag is open. Free all honey tiles and pack it!",
+                             kBottom, true, true, 0);
             break;
         case 181:
-            BuildMessageOnly("onGameplayStart", "Stone walls cannot be played and block other tiles!", kBottom, true, true,
-                             0);
+            BuildMessageOnly(GameEvents::ON_GAMEPLAY_START, "Stone walls cannot be played and block other tiles!",
+                             kBottom, true, true, 0);
             break;
         default: break;
     }
@@ -182,7 +188,7 @@ void GameplayTutorial::BuildLevel1() {
     const engine::NodeRef first = TileTarget((*ids)[0]);
     const engine::NodeRef second = TileTarget((*ids)[1]);
     TutorialStep s1;
-    s1.eventTriggerName = "onGameplayStart";
+    s1.eventTriggerName = GameEvents::ON_GAMEPLAY_START;
     s1.message = kLevel1Select;
     s1.messagePosition = Anchor(kBottom);
     s1.target = {first};
@@ -190,7 +196,7 @@ void GameplayTutorial::BuildLevel1() {
     s1.invisibleBlocker = true;
     AddStep(std::move(s1));
     TutorialStep s2;
-    s2.eventTriggerName = "gameplayClick:1";
+    s2.eventTriggerName = GameEvents::GameplayClick(1);
     s2.target = {second};
     s2.handTarget = second;
     // The second tile ends the row by the right edge: the hand comes from below on its left,
@@ -198,11 +204,11 @@ void GameplayTutorial::BuildLevel1() {
     s2.handRotation = -90;
     AddStep(std::move(s2));
     TutorialStep s3;
-    s3.eventTriggerName = "gameplayStep:2";
+    s3.eventTriggerName = GameEvents::GameplayStep(2);
     s3.isCloseTutorial = true;
     AddStep(std::move(s3));
     TutorialStep s4;
-    s4.eventTriggerName = "onTutorialClose";
+    s4.eventTriggerName = GameEvents::ON_TUTORIAL_CLOSE;
     s4.message = kLevel1Free;
     s4.messagePosition = Anchor(kTop);
     s4.delayShowing = 0.5f;
@@ -231,9 +237,10 @@ void GameplayTutorial::BuildLevel5() {
         const char* text;
         ItemType item;
     } steps[] = {
-        {"onGameplayStart", "Try this powerup! It removes 5 pairs.", ItemType::Bomb},
-        {"onItemBombEffectFinished", "This one shuffles the entire board!", ItemType::Shuffle},
-        {"onItemShuffleEffectFinished", "Now try this one! It helps you finding matches.", ItemType::Hint},
+        {GameEvents::ON_GAMEPLAY_START, "Try this powerup! It removes 5 pairs.", ItemType::Bomb},
+        {GameEvents::ON_ITEM_BOMB_EFFECT_FINISHED, "This one shuffles the entire board!", ItemType::Shuffle},
+        {GameEvents::ON_ITEM_SHUFFLE_EFFECT_FINISHED, "Now try this one! It helps you finding matches.",
+         ItemType::Hint},
     };
     for (const auto& step : steps) {
         TutorialStep s;
@@ -250,7 +257,7 @@ void GameplayTutorial::BuildLevel5() {
 void GameplayTutorial::BuildLevel6() {
     GamePlay* game = &game_;
     TutorialStep s1;
-    s1.eventTriggerName = "onGameplayStart";
+    s1.eventTriggerName = GameEvents::ON_GAMEPLAY_START;
     s1.message = "These are the four season tiles! They can all be paired with each other.";
     s1.messagePosition = Anchor(kBottom);
     // No item during the first two turns.
@@ -261,12 +268,12 @@ void GameplayTutorial::BuildLevel6() {
     };
     AddStep(std::move(s1));
     TutorialStep s2;
-    s2.eventTriggerName = "gameplayStep:1";
+    s2.eventTriggerName = GameEvents::GameplayStep(1);
     s2.message = "These are the four 'flower' tiles! They can all be paired with each other too!";
     s2.messagePosition = Anchor(kTop);
     AddStep(std::move(s2));
     TutorialStep s3;
-    s3.eventTriggerName = "gameplayStep:2";
+    s3.eventTriggerName = GameEvents::GameplayStep(2);
     s3.isCloseTutorial = true;
     s3.doCallBack = [game] {
         if (!game->gameplayUI) return;
@@ -289,7 +296,7 @@ void GameplayTutorial::BuildLevel13() {
     player.SavePlayerInfo();
     game_.UpdatePriceAndItemAmount();
     TutorialStep s;
-    s.eventTriggerName = "onGameplayStart";
+    s.eventTriggerName = GameEvents::ON_GAMEPLAY_START;
     s.message = "Try this powerup! It gives you extra time!";
     s.messagePosition = Anchor(kMid);
     s.target = {ItemTarget(static_cast<int>(ItemType::Time))};
@@ -302,7 +309,7 @@ void GameplayTutorial::BuildLevel35() {
     GamePlay* game = &game_;
     const engine::NodeRef ring = ComboRing();
     TutorialStep s1;
-    s1.eventTriggerName = "onGameplayStart";
+    s1.eventTriggerName = GameEvents::ON_GAMEPLAY_START;
     s1.message =
         "This is the Combo-Meter.\nMake matches quickly to charge it and your score will be multiplied. You need a high "
         "score to get all stars.";
@@ -315,7 +322,7 @@ void GameplayTutorial::BuildLevel35() {
     s1.allowClickToClose = true;
     AddStep(std::move(s1));
     TutorialStep s2;
-    s2.eventTriggerName = "onItemStarUsed";
+    s2.eventTriggerName = GameEvents::ON_ITEM_STAR_USED;
     s2.message =
         "The Combo-Meter is set to the highest level for 10 seconds. Now you get the highest score for matching pairs.";
     s2.messagePosition = Anchor(kMid);
@@ -326,7 +333,7 @@ void GameplayTutorial::BuildLevel35() {
     s2.doCallBack = [game] { game->SetGameplayState(GameplayState::Pause); };
     AddStep(std::move(s2));
     TutorialStep s3;
-    s3.eventTriggerName = "onTutorialClose";
+    s3.eventTriggerName = GameEvents::ON_TUTORIAL_CLOSE;
     s3.isCloseTutorial = true;
     s3.doCallBack = [game] {
         if (game->gameplayState() == GameplayState::Pause) game->SetGameplayState(GameplayState::WaitingUserInput);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "utils/FileIO.h"
+#include "utils/JsonInt.h"
 #include "utils/Log.h"
 
 namespace Mahjong {
@@ -36,12 +37,10 @@ ojson parseObject(std::string_view text, std::string_view source) {
 }
 
 std::int32_t readCount(const ojson& j, std::string_view source, const std::string& where) {
-    if (!j.is_number_integer()) fail(source, where + " must be a whole number");
-    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                               : (j.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                                  j.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()))
-        fail(source, where + " is out of range");
-    return static_cast<std::int32_t>(j.get<std::int64_t>());
+    const JsonInt n = ReadJsonInt(j, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (n.fault == JsonIntFault::NotWhole) fail(source, where + " must be a whole number");
+    if (!n) fail(source, where + " is out of range");
+    return static_cast<std::int32_t>(n.value);
 }
 
 ItemBundle readBundle(const ojson& j, std::string_view source, const std::string& where) {

@@ -17,9 +17,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <vector>
+
+#include "utils/InsertionOrderedMap.h"
 
 namespace Brask::Utility {
 
@@ -27,42 +27,9 @@ struct RedisError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A map that keeps the order its entries were added, with an index for lookups so that
-// building a hash of n lines takes time in proportion to n.
-template <typename K, typename V>
-class OrderedMap {
-public:
-    using Entry = std::pair<K, V>;
-    OrderedMap() = default;
-    OrderedMap(std::initializer_list<Entry> entries) {
-        for (const auto& [k, v] : entries) Set(k, v);
-    }
-    const V* Find(const K& key) const {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
-    }
-    V* Find(const K& key) { return const_cast<V*>(static_cast<const OrderedMap*>(this)->Find(key)); }
-    void Set(const K& key, V value) {
-        if (V* v = Find(key)) {
-            *v = std::move(value);
-        } else {
-            index_.emplace(key, entries_.size());
-            entries_.emplace_back(key, std::move(value));
-        }
-    }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
-
-private:
-    std::vector<Entry> entries_;
-    std::unordered_map<K, std::size_t> index_;
-};
-
-using Hash = OrderedMap<std::string, std::string>;
-using IntHash = OrderedMap<std::int32_t, std::int32_t>;
+// A hash keeps its fields in the order they were added.
+using Hash = Mahjong::InsertionOrderedMap<std::string, std::string>;
+using IntHash = Mahjong::InsertionOrderedMap<std::int32_t, std::int32_t>;
 
 class RedisClient {
 public:

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utils/JsonInt.h"
+
 namespace Mahjong::Gameplay {
 namespace {
 
@@ -34,12 +36,10 @@ const Json* member(const Json& o, const char* key) {
 void readInt(const Json& o, const char* key, int& out, long long lo, long long hi) {
     const Json* v = member(o, key);
     if (!v) return;
-    if (!v->is_number_integer()) throw Problem{std::string("\"") + key + "\" is not a whole number"};
-    const long long n = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
-                            ? hi + 1
-                            : v->get<long long>();
-    if (n < lo || n > hi) throw Problem{std::string("\"") + key + "\" is out of range: " + v->dump()};
-    out = static_cast<int>(n);
+    const JsonInt n = ReadJsonInt(*v, lo, hi);
+    if (n.fault == JsonIntFault::NotWhole) throw Problem{std::string("\"") + key + "\" is not a whole number"};
+    if (!n) throw Problem{std::string("\"") + key + "\" is out of range: " + v->dump()};
+    out = static_cast<int>(n.value);
 }
 
 template <typename F>
@@ -165,12 +165,10 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
             if (!t.is_array() || t.size() != Data::RAW_RECORD_SIZE) throw Problem{"a tile is not six whole numbers"};
             Data::RawTileRecord raw;
             for (const Json& e : t) {
-                if (!e.is_number_integer()) throw Problem{"a tile is not six whole numbers"};
-                const long long v = e.is_number_unsigned() && e.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxInt)
-                                        ? kMaxInt + 1LL
-                                        : e.get<long long>();
-                if (v < std::numeric_limits<int>::min() || v > kMaxInt) throw Problem{"a tile element is out of range"};
-                raw.push_back(static_cast<int>(v));
+                const JsonInt v = ReadJsonInt(e, std::numeric_limits<int>::min(), kMaxInt);
+                if (v.fault == JsonIntFault::NotWhole) throw Problem{"a tile is not six whole numbers"};
+                if (!v) throw Problem{"a tile element is out of range"};
+                raw.push_back(static_cast<int>(v.value));
             }
             s.attempt.tiles.push_back(std::move(raw));
         }
@@ -210,13 +208,10 @@ Data::ReadResult<LevelInPlay> LevelInPlay::FromJson(std::string_view text, std::
             for (const Json& e : *bought) {
                 if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer())
                     throw Problem{"an entry of \"itemsBought\" is not two whole numbers"};
-                const auto wide = [](const Json& x) {
-                    return x.is_number_unsigned() && x.get<std::uint64_t>() > 1000000u ? 1000001LL : x.get<long long>();
-                };
-                const long long type = wide(e[0]), n = wide(e[1]);
-                if (type < 0 || type > static_cast<int>(ItemType::Time) || n < 0 || n > 1000000)
-                    throw Problem{"an entry of \"itemsBought\" is out of range"};
-                s.itemsBought.emplace_back(static_cast<ItemType>(type), static_cast<int>(n));
+                const JsonInt type = ReadJsonInt(e[0], 0, static_cast<int>(ItemType::Time));
+                const JsonInt n = ReadJsonInt(e[1], 0, 1000000);
+                if (!type || !n) throw Problem{"an entry of \"itemsBought\" is out of range"};
+                s.itemsBought.emplace_back(static_cast<ItemType>(type.value), static_cast<int>(n.value));
             }
         }
         readInt(j, "shuffles", s.shuffles, 0, kMaxCount);

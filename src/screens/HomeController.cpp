@@ -23,6 +23,7 @@
 #include "screens/RewardEffectPopup.h"
 #include "screens/MainMenuController.h"
 #include "screens/PopupKit.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/SoundController.h"
 #include "utils/Log.h"
@@ -358,8 +359,8 @@ void HomeController::OnDailySpinClick() {
                     Player().GrantSpinPrize(prize);
                     RefreshCurrency();
                     LoadChallenge();
-                    RewardEffectPopup::ShowRewardEffectPopup(canvasPopup, prize,
-                                                             [] { MessageEventSystem::Broadcast("onSpinClose"); });
+                    RewardEffectPopup::ShowRewardEffectPopup(
+                        canvasPopup, prize, [] { MessageEventSystem::Broadcast(GameEvents::ON_SPIN_CLOSE); });
                 };
             }
             LoadChallenge();
@@ -409,7 +410,7 @@ void HomeController::InitTutorial() {
     const int L = m * kPerMap + Player().GetCurrentUnlockedLevel(m);
     // A step that lights `light` and points the hand at `hand` when `trigger` comes; with no
     // message (none) it shows no bubble.
-    auto pointAt = [](const char* trigger, std::optional<std::string> message, Node* light, Node* hand,
+    auto pointAt = [](const std::string& trigger, std::optional<std::string> message, Node* light, Node* hand,
                       float rotation) {
         TutorialStep s;
         s.eventTriggerName = trigger;
@@ -429,30 +430,32 @@ void HomeController::InitTutorial() {
         Player().SavePlayerInfo();
     };
     if (Player().getJustUnlockedMap() > 0) {
-        const TutorialStep s = pointAt("onLoadMapComplete", "You just unlocked a new map. Click here to proceed!",
-                                       mapBtn, mapBtn, 155);
+        const TutorialStep s = pointAt(GameEvents::ON_LOAD_MAP_COMPLETE,
+                                       "You just unlocked a new map. Click here to proceed!", mapBtn, mapBtn, 155);
         tutManager->addTutorialStep(s);
         return;
     }
     if (L == 6 && !profile.tutorialSpinDone) {
         Player().fulfillingChallenge(ChallengeType::CollectStars, 1);
-        const TutorialStep s1 =
-            pointAt("onLoadMapComplete", "You unlocked the daily spin. Win a prize everyday! Try it out now!",
-                    challengesTab, challengesTab, 180);
+        const TutorialStep s1 = pointAt(GameEvents::ON_LOAD_MAP_COMPLETE,
+                                        "You unlocked the daily spin. Win a prize everyday! Try it out now!",
+                                        challengesTab, challengesTab, 180);
         // The light on the spin's row, the hand on its button (the row itself takes no touch).
         Node* spinButton =
             spin && challengeGroup->spinItem->claimButton ? challengeGroup->spinItem->claimButton->GetNode() : spin;
-        const TutorialStep s2 = pointAt("onPage:2", std::nullopt, spin, spinButton, 0);
-        const TutorialStep s3 = pointAt("onSpinClose", "Touch here to go back to the map!", mapTab, mapTab, 180);
+        const TutorialStep s2 = pointAt(GameEvents::OnPage(2), std::nullopt, spin, spinButton, 0);
+        const TutorialStep s3 = pointAt(GameEvents::ON_SPIN_CLOSE, "Touch here to go back to the map!", mapTab, mapTab,
+                                        180);
         tutManager->addTutorialStep(s1);
         tutManager->addTutorialStep(s2);
         tutManager->addTutorialStep(s3);
         saveFlag(profile.tutorialSpinDone);
     } else if (L == 12 && !profile.tutorialDailyChallengeDone) {
-        const TutorialStep s1 = pointAt("onLoadMapComplete", "You unlocked the daily challenges.\nLet's have a look!",
-                                        challengesTab, challengesTab, 180);
+        const TutorialStep s1 = pointAt(GameEvents::ON_LOAD_MAP_COMPLETE,
+                                        "You unlocked the daily challenges.\nLet's have a look!", challengesTab,
+                                        challengesTab, 180);
         TutorialStep s2;
-        s2.eventTriggerName = "onPage:2";
+        s2.eventTriggerName = GameEvents::OnPage(2);
         s2.message = "Beat a challenge to win awesome prizes! Harder challenges give better rewards.";
         s2.allowClickToClose = true;
         tutManager->addTutorialStep(s1);
@@ -461,24 +464,24 @@ void HomeController::InitTutorial() {
     } else if (L == 16 && !profile.tutorialFreeGoldVideoAdsDone) {
         HomeController* self = this;
         TutorialStep s1;
-        s1.eventTriggerName = "onLoadMapComplete";
+        s1.eventTriggerName = GameEvents::ON_LOAD_MAP_COMPLETE;
         s1.doCallBack = [self] {
             MessageConfirmPopup::Show(
                 self->canvasPopup, "", "Do you want to watch a video to get gold for FREE?",
-                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+                [] { MessageEventSystem::Broadcast(GameEvents::ASK_WATCH_ADS_YES); },
                 [self] {
                     if (self->tutManager) self->tutManager->clearTut();
                 },
                 true, false);
         };
-        const TutorialStep s2 = pointAt("askWatchAdsYes", "Then touch here!", ads, ads, 0);
+        const TutorialStep s2 = pointAt(GameEvents::ASK_WATCH_ADS_YES, "Then touch here!", ads, ads, 0);
         tutManager->addTutorialStep(s1);
         tutManager->addTutorialStep(s2);
         saveFlag(profile.tutorialFreeGoldVideoAdsDone);
     } else if (L == 25 && !profile.showRateAppLevelAt25) {
         HomeController* self = this;
         TutorialStep s1;
-        s1.eventTriggerName = "onLoadMapComplete";
+        s1.eventTriggerName = GameEvents::ON_LOAD_MAP_COMPLETE;
         s1.doCallBack = [self] { RatePopup::Show(self->canvasPopup); };
         tutManager->addTutorialStep(s1);
         saveFlag(profile.showRateAppLevelAt25);
@@ -543,7 +546,7 @@ void HomeController::FinishEntry(bool openNextLevel, int nextLevel) {
     passAnimRunning_ = false;
     if (blocker) blocker->SetActive(false);
     if (tutManager && tutManager->hasTutorial()) {
-        MessageEventSystem::Broadcast("onLoadMapComplete");
+        MessageEventSystem::Broadcast(GameEvents::ON_LOAD_MAP_COMPLETE);
         return;
     }
     if (openNextLevel) {

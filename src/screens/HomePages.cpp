@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/RectTransform.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 
 using namespace engine;
@@ -189,7 +190,7 @@ void BottomSlider::SlideTo(int index) {
     const float x = locations[std::size_t(index)]->LocalPosition().x;
     Tweens::Kill(slider);
     Tween::LocalMoveX(slider, x, SLIDE_SECONDS)->SetEase(Ease::OutQuad)->SetTarget(slider)->OnComplete([index] {
-        MessageEventSystem::Broadcast("onPage:" + std::to_string(index));
+        MessageEventSystem::Broadcast(GameEvents::OnPage(index));
     });
 }
 

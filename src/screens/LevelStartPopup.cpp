@@ -9,6 +9,7 @@
 #include "screens/GuidePopup.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/Toaster.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 
 using namespace engine;
@@ -109,14 +110,14 @@ void LevelStartPopup::setupTutorial() {
         Player().SavePlayerInfo();
         askedVideo_ = true;
         TutorialStep toBooster;
-        toBooster.eventTriggerName = "askWatchAdsYes";
+        toBooster.eventTriggerName = GameEvents::ASK_WATCH_ADS_YES;
         toBooster.message = "Then touch here!";
         toBooster.messagePosition = TutPopupMidPosition ? TutPopupMidPosition->Ref() : NodeRef();
         toBooster.target = {SlotTarget(3)};
         toBooster.handTarget = SlotTarget(3);
         Tutorial().addTutorialStep(std::move(toBooster));
         TutorialStep toVideo;
-        toVideo.eventTriggerName = "onTutorialClose";
+        toVideo.eventTriggerName = GameEvents::ON_TUTORIAL_CLOSE;
         toVideo.message = "And now touch here to start the video.";
         toVideo.messagePosition = TutPopupTopPosition ? TutPopupTopPosition->Ref() : NodeRef();
         toVideo.target = {VideoTarget()};
@@ -148,7 +149,7 @@ void LevelStartPopup::setupTutorial() {
             break;
         case 121: {
             TutorialStep s;
-            s.eventTriggerName = "onOpenLevelStartPopup";
+            s.eventTriggerName = GameEvents::ON_OPEN_LEVEL_START_POPUP;
             s.message = std::string(text);
             s.messagePosition = TutPopupMidPosition ? TutPopupMidPosition->Ref() : NodeRef();
             s.target = {PlayTarget()};
@@ -165,7 +166,7 @@ void LevelStartPopup::setupTutorial() {
 void LevelStartPopup::AddIntroduction(std::string_view text, Node* anchor, NodeRef target, bool spotlight,
                                       bool thenPlay) {
     TutorialStep s;
-    s.eventTriggerName = "onOpenLevelStartPopup";
+    s.eventTriggerName = GameEvents::ON_OPEN_LEVEL_START_POPUP;
     if (!text.empty()) s.message = std::string(text);
     s.messagePosition = anchor ? anchor->Ref() : NodeRef();
     if (spotlight) s.target = {target};
@@ -174,7 +175,7 @@ void LevelStartPopup::AddIntroduction(std::string_view text, Node* anchor, NodeR
     if (!thenPlay) return;
     // The booster taken, the hand moves on to play.
     TutorialStep play;
-    play.eventTriggerName = "onTutorialClose";
+    play.eventTriggerName = GameEvents::ON_TUTORIAL_CLOSE;
     play.target = {PlayTarget()};
     play.handTarget = PlayTarget();
     Tutorial().addTutorialStep(std::move(play));
@@ -216,12 +217,12 @@ NodeRef LevelStartPopup::VideoTarget() const {
 }
 
 void LevelStartPopup::OnTransitionInComplete() {
-    MessageEventSystem::Broadcast("onOpenLevelStartPopup");
+    MessageEventSystem::Broadcast(GameEvents::ON_OPEN_LEVEL_START_POPUP);
     if (!askedVideo_) return;
     NodeRef self = GetNode()->Ref();
     MessageConfirmPopup::Show(
         GetNode(), "", "Do you want to watch a video to highlight playable tiles for FREE?",
-        [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+        [] { MessageEventSystem::Broadcast(GameEvents::ASK_WATCH_ADS_YES); },
         [this, self] {
             // "No": the lesson's steps go.
             if (self && tutManager) tutManager->clearTut();

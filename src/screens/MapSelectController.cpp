@@ -8,6 +8,7 @@
 #include "screens/ButtonSound.h"
 #include "screens/SceneFlow.h"
 #include "screens/PopupKit.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "services/game/SoundController.h"
 
@@ -137,7 +138,7 @@ void MapSelectController::QueueUnlockStep(int k) {
     if (unlockStep_ != k || !tutManager) return;
     unlockStep_ = -1;
     TutorialStep step;
-    step.eventTriggerName = "onUnlockMap";
+    step.eventTriggerName = GameEvents::ON_UNLOCK_MAP;
     step.message = "You have unlock a new map. Click here to enter!";
     // The row sits where the scroll could bring it (the first maps stay low): the message
     // goes beside it, on the side with more room (above a low row, below a high one and
@@ -156,7 +157,7 @@ void MapSelectController::QueueUnlockStep(int k) {
     step.allowClickToClose = true;
     tutManager->addTutorialStep(step);
     TutorialStep closed;
-    closed.eventTriggerName = "onTutorialClose";
+    closed.eventTriggerName = GameEvents::ON_TUTORIAL_CLOSE;
     MapSelectController* self = this;
     closed.doCallBack = [self] { self->CloseHintRoom(); };
     tutManager->addTutorialStep(closed);
@@ -240,7 +241,7 @@ void MapSelectController::PlayUnlockMapAnimation(int k) {
             if (self->blocker) self->blocker->SetActive(false);
             self->maps[std::size_t(k)]->unlockMapWithAnimation();
             self->QueueUnlockStep(k);
-            MessageEventSystem::Broadcast("onUnlockMap");
+            MessageEventSystem::Broadcast(GameEvents::ON_UNLOCK_MAP);
         });
 }
 

@@ -11,6 +11,7 @@
 #include "screens/MessageConfirmPopup.h"
 #include "screens/PopupKit.h"
 #include "screens/Toaster.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 
 using namespace engine;
@@ -67,7 +68,7 @@ void OutOfHeartPopup::Init() {
         tutPresenter = TutorialPresenter::Create(GetNode());
         tutManager = std::make_unique<TutorialManager>(tutPresenter);
         TutorialStep step;
-        step.eventTriggerName = "askWatchAdsYes";
+        step.eventTriggerName = GameEvents::ASK_WATCH_ADS_YES;
         step.message = "Then touch here!";
         step.messagePosition = TutPopupPosition ? TutPopupPosition->Ref() : NodeRef();
         if (watchVideoBtn) {
@@ -80,7 +81,7 @@ void OutOfHeartPopup::Init() {
             if (!self || IsClosing()) return;
             MessageConfirmPopup::Show(
                 GetNode(), "", "Do you want to watch a video to get a heart for FREE?",
-                [] { MessageEventSystem::Broadcast("askWatchAdsYes"); },
+                [] { MessageEventSystem::Broadcast(GameEvents::ASK_WATCH_ADS_YES); },
                 [this, self] {
                     if (self && tutManager) tutManager->clearTut();
                 },

@@ -2,6 +2,7 @@
 // The process-wide bus on which screens, the gameplay controller and the tutorial overlay
 // announce that something happened, by name ("onGameplayStart", "onPage:2"). Every handler
 // hears every broadcast, in registration order, and decides by the name whether it cares.
+// The game's names are in services/GameEvents.h.
 
 #include <memory>
 #include <string>

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "services/MessageEventSystem.h"
+#include "utils/Lifeline.h"
 
 namespace Mahjong {
 
@@ -96,7 +97,7 @@ public:
     void Dispose() {
         if (registered_) MessageEventSystem::UnRegister(this);
         registered_ = false;
-        *alive_ = false;
+        self_.Cut();
     }
     bool Registered() const { return registered_; }
 
@@ -113,12 +114,11 @@ public:
             return;
         }
         if (step.delayShowing > 0 && presenter) {
-            std::weak_ptr<bool> alive = alive_;
+            const WeakRef<BasicTutorialManager> alive = self_.Ref();
             auto shared = std::make_shared<TutorialStep>(std::move(step));
             const float delay = shared->delayShowing;
             presenter->RunAfter(delay, [alive, shared, presenter] {
-                auto token = alive.lock();
-                if (!token || !*token) return;
+                if (!alive) return;
                 ShowStep(*shared, presenter);
             });
             return;
@@ -140,9 +140,9 @@ private:
 
     std::deque<TutorialStep> tutorialQueue;
     bool registered_ = true;
-    // Cleared when the manager is disposed or destroyed, so a delayed showing that comes
-    // due afterwards does nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Cut when the manager is disposed or destroyed, so a delayed showing that comes due
+    // afterwards does nothing.
+    Lifeline<BasicTutorialManager> self_{this};
 };
 
 }  // namespace Mahjong

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "EngineFixture.h"
@@ -72,6 +73,26 @@ TEST_F(SettingsTest, ADamagedFileIsLoggedReadAsEmptyAndKeptUntilTheNextSave) {
     EXPECT_EQ(game().GetSettings().GetInt("Mute"), 1);
     EXPECT_FALSE(game().GetSettings().HasKey("MusicVolume"));
     EXPECT_TRUE(capture.Contains("\"MusicVolume\" has a bad value"));
+}
+
+// A whole number is kept only when an int holds it; a huge one is not read wrapped around
+// (18446744073709551615 as -1): the default stands and the log says so.
+TEST_F(SettingsTest, AnIntegerSettingAnIntCannotHoldIsIgnored) {
+    StopEngine();
+    {
+        std::ofstream(save_ / "settings.json") << R"({"Mute": {"int": 18446744073709551615},
+            "MuteMusic": {"int": 4294967297}, "AUTOZOOM": {"int": -2147483649}, "MusicVolume": {"int": -2147483648}})";
+    }
+    Mahjong::LogCapture capture;
+    StartEngine();
+    const Settings& s = game().GetSettings();
+    EXPECT_EQ(s.GetInt("Mute", 7), 7);
+    EXPECT_EQ(s.GetInt("MuteMusic", 7), 7);
+    EXPECT_EQ(s.GetInt("AUTOZOOM", 7), 7);
+    EXPECT_FALSE(s.HasKey("Mute"));
+    EXPECT_EQ(s.GetInt("MusicVolume", 7), std::numeric_limits<int>::min());
+    EXPECT_TRUE(capture.Contains("\"Mute\" has a bad value")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("\"MuteMusic\" has a bad value")) << capture.Text();
 }
 
 TEST_F(SettingsTest, ASaveThatCannotBeWrittenSaysSo) {

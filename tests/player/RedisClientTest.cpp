@@ -51,7 +51,7 @@ TEST_F(RedisTest, PlainValuesAndCounters) {
 }
 
 TEST_F(RedisTest, HashesKeepTheirLinesInOrder) {
-    EXPECT_TRUE(store.hgetAll("h").empty());
+    EXPECT_TRUE(store.hgetAll("h").Empty());
     EXPECT_EQ(store.hincrBy("h", "gold", 3), 3);
     EXPECT_EQ(fileText("h"), "gold,3\n");
     store.hset("h", "name", "Bo");
@@ -162,7 +162,7 @@ TEST_F(RedisTest, ALargeHashKeepsItsOrderAndItsLastValues) {
     std::string text;
     for (int i = 0; i < 40000; ++i) text += "f" + std::to_string(i % 30000) + "," + std::to_string(i) + "\n";
     const Hash hash = RedisClient::ParseHash(text);
-    ASSERT_EQ(hash.size(), 30000u);
+    ASSERT_EQ(hash.Count(), 30000u);
     EXPECT_EQ(hash.begin()->first, "f0");
     EXPECT_EQ(*hash.Find("f0"), "30000");      // a repeated field takes its last value, in its first place
     EXPECT_EQ(*hash.Find("f29999"), "29999");

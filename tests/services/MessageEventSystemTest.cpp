@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 
 using namespace Mahjong;
@@ -99,3 +101,43 @@ TEST_F(BusTest, NestedBroadcastsKeepTheirPlace) {
     MessageEventSystem::Broadcast("outer");
     EXPECT_EQ(journal, (std::vector<std::string>{"a:outer", "a:inner", "b:inner", "c:inner", "b:outer", "c:outer"}));
 }
+
+namespace {
+
+// Every event of the game has a name of its own (a tutorial step waiting for one must not
+// be shown by another), and the numbered ones carry their number after the colon.
+TEST(GameEventsTest, NamesAreDistinctAndNumberedOnesEndInTheirNumber) {
+    namespace E = Mahjong::GameEvents;
+    const std::vector<std::string> names = {
+        E::ON_TUTORIAL_CLOSE,
+        E::ASK_WATCH_ADS_YES,
+        E::ON_GAMEPLAY_START,
+        E::ON_FREE_BEAR,
+        E::ON_MATCH_GOLD,
+        E::ON_ITEM_BOMB_EFFECT_FINISHED,
+        E::ON_ITEM_SHUFFLE_EFFECT_FINISHED,
+        E::ON_ITEM_STAR_USED,
+        E::GameplayStep(1),
+        E::GameplayClick(1),
+        E::ON_OPEN_LEVEL_START_POPUP,
+        E::ON_LOAD_MAP_COMPLETE,
+        E::OnPage(2),
+        E::ON_SPIN_CLOSE,
+        E::ON_UNLOCK_MAP,
+    };
+    const std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    struct Numbered {
+        std::string name, prefix;
+        int number;
+    };
+    for (const Numbered& n :
+         {Numbered{E::GameplayStep(0), E::GAMEPLAY_STEP, 0}, Numbered{E::GameplayStep(12), E::GAMEPLAY_STEP, 12},
+          Numbered{E::GameplayClick(3), E::GAMEPLAY_CLICK, 3}, Numbered{E::OnPage(2), E::ON_PAGE, 2}}) {
+        EXPECT_EQ(n.name, n.prefix + std::to_string(n.number));
+        EXPECT_EQ(n.prefix.back(), ':') << n.prefix;
+    }
+    EXPECT_EQ(E::OnPage(2), "onPage:2");  // the name the home screen's tutorial waits for
+}
+
+}  // namespace

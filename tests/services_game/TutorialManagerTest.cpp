@@ -186,6 +186,25 @@ TEST_F(TutorialManagerTest, DisposeLeavesTheBusAndDropsADelayedStep) {
     EXPECT_EQ(MessageEventSystem::HandlerCount(), 1u);
 }
 
+// A screen that goes away destroys its manager: a delayed step of that manager never
+// shows, while the same step of a manager still there does.
+TEST_F(TutorialManagerTest, ADestroyedManagersDelayedStepNeverShowsAndAnotherOneStillDoes) {
+    auto gone = std::make_unique<Manager>(&overlay);
+    Manager kept(&overlay);
+    Step late = On("onMatchGold", "gone");
+    late.delayShowing = 0.5f;
+    gone->addTutorialStep(late);
+    late.message = "kept";
+    kept.addTutorialStep(late);
+    MessageEventSystem::Broadcast("onMatchGold");
+    ASSERT_EQ(overlay.later.size(), 2u);
+    gone.reset();
+    overlay.Advance(0.25f);
+    EXPECT_EQ(overlay.Take(), "");  // not yet due
+    overlay.Advance(0.5f);
+    EXPECT_EQ(overlay.Take(), "Show kept @centre | Allow 0 | Spotlight | Hand none 0");
+}
+
 TEST_F(TutorialManagerTest, ClearDropsTheRestAndTwoManagersHearEveryEventInOrder) {
     RecordingPresenter second;
     Manager a(&overlay), b(&second);

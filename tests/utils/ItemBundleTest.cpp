@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "utils/InsertionOrderedMap.h"
 #include "utils/ItemBundle.h"
 
 using Mahjong::ItemBundle;
@@ -34,4 +39,34 @@ TEST(ItemType, NamesRoundTripAndRewardsAreNotInventory) {
     EXPECT_FALSE(Mahjong::IsInventoryItem(ItemType::InfiniteHeart));
     EXPECT_TRUE(Mahjong::IsInventoryItem(ItemType::Bee));
     EXPECT_TRUE(Mahjong::IsInventoryItem(ItemType::Light));
+}
+
+// Lookups after a removal find the entries that moved up, and a later change keeps each
+// entry in its place; equal maps are those with the same entries in the same order.
+TEST(InsertionOrderedMap, LookupsStayRightAfterRemovalsAndClearing) {
+    Mahjong::InsertionOrderedMap<std::string, int> m{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}};
+    EXPECT_TRUE(m.Remove("b"));
+    EXPECT_EQ(m.Get("c"), 3);
+    EXPECT_EQ(m.Get("d"), 4);
+    m.Set("d", 40);
+    m.Add("c", 30);
+    m.Set("e", 5);
+    ASSERT_NE(m.Find("a"), nullptr);
+    *m.Find("a") = 10;
+    const std::vector<std::pair<std::string, int>> expected = {{"a", 10}, {"c", 33}, {"d", 40}, {"e", 5}};
+    EXPECT_EQ(m.Entries(), expected);
+    EXPECT_FALSE(m.Contains("b"));
+    EXPECT_EQ(m.Find("b"), nullptr);
+
+    const Mahjong::InsertionOrderedMap<std::string, int> same{{"a", 10}, {"c", 33}, {"d", 40}, {"e", 5}};
+    const Mahjong::InsertionOrderedMap<std::string, int> reordered{{"c", 33}, {"a", 10}, {"d", 40}, {"e", 5}};
+    EXPECT_EQ(m, same);
+    EXPECT_FALSE(m == reordered);
+
+    m.Clear();
+    EXPECT_TRUE(m.Empty());
+    EXPECT_FALSE(m.Contains("a"));
+    m.Set("c", 1);  // a key that stood at another place before the clearing
+    EXPECT_EQ(m.Entries(), (std::vector<std::pair<std::string, int>>{{"c", 1}}));
+    EXPECT_EQ(m.Get("c"), 1);
 }

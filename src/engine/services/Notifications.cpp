@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "utils/FileIO.h"
+#include "utils/JsonInt.h"
 #include "utils/Log.h"
 
 namespace engine::services {
@@ -61,11 +62,11 @@ std::int64_t TimeField(const json& j, const char* key, std::int64_t low, std::in
         return 0;
     }
     const json& v = j.at(key);
-    if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
-    const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(high) ? high + 1
-                                                                                                  : v.get<std::int64_t>();
-    if (n < low || n > high) throw std::runtime_error(std::string("\"") + key + "\" out of range");
-    return n;
+    const Mahjong::JsonInt n = Mahjong::ReadJsonInt(v, low, high);
+    if (n.fault == Mahjong::JsonIntFault::NotWhole)
+        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    if (!n) throw std::runtime_error(std::string("\"") + key + "\" out of range");
+    return n.value;
 }
 }  // namespace
 

@@ -44,7 +44,7 @@ AdsManager::AdsManager(bool fakeAds) : isFakeAds(fakeAds) {
 }
 
 AdsManager::~AdsManager() {
-    *alive_ = false;
+    self_.Cut();
     // The service outlives the manager; it must not call into it any more.
     engine::services::AdService& ads = Service();
     ads.onInterstitialClosed = nullptr;
@@ -56,10 +56,10 @@ engine::services::AdService& AdsManager::Service() const { return engine::servic
 void AdsManager::Create() {
     engine::services::AdService& ads = Service();
     ads.Initialize([] {});
-    const std::weak_ptr<bool> alive = alive_;
+    const WeakRef<AdsManager> alive = self_.Ref();
     // A closed interstitial makes room for the next one at once, and lets the game go on.
     ads.onInterstitialClosed = [this, alive] {
-        if (auto a = alive.lock(); !a || !*a) return;
+        if (!alive) return;
         interstitialShowing_ = false;
         LoadInterstitialAd();
         if (auto next = std::exchange(afterInterstitial_, nullptr)) next();
@@ -68,8 +68,7 @@ void AdsManager::Create() {
     // grants nothing; either way a fresh one is asked for, so the next offer can be taken.
     // A reward earned while the video was on screen is granted now, in front of the player.
     ads.onRewardedVideoClosed = [this, alive] {
-        auto a = alive.lock();
-        if (!a || !*a) return;
+        if (!alive) return;
         *showing_ = false;
         videoOnScreen_ = false;
         _onVideoAdsComplete = nullptr;
@@ -93,14 +92,13 @@ void AdsManager::ShowVideoAds(std::function<void()> onComplete) {
         return;
     }
     _onVideoAdsComplete = onComplete;
-    const std::weak_ptr<bool> alive = alive_;
+    const WeakRef<AdsManager> alive = self_.Ref();
     const std::shared_ptr<bool> showing = showing_;
     // The service runs this on the main thread, and only for a video watched to its end;
     // the video may still be on screen (its close button not pressed yet).
     auto reward = [this, alive, showing, action = std::move(onComplete)]() mutable {
         *showing = false;
-        auto a = alive.lock();
-        if (a && *a) {
+        if (alive) {
             _onVideoAdsComplete = nullptr;
             LoadVideoAds();
             if (videoOnScreen_) {

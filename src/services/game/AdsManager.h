@@ -14,6 +14,7 @@
 #include <string>
 
 #include "services/SingleInstance.h"
+#include "utils/Lifeline.h"
 
 namespace engine::services {
 class AdService;
@@ -76,7 +77,8 @@ private:
     bool interstitialShowing_ = false;
     // Shared with the service's callbacks, which may outlive this object by a frame.
     std::shared_ptr<bool> showing_ = std::make_shared<bool>(false);
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Cut when the manager goes: a callback that comes due afterwards does nothing.
+    Lifeline<AdsManager> self_{this};
 };
 
 }  // namespace Mahjong

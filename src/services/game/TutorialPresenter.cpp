@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
 #include "utils/Log.h"
 
@@ -503,7 +504,7 @@ void TutorialPresenter::CloseFinished() {
     blocker->SetActive(false);
     _allowClickToClose = false;
     RefreshWantsUpdate();
-    MessageEventSystem::Broadcast("onTutorialClose");
+    MessageEventSystem::Broadcast(GameEvents::ON_TUTORIAL_CLOSE);
 }
 
 void TutorialPresenter::RunAfter(float seconds, std::function<void()> call) {
