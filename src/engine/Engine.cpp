@@ -258,6 +258,8 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
     resources_ = std::make_unique<Resources>(&platform_->Renderer(), config_.dataRoot);
     settings_ = std::make_unique<Settings>(platform_->PersistentDataPath());
     scenes_ = std::make_unique<SceneManager>(world_, dispatcher_);
+    Resources* resources = resources_.get();
+    scenes_->SetBeforeBuild([resources](const std::string& scene) { resources->EnterScene(scene); });
     Platform* p = platform_.get();
     dispatcher_.SetWakeUp([p] { p->Wake(); });
     white_ = platform_->Renderer().CreateTexture(1, 1, {0xffffffffu});
