@@ -12,11 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/ResourcesHelper.h"
 #include "board_view/BoardView.h"
@@ -68,7 +70,8 @@ struct Made {
 // A window when there is a display, else headless. fixedStep 0: frames follow the wall
 // clock (the loop's own pacing, vsync included); otherwise vsync is off, so that a row
 // measures what a frame costs rather than the display's wait.
-Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 / 60.0) {
+Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 / 60.0, int width = 720,
+                int height = 1280) {
     Made made;
     if (renderer != Renderer::Software && !HaveDisplay()) {
         made.error = "OpenGL needs a display (run under xvfb-run)";
@@ -82,8 +85,8 @@ Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 /
     pc.softwareRenderer = renderer == Renderer::Software;
     pc.openglOnCpu = renderer == Renderer::OpenGL;  // the OpenGL rows measure OpenGL, llvmpipe under Xvfb
     pc.vsync = fixedStep <= 0;
-    pc.windowWidth = 720;
-    pc.windowHeight = 1280;
+    pc.windowWidth = width;
+    pc.windowHeight = height;
     pc.saveDir = std::filesystem::temp_directory_path() / "mahjong_gameplay_bench";
     std::filesystem::create_directories(pc.saveDir);
     std::string error;
@@ -202,6 +205,115 @@ void BM_GameplayFrame_Still(benchmark::State& state) {
     state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
 }
 BENCHMARK(BM_GameplayFrame_Still)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// Frames of a level on a tall phone (1080 by 2400), each timed from the start of its update
+// to the end of its present: the opening (the tiles flying in) and pairs flying, a new pair
+// every 20 frames. Arg 0: every frame drawn whole, as the engine drew before it kept the
+// picture on screen; 1: only what changed drawn over it, as the game's loop draws. Mean,
+// 99th percentile and slowest frame of each, in ms, and of the drawing and present alone
+// ("_draw_"): a match's frame also saves the level in play and the profile (a flushed file
+// each), which on a disk costs more than its drawing. "drawn_share": the part of the
+// screen's pixels drawn, on average, while pairs fly.
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+void BM_TallPhoneLevelFrames(benchmark::State& state) {
+    const bool changedOnly = state.range(0) == 1;
+    const int level = state.range(1) > 0 ? static_cast<int>(state.range(1)) : LargestLevel();
+    for (auto _ : state) {
+        Made made = MakeEngine(Renderer::Software, 1.0 / 60.0, 1080, 2400);
+        if (!made.game) {
+            benchsupport::Skip(state, made.error);
+            return;
+        }
+        auto& game = made.game;
+        state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
+        auto& platform = game->GetPlatform();
+        const engine::RectI out = platform.Renderer().OutputSize();
+        const double screen = static_cast<double>(out.w) * out.h;
+        double drawn = 0;
+        std::vector<double> draws;  // the drawing and present alone
+        auto frame = [&] {
+            const double t0 = platform.Now();
+            game->Update(1.0 / 60.0);
+            const double tu = platform.Now();
+            if (changedOnly) {
+                game->DrawIfChanged();
+                drawn += static_cast<double>(game->LastDrawnPixels());
+            } else {
+                game->Draw();
+                game->Present();
+                drawn += screen;
+            }
+            draws.push_back(1000.0 * (platform.Now() - tu));
+            return 1000.0 * (platform.Now() - t0);
+        };
+        GamePlay::level = level;
+        GamePlay::levelData = *ResourcesHelper::getLevelData(level);
+        game->Scenes().Register("Level", [] { BuildGamePlayScene(); });
+        game->Scenes().LoadScene("Level");
+        frame();  // the scene is built
+        frame();
+        draws.clear();
+        GamePlay* gp = FindGamePlay();
+        if (!gp) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        std::vector<double> opening, flying;
+        for (int i = 0; i < 3000 && gp->gameplayState() != GameplayState::WaitingUserInput; ++i)
+            opening.push_back(frame());
+        const std::size_t tiles = gp->attempt()->board().TileCount();
+        const std::vector<double> openingDraws = draws;
+        draws.clear();
+        drawn = 0;
+        for (int i = 0; i < 600; ++i) {
+            if (i % 20 == 0) {
+                if (gp->attempt()->board().TileCount() < tiles / 2) break;
+                bool tapped = false;
+                for (const auto& move : gp->attempt()->AvailableMoves()) {
+                    if (move.IsItemTile()) continue;
+                    for (int id : {move.tile1, move.tile2}) {
+                        engine::Vec2 p;
+                        if (gp->boardView->TileTouchPoint(id, p)) game->InjectTapAtWorld(p);
+                        flying.push_back(frame());
+                    }
+                    tapped = true;
+                    break;
+                }
+                if (!tapped) break;
+                continue;
+            }
+            flying.push_back(frame());
+        }
+        state.counters["opening_mean_ms"] = Mean(opening);
+        state.counters["opening_p99_ms"] = Percentile(opening, 0.99);
+        state.counters["opening_max_ms"] = Percentile(opening, 1.0);
+        state.counters["flying_mean_ms"] = Mean(flying);
+        state.counters["flying_p99_ms"] = Percentile(flying, 0.99);
+        state.counters["flying_max_ms"] = Percentile(flying, 1.0);
+        state.counters["opening_draw_max_ms"] = Percentile(openingDraws, 1.0);
+        state.counters["flying_draw_p99_ms"] = Percentile(draws, 0.99);
+        state.counters["drawn_share"] = flying.empty() ? 0 : drawn / (screen * static_cast<double>(flying.size()));
+        state.counters["level"] = level;
+    }
+}
+BENCHMARK(BM_TallPhoneLevelFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0});
 
 // From nothing to the level's first drawn frame: engine, level file, board, HUD, deal.
 void BM_StartupToFirstFrame(benchmark::State& state) {

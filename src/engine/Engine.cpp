@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/FrameDamage.h"
 #include "engine/Guard.h"
 #include "utils/Log.h"
 
@@ -18,18 +19,11 @@ namespace {
 Engine* g_engine = nullptr;
 constexpr float kPi = 3.14159265358979f;
 
-// Writes down a frame's drawing instead of doing it: every call with its arguments (bit
-// for bit) and the Id of each texture drawn. Two frames with the same record into outputs
-// of the same size are the same picture. Loading, text rasterising and measuring go to the
-// real renderer, so the caches drawables fill while drawing serve the real pass after.
-class FrameRecorder final : public RenderBackend {
+// Forwards what is not drawing (loading, text rasterising, measuring) to the real
+// renderer, so the caches drawables fill while a frame is looked at serve the real pass.
+class ForwardingRenderer : public RenderBackend {
 public:
-    FrameRecorder(RenderBackend& real, std::vector<std::uint32_t>& out) : real_(real), out_(out) {
-        const RectI size = real_.OutputSize();
-        Put(kOutput);
-        PutInt(size.w);
-        PutInt(size.h);
-    }
+    explicit ForwardingRenderer(RenderBackend& real) : real_(real) {}
     std::string Name() const override { return real_.Name(); }
     RectI OutputSize() const override { return real_.OutputSize(); }
     std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string* error) override {
@@ -52,66 +46,141 @@ public:
     bool ReadTexture(Texture& texture, std::vector<std::uint32_t>& rgba, int& w, int& h) override {
         return real_.ReadTexture(texture, rgba, w, h);
     }
+    bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h) override { return real_.ReadPixels(rgba, w, h); }
+    bool SavePng(const std::filesystem::path& file, std::string* error) override { return real_.SavePng(file, error); }
+
+protected:
+    RenderBackend& real_;
+};
+
+// Writes down a frame's drawing instead of doing it: every call with its arguments (bit
+// for bit), the Id of each texture drawn, the way the renderer will draw it and the pixels
+// it may touch. Two frames with the same record into outputs of the same size are the
+// same picture.
+class FrameRecorder final : public ForwardingRenderer {
+public:
+    FrameRecorder(RenderBackend& real, std::vector<DrawnCall>& out)
+        : ForwardingRenderer(real), out_(out), output_(real.OutputSize()) {}
 
     void Begin(Color clear) override {
-        Put(kBegin);
-        Put(clear);
+        DrawnCall& c = Add(kBegin);
+        Put(c, 1, clear);
+        c.bounds = output_;
+        c.Seal();
     }
     void SetClip(const RectI* clip) override {
-        Put(kClip);
-        if (!clip) {
-            Put(0u);
-            return;
-        }
-        Put(1u);
-        PutInt(clip->x);
-        PutInt(clip->y);
-        PutInt(clip->w);
-        PutInt(clip->h);
+        has_clip_ = clip != nullptr;
+        if (clip) clip_ = *clip;
     }
-    void FillRect(const Rect& r, Color c) override {
-        Put(kFill);
-        Put(r);
-        Put(c);
+    void FillRect(const Rect& r, Color col) override {
+        DrawnCall& c = Add(kFill);
+        Put(c, 1, r);
+        Put(c, 5, col);
+        PutClip(c);
+        c.bounds = DrawBounds(r, 0, {}, has_clip_ ? &clip_ : nullptr, output_);
+        c.Seal();
     }
     void Draw(Texture& t, const Rect& src, const Rect& dst, float degrees, Vec2 center, bool flipX, bool flipY,
               Color tint) override {
-        Put(kDraw);
+        const DrawPlan plan = real_.PlanDraw(t, src, dst, degrees, flipX, flipY);
+        DrawnCall& c = Add(kDraw);
         const std::uint64_t id = t.Id();
-        Put(static_cast<std::uint32_t>(id));
-        Put(static_cast<std::uint32_t>(id >> 32));
-        Put(src);
-        Put(dst);
-        Put(degrees);
-        Put(center.x);
-        Put(center.y);
-        Put((flipX ? 1u : 0u) | (flipY ? 2u : 0u));
-        Put(tint);
+        c.key[1] = static_cast<std::uint32_t>(id);
+        c.key[2] = static_cast<std::uint32_t>(id >> 32);
+        Put(c, 3, src);
+        Put(c, 7, dst);
+        Put(c, 11, tint);
+        c.key[15] = std::bit_cast<std::uint32_t>(degrees);
+        c.key[16] = std::bit_cast<std::uint32_t>(center.x);
+        c.key[17] = std::bit_cast<std::uint32_t>(center.y);
+        c.key[18] = (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
+        c.key[19] = plan.way;
+        PutClip(c);
+        c.exactInClip = plan.exactInClip;
+        c.bounds = DrawBounds(dst, degrees, center, has_clip_ ? &clip_ : nullptr, output_);
+        c.Seal();
     }
-    // Reading back and presenting are not drawing: never part of a frame's drawables.
-    bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h) override { return real_.ReadPixels(rgba, w, h); }
-    bool SavePng(const std::filesystem::path& file, std::string* error) override { return real_.SavePng(file, error); }
-    void Present() override { Put(kPresent); }
+    void Present() override {}
 
 private:
-    enum : std::uint32_t { kOutput = 0x4f555431, kBegin, kClip, kFill, kDraw, kPresent };
-    void Put(std::uint32_t v) { out_.push_back(v); }
-    void PutInt(int v) { Put(static_cast<std::uint32_t>(v)); }
-    void Put(float v) { Put(std::bit_cast<std::uint32_t>(v)); }
-    void Put(const Rect& r) {
-        Put(r.x);
-        Put(r.y);
-        Put(r.w);
-        Put(r.h);
+    enum : std::uint32_t { kBegin = 0x4f555431, kFill, kDraw };
+    DrawnCall& Add(std::uint32_t kind) {
+        out_.emplace_back();
+        out_.back().key[0] = kind;
+        return out_.back();
     }
-    void Put(const Color& c) {
-        Put(c.r);
-        Put(c.g);
-        Put(c.b);
-        Put(c.a);
+    static void Put(DrawnCall& c, int at, const Rect& r) {
+        c.key[at] = std::bit_cast<std::uint32_t>(r.x);
+        c.key[at + 1] = std::bit_cast<std::uint32_t>(r.y);
+        c.key[at + 2] = std::bit_cast<std::uint32_t>(r.w);
+        c.key[at + 3] = std::bit_cast<std::uint32_t>(r.h);
     }
-    RenderBackend& real_;
-    std::vector<std::uint32_t>& out_;
+    static void Put(DrawnCall& c, int at, const Color& col) {
+        c.key[at] = std::bit_cast<std::uint32_t>(col.r);
+        c.key[at + 1] = std::bit_cast<std::uint32_t>(col.g);
+        c.key[at + 2] = std::bit_cast<std::uint32_t>(col.b);
+        c.key[at + 3] = std::bit_cast<std::uint32_t>(col.a);
+    }
+    void PutClip(DrawnCall& c) const {
+        c.key[21] = has_clip_ ? 1u : 0u;
+        if (!has_clip_) return;
+        c.key[22] = static_cast<std::uint32_t>(clip_.x);
+        c.key[23] = static_cast<std::uint32_t>(clip_.y);
+        c.key[24] = static_cast<std::uint32_t>(clip_.w);
+        c.key[25] = static_cast<std::uint32_t>(clip_.h);
+    }
+    std::vector<DrawnCall>& out_;
+    RectI output_;
+    bool has_clip_ = false;
+    RectI clip_;
+};
+
+// Draws a frame over the one on screen inside the damaged rectangles only: each call goes
+// to the real renderer once for every rectangle it touches, clipped to that rectangle (and
+// to its own clip); the clear fills the rectangles.
+class DamageClipper final : public ForwardingRenderer {
+public:
+    DamageClipper(RenderBackend& real, const std::vector<RectI>& damage)
+        : ForwardingRenderer(real), damage_(damage), output_(real.OutputSize()) {}
+    ~DamageClipper() override { real_.SetClip(nullptr); }
+
+    void Begin(Color clear) override {
+        real_.BeginOver();
+        for (const RectI& d : damage_) {
+            real_.SetClip(&d);
+            real_.ClearRect(d, clear);
+        }
+    }
+    void SetClip(const RectI* clip) override {
+        has_clip_ = clip != nullptr;
+        if (clip) clip_ = *clip;
+    }
+    void FillRect(const Rect& r, Color c) override {
+        const RectI bounds = DrawBounds(r, 0, {}, has_clip_ ? &clip_ : nullptr, output_);
+        for (const RectI& d : damage_)
+            if (Clip(d, bounds)) real_.FillRect(r, c);
+    }
+    void Draw(Texture& t, const Rect& src, const Rect& dst, float degrees, Vec2 center, bool flipX, bool flipY,
+              Color tint) override {
+        const RectI bounds = DrawBounds(dst, degrees, center, has_clip_ ? &clip_ : nullptr, output_);
+        for (const RectI& d : damage_)
+            if (Clip(d, bounds)) real_.Draw(t, src, dst, degrees, center, flipX, flipY, tint);
+    }
+    void Present() override {}
+
+private:
+    // Clips the real renderer to the part of d the call may touch; false when it touches none.
+    bool Clip(const RectI& d, const RectI& bounds) {
+        if (!Intersects(d, bounds)) return false;
+        const RectI clip = has_clip_ ? Intersection(d, clip_) : d;
+        if (clip.w <= 0 || clip.h <= 0) return false;
+        real_.SetClip(&clip);
+        return true;
+    }
+    const std::vector<RectI>& damage_;
+    RectI output_;
+    bool has_clip_ = false;
+    RectI clip_;
 };
 }  // namespace
 
@@ -189,6 +258,8 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
     resources_ = std::make_unique<Resources>(&platform_->Renderer(), config_.dataRoot);
     settings_ = std::make_unique<Settings>(platform_->PersistentDataPath());
     scenes_ = std::make_unique<SceneManager>(world_, dispatcher_);
+    Resources* resources = resources_.get();
+    scenes_->SetBeforeBuild([resources](const std::string& scene) { resources->EnterScene(scene); });
     Platform* p = platform_.get();
     dispatcher_.SetWakeUp([p] { p->Wake(); });
     white_ = platform_->Renderer().CreateTexture(1, 1, {0xffffffffu});
@@ -427,10 +498,12 @@ int Engine::Run(const RunOptions& options) {
                                      : platform_->Now() - start >= options.maxSeconds);
         const bool last_frame = quit_ || framesDone || timeDone;
         const bool screenshot = last_frame && !options.screenshot.empty();
-        // Woken from a sleep (a timer, a posted call, input), a frame in a window may change
-        // nothing on screen: the picture shown is kept. Frames in a row (something moves),
-        // headless and fixed-step runs, and the screenshot are drawn as they come.
-        if (waited && !fixed && !platform_->Headless() && !screenshot) {
+        // A renderer whose output keeps the last frame gets only what changed drawn over
+        // it. Elsewhere, woken from a sleep (a timer, a posted call, input), a frame in a
+        // window may change nothing on screen: the picture shown is kept; frames in a row
+        // (something moves), headless and fixed-step runs are drawn whole. The screenshot
+        // is always drawn whole.
+        if (!screenshot && (platform_->Renderer().KeepsFrame() || (waited && !fixed && !platform_->Headless()))) {
             DrawIfChanged();
         } else {
             Draw();
@@ -576,17 +649,48 @@ void Engine::Draw() {
 }
 
 bool Engine::DrawIfChanged() {
+    RenderBackend& real = platform_->Renderer();
+    const RectI output = real.OutputSize();
     next_calls_.clear();
     {
-        FrameRecorder recorder(platform_->Renderer(), next_calls_);
+        FrameRecorder recorder(real, next_calls_);
         DrawTo(recorder);
     }
-    if (shown_known_ && next_calls_ == shown_calls_) return false;
-    DrawTo(platform_->Renderer());
-    Present();
+    bool whole = true;
+    if (shown_known_ && output.w == shown_output_.w && output.h == shown_output_.h) {
+        if (real.KeepsFrame()) {
+            whole = !FrameDamage(shown_calls_, next_calls_, output, damage_);
+            if (!whole && damage_.empty()) {
+                drawn_pixels_ = 0;
+                return false;
+            }
+        } else if (next_calls_ == shown_calls_) {
+            drawn_pixels_ = 0;
+            return false;
+        }
+    }
+    if (whole) {
+        DrawTo(real);
+        real.Present();
+        drawn_pixels_ = static_cast<long long>(output.w) * output.h;
+    } else {
+        {
+            DamageClipper clipper(real, damage_);
+            DrawTo(clipper);
+        }
+        real.PresentRects(damage_);
+        drawn_pixels_ = 0;
+        for (const RectI& d : damage_) drawn_pixels_ += static_cast<long long>(d.w) * d.h;
+    }
     shown_calls_.swap(next_calls_);
     shown_known_ = true;
+    shown_output_ = output;
     return true;
+}
+
+bool Engine::ReadWholeRedraw(std::vector<std::uint32_t>& rgba, int& w, int& h) {
+    DrawTo(platform_->Renderer());
+    return ReadPixels(rgba, w, h);
 }
 
 void Engine::DrawTo(RenderBackend& r) {

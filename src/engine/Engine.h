@@ -25,6 +25,7 @@
 
 #include "engine/Components.h"
 #include "engine/Dispatcher.h"
+#include "engine/FrameDamage.h"
 #include "engine/FramePacer.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -142,8 +143,15 @@ public:
     // Draws and presents the frame unless its picture would be exactly the one this call
     // presented last: the same draw calls with the same textures, rectangles and colours
     // into an output of the same size, with no Draw and no exposed or resized window since.
-    // True when it drew. The loop uses it for the frames that follow a sleep.
+    // Where the renderer keeps its output between frames, only the rectangles where the
+    // picture may differ from the one on screen are drawn and shown (FrameDamage.h), so a
+    // moving hand costs the pixels it covers. True when it drew.
     bool DrawIfChanged();
+    // Output pixels the last DrawIfChanged drew: the whole output, a few rectangles, or 0.
+    long long LastDrawnPixels() const { return drawn_pixels_; }
+    // Draws the frame whole over the output and reads it, leaving what DrawIfChanged knows
+    // of the screen as it is: a check that what it drew is exactly a whole redraw.
+    bool ReadWholeRedraw(std::vector<std::uint32_t>& rgba, int& w, int& h);
     bool SaveScreenshot(const std::filesystem::path& file);
     bool ReadPixels(std::vector<std::uint32_t>& rgba, int& w, int& h);
     void Present();
@@ -213,8 +221,11 @@ private:
     const void* background_owner_ = nullptr;
     // The draw calls of the picture DrawIfChanged presented last (valid while shown_known_),
     // and those of the frame being checked.
-    std::vector<std::uint32_t> shown_calls_, next_calls_;
+    std::vector<DrawnCall> shown_calls_, next_calls_;
+    std::vector<RectI> damage_;
+    RectI shown_output_;
     bool shown_known_ = false;
+    long long drawn_pixels_ = 0;
     FramePacer pacer_;
     // Scenes built as last seen, and the frame at which the resources are trimmed.
     std::uint64_t scenes_seen_ = 0, trim_frame_ = 0;

@@ -139,6 +139,31 @@ public:
         return false;
     }
 
+    // Drawing only what changed: an output that keeps its pixels after Present (the
+    // software renderer's surface) can be drawn over in part; where every frame starts anew
+    // (OpenGL's swapped buffers) frames are drawn whole.
+    virtual bool KeepsFrame() const { return false; }
+    // How the next frame's Draw with these arguments will reach the output: `way` changes
+    // when the way does (a copy scaled for the size made or let go), and `exactInClip` says
+    // whether its pixels inside a clip are exactly those it gives without one (a picture
+    // stretched as it is drawn is not: the clipped part is stretched on its own). Asked once
+    // per draw before the frame begins; it also tells the renderer the draw is still on
+    // screen, drawn or not.
+    struct DrawPlan {
+        std::uint32_t way = 0;
+        bool exactInClip = true;
+    };
+    virtual DrawPlan PlanDraw(Texture& /*t*/, const Rect& /*src*/, const Rect& /*dst*/, float /*degrees*/,
+                              bool /*flipX*/, bool /*flipY*/) {
+        return {};
+    }
+    // Starts a frame drawn over the last one: nothing is cleared.
+    virtual void BeginOver() {}
+    // Sets r to c within the clip, replacing what is there (no blending).
+    virtual void ClearRect(const RectI& r, Color c) { FillRect({float(r.x), float(r.y), float(r.w), float(r.h)}, c); }
+    // Shows only these parts of the frame; the rest is as last shown.
+    virtual void PresentRects(const std::vector<RectI>& /*rects*/) { Present(); }
+
     // One frame.
     virtual void Begin(Color clear) = 0;
     virtual void SetClip(const RectI* clip) = 0;  // null: no clip

@@ -159,6 +159,10 @@ bool Resources::Exists(std::string_view path) const {
 }
 
 std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
+    if (!scene_.empty()) {
+        auto& shown = shown_by_[scene_];
+        if (shown.find(path) == shown.end()) shown.emplace(path);
+    }
     if (auto it = sprites_.find(path); it != sprites_.end()) return &it->second;
     // A new scene loads its pictures while the last one's are still cached (they are let go
     // once it has started): what the renderer made to draw those faster goes first, so that
@@ -248,6 +252,25 @@ std::size_t Resources::Trim() {
     }
 #if defined(__GLIBC__)
     // What the pictures let go of leaves the heap's free memory too, not only the cache.
+    if (forgotten > 0) malloc_trim(0);
+#endif
+    return forgotten;
+}
+
+std::size_t Resources::EnterScene(std::string_view scene) {
+    scene_ = std::string(scene);
+    auto known = shown_by_.find(scene);
+    if (known == shown_by_.end()) return 0;
+    std::size_t forgotten = 0;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (known->second.find(it->first) == known->second.end() && Unheld(it->second)) {
+            it = sprites_.erase(it);
+            ++forgotten;
+        } else {
+            ++it;
+        }
+    }
+#if defined(__GLIBC__)
     if (forgotten > 0) malloc_trim(0);
 #endif
     return forgotten;

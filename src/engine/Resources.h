@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     // last scene showed (another map's background, say) do not stay in memory. Pictures
     // still in use stay cached, so none is ever loaded twice. Returns how many it forgot.
     std::size_t Trim();
+    // A scene is about to be built (the one before it is gone): the pictures nothing holds
+    // that it did not ask for the last time it was shown are forgotten now, before it loads
+    // its own, so that the scene before's pictures never stand in memory beside its. The
+    // first time a scene is built nothing is known of it, and Trim lets go after it starts.
+    // Returns how many it forgot.
+    std::size_t EnterScene(std::string_view scene);
 
 private:
     std::vector<SpritePtr>* Cached(std::string_view path);
@@ -72,6 +79,9 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::vector<SpritePtr>, std::less<>> sprites_;
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts_;
+    // The pictures each scene asked for while it was shown, and the scene shown now.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> shown_by_;
+    std::string scene_;
 };
 
 // Reads an atlas description; the sprites get no texture. Error names the problem.

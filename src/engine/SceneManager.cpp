@@ -117,6 +117,7 @@ void SceneManager::ApplyPending() {
         queue_.pop_front();
         building_ = true;
         world_.DestroyScene();
+        if (before_build_) before_build_(req->load->name_);
         active_ = req->load->name_;
         Guarded("building the scene", &active_, def.build);
         building_ = false;

@@ -72,6 +72,9 @@ public:
 
     // Called by the engine between frames.
     void ApplyPending();
+    // Called with a scene's name once the scene before it is gone and before it is built
+    // (the engine lets go of the pictures only the scenes before showed there).
+    void SetBeforeBuild(std::function<void(const std::string&)> fn) { before_build_ = std::move(fn); }
 
 private:
     struct Request {
@@ -86,6 +89,7 @@ private:
     std::map<std::string, SceneDefinition, std::less<>> scenes_;
     std::deque<std::shared_ptr<Request>> queue_;
     std::string active_;
+    std::function<void(const std::string&)> before_build_;
     bool building_ = false;
     std::uint64_t built_ = 0;
     struct Worker {

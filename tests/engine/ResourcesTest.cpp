@@ -185,6 +185,47 @@ TEST_F(ResourcesTest, ANewSceneLetsGoOfThePicturesOnlyTheOldOneShowed) {
     EXPECT_NE(res.Load("Maps/Map1")->texture, nullptr);
 }
 
+// Going back to a scene shown before (home, a level, home again): the pictures only the
+// scene before it showed are gone before it loads its own, so the two never stand in memory
+// side by side; the pictures both show stay, and none is loaded twice.
+TEST_F(ResourcesTest, ASceneShownBeforeLoadsOnlyOnceTheLastScenesOwnPicturesAreGone) {
+    PaintPicture("Maps/Home.png", {{{0, 0, 10, 10}, Color::Hex(0xff0000)}});
+    PaintPicture("Maps/Board.png", {{{0, 0, 10, 10}, Color::Hex(0x00ff00)}});
+    PaintPicture("UI/Frame.png", {{{0, 0, 10, 10}, Color::Hex(0x0000ff)}});
+    Resources& res = game().GetResources();
+    std::weak_ptr<Texture> home, board;
+    const Texture* frame = nullptr;
+    struct Seen {
+        bool otherGone = false;
+        bool frameKept = false;
+    };
+    std::vector<Seen> homeBuilds, boardBuilds;
+    auto build = [&](const char* background, std::weak_ptr<Texture>& mine, const std::weak_ptr<Texture>& other,
+                     std::vector<Seen>& seen) {
+        seen.push_back({other.expired(), frame != nullptr && res.Load("UI/Frame")->texture.get() == frame});
+        Node::Create("cam")->AddBehaviour<Camera>();
+        Node::Create(background)->AddBehaviour<SpriteRenderer>(res.Load(background));
+        auto sprite = res.Load("UI/Frame");
+        Node::Create("frame")->AddBehaviour<SpriteRenderer>(sprite);
+        frame = sprite->texture.get();
+        mine = res.Load(background)->texture;
+    };
+    game().Scenes().Register("Home", [&] { build("Maps/Home", home, board, homeBuilds); });
+    game().Scenes().Register("Board", [&] { build("Maps/Board", board, home, boardBuilds); });
+    for (const char* scene : {"Home", "Board", "Home", "Board"}) {
+        game().Scenes().LoadScene(scene);
+        game().StepFrames(4);
+    }
+    ASSERT_EQ(homeBuilds.size(), 2u);
+    ASSERT_EQ(boardBuilds.size(), 2u);
+    // The second time each is built, it is known: the other's background is already gone.
+    EXPECT_TRUE(homeBuilds[1].otherGone) << "the board's background stood beside the home screen's";
+    EXPECT_TRUE(boardBuilds[1].otherGone) << "the home screen's background stood beside the board's";
+    EXPECT_TRUE(homeBuilds[1].frameKept) << "a picture both scenes show was loaded again";
+    EXPECT_TRUE(boardBuilds[1].frameKept) << "a picture both scenes show was loaded again";
+    EXPECT_FALSE(board.expired()) << "the scene on screen lost its picture";
+}
+
 // A picture drawn at another size than its own is drawn from a copy scaled once; the copy
 // is held while the picture is drawn at that size, and let go once it is not (a splash
 // drawn for the first moments, a sprite hidden), though the picture itself stays.

@@ -380,13 +380,36 @@ public:
         return ok;
     }
 
+    // The software renderer draws into the window's own surface (or a surface headless),
+    // which holds the frame until it is drawn over.
+    bool KeepsFrame() const override { return software_; }
+
+    DrawPlan PlanDraw(Texture& texture, const Rect& src, const Rect& dst, float degrees, bool flipX,
+                      bool flipY) override {
+        if (!software_ || degrees != 0 || flipX || flipY) return {};  // turned: made whole, then copied unscaled
+        const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
+                         static_cast<int>(src.h)};
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        if (w == s.w && h == s.h) return {};
+        // The copy is kept (or made) for the frame about to begin, as Draw will ask for it.
+        if (static_cast<SdlTexture&>(texture).Scaled(renderer_, s, w, h, frame_ + 1)) return {1, true};
+        return {2, false};  // stretched as it is drawn: a clip would stretch its part alone
+    }
+
+    void BeginOver() override {
+        NextFrame();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+
+    void ClearRect(const RectI& r, Color c) override {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        const SDL_Rect sr{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRect(renderer_, &sr);
+    }
+
     void Begin(Color clear) override {
-        ++frame_;
-        // A copy scaled for a picture that is no longer drawn at that size (a splash, the
-        // scene before) is let go within a quarter of a second of frames.
-        if (frame_ % kCopyCheckFrames == 0)
-            for (SdlTexture* t : *live_)
-                if (t->CopyPixels() > 0) t->DropUnused(frame_, kCopyCheckFrames);
+        NextFrame();
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -479,7 +502,31 @@ public:
 
     void Present() override { SDL_RenderPresent(renderer_); }
 
+    // The software renderer's present copies its whole surface to the window; only the
+    // parts drawn over are copied here.
+    void PresentRects(const std::vector<RectI>& rects) override {
+        SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+        if (!window || rects.empty()) {
+            Present();
+            return;
+        }
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> parts;
+        parts.reserve(rects.size());
+        for (const RectI& r : rects) parts.push_back({r.x, r.y, r.w, r.h});
+        if (SDL_UpdateWindowSurfaceRects(window, parts.data(), static_cast<int>(parts.size())) != 0) Present();
+    }
+
 private:
+    void NextFrame() {
+        ++frame_;
+        // A copy scaled for a picture that is no longer drawn at that size (a splash, the
+        // scene before) is let go within a quarter of a second of frames.
+        if (frame_ % kCopyCheckFrames == 0)
+            for (SdlTexture* t : *live_)
+                if (t->CopyPixels() > 0) t->DropUnused(frame_, kCopyCheckFrames);
+    }
+
 #if defined(MAHJONG_HAVE_LIBPNG)
     // A PNG decoded straight into the software renderer's streaming texture, whose pixels
     // are ARGB8888 (B, G, R, A bytes in memory): loading the picture never holds it twice.
