@@ -37,6 +37,7 @@
 #include "utils/RandomUtils.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "app/WebFiles.h"
 #include "engine/Dispatcher.h"
 #include "engine/web/WebPage.h"
 #include "screens/Toaster.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
         engine::Dispatcher::Instance().Post(
             [] { Mahjong::Screens::Toaster::Instance().ShowToast(Mahjong::App::GameServices::SAVE_FAILED_TOAST); });
     });
+    // The pictures past the main menu's come after the first frame: a scene waits for its own.
+    game.Scenes().SetLoadGate(Mahjong::App::WebScenePicturesIn);
 #endif
 
     // The records and the shipped data, from the folders found above.

@@ -68,6 +68,11 @@ public:
     // How many scenes have been built so far (a new one: the count changed).
     std::uint64_t ScenesBuilt() const { return built_; }
 
+    // Whether the named scene may be built now: a load waits (frame after frame, the
+    // curtain closed) while the gate says no. The browser's pictures come after its first
+    // frame: a scene waits for those it shows. No gate: every load goes ahead.
+    void SetLoadGate(std::function<bool(std::string_view scene)> gate) { gate_ = std::move(gate); }
+
     // Called by the engine between frames.
     void ApplyPending();
 
@@ -84,6 +89,7 @@ private:
     std::map<std::string, SceneDefinition, std::less<>> scenes_;
     std::deque<std::shared_ptr<Request>> queue_;
     std::string active_;
+    std::function<bool(std::string_view)> gate_;
     bool building_ = false;
     std::uint64_t built_ = 0;
     struct Worker {
