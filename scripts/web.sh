@@ -101,6 +101,8 @@ rm -rf "$stage" && cp -rL "$build/data" "$stage"
 # The text faces cut to the characters the game can show (its data files and its code):
 # a few tens of kilobytes instead of several megabytes.
 /usr/bin/python3 "$root/src/app/web/fontsubset.py" "$stage" "$root/src" --fonts "$stage/fonts"
+# The application icon is the page's icons (made from it below); the game never shows it.
+rm "$stage"/UI/AppIcon.png
 # The effects in Ogg Vorbis as well, like the tunes (an eighth of their WAV size; the
 # browser decodes either, and takes the Ogg when both could be meant).
 for wav in "$stage"/Audio/*.wav; do
@@ -127,8 +129,7 @@ take() {  # take PACKAGE FILE...: moves the files (paths under the data folder) 
 mapfile -t files <"$out/play.list" && take play "${files[@]}"
 (cd "$stage" && ls Audio/*) >"$out/sound.list"
 mapfile -t files <"$out/sound.list" && take sound "${files[@]}"
-(cd "$stage" && ls UI/AppIcon.* Backgrounds/*.png Maps/*.png Maps/*.atlas.json | grep -v -e MenuBg -e Curtain) \
-  >"$out/maps.list"
+(cd "$stage" && ls Backgrounds/*.png Maps/*.png Maps/*.atlas.json | grep -v -e MenuBg -e Curtain) >"$out/maps.list"
 mapfile -t files <"$out/maps.list" && take maps "${files[@]}"
 python3 /usr/share/emscripten/tools/file_packager.py "$site/mahjong.data" --preload "$stage@/data" \
   --js-output="$site/mahjong-data.js" --no-node >/dev/null
