@@ -62,28 +62,55 @@ foreach(program IN ITEMS mahjong mahjong-tool)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The Latin faces are the very files of Debian's fonts-dejavu-core: where the machine has
+# the same files, the installed data links to them as it does to the CJK face (and the
+# package depends on that font package), so the package does not carry them twice.
+set(MAHJONG_LINKED_FONTS ${MAHJONG_CJK_TEXT_FONT})
+set(MAHJONG_FONT_PACKAGES fonts-wqy-microhei)
+set(unlinked_fonts "")
+foreach(font IN LISTS shipped_fonts)
+  set(system_font /usr/share/fonts/truetype/dejavu/${font})
+  if(font MATCHES "^DejaVu" AND EXISTS ${system_font})
+    file(SHA256 ${PROJECT_SOURCE_DIR}/data/fonts/${font} shipped_hash)
+    file(SHA256 ${system_font} system_hash)
+    if(shipped_hash STREQUAL system_hash)
+      list(APPEND MAHJONG_LINKED_FONTS ${system_font})
+      list(APPEND unlinked_fonts PATTERN ${font} EXCLUDE)
+      set(MAHJONG_FONT_PACKAGES "fonts-dejavu-core, fonts-wqy-microhei")
+    endif()
+  endif()
+endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${MAHJONG_DATA_INSTALL_DIR}
   PATTERN ".gitignore" EXCLUDE
+  ${unlinked_fonts}
   PATTERN "${cjk_font_name}" EXCLUDE)  # an older build copied it into the source tree
-# The link to the CJK face is relative when the prefix shares the face's top folder (/usr for
-# the package and /usr/local), as Debian wants a link within /usr, so it resolves inside the
-# root the tree is installed into (DESTDIR, the package's root); under another top folder (a
-# prefix in the user's home) it is absolute, so the tree may still be moved. It is worked out
-# when installing, from the prefix of that install.
-install(CODE "
-  set(font_folder \"\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts\")
-  string(REGEX MATCH \"^/[^/]+\" prefix_top \"\${CMAKE_INSTALL_PREFIX}\")
-  string(REGEX MATCH \"^/[^/]+\" font_top \"${MAHJONG_CJK_TEXT_FONT}\")
-  set(font_target \"${MAHJONG_CJK_TEXT_FONT}\")
-  if(prefix_top AND prefix_top STREQUAL font_top)
-    file(RELATIVE_PATH font_target \"\${font_folder}\" \"${MAHJONG_CJK_TEXT_FONT}\")
-  endif()
-  set(font_link \"\$ENV{DESTDIR}\${font_folder}/${cjk_font_name}\")
-  message(STATUS \"Installing: \${font_link} -> \${font_target}\")
-  file(CREATE_LINK \"\${font_target}\" \"\${font_link}\" SYMBOLIC)")
+# A link to a font package's face is relative when the prefix shares the face's top folder
+# (/usr for the package and /usr/local), as Debian wants a link within /usr, so it resolves
+# inside the root the tree is installed into (DESTDIR, the package's root); under another top
+# folder (a prefix in the user's home) it is absolute, so the tree may still be moved. It is
+# worked out when installing, from the prefix of that install.
+foreach(font IN LISTS MAHJONG_LINKED_FONTS)
+  get_filename_component(font_name ${font} NAME)
+  install(CODE "
+    set(font_folder \"\${CMAKE_INSTALL_PREFIX}/${MAHJONG_DATA_INSTALL_DIR}/fonts\")
+    string(REGEX MATCH \"^/[^/]+\" prefix_top \"\${CMAKE_INSTALL_PREFIX}\")
+    string(REGEX MATCH \"^/[^/]+\" font_top \"${font}\")
+    set(font_target \"${font}\")
+    if(prefix_top AND prefix_top STREQUAL font_top)
+      file(RELATIVE_PATH font_target \"\${font_folder}\" \"${font}\")
+    endif()
+    set(font_link \"\$ENV{DESTDIR}\${font_folder}/${font_name}\")
+    message(STATUS \"Installing: \${font_link} -> \${font_target}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${font_folder}\")
+    file(CREATE_LINK \"\${font_target}\" \"\${font_link}\" SYMBOLIC)")
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/UI/AppIcon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps
-  RENAME ${MAHJONG_APP_ID}.png)
+# The desktop's icon is the game's own application icon: a link to it in the data folder.
+install(CODE "
+  set(icon_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps\")
+  file(MAKE_DIRECTORY \"\${icon_folder}\")
+  message(STATUS \"Installing: \${icon_folder}/${MAHJONG_APP_ID}.png -> ../../../../mahjong/UI/AppIcon.png\")
+  file(CREATE_LINK ../../../../mahjong/UI/AppIcon.png \"\${icon_folder}/${MAHJONG_APP_ID}.png\" SYMBOLIC)")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${MAHJONG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -129,6 +156,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MAHJONG_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${MAHJONG_FONT_PACKAGES})
+# xz packs the programs and the text files (levels, maps) tighter than gzip.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

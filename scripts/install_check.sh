@@ -116,10 +116,12 @@ else
   # the system's packages, hence --force-depends); removing the package must take it all.
   mkdir -p "$work/admin/updates" "$work/admin/info" "$work/root"
   touch "$work/admin/status" "$work/admin/available"
-  # The package's dependency on the CJK face, which its relative link points into, stands in
-  # the scratch root as a link to the system's.
-  mkdir -p "$work/root/usr/share/fonts/truetype/wqy"
-  ln -s /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$work/root/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+  # The package's dependencies on the font packages, which its relative links point into,
+  # stand in the scratch root as links to the system's faces.
+  for face in $(dpkg-deb --contents "$deb" | sed -n 's|.* -> \.\./\.\./fonts/\(.*\)$|\1|p'); do
+    mkdir -p "$work/root/usr/share/fonts/$(dirname "$face")"
+    ln -s "/usr/share/fonts/$face" "$work/root/usr/share/fonts/$face"
+  done
   dpkg_scratch=(dpkg --admindir="$work/admin" --instdir="$work/root" --force-depends --force-script-chrootless)
   "${dpkg_scratch[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
   run_installed "$work/root/usr/bin/mahjong" "$work/root/usr/share/mahjong"
@@ -129,4 +131,4 @@ else
     exit 1
   fi
 fi
-echo "install check: ok ($(basename "$deb"))"
+echo "install check: ok ($(basename "$deb"), $(stat -c %s "$deb") bytes)"

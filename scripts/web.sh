@@ -43,7 +43,7 @@ install_packages() {
 
 if [ "$mode" = setup ]; then install_packages; exit 0; fi
 
-for tool in emcc emcmake dpkg-source apt-get; do
+for tool in emcc emcmake dpkg-source apt-get sox; do
   command -v "$tool" >/dev/null || { echo "web: '$tool' is missing: run scripts/web.sh --setup" >&2; exit 1; }
 done
 
@@ -93,23 +93,63 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAHJO
   -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" >"$out.configure.log" 2>&1 || { cat "$out.configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target mahjong
 mkdir -p "$site"
+rm -f "$site"/mahjong-*.data* "$site"/mahjong-*.js*  # the packages of an earlier build
 # The data as the game ships it: the repository's folder with the CJK face the build links
 # in, links resolved (the packer does not follow them).
 stage="$out/data"
 rm -rf "$stage" && cp -rL "$build/data" "$stage"
+# The text faces cut to the characters the game can show (its data files and its code):
+# a few tens of kilobytes instead of several megabytes.
+/usr/bin/python3 "$root/src/app/web/fontsubset.py" "$stage" "$root/src" --fonts "$stage/fonts"
+# The application icon is the page's icons (made from it below); the game never shows it.
+rm "$stage"/UI/AppIcon.png
+# The effects in Ogg Vorbis as well, like the tunes (an eighth of their WAV size; the
+# browser decodes either, and takes the Ogg when both could be meant).
+for wav in "$stage"/Audio/*.wav; do
+  sox "$wav" -C 4 "${wav%.wav}.ogg" && rm "$wav"
+done
+# What the main menu shows is preloaded (mahjong.data); the page fetches the rest once the
+# main menu is on screen, in this order: the pictures of the first map and of a level
+# (mahjong-play.data), the sounds (mahjong-sound.data: the game starts silent and a tune
+# starts when it has come), and the other maps' pictures (mahjong-maps.data). A scene waits
+# for the pictures it shows behind the closed curtain.
+later="$out/later"
+rm -rf "$later" && mkdir -p "$later"
+take() {  # take PACKAGE FILE...: moves the files (paths under the data folder) into PACKAGE
+  local package="$1" f
+  shift
+  for f in "$@"; do
+    [ -e "$stage/$f" ] || { echo "web: $f is not in the data folder" >&2; exit 1; }
+    mkdir -p "$later/$package/$(dirname "$f")"
+    mv "$stage/$f" "$later/$package/$f"
+  done
+}
+(cd "$stage" && ls Gameplay/TileFront.* UI/MapThumbs.* UI/SpinWheel.* Backgrounds/MapBg0.png \
+   Backgrounds/IngameBg0.png Maps/MapView0.png Maps/MapDecor0.*) >"$out/play.list"
+mapfile -t files <"$out/play.list" && take play "${files[@]}"
+(cd "$stage" && ls Audio/*) >"$out/sound.list"
+mapfile -t files <"$out/sound.list" && take sound "${files[@]}"
+(cd "$stage" && ls Backgrounds/*.png Maps/*.png Maps/*.atlas.json | grep -v -e MenuBg -e Curtain) >"$out/maps.list"
+mapfile -t files <"$out/maps.list" && take maps "${files[@]}"
 python3 /usr/share/emscripten/tools/file_packager.py "$site/mahjong.data" --preload "$stage@/data" \
   --js-output="$site/mahjong-data.js" --no-node >/dev/null
+for package in play sound maps; do
+  python3 /usr/share/emscripten/tools/file_packager.py "$site/mahjong-$package.data" --preload "$later/$package@/data" \
+    --js-output="$site/mahjong-$package.js" --no-node >/dev/null
+done
 cp "$build/src/app/mahjong.js" "$build/src/app/mahjong.wasm" "$site/"
 cp "$root/src/app/web/index.html" "$root/src/app/web/manifest.webmanifest" "$site/"
 # The icons, from the application icon the asset generator drew.
 /usr/bin/python3 "$root/src/app/web/icons.py" "$root/data/UI/AppIcon.png" "$site"
 # The service worker's cache is named after the build: a new build replaces the old cache.
 build_id="$(cat "$site"/index.html "$site"/manifest.webmanifest "$site"/mahjong.js "$site"/mahjong.wasm \
-            "$site"/mahjong-data.js "$site"/mahjong.data | sha256sum | cut -c1-16)"
+            "$site"/mahjong-data.js "$site"/mahjong.data "$site"/mahjong-{play,sound,maps}.{js,data} |
+            sha256sum | cut -c1-16)"
 sed "s/@BUILD@/$build_id/" "$root/src/app/web/sw.js" >"$site/sw.js"
 # Each text and code file, and the data, kept gzip-compressed beside itself for the server
 # to send to a browser that takes it so.
-for f in index.html manifest.webmanifest sw.js mahjong.js mahjong.wasm mahjong-data.js mahjong.data; do
+for f in index.html manifest.webmanifest sw.js mahjong.js mahjong.wasm mahjong-data.js mahjong.data \
+         mahjong-{play,sound,maps}.{js,data}; do
   gzip -9 -n -k -f "$site/$f"
 done
 echo "web: the game is in $site (${SECONDS}s)"

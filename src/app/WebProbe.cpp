@@ -14,6 +14,7 @@
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GamePlay.h"
@@ -119,7 +120,8 @@ std::vector<Vec2> PointsOf(const std::string& what) {
 
 extern "C" {
 
-// {"scene":..., "popup":..., "toast": the last one shown, "toasts":N, "tiles":N, "shown":N, "selected":id, "output":[w,h], "points":[[x,y],...],
+// {"scene":..., "popup":..., "toast": the last one shown, "toasts":N, "tiles":N, "shown":N, "selected":id,
+// "music": the tune playing (empty: none), "output":[w,h], "points":[[x,y],...],
 // "pair":[id,id]}: what is on screen and, for `what` ("play", "level", "popup" or "pair"),
 // where to touch, in the canvas's pixels (and, for a pair, which tiles those are).
 EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
@@ -143,6 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
     answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
              ",\"toast\":" + Quoted(toast) + ",\"toasts\":" + std::to_string(toasts) +
              ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
+             ",\"music\":" + Quoted(Audio::Instance().Music().IsPlaying() ? Audio::Instance().Music().Clip() : std::string()) +
              ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
     const std::vector<Vec2> points = PointsOf(what ? what : "");
     for (std::size_t i = 0; i < points.size(); ++i)

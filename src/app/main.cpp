@@ -38,6 +38,7 @@
 #include "utils/RandomUtils.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "app/WebFiles.h"
 #include "engine/Dispatcher.h"
 #include "engine/web/WebPage.h"
 #include "screens/Toaster.h"
@@ -333,6 +334,8 @@ int main(int argc, char** argv) {
         engine::Dispatcher::Instance().Post(
             [] { Mahjong::Screens::Toaster::Instance().ShowToast(Mahjong::App::GameServices::SAVE_FAILED_TOAST); });
     });
+    // The pictures past the main menu's come after the first frame: a scene waits for its own.
+    game.Scenes().SetLoadGate(Mahjong::App::WebScenePicturesIn);
 #endif
     Mahjong::Screens::MainMenuController::versionText = MAHJONG_VERSION;
 

@@ -401,7 +401,14 @@ void Engine::HandleEvents() {
                     if (press != presses_.end()) presses_.erase(press);  // a lost release
                     pe.pressPosition = pe.position;
                     pe.pressed = true;
-                    if (Node* hit = HitTest(pe.position)) pe.hit = hit->Ref();
+                    Node* hit = HitTest(pe.position);
+                    // A press short of what is growing in (a popup's entrance) was aimed at
+                    // where it comes to rest: it comes to rest, and the press lands there.
+                    if (tweens_.CompleteOnPress(hit) > 0) {
+                        world_.RunStarts();
+                        hit = HitTest(pe.position);
+                    }
+                    if (hit) pe.hit = hit->Ref();
                     Deliver(pe);
                     presses_.push_back({ev.pointerId, pe.pressTarget, pe.position});
                 } else if (pe.phase == PointerEvent::Phase::Up) {

@@ -70,6 +70,11 @@ public:
     // How many scenes have been built so far (a new one: the count changed).
     std::uint64_t ScenesBuilt() const { return built_; }
 
+    // Whether the named scene may be built now: a load waits (frame after frame, the
+    // curtain closed) while the gate says no. The browser's pictures come after its first
+    // frame: a scene waits for those it shows. No gate: every load goes ahead.
+    void SetLoadGate(std::function<bool(std::string_view scene)> gate) { gate_ = std::move(gate); }
+
     // Called by the engine between frames.
     void ApplyPending();
     // Called with a scene's name once the scene before it is gone and before it is built
@@ -90,6 +95,7 @@ private:
     std::deque<std::shared_ptr<Request>> queue_;
     std::string active_;
     std::function<void(const std::string&)> before_build_;
+    std::function<bool(std::string_view)> gate_;
     bool building_ = false;
     std::uint64_t built_ = 0;
     struct Worker {

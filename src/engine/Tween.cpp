@@ -109,6 +109,10 @@ TweenPtr Tween::SetUnscaled(bool unscaled) {
     unscaled_ = unscaled;
     return shared_from_this();
 }
+TweenPtr Tween::SetCompleteOnPress(bool complete) {
+    complete_on_press_ = complete;
+    return shared_from_this();
+}
 TweenPtr Tween::OnStart(std::function<void()> fn) {
     on_start_ = std::move(fn);
     return shared_from_this();
@@ -401,6 +405,23 @@ void TweenManager::KillAll(bool complete) {
         if (!t->nested_) t->Kill(complete);
     }
     if (!complete && !updating_) tweens_.clear();
+}
+
+int TweenManager::CompleteOnPress(const Node* hit) {
+    auto waiting = [](const TweenPtr& t) {
+        return !t->nested_ && t->IsActive() && t->complete_on_press_ && !t->TargetGone();
+    };
+    for (const TweenPtr& t : tweens_)
+        if (waiting(t) && hit && t->Target() && (hit == t->Target() || hit->IsDescendantOf(t->Target()))) return 0;
+    int n = 0;
+    const std::size_t count = tweens_.size();  // tweens made by the callbacks wait for the next press
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenPtr t = tweens_[i];
+        if (!waiting(t)) continue;
+        if (!Guarded("a tween", nullptr, [&] { t->Complete(); })) t->killed_ = true;
+        ++n;
+    }
+    return n;
 }
 
 int TweenManager::ActiveCount(bool gameTimeRuns) const {

@@ -51,6 +51,10 @@ public:
     TweenPtr SetTarget(Node* target);
     // Run on real time instead of game time (for what must move while play is paused).
     TweenPtr SetUnscaled(bool unscaled = true);
+    // A press of the finger that misses the tween's target as it stands now (aimed at where
+    // it comes to rest) jumps the tween to its end, callbacks included, and is hit-tested
+    // again; a press on the target as it is seen goes to it as seen.
+    TweenPtr SetCompleteOnPress(bool complete = true);
     TweenPtr OnStart(std::function<void()> fn);
     TweenPtr OnUpdate(std::function<void()> fn);
     TweenPtr OnComplete(std::function<void()> fn);
@@ -114,6 +118,7 @@ protected:
     NodeRef target_;
     bool has_target_ = false;
     bool unscaled_ = false;
+    bool complete_on_press_ = false;
     bool started_ = false;
     bool complete_ = false;
     bool killed_ = false;
@@ -173,6 +178,9 @@ public:
     // Tweens (and sequences) whose target is node; returns how many.
     int Kill(Node* target, bool complete = false);
     void KillAll(bool complete = false);
+    // For a press that hit `hit` (null: nothing): unless it landed on the target of a tween
+    // made to complete on a press, jumps all those tweens to their end. Returns how many.
+    int CompleteOnPress(const Node* hit);
     // Tweens that will move something on the next frames (with game time stopped, only
     // those on real time).
     int ActiveCount(bool gameTimeRuns = true) const;

@@ -44,14 +44,19 @@ void BasicPopup::TransitionIn() {
         const Vec3 s = PopupRect->LocalScale();
         PopupRect->SetLocalScale({START_SCALE, START_SCALE, s.z});
         NodeRef self = GetNode()->Ref();
+        // A touch during the entrance that misses the panel as it stands (aimed at a button
+        // where it comes to rest) finishes the entrance and lands on the popup as it will
+        // stand; a touch on the panel as it is seen goes where it is seen. A quick tap on
+        // a button is never lost to the panel still growing in.
         Tween::Scale(PopupRect, Vec3{1, 1, 1}, TRANSITION_SECONDS)
             ->SetEase(Ease::OutBack)
+            ->SetCompleteOnPress()
             ->OnComplete([this, self] {
                 if (self) OnTransitionInComplete();
             });
         if (auto* group = PopupRect->Get<CanvasGroup>()) {
             group->SetAlpha(0);
-            group->FadeTo(1, TRANSITION_SECONDS);
+            group->FadeTo(1, TRANSITION_SECONDS)->SetCompleteOnPress();
         }
     }
     if (PopupBackOverlay) {

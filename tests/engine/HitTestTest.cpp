@@ -156,6 +156,54 @@ TEST_F(HitTestTest, ScreenSpaceTakesThePointerBeforeTheWorldAndPressesBubbleUp) 
     EXPECT_EQ(boardInput->ups, 2);
 }
 
+// A button growing in from a third of its size. A press where it comes to rest misses it as
+// it stands: a tween made to complete on a press jumps to its end (its callback runs) and
+// the press is hit-tested again; one that is not keeps running and the press misses. A
+// press on the button where it is seen goes to it there, and the tween runs on.
+TEST_F(HitTestTest, APressShortOfWhatGrowsInCompletesItsTweenAndLandsWhereItComesToRest) {
+    const struct {
+        const char* what;
+        bool completeOnPress;
+        bool atRest;  // pressed where the button comes to rest; else where it is now
+        bool taken;
+        bool completed;
+    } cases[] = {
+        {"at rest, completed on a press", true, true, true, true},
+        {"at rest, left running", false, true, false, false},
+        {"where it is seen, completed on a press", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* canvas = Node::Create("canvas");
+        canvas->AddBehaviour<Canvas>();
+        Node* panel = Node::Create("panel", canvas);
+        panel->SetLocalScale({0.3f, 0.3f, 1});
+        Node* button = Node::Create("button", panel);
+        button->SetLocalPosition({0, 600, 0});
+        button->AddBehaviour<BoxCollider>(Vec2{400, 200});
+        auto* input = button->AddBehaviour<PressRecorder>();
+        int completed = 0;
+        Tween::Scale(panel, Vec3{1, 1, 1}, 10.f)->SetCompleteOnPress(c.completeOnPress)->OnComplete([&] { ++completed; });
+        game().Step();  // the tween has started: the panel is still small
+        const Vec2 atRest{540, 960 + 600}, now{540, 960 + 0.3f * 600};
+        ASSERT_EQ(game().HitTest(atRest), nullptr);
+        ASSERT_EQ(game().HitTest(now), button);
+        const Vec2 point = c.atRest ? atRest : now;
+        game().InjectPointer(PointerEvent::Phase::Down, point);
+        game().InjectPointer(PointerEvent::Phase::Up, point);
+        game().Step();
+        EXPECT_EQ(input->downs.size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(input->ups, c.taken ? 1 : 0);
+        EXPECT_EQ(completed, c.completed ? 1 : 0);
+        if (c.completed)
+            EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.f);
+        else
+            EXPECT_LT(panel->LocalScale().x, 0.5f);
+        canvas->Destroy();
+        game().Step();
+    }
+}
+
 TEST_F(HitTestTest, TheBackKeyIsReportedOncePerFrame) {
     int calls = 0;
     game().SetBackKeyHandler([&] { ++calls; });

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -103,6 +104,40 @@ TEST_F(SceneTest, AnUnknownSceneIsAFailedLoadThatChangesNothing) {
     EXPECT_TRUE(capture.Contains("\"Gameplay\" is not registered"));
     EXPECT_NE(game().GetWorld().FindByName("board"), nullptr);
     EXPECT_EQ(game().Scenes().ActiveScene(), "GamePlay");
+}
+
+// The browser fetches the pictures past the main menu's after its first frame: a load
+// waits, frame after frame and busy, while the gate says no for its scene, and is built
+// on the first frame the gate lets it; a scene the gate lets at once is not held.
+TEST_F(SceneTest, ALoadWaitsWhileTheGateHoldsItsScene) {
+    bool picturesIn = false;
+    std::vector<std::string> asked;
+    game().Scenes().SetLoadGate([&](std::string_view scene) {
+        asked.emplace_back(scene);
+        return scene == "MainMenu" || picturesIn;
+    });
+    game().Scenes().Register("MainMenu", [] { Node::Create("menu"); });
+    game().Scenes().Register("LevelSelect", [] { Node::Create("home"); });
+    game().Scenes().LoadScene("MainMenu");
+    game().Step();
+    EXPECT_EQ(game().Scenes().ActiveScene(), "MainMenu");
+
+    bool done = false;
+    game().Scenes().LoadSceneAsync("LevelSelect")->OnCompleted([&](SceneLoad&) { done = true; });
+    game().StepFrames(5);
+    EXPECT_EQ(game().Scenes().ActiveScene(), "MainMenu");
+    EXPECT_NE(game().GetWorld().FindByName("menu"), nullptr);
+    EXPECT_TRUE(game().Scenes().Busy());
+    EXPECT_FALSE(game().Idle());  // the frames go on, asking the gate again
+    EXPECT_GE(std::count(asked.begin(), asked.end(), "LevelSelect"), 5);
+    EXPECT_FALSE(done);
+
+    picturesIn = true;
+    game().StepFrames(2);
+    EXPECT_EQ(game().Scenes().ActiveScene(), "LevelSelect");
+    EXPECT_NE(game().GetWorld().FindByName("home"), nullptr);
+    EXPECT_TRUE(done);
+    game().Scenes().SetLoadGate(nullptr);
 }
 
 }  // namespace

@@ -290,6 +290,65 @@ TEST_F(HomeTest, WithoutHeartsTheOutOfHeartPopupComesFirst) {
     EXPECT_EQ(Player().LastPlayedLevel(), 5);
 }
 
+// The middle of a widget on the screen, where a finger touches it.
+Vec2 ScreenPointOf(Node* n) {
+    const Rect r = RectTransform::On(n)->WorldRect();
+    return {r.x + r.w / 2 + Screen::DesignWidth() / 2, r.y + r.h / 2 + Screen::DesignHeight() / 2};
+}
+
+// A quick player taps a button of the level start popup the instant the popup opens, while
+// it is still growing in: where the button comes to rest (known from an earlier visit) or
+// where it is seen at that moment. Either tap counts.
+TEST_F(HomeTest, AButtonOfTheStartPopupTappedTheMomentItOpensIsNotLost) {
+    const struct {
+        const char* what;
+        bool play;    // Play: the level starts; else the close button: the popup goes
+        bool atRest;  // where the button comes to rest; else where it is seen now
+    } cases[] = {{"play where it comes to rest", true, true},
+                 {"play where it is seen", true, false},
+                 {"close where it comes to rest", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Progress(0, 5);
+        RewardCollectedToday();
+        Open(SceneId::LevelSelect);
+        ASSERT_TRUE(StepUntil([&] { return !Home()->PassLevelAnimationRunning(); }, 5));
+        LevelButton* level5 = Home()->_levelButtons[4];
+        auto button = [&](LevelStartPopup* p) -> Node* {
+            return c.play ? p->playButton->GetNode() : p->closeBtn->GetNode();
+        };
+        TapNode(level5->GetNode());
+        StepSeconds(0.6);
+        auto* seen = TopHandler<LevelStartPopup>();
+        ASSERT_NE(seen, nullptr);
+        const Vec2 atRest = ScreenPointOf(button(seen));
+        Back();
+        StepSeconds(0.6);
+        ASSERT_EQ(TopHandler<LevelStartPopup>(), nullptr);
+        const int hearts = Player().GetCurrentHeart();
+
+        TapNode(level5->GetNode());
+        ASSERT_TRUE(StepUntil([] { return TopHandler<LevelStartPopup>() != nullptr; }, 1));
+        auto* start = TopHandler<LevelStartPopup>();
+        ASSERT_LT(start->PopupRect->LocalScale().x, 0.5f) << "the entrance has only begun";
+        const Vec2 now = ScreenPointOf(button(start));
+        ASSERT_GT(std::abs(now.x - atRest.x) + std::abs(now.y - atRest.y), 20.f) << "the button is still on its way";
+        const Vec2 target = c.atRest ? atRest : now;
+        game().InjectPointer(PointerEvent::Phase::Down, target);
+        game().InjectPointer(PointerEvent::Phase::Up, target);
+        if (c.play) {
+            ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == "GamePlay"; }, 5));
+            EXPECT_EQ(Gameplay::GamePlay::level, 5);
+            EXPECT_EQ(Player().GetCurrentHeart(), hearts - 1);
+        } else {
+            StepSeconds(0.6);
+            EXPECT_EQ(TopHandler<LevelStartPopup>(), nullptr);
+            EXPECT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::LevelSelect));
+            EXPECT_EQ(Player().GetCurrentHeart(), hearts);
+        }
+    }
+}
+
 TEST_F(HomeTest, EachGuidedStepComesAtItsLevelAndOnlyOnce) {
     const struct {
         int level;

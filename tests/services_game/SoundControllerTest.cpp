@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TempDir.h"
 #include "engine/Settings.h"
 #include "engine/audio/Audio.h"
 #include "engine_ui/UiFixture.h"
@@ -154,6 +155,38 @@ TEST_F(SoundControllerTest, MutingTheMusicPausesItAndUnmutingGoesOn) {
     // Back home, the home tune replaces the level's.
     SoundController::PlayHomeBgMusic();
     EXPECT_EQ(music, "bgMusicHome");
+}
+
+// The browser fetches the tunes after the first frame: the game starts silent, and a tune
+// asked for before its file came starts when it arrives, unless the music was muted since
+// (then it starts when unmuted).
+TEST_F(SoundControllerTest, ATuneAskedForBeforeItsFileCameStartsWhenItArrives) {
+    namespace fs = std::filesystem;
+    const fs::path data = game().GetResources().Root();
+    Testing::TempDir folder{"music"};
+    for (const bool mutedMeanwhile : {false, true}) {
+        SCOPED_TRACE(mutedMeanwhile ? "muted meanwhile" : "left on");
+        const fs::path root = folder.path() / (mutedMeanwhile ? "data-muted" : "data-on");
+        fs::create_directories(root / "Audio");
+        game().GetResources().SetRoot(root);
+        sound->StopBg();
+        music.clear();
+        SoundController::PlayHomeBgMusic();
+        EXPECT_EQ(music, "");
+        EXPECT_FALSE(SoundController::musicSource().IsPlaying());
+        SoundController::musicSource().ClipsArrived();  // nothing has come yet
+        EXPECT_EQ(music, "");
+        if (mutedMeanwhile) sound->SetMuteMusic(true);
+        fs::copy_file(data / "Audio" / "bgMusicHome.ogg", root / "Audio" / "bgMusicHome.ogg");
+        SoundController::musicSource().ClipsArrived();
+        if (mutedMeanwhile) {
+            EXPECT_EQ(music, "");
+            sound->SetMuteMusic(false);
+        }
+        EXPECT_EQ(music, "bgMusicHome");
+        EXPECT_TRUE(SoundController::musicSource().IsPlaying());
+    }
+    game().GetResources().SetRoot(data);
 }
 
 TEST_F(SoundControllerTest, MutedEffectsStaySilentUntilTheVolumeIsTouched) {

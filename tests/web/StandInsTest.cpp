@@ -157,6 +157,21 @@ TEST_F(TextTest, AnOutlineGrowsThePictureOnEverySideAndInksAroundTheGlyphs) {
     EXPECT_GT(outlinedInk, plainInk * 3 / 2);
 }
 
+// The browser's faces are cut to the characters the game shows: a character drawn that its
+// face has no glyph for is reported to the page's test, each once; the ones the face has are not.
+TEST_F(TextTest, CharactersTheFaceLacksAreReportedOnce) {
+    const std::string before = mahjong_web_missing_glyphs();
+    EXPECT_EQ(before.find("U+4E2D"), std::string::npos);
+    Render("Gold \xC3\x97 2 \xE2\x80\xA6");  // the face has these: nothing to report
+    EXPECT_EQ(std::string(mahjong_web_missing_glyphs()), before);
+    Render("\xE4\xB8\xAD 1");  // a CJK character DejaVu Sans does not draw
+    Width("\xE4\xB8\xAD\xE4\xB8\xAD");
+    const std::string after = mahjong_web_missing_glyphs();
+    EXPECT_NE(after.find("U+4E2D"), std::string::npos) << after;
+    EXPECT_EQ(after.find("U+4E2D"), after.rfind("U+4E2D")) << after;
+    EXPECT_EQ(after.find("U+00D7"), std::string::npos) << after;
+}
+
 TEST_F(TextTest, RefusesEmptyTextAndFilesThatAreNoFont) {
     EXPECT_FALSE(Render(""));
     Mahjong::Testing::TempDir dir("standins");

@@ -208,7 +208,9 @@ class Game:
 
 def download_size(site):
     total = 0
-    for name in ("mahjong.wasm", "mahjong.js", "mahjong.data", "mahjong-data.js", "index.html"):
+    for name in ("mahjong.wasm", "mahjong.js", "mahjong.data", "mahjong-data.js", "mahjong-play.data",
+                 "mahjong-play.js", "mahjong-sound.data", "mahjong-sound.js", "mahjong-maps.data", "mahjong-maps.js",
+                 "index.html"):
         with open(os.path.join(site, name), "rb") as f:
             total += len(gzip.compress(f.read(), 9))
     return total
@@ -232,6 +234,13 @@ def play(driver, url, out, figures):
         raise Failure("the idle main menu did %d frames in 2 s" % figures["main_menu_frames_in_2s"])
     if game.probe().get("scene") != "MainMenu":
         raise Failure("a link's switches changed the game: " + json.dumps(game.probe()))
+    # The sounds come after the first frame; the main menu's tune starts once they are in.
+    arrived = game.wait("the sounds to come", lambda: driver.execute_script(
+        "return window.mahjongArrived && window.mahjongArrived['mahjong-sound'];"))
+    figures["sound_after_first_frame_ms"] = round(arrived - driver.execute_script("return window.mahjongFirstFrame;"), 0)
+    if figures["sound_after_first_frame_ms"] < 0:
+        raise Failure("the sounds came before the first frame")
+    figures["music_on_main_menu"] = game.wait("the main menu's tune to play", lambda: game.probe().get("music"))
 
     # Quitting from the main menu leaves the page, as the browser's back would.
     driver.execute_script("history.back();")
@@ -299,7 +308,16 @@ def play(driver, url, out, figures):
     two_tabs(driver, url, game, figures)
     older_copy(driver, url, game, figures)
     offline(driver, url, game, figures)
+    missing_glyphs(game, figures)
     return game.shots
+
+
+def missing_glyphs(game, figures):
+    """The faces are cut to the characters the game shows: none it drew lacked its glyph."""
+    missing = game.driver.execute_script("return Module.ccall('mahjong_web_missing_glyphs', 'string', [], []);")
+    if missing:
+        raise Failure("characters drawn without a glyph in their cut face: " + missing)
+    figures["glyphs_missing"] = missing
 
 
 NO_LOCKS = "Object.defineProperty(Navigator.prototype, 'locks', { get: function () { return undefined; } });"
@@ -551,7 +569,8 @@ def bench(driver, url, out, level, seconds, figures):
 
 def measure(url, out, figures):
     """A first visit over a 10 Mbit/s line with 40 ms of latency: the first frame, the first
-    level playable after touching Play, the level and its Play, and the bytes that came."""
+    level playable after touching Play, the level and its Play, when the last of the files
+    fetched after the first frame came, and the bytes that came."""
     profile = tempfile.mkdtemp(prefix="mahjong-browser-")
     driver = start_browser(profile)
     try:
@@ -568,6 +587,10 @@ def measure(url, out, figures):
         game.touch_settled("popup")
         game.level_ready()
         figures["line_first_level_ms"] = round(driver.execute_script("return performance.now();"), 0)
+        figures["line_level_pictures_ms"] = round(driver.execute_script(
+            "return window.mahjongArrived['mahjong-play'];"), 0)
+        figures["line_all_arrived_ms"] = round(game.wait("everything to come", lambda: driver.execute_script(
+            "return window.mahjongArrived && window.mahjongArrived['mahjong-maps'];"), timeout=180), 0)
         figures["line_bytes"] = driver.execute_script(
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
             ".reduce(function (n, e) { return n + (e.transferSize || 0); }, 0);")

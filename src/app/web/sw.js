@@ -5,6 +5,8 @@
 // caches of older builds go once it is in place.
 var CACHE = 'mahjong-@BUILD@';
 var FILES = ['./', 'index.html', 'mahjong.js', 'mahjong.wasm', 'mahjong.data', 'mahjong-data.js',
+             'mahjong-play.data', 'mahjong-play.js', 'mahjong-sound.data', 'mahjong-sound.js',
+             'mahjong-maps.data', 'mahjong-maps.js',
              'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'favicon.ico'];
 
 self.addEventListener('install', function (e) {

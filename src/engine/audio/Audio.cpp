@@ -48,15 +48,32 @@ void MusicPlayer::Play() {
         return;
     }
     const auto file = Audio::ClipFile(clip_);
+    waiting_ = file.empty();
+    paused_waiting_ = false;
     if (file.empty()) return;
     if (device_->PlayMusic(file, loop, volume_)) started_ = clip_;
 }
 
-void MusicPlayer::Pause() { device_->PauseMusic(); }
+void MusicPlayer::ClipsArrived() {
+    if (waiting_ && !clip_.empty() && !Audio::ClipFile(clip_).empty()) Play();
+}
+
+void MusicPlayer::Pause() {
+    paused_waiting_ = paused_waiting_ || waiting_;  // it starts when unpaused, if it has come
+    waiting_ = false;
+    device_->PauseMusic();
+}
 void MusicPlayer::UnPause() {
+    if (paused_waiting_) {
+        paused_waiting_ = false;
+        waiting_ = true;
+        ClipsArrived();
+        return;
+    }
     if (device_->MusicPaused()) device_->ResumeMusic();
 }
 void MusicPlayer::Stop() {
+    waiting_ = paused_waiting_ = false;
     device_->StopMusic();
     started_.clear();
 }

@@ -77,11 +77,18 @@ public:
     bool IsPaused() const;
     float Volume() const { return volume_; }
     void SetVolume(float v);
+    // Clip files have come that were not there before (the browser fetches the music after
+    // the first frame): a clip asked to play while its file was missing starts now.
+    void ClipsArrived();
+    // Asked to play while its file was missing, and not paused or stopped since.
+    bool Waiting() const { return waiting_; }
 
 private:
     AudioDevice*& device_;
     std::string clip_;
     std::string started_;  // the clip the device plays or holds paused
+    bool waiting_ = false;         // asked to play while its file was missing
+    bool paused_waiting_ = false;  // and paused since
     float volume_ = 1;
 };
 

@@ -7,10 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE  // the desktop's test of the stand-ins reads it as a plain function
+#endif
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -55,10 +63,18 @@ std::vector<std::uint32_t> DecodeUtf8(const char* text) {
     return out;
 }
 
+// The characters asked of a face that it has no glyph for (the browser's faces are cut to
+// the characters the game shows: one missing here is a character the cut left out).
+std::set<std::uint32_t>& Missing() {
+    static std::set<std::uint32_t> missing;
+    return missing;
+}
+
 int Glyph(TTF_Font* f, std::uint32_t cp) {
     auto it = f->glyphs.find(cp);
     if (it != f->glyphs.end()) return it->second;
     const int g = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
+    if (g == 0 && cp >= 0x20) Missing().insert(cp);
     f->glyphs.emplace(cp, g);
     return g;
 }
@@ -282,3 +298,16 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
 }
 
 }  // extern "C"
+
+// The characters drawn so far that their face lacked, as "U+20AC U+4E2D", for the page's
+// test; empty when every character had its glyph.
+EMSCRIPTEN_KEEPALIVE const char* mahjong_web_missing_glyphs(void) {
+    static std::string answer;
+    answer.clear();
+    char code[16];
+    for (std::uint32_t cp : Missing()) {
+        std::snprintf(code, sizeof code, "%sU+%04X", answer.empty() ? "" : " ", static_cast<unsigned>(cp));
+        answer += code;
+    }
+    return answer.c_str();
+}

@@ -48,7 +48,7 @@ void SoundController::SetMuteMusic(bool muted) {
     _isMuteMusic = muted;
     engine::MusicPlayer& music = musicSource();
     if (muted) {
-        if (music.IsPlaying()) music.Pause();
+        if (music.IsPlaying() || music.Waiting()) music.Pause();  // a tune still to come stays silent
     } else if (!music.IsPlaying() && !music.Clip().empty()) {
         music.loop = true;
         music.Play();  // the paused tune goes on; a tune asked for while muted starts

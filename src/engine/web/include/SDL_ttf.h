@@ -29,6 +29,10 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
 
 #define TTF_GetError SDL_GetError
 
+// Not SDL2_ttf's: the characters drawn so far that their face had no glyph for, as
+// "U+4E2D U+20AC" (empty when none), for the page's test.
+const char* mahjong_web_missing_glyphs(void);
+
 #ifdef __cplusplus
 }
 #endif
