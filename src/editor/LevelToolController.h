@@ -24,6 +24,7 @@
 #include "board/BoardData.h"
 #include "board/LevelData.h"
 #include "editor/LevelCheck.h"
+#include "editor/LevelDocument.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -38,27 +39,16 @@ class SimpleDialogue;
 enum class ToolMode : std::int32_t { None = 0, SetWrap = 1, SetDoubleWrap = 2, SetTutPointer = 3 };
 const char* ToolModeName(ToolMode mode);
 
-// The integer of a field's text (spaces around it allowed), or none.
-std::optional<int> ParseInteger(const std::string& text);
+// Input and drawing of the level being edited: the edits themselves, their undo history and
+// the figures of the level are the document's (LevelDocument); the controller turns clicks,
+// keys and fields into its edits and keeps the board view and the fields showing it.
+class LevelToolController : public engine::Behaviour, private LevelDocument::Listener {
+    // Declared first: the board and the marks below are the document's.
+    LevelDocument doc_;
 
-// Everything an edit can change, for undo and redo.
-struct EditorState {
-    struct Tile {
-        int layer, x, y, type, value, wrap;
-        bool operator==(const Tile&) const = default;
-    };
-    std::vector<Tile> tiles;  // in board order
-    std::string time, timeTile, bomb, hint, combo;
-    bool timeTileEnabled = true;
-    bool hardLevel = false;
-    std::vector<int> tutorialTiles;
-    bool operator==(const EditorState&) const = default;
-};
-
-class LevelToolController : public engine::Behaviour {
 public:
-    static constexpr int MAX_LAYERS = 10;
-    static constexpr std::size_t UNDO_STEPS = 200;
+    static constexpr int MAX_LAYERS = LevelDocument::MAX_LAYERS;
+    static constexpr std::size_t UNDO_STEPS = LevelDocument::UNDO_STEPS;
     static constexpr const char* ERROR_TITLE = "Error!!!";
 
     // The level last sent to a play test; shown again when the editor starts.
@@ -68,7 +58,9 @@ public:
     static inline std::filesystem::path levelDataPath;
     static inline bool levelDataUnsaved = false;
 
-    Gameplay::Data::BoardData boardData;
+    // The level being edited, with no screen.
+    LevelDocument& Document() { return doc_; }
+    Gameplay::Data::BoardData& boardData = doc_.Board();
     BoardView* boardView = nullptr;
     UIController* UiController = nullptr;
     SimpleDialogue* messageBox = nullptr;
@@ -80,7 +72,7 @@ public:
     ToolMode currentToolMode = ToolMode::None;
     // A copy of the tiles of a copied layer, or none.
     std::optional<std::vector<Gameplay::Data::TileData>> copiedTiles;
-    std::vector<int> listTileIdsHasTutPointer;
+    std::vector<int>& listTileIdsHasTutPointer = doc_.TutorialTiles();
     std::string levelName;
 
     // The scene's controls (set by the scene builder).
@@ -133,7 +125,7 @@ public:
     void OnTileValueEndEdit();
 
     // Whether the level holds changes not saved to its file.
-    bool HasUnsavedChanges() const { return unsaved_; }
+    bool HasUnsavedChanges() const { return doc_.Unsaved(); }
     // The file the level was loaded from or last saved to (empty: none).
     const std::filesystem::path& LevelPath() const { return levelPath_; }
     // Runs `then` at once when nothing unsaved would be lost, else after the designer
@@ -169,16 +161,17 @@ public:
     // Undo and redo of every edit.
     bool Undo();
     bool Redo();
-    std::size_t UndoSteps() const { return undo_.size(); }
-    std::size_t RedoSteps() const { return redo_.size(); }
+    std::size_t UndoSteps() const { return doc_.UndoSteps(); }
+    std::size_t RedoSteps() const { return doc_.RedoSteps(); }
+    // The level as the document and the fields hold it now.
     EditorState Capture() const;
     // Counts the edits, so a check knows whether it still speaks of the level on screen.
-    std::uint64_t EditSerial() const { return editSerial_; }
+    std::uint64_t EditSerial() const { return doc_.EditSerial(); }
 
     // The check panel.
     LevelCheck& Check() { return check_; }
     const std::optional<CheckReport>& LastCheck() const { return lastCheck_; }
-    bool CheckIsCurrent() const { return lastCheck_ && lastCheckSerial_ == editSerial_; }
+    bool CheckIsCurrent() const { return lastCheck_ && lastCheckSerial_ == doc_.EditSerial(); }
     // Waits for a running check (tests, screenshots).
     void FinishCheck();
 
@@ -188,11 +181,18 @@ public:
     void HandleKey(const engine::KeyPress& key);
 
 private:
+    // One step of the document's history; the fields' texts are part of it.
     template <typename F>
     void Edit(F&& change);
-    // Records the change since the last edit as one step (nothing when there is none).
-    void Commit();
-    void Restore(const EditorState& state);
+    // The fields' texts and flags into the document, and back.
+    void PullFields();
+    void PushFields();
+    // The document's news, shown.
+    void TileAdded(const Gameplay::Data::TileData& tile) override;
+    void TileRemoved(int id) override;
+    void TileChanged(const Gameplay::Data::TileData& tile) override;
+    void Reloaded() override;
+    void HistoryChanged() override;
     void AddLayerStep();
     void RefreshKindMarks();
     void RefreshCursor();
@@ -204,22 +204,14 @@ private:
     void ResetCheck();
     // A field's text as an integer within min..max (not an integer: fallback), written back.
     int NormalizeField(engine::ui::InputField* field, int min, int max, int fallback);
-    // Turns the time tiles back into normal tiles (a level without a time limit).
-    void ClearTimeTiles();
-    // The board with every tile moved by `place` (its new x of a tile, and its y), or false.
-    template <typename F>
-    bool MoveTiles(F&& place, const char* what);
+    // A move of the document's, with its refusal on the status line.
+    bool ShowMove(const LevelDocument::MoveResult& result);
     void SaveLevel(Gameplay::Data::LevelData level);
     void StartCheckFor(const Gameplay::Data::LevelData& level);
     void CheckFinished();
     bool AnyFieldFocused() const;
     int FieldInt(const engine::ui::InputField* field) const;
 
-    std::deque<EditorState> undo_, redo_;
-    bool StepHistory(std::deque<EditorState>& from, std::deque<EditorState>& to);
-    EditorState committed_;
-    int editDepth_ = 0;
-    std::uint64_t editSerial_ = 0;
     LevelCheck check_;
     std::uint64_t checkSerial_ = 0;
     std::optional<CheckReport> lastCheck_;
@@ -227,7 +219,6 @@ private:
     // A save waiting for the check of its level.
     std::optional<Gameplay::Data::LevelData> pendingSave_;
     std::filesystem::path levelPath_;
-    bool unsaved_ = false;
     bool showFree_ = false;
     engine::Node* freeMarks_ = nullptr;
     std::vector<int> freeIds_;
