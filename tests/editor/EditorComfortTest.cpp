@@ -184,6 +184,69 @@ TEST_F(EditorComfort, SelectAllAndTabLetTypingReplaceAFieldsText) {
     EXPECT_EQ(ed().TimeConditionInSeconds->GetNode()->Get<engine::ui::Image>()->color.r, 1.f);
 }
 
+TEST_F(EditorComfort, AFieldsCaretAndSelectionFollowTheArrowsAndTypingReplacesTheSelection) {
+    OpenEditor();
+    using engine::Key;
+    constexpr int S = engine::KeyModShift;
+    struct Press {
+        Key key;
+        int modifiers = 0;
+    };
+    struct Case {
+        const char* before;
+        std::vector<Press> keys;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"120", {{Key::Left}}, "5", "1250"},
+        {"120", {{Key::Home}}, "9", "9120"},
+        {"120", {{Key::Home}, {Key::Right}, {Key::Right, S}}, "7", "170"},
+        {"120", {{Key::Left, S}, {Key::Left, S}}, "3", "13"},
+        {"120", {{Key::Home}, {Key::End, S}}, "45", "45"},
+        {"120", {{Key::Left, S}, {Key::Left}}, "9", "1290"},  // the selection gives way to the caret at its start
+        {"120", {{Key::Left}, {Key::Backspace}}, "", "10"},
+        {"120", {{Key::Home}, {Key::Delete}}, "", "20"},
+        {"120", {{Key::Home}, {Key::Right, S}, {Key::Backspace}}, "", "20"},
+        {"120", {{Key::Right}, {Key::Right}, {Key::Home}, {Key::Left}}, "8", "8120"},  // no step past the ends
+        // No leading zeros: a number is shown as a number.
+        {"0", {}, "5", "5"},
+        {"120", {{Key::Home}}, "0", "120"},
+        {"0", {{Key::Home}, {Key::End, S}}, "0180", "180"},
+    };
+    auto* field = ed().TimeConditionInSeconds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.typed);
+        TypeInto(field, c.before);
+        ASSERT_EQ(field->GetText(), c.before);
+        Tap(field->GetNode());
+        ASSERT_TRUE(field->Focused());
+        for (const auto& k : c.keys) PressKey(0, k.modifiers, k.key);
+        if (*c.typed) {
+            engine::InputEvent e;
+            e.type = engine::InputEvent::Type::TextInput;
+            e.text = c.typed;
+            game().InjectEvent(e);
+            game().Step();
+        }
+        EXPECT_EQ(field->GetText(), c.after);
+        EXPECT_EQ(ed().boardData.TileCount(), 0u) << "keys in a field are no shortcuts";
+        EXPECT_EQ(ed().currentLayerIndex, 0);
+        PressKey(0, 0, Key::Return);
+    }
+    // The selection is shown between brackets, the caret at its end.
+    TypeInto(field, "120");
+    Tap(field->GetNode());
+    PressKey(0, 0, Key::Home);
+    PressKey(0, S, Key::Right);
+    std::string shown = field->textComponent->GetText();
+    shown.erase(std::remove(shown.begin(), shown.end(), '|'), shown.end());
+    shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+    EXPECT_EQ(shown, "[1]20");
+    PressKey(0, 0, Key::Return);
+    EXPECT_EQ(field->textComponent->GetText(), "120");
+}
+
 TEST_F(EditorComfort, FShowsTheTilesAPlayerCouldTouchNow) {
     OpenEditor();
     // A row of three: the middle one is held on both sides; one on top of the left end.
