@@ -1,6 +1,8 @@
 #include "editor/LevelToolController.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "editor/BoardView.h"
 #include "editor/LevelFileUtils.h"
@@ -59,7 +61,8 @@ const char* LevelToolController::HelpText() {
     return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
            "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
            "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
-           "Ctrl+M: mirror   F: free tiles   Tab: next field";
+           "Ctrl+M: mirror   F: free tiles   Tab: next field   Alt+arrows: cursor   Return / Delete: place / delete "
+           "there   X: select   Shift+arrows: move the selection   V: change it   Q: counts";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -132,6 +135,7 @@ void LevelToolController::Update(float) {
                            std::to_string(check_.Total()) + " deals");
     }
     RefreshCursor();
+    fieldWasFocused_ = AnyFieldFocused();
     // A selected text shows as a highlighted field.
     for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue}) {
         if (!f) continue;
@@ -203,6 +207,7 @@ void LevelToolController::TileAdded(const TileData& tile) {
 
 void LevelToolController::TileRemoved(int id) {
     if (boardView) boardView->RemoveTile(id);
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
 }
 
 void LevelToolController::TileChanged(const TileData& tile) {
@@ -230,11 +235,15 @@ void LevelToolController::Reloaded() {
     }
     PushFields();
     showCurrentTile();
+    // The tiles may stand elsewhere now: what was selected is let go.
+    selection_.clear();
 }
 
 void LevelToolController::HistoryChanged() {
     RefreshStatus();
     RefreshFreeMarks();
+    RefreshSelectionMarks();
+    RefreshCounts();
 }
 
 bool LevelToolController::Undo() {
@@ -790,6 +799,46 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         }
         return;
     }
+    const bool alt = (key.modifiers & engine::KeyModAlt) != 0;
+    int dx = 0, dy = 0;
+    switch (key.key) {
+        case engine::Key::Left: dx = -1; break;
+        case engine::Key::Right: dx = 1; break;
+        case engine::Key::Up: dy = -1; break;
+        case engine::Key::Down: dy = 1; break;
+        default: break;
+    }
+    if ((dx || dy) && alt) {
+        // The keyboard's cursor: from where the cursor is, a cell at a time, on the grid.
+        auto at = keyCursor_ ? keyCursor_ : cursorCell_;
+        if (!at) at = std::pair{0, 0};
+        else
+            at = std::pair{std::clamp(at->first + dx, 0, Gameplay::Data::BoardData::BOARD_WIDTH - 1),
+                           std::clamp(at->second + dy, 0, Gameplay::Data::BoardData::BOARD_HEIGHT - 1)};
+        keyCursor_ = at;
+        RefreshCursor();
+        return;
+    }
+    if ((dx || dy) && shift && !selection_.empty()) {
+        MoveSelection(dx, dy);
+        return;
+    }
+    if (!fieldWasFocused_ && cursorCell_) {
+        const auto [x, y] = *cursorCell_;
+        if (key.key == engine::Key::Return) {
+            switch (currentToolMode) {
+                case ToolMode::None: PlaceTileAt(x, y); break;
+                case ToolMode::SetWrap: ToggleWrapAt(x, y, false); break;
+                case ToolMode::SetDoubleWrap: ToggleWrapAt(x, y, true); break;
+                case ToolMode::SetTutPointer: ToggleTutPointerAt(x, y); break;
+            }
+            return;
+        }
+        if (key.key == engine::Key::Delete || key.key == engine::Key::Backspace) {
+            DeleteTileAt(x, y);
+            return;
+        }
+    }
     if (key.key == engine::Key::Up && currentLayerIndex + 1 < totalLayer) UiController->SelectLayer(currentLayerIndex + 1);
     if (key.key == engine::Key::Down && currentLayerIndex > 0) UiController->SelectLayer(currentLayerIndex - 1);
     if (key.character >= '0' && key.character <= '9') {
@@ -810,6 +859,11 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         case 'p': flip(SetTutPointer); break;
         case 'c': OnCopyLayerButtonClick(); break;
         case 'f': ShowFreeTiles(!showFree_); break;
+        case 'q': ShowCounts(!countsShown_); break;
+        case 'x':
+            if (cursorCell_) ToggleSelectionAt(cursorCell_->first, cursorCell_->second);
+            break;
+        case 'v': ChangeSelectedTiles(); break;
         default: break;
     }
 }
@@ -820,15 +874,28 @@ void LevelToolController::RefreshKindMarks() {
 }
 
 void LevelToolController::RefreshCursor() {
+    cursorCell_.reset();
     if (!cursor || !boardView || !mainCamera || !engine::Engine::HasInstance()) return;
     engine::Engine& game = engine::Engine::Instance();
     const engine::Vec2 screen = game.GetInput().PointerPosition();
-    bool show = currentLayerIndex >= 0 && !(messageBox && messageBox->IsShown()) && !game.HitTestScreenSpace(screen);
+    // The pointer moved: the cursor is the pointer's again.
+    if (screen.x != lastPointer_.x || screen.y != lastPointer_.y) {
+        lastPointer_ = screen;
+        keyCursor_.reset();
+    }
+    bool show = currentLayerIndex >= 0 && !(messageBox && messageBox->IsShown());
     int x = 0, y = 0;
+    if (show && keyCursor_) {
+        std::tie(x, y) = *keyCursor_;
+    } else if (show && !game.HitTestScreenSpace(screen)) {
+        std::tie(x, y) = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(screen));
+    } else {
+        show = false;
+    }
+    if (show && x >= 0 && y >= 0 && x < Gameplay::Data::BoardData::BOARD_WIDTH &&
+        y < Gameplay::Data::BoardData::BOARD_HEIGHT)
+        cursorCell_ = std::pair{x, y};
     if (show) {
-        const auto cell = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(screen));
-        x = cell.first;
-        y = cell.second;
         const auto size = Gameplay::Data::TileSizeOf(currentTileType);
         const bool placing = currentToolMode == ToolMode::None;
         const int w = placing ? size.width : 1, h = placing ? size.height : 1;
@@ -854,10 +921,116 @@ void LevelToolController::RefreshCursor() {
     }
     cursor->SetActive(show);
     if (positionText) {
-        positionText->SetText(show ? "Column " + std::to_string(x) + "  Row " + std::to_string(y) + "\nLayer " +
-                                         std::to_string(currentLayerIndex)
-                                   : std::string());
+        positionText->SetText(cursorCell_ ? "Column " + std::to_string(cursorCell_->first) + "  Row " +
+                                                std::to_string(cursorCell_->second) + "\nLayer " +
+                                                std::to_string(currentLayerIndex)
+                                          : std::string());
     }
+}
+
+// ---- selection and counts ---------------------------------------------------------------
+
+void LevelToolController::ToggleSelectionAt(int x, int y) {
+    TilePtr tile = boardData.GetTileAt(currentLayerIndex, x, y);
+    if (!tile) {
+        // X over an empty cell lets the selection go.
+        selection_.clear();
+    } else if (const auto it = std::find(selection_.begin(), selection_.end(), tile->ID); it != selection_.end()) {
+        selection_.erase(it);
+    } else {
+        selection_.push_back(tile->ID);
+    }
+    RefreshSelectionMarks();
+    if (statusText) statusText->SetText(std::to_string(selection_.size()) + " tiles selected");
+}
+
+bool LevelToolController::MoveSelection(int dx, int dy) {
+    if (selection_.empty()) return false;
+    LevelDocument::MoveResult result;
+    Edit([&] { result = doc_.ShiftTiles(selection_, dx, dy); });
+    if (result.moved) selection_ = result.ids;
+    RefreshSelectionMarks();
+    return ShowMove(result);
+}
+
+bool LevelToolController::ChangeSelectedTiles() {
+    std::vector<int> ids = selection_;
+    if (ids.empty() && cursorCell_)
+        if (TilePtr t = boardData.GetTileAt(currentLayerIndex, cursorCell_->first, cursorCell_->second))
+            ids.push_back(t->ID);
+    if (ids.empty()) return false;
+    const int value = NormalizeField(TileValue, 0, Gameplay::Data::BoardData::MAX_FACE_VALUE, 0);
+    const std::vector<int> kept = selection_;
+    int refused = 0;
+    Edit([&] {
+        for (int id : ids) refused += !doc_.ChangeTile(id, currentTileType, value);
+    });
+    // A tile keeps its ID (its cell) through a change: the selection stays.
+    selection_.clear();
+    for (int id : kept)
+        if (boardData.HasTile(id)) selection_.push_back(id);
+    RefreshSelectionMarks();
+    showCurrentTile();
+    if (statusText && refused > 0)
+        statusText->SetText("Cannot change " + std::to_string(refused) + " tiles: a tile is in the way");
+    return refused == 0;
+}
+
+void LevelToolController::RefreshSelectionMarks() {
+    if (selectionMarks_) {
+        selectionMarks_->Destroy();
+        selectionMarks_ = nullptr;
+    }
+    if (selection_.empty() || !boardView) return;
+    selectionMarks_ = Node::Create("SelectionMarks");
+    for (int id : selection_) {
+        TilePtr t = boardData.GetTile(id);
+        if (!t || t->layerIndex < 0 || static_cast<std::size_t>(t->layerIndex) >= boardView->layers.size()) continue;
+        Node* mark = Node::Create("SelectionMark", selectionMarks_);
+        const engine::Vec3 origin = boardView->layers[static_cast<std::size_t>(t->layerIndex)]->WorldPosition();
+        const engine::Vec3 p = boardView->TilePositionInLayer(t->x, t->y, t->width, t->height);
+        mark->SetLocalPosition({origin.x + p.x, origin.y + p.y, -5});
+        auto* r = mark->AddBehaviour<engine::SpriteRenderer>();
+        r->SetSize({boardView->cellWidth * float(t->width), boardView->cellHeight * float(t->height)});
+        r->SetColor(Color{0.25f, 0.55f, 1, 0.45f});
+    }
+}
+
+std::string LevelToolController::CountsText(const LevelDocument& doc) {
+    // Kinds first, then the faces of normal tiles (0: dealt by the game); an odd count
+    // breaks a pair.
+    std::map<TileType, int> kinds;
+    for (const auto& c : doc.KindCounts()) kinds[c.type] += c.count;
+    std::string text = "Counts (Q hides)";
+    for (const auto& [type, count] : kinds) {
+        text += "\n" + std::string(Gameplay::Data::TileTypeName(type)) + ": " + std::to_string(count);
+        if (type == TileType::normal || type == TileType::gold)
+            text += "  (" + std::to_string(count / 2) + " pairs" + (count % 2 ? ", one odd" : "") + ")";
+    }
+    if (kinds.empty()) text += "\nno tiles";
+    std::string faces;
+    int shown = 0, more = 0;
+    for (const auto& c : doc.KindCounts()) {
+        if (c.type != TileType::normal || c.value == 0) continue;
+        if (shown++ >= 12) {
+            ++more;
+            continue;
+        }
+        faces += "\n  face " + std::to_string(c.value) + ": " + std::to_string(c.count) + (c.count % 2 ? "  odd" : "");
+    }
+    if (!faces.empty()) text += "\nPreset faces:" + faces;
+    if (more > 0) text += "\n  (and " + std::to_string(more) + " more)";
+    return text;
+}
+
+void LevelToolController::ShowCounts(bool show) {
+    countsShown_ = show;
+    RefreshCounts();
+}
+
+void LevelToolController::RefreshCounts() {
+    if (countsPanel) countsPanel->SetActive(countsShown_);
+    if (countsShown_ && countsText) countsText->SetText(CountsText(doc_));
 }
 
 void LevelToolController::RefreshStatus() {

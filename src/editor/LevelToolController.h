@@ -97,6 +97,9 @@ public:
     engine::ui::Text* saveWarningText = nullptr;
     // The cell under the pointer on the current layer, the size of the chosen kind.
     engine::Node* cursor = nullptr;
+    // The counts by kind and face, over the board (Q).
+    engine::Node* countsPanel = nullptr;
+    engine::ui::Text* countsText = nullptr;
     // The tile kind buttons' highlight frames, by kind - 1.
     std::vector<engine::Node*> kindMarks;
 
@@ -143,6 +146,21 @@ public:
     bool FreeTilesShown() const { return showFree_; }
     // The tiles marked free, by ID.
     std::vector<int> FreeTileMarks() const;
+    // The counts of tiles by kind and face (Q), always up to date while shown.
+    void ShowCounts(bool show);
+    bool CountsShown() const { return countsShown_; }
+    static std::string CountsText(const LevelDocument& doc);
+
+    // The cursor cell: under the pointer, or where Alt+arrows took it since the pointer
+    // last moved; Return places there, Delete takes the tile there away.
+    std::optional<std::pair<int, int>> CursorCell() const { return cursorCell_; }
+    // The tiles selected (X over a tile), by ID: Shift+arrows move them as a block, V gives
+    // them the chosen kind and tile value.
+    const std::vector<int>& Selection() const { return selection_; }
+    void ToggleSelectionAt(int x, int y);
+    bool MoveSelection(int dx, int dy);
+    bool ChangeSelectedTiles();
+
     // Tab and Shift+Tab: ends the edit of the focused field and edits the next (previous) one.
     void FocusNextField(bool backwards);
 
@@ -223,6 +241,18 @@ private:
     engine::Node* freeMarks_ = nullptr;
     std::vector<int> freeIds_;
     void RefreshFreeMarks();
+    void RefreshSelectionMarks();
+    void RefreshCounts();
+    // Whether a field was being edited last frame: the Return or Backspace that ended or
+    // edited it is no key of the board's.
+    bool fieldWasFocused_ = false;
+    bool countsShown_ = false;
+    std::optional<std::pair<int, int>> cursorCell_;
+    // Where Alt+arrows took the cursor, until the pointer moves.
+    std::optional<std::pair<int, int>> keyCursor_;
+    engine::Vec2 lastPointer_{-1, -1};
+    std::vector<int> selection_;
+    engine::Node* selectionMarks_ = nullptr;
 };
 
 // The editor of the scene being shown, or null.

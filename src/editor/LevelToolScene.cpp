@@ -222,6 +222,12 @@ LevelToolController* BuildLevelToolScene() {
     c->saveWarningText->vAlign = Text::VAlign::Top;
     c->saveWarningText->color = Color::Hex(0xf2994a);
 
+    // The counts by kind and face, over the board's top left corner when asked for (Q).
+    c->countsPanel = Look::Panel(canvas, "Counts", 330, 12, 380, 560);
+    c->countsText = Look::Label(c->countsPanel, "", 16, 12, 348, 536, Look::SMALL_TEXT_SIZE);
+    c->countsText->vAlign = Text::VAlign::Top;
+    c->countsPanel->SetActive(false);
+
     // The shortcuts.
     auto* help = Look::Label(canvas, LevelToolController::HelpText(), 12, 995, 1896, 76, Look::SMALL_TEXT_SIZE - 1,
                              Text::HAlign::Center);
