@@ -10,6 +10,7 @@
 #include "editor/UIController.h"
 #include "engine/Engine.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/GamePlay.h"
 #include "rules/Solver.h"
 #include "screens/SceneFlow.h"
@@ -62,7 +63,7 @@ const char* LevelToolController::HelpText() {
            "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
            "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
            "Ctrl+M: mirror   F: free tiles   Tab: next field   Alt+arrows: cursor   Return / Delete: place / delete "
-           "there   X: select   Shift+arrows: move the selection   V: change it   Q: counts";
+           "there   X: select   Shift+arrows: move the selection   V: change it   Q: counts   L: every layer";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -860,6 +861,9 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         case 'c': OnCopyLayerButtonClick(); break;
         case 'f': ShowFreeTiles(!showFree_); break;
         case 'q': ShowCounts(!countsShown_); break;
+        case 'l':
+            if (boardView) boardView->ShowAllLayers(!boardView->AllLayersShown());
+            break;
         case 'x':
             if (cursorCell_) ToggleSelectionAt(cursorCell_->first, cursorCell_->second);
             break;
@@ -1030,7 +1034,14 @@ void LevelToolController::ShowCounts(bool show) {
 
 void LevelToolController::RefreshCounts() {
     if (countsPanel) countsPanel->SetActive(countsShown_);
-    if (countsShown_ && countsText) countsText->SetText(CountsText(doc_));
+    if (!countsShown_ || !countsText) return;
+    const std::string text = CountsText(doc_);
+    countsText->SetText(text);
+    // As tall as its lines: the board shows below it.
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float height = 20 + lines * 25;
+    engine::ui::RectTransform::On(countsText->GetNode())->SetSize({302, height});
+    if (countsPanel) engine::ui::RectTransform::On(countsPanel)->SetSize({330, height + 20});
 }
 
 void LevelToolController::RefreshStatus() {

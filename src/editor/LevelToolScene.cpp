@@ -223,8 +223,9 @@ LevelToolController* BuildLevelToolScene() {
     c->saveWarningText->color = Color::Hex(0xf2994a);
 
     // The counts by kind and face, over the board's top left corner when asked for (Q).
-    c->countsPanel = Look::Panel(canvas, "Counts", 330, 12, 380, 560);
-    c->countsText = Look::Label(c->countsPanel, "", 16, 12, 348, 536, Look::SMALL_TEXT_SIZE);
+    c->countsPanel = Look::Panel(canvas, "Counts", 330, 12, 330, 560);
+    c->countsPanel->Get<Image>()->color = Color::Hex(0x2b3440);
+    c->countsText = Look::Label(c->countsPanel, "", 14, 10, 302, 540, Look::SMALL_TEXT_SIZE);
     c->countsText->vAlign = Text::VAlign::Top;
     c->countsPanel->SetActive(false);
 
