@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "editor/BoardView.h"
+#include "editor/LevelChooser.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/SimpleDialogue.h"
 #include "editor/UIController.h"
@@ -61,7 +62,7 @@ LevelToolController* FindLevelToolController() {
 const char* LevelToolController::HelpText() {
     return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
            "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
-           "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
+           "Ctrl+S save   Ctrl+O load   Ctrl+L levels list   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
            "Ctrl+M: mirror   F: free tiles   Tab: next field   Alt+arrows: cursor   Return / Delete: place / delete "
            "there   X: select   Shift+arrows: move the selection   V: change it   Q: counts   L: every layer";
 }
@@ -652,32 +653,45 @@ void LevelToolController::OnLoadLevelClick() {
     ConfirmDiscard("Loading a level", [ref = GetNode()->Ref(), this] {
         if (!ref) return;
         LevelFileUtils::LoadLevelFile([ref, this](LevelFileUtils::LoadResult result) {
-            if (!ref) return;
-            if (!result.level) {
-                // A file no level can be read from leaves the board as it was.
-                if (!result.error.empty() && messageBox) messageBox->Show(ERROR_TITLE, result.error);
-                return;
-            }
-            // Records no board can hold would be left out: the designer hears which before
-            // the board changes, and opens the rest only when they say so.
-            Gameplay::Data::BoardData probe;
-            const auto dropped =
-                result.level->rawDataTileList ? PlaceRecords(probe, *result.level->rawDataTileList)
-                                              : std::vector<std::string>{};
-            if (dropped.empty() || !messageBox) {
-                ShowLoaded(*result.level, result.path, !dropped.empty());
-                return;
-            }
-            auto level = std::move(*result.level);
-            const std::size_t total = level.rawDataTileList->size();
-            messageBox->ShowQuestion("Damaged file",
-                                     level.name + ": " + Records(dropped.size(), total) + " cannot be placed:\n" +
-                                         ListProblems(dropped) + "\nOpen it without them?",
-                                     "Open anyway", [ref, this, level, path = result.path] {
-                                         if (ref) ShowLoaded(level, path, true);
-                                     });
+            if (ref) OpenLoadResult(std::move(result));
         });
     });
+}
+
+void LevelToolController::OnLevelListClick() {
+    if (!levelChooser) return;
+    ConfirmDiscard("Loading a level", [ref = GetNode()->Ref(), this] {
+        if (!ref) return;
+        levelChooser->Show({{"My levels", LevelFileUtils::saveFolder}, {"Shipped levels", LevelFileUtils::loadFolder}},
+                           [ref, this](const std::filesystem::path& file) {
+                               if (ref) OpenLoadResult(LevelFileUtils::ReadLevelFile(file));
+                           });
+    });
+}
+
+void LevelToolController::OpenLoadResult(LevelFileUtils::LoadResult result) {
+    if (!result.level) {
+        // A file no level can be read from leaves the board as it was.
+        if (!result.error.empty() && messageBox) messageBox->Show(ERROR_TITLE, result.error);
+        return;
+    }
+    // Records no board can hold would be left out: the designer hears which before the
+    // board changes, and opens the rest only when they say so.
+    Gameplay::Data::BoardData probe;
+    const auto dropped = result.level->rawDataTileList ? PlaceRecords(probe, *result.level->rawDataTileList)
+                                                       : std::vector<std::string>{};
+    if (dropped.empty() || !messageBox) {
+        ShowLoaded(*result.level, result.path, !dropped.empty());
+        return;
+    }
+    auto level = std::move(*result.level);
+    const std::size_t total = level.rawDataTileList->size();
+    messageBox->ShowQuestion("Damaged file",
+                             level.name + ": " + Records(dropped.size(), total) + " cannot be placed:\n" +
+                                 ListProblems(dropped) + "\nOpen it without them?",
+                             "Open anyway", [ref = GetNode()->Ref(), this, level, path = result.path] {
+                                 if (ref) ShowLoaded(level, path, true);
+                             });
 }
 
 void LevelToolController::ShowLoaded(const LevelData& level, const std::filesystem::path& path, bool damaged) {
@@ -778,6 +792,7 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         if (key.key == engine::Key::Return) messageBox->Hide();
         return;
     }
+    if (levelChooser && levelChooser->IsShown()) return;
     const bool ctrl = (key.modifiers & engine::KeyModCtrl) != 0;
     const bool shift = (key.modifiers & engine::KeyModShift) != 0;
     if (ctrl) {
@@ -794,6 +809,7 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
             case 'y': Redo(); break;
             case 's': OnSaveClick(); break;
             case 'o': OnLoadLevelClick(); break;
+            case 'l': OnLevelListClick(); break;
             case 'k': OnCheckClick(); break;
             case 'p': OnPlayTestClick(); break;
             default: break;
@@ -887,7 +903,8 @@ void LevelToolController::RefreshCursor() {
         lastPointer_ = screen;
         keyCursor_.reset();
     }
-    bool show = currentLayerIndex >= 0 && !(messageBox && messageBox->IsShown());
+    bool show = currentLayerIndex >= 0 && !(messageBox && messageBox->IsShown()) &&
+                !(levelChooser && levelChooser->IsShown());
     int x = 0, y = 0;
     if (show && keyCursor_) {
         std::tie(x, y) = *keyCursor_;

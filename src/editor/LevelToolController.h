@@ -25,6 +25,7 @@
 #include "board/LevelData.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelDocument.h"
+#include "editor/LevelFileUtils.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -35,6 +36,7 @@ namespace Mahjong::LevelEditor {
 class BoardView;
 class UIController;
 class SimpleDialogue;
+class LevelChooser;
 
 enum class ToolMode : std::int32_t { None = 0, SetWrap = 1, SetDoubleWrap = 2, SetTutPointer = 3 };
 const char* ToolModeName(ToolMode mode);
@@ -64,6 +66,7 @@ public:
     BoardView* boardView = nullptr;
     UIController* UiController = nullptr;
     SimpleDialogue* messageBox = nullptr;
+    LevelChooser* levelChooser = nullptr;
     engine::Camera* mainCamera = nullptr;
 
     int currentLayerIndex = -1;
@@ -122,6 +125,8 @@ public:
     void OnNewLevelClick();
     void OnSaveClick();
     void OnLoadLevelClick();
+    // The list of the designer's levels and the shipped ones (Ctrl+L): a row opens its file.
+    void OnLevelListClick();
     void OnPlayTestClick();
     void OnLayerSelect(int layerIndex);
     void OnCheckClick();
@@ -218,6 +223,8 @@ private:
     void ShowError(const std::string& message);
     void NewLevel();
     void ShowLoaded(const Gameplay::Data::LevelData& level, const std::filesystem::path& path, bool damaged);
+    // A file read for loading: shown, or its problems told first.
+    void OpenLoadResult(LevelFileUtils::LoadResult result);
     // Forgets the check of the level that was on screen.
     void ResetCheck();
     // A field's text as an integer within min..max (not an integer: fallback), written back.

@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "board_view/ResourcesController.h"
 #include "editor/GameplayTest.h"
+#include "editor/LevelChooser.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/UIController.h"
 #include "engine/Screen.h"
@@ -266,6 +267,17 @@ TEST_F(EditorLooks, TheCountsASelectionAndTheKeyboardCursorInView) {
     EXPECT_NE(ed().countsText->GetText().find("normal: "), std::string::npos);
     EXPECT_GT(Colours(), 500u);
     Keep("editor-comfort.png");
+
+    // The list of level files, the shipped ones on its second switch.
+    PressKey('q');
+    PressKey('l', engine::KeyModCtrl);
+    DiscardIfAsked();
+    TapButton("ChooserFolder1");
+    game().StepFrames(2);
+    ASSERT_TRUE(ed().levelChooser->IsShown());
+    EXPECT_GT(ed().levelChooser->Files().size(), 100u);
+    EXPECT_GT(Colours(), 300u);
+    Keep("editor-levels.png");
 }
 
 }  // namespace
