@@ -71,6 +71,10 @@ const char* LevelToolController::HelpText() {
 
 void LevelToolController::Start() {
     doc_.SetListener(this);
+    if (mainCamera) {
+        baseCameraSize_ = mainCamera->OrthographicSize();
+        baseCameraPosition_ = mainCamera->GetNode()->LocalPosition();
+    }
     for (int i = 0; i < MAX_LAYERS; ++i) AddLayerStep();
     PullFields();
     // The start itself is no edit: undo never goes back past it.
@@ -805,6 +809,9 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         }
         switch (key.character) {
             case 'm': MirrorBoard(); break;
+            case '+': Zoom(1); break;
+            case '-': Zoom(-1); break;
+            case '0': ResetZoom(); break;
             case 'z': shift ? Redo() : Undo(); break;
             case 'y': Redo(); break;
             case 's': OnSaveClick(); break;
@@ -877,6 +884,8 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         case 'c': OnCopyLayerButtonClick(); break;
         case 'f': ShowFreeTiles(!showFree_); break;
         case 'q': ShowCounts(!countsShown_); break;
+        case '+': Zoom(1); break;
+        case '-': Zoom(-1); break;
         case 'l':
             if (boardView) boardView->ShowAllLayers(!boardView->AllLayersShown());
             break;
@@ -947,6 +956,34 @@ void LevelToolController::RefreshCursor() {
                                                 std::to_string(currentLayerIndex)
                                           : std::string());
     }
+}
+
+void LevelToolController::Zoom(int steps) {
+    constexpr int last = static_cast<int>(std::size(ZOOMS)) - 1;
+    const int next = std::clamp(zoomIndex_ + steps, 0, last);
+    if (next == zoomIndex_ || !mainCamera || baseCameraSize_ <= 0) return;
+    Node* cam = mainCamera->GetNode();
+    if (next == 0) {
+        // The whole board, framed as at the start.
+        cam->SetLocalPosition(baseCameraPosition_);
+    } else {
+        // The cell under the cursor keeps its place on screen; without one, the middle of
+        // the view does.
+        engine::Vec3 focus = cam->LocalPosition();
+        if (cursorCell_ && boardView && currentLayerIndex >= 0) {
+            const engine::Vec3 origin = boardView->layers[static_cast<std::size_t>(currentLayerIndex)]->WorldPosition();
+            focus = {origin.x + boardView->cellWidth * (float(cursorCell_->first) + 0.5f),
+                     origin.y - boardView->cellHeight * (float(cursorCell_->second) + 0.5f), 0};
+        }
+        const float ratio = ZOOMS[zoomIndex_] / ZOOMS[next];
+        const engine::Vec3 at = cam->LocalPosition();
+        cam->SetLocalPosition({focus.x + (at.x - focus.x) * ratio, focus.y + (at.y - focus.y) * ratio, at.z});
+    }
+    zoomIndex_ = next;
+    mainCamera->SetOrthographicSize(baseCameraSize_ / ZOOMS[zoomIndex_]);
+    RefreshSelectionMarks();
+    RefreshCursor();
+    if (statusText) statusText->SetText("Zoom " + std::to_string(static_cast<int>(ZOOMS[zoomIndex_] * 100 + 0.5f)) + " %");
 }
 
 // ---- selection and counts ---------------------------------------------------------------

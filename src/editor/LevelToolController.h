@@ -166,6 +166,13 @@ public:
     bool MoveSelection(int dx, int dy);
     bool ChangeSelectedTiles();
 
+    // The board's zoom (+ and -, Ctrl and the wheel, Ctrl+0 back to the whole board), a step
+    // at a time; the cell under the cursor stays where it is on screen.
+    static constexpr float ZOOMS[] = {1, 1.25f, 1.5f, 2, 2.5f, 3, 4};
+    void Zoom(int steps);
+    void ResetZoom() { Zoom(-zoomIndex_); }
+    float ZoomFactor() const { return ZOOMS[zoomIndex_]; }
+
     // Tab and Shift+Tab: ends the edit of the focused field and edits the next (previous) one.
     void FocusNextField(bool backwards);
 
@@ -254,6 +261,9 @@ private:
     // edited it is no key of the board's.
     bool fieldWasFocused_ = false;
     bool countsShown_ = false;
+    int zoomIndex_ = 0;
+    float baseCameraSize_ = 0;
+    engine::Vec3 baseCameraPosition_{};
     std::optional<std::pair<int, int>> cursorCell_;
     // Where Alt+arrows took the cursor, until the pointer moves.
     std::optional<std::pair<int, int>> keyCursor_;

@@ -445,6 +445,47 @@ TEST_F(EditorComfort, QShowsTheCountsOfEveryKindAndFaceAsTheLevelChanges) {
     EXPECT_FALSE(ed().countsPanel->ActiveSelf());
 }
 
+TEST_F(EditorComfort, PlusAndMinusZoomTheBoardAboutTheCursorAndClicksStillFindTheirCell) {
+    OpenEditor();
+    auto screenOf = [&](int x, int y) {
+        auto* layer = board().layers[static_cast<std::size_t>(ed().currentLayerIndex)];
+        const engine::Vec3 o = layer->WorldPosition();
+        return ed().mainCamera->WorldToScreenPoint(
+            {o.x + board().cellWidth * (float(x) + 0.5f), o.y - board().cellHeight * (float(y) + 0.5f), 0});
+    };
+    auto cellWidthOnScreen = [&] { return screenOf(1, 0).x - screenOf(0, 0).x; };
+    const float base = cellWidthOnScreen();
+    CursorTo(15, 9);
+    const engine::Vec2 focus = screenOf(15, 9);
+    struct Step {
+        char character;
+        int modifiers;
+        float zoom;
+    };
+    const Step steps[] = {
+        {'+', 0, 1.25f}, {'+', 0, 1.5f}, {'+', engine::KeyModCtrl, 2.f}, {'-', 0, 1.5f}, {'+', 0, 2.f},
+        {'+', 0, 2.5f},  {'+', 0, 3.f},  {'+', 0, 4.f},                  {'+', 0, 4.f},  // no further
+        {'0', engine::KeyModCtrl, 1.f},  {'-', 0, 1.f},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(1, s.character) + " to " + std::to_string(s.zoom));
+        PressKey(s.character, s.modifiers);
+        EXPECT_FLOAT_EQ(ed().ZoomFactor(), s.zoom);
+        EXPECT_NEAR(cellWidthOnScreen(), base * s.zoom, base * 0.01f);
+        // The cell under the cursor stays where it was.
+        EXPECT_NEAR(screenOf(15, 9).x, focus.x, 1.f);
+        EXPECT_NEAR(screenOf(15, 9).y, focus.y, 1.f);
+        EXPECT_EQ(ed().currentLayerIndex, 0) << "Ctrl+0 is no layer key";
+    }
+    // Zoomed in, a click places at the cell under it.
+    PressKey('+');
+    PressKey('+');
+    ClickCell(14, 8);
+    ASSERT_EQ(ed().boardData.TileCount(), 1u);
+    EXPECT_NE(ed().boardData.GetTileAt(0, 14, 8), nullptr);
+    EXPECT_EQ(ed().boardData.GetTileAt(0, 14, 8)->x, 14);
+}
+
 TEST_F(EditorComfort, FShowsTheTilesAPlayerCouldTouchNow) {
     OpenEditor();
     // A row of three: the middle one is held on both sides; one on top of the left end.
