@@ -60,11 +60,11 @@ LevelToolController* FindLevelToolController() {
 }
 
 const char* LevelToolController::HelpText() {
-    return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
-           "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
-           "Ctrl+S save   Ctrl+O load   Ctrl+L levels list   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
-           "Ctrl+M: mirror   F: free tiles   Tab: next field   Alt+arrows: cursor   Return / Delete: place / delete "
-           "there   X: select   Shift+arrows: move the selection   V: change it   Q: counts   L: every layer";
+    return "Left click: place   Right click: delete   N S B D K G H A O T I R: kinds   W E P: wrap, double wrap, "
+           "pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   Ctrl+S save   "
+           "Ctrl+O load   Ctrl+L levels   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   Ctrl+M: "
+           "mirror   F: free tiles   Tab: next field   Alt+arrows: cursor   Return / Delete: place / delete there   "
+           "X: select   Shift+arrows: move it   V: change it   Q: counts   L: every layer   + - Ctrl+wheel: zoom";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------

@@ -477,6 +477,10 @@ TEST_F(EditorComfort, PlusAndMinusZoomTheBoardAboutTheCursorAndClicksStillFindTh
         EXPECT_NEAR(screenOf(15, 9).y, focus.y, 1.f);
         EXPECT_EQ(ed().currentLayerIndex, 0) << "Ctrl+0 is no layer key";
     }
+    // The help line names the keys.
+    const std::string help = Mahjong::LevelEditor::LevelToolController::HelpText();
+    for (const char* part : {"+ - Ctrl+wheel: zoom", "Alt+arrows", "X: select", "Q: counts", "L: every layer", "Ctrl+L"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
     // Zoomed in, a click places at the cell under it.
     PressKey('+');
     PressKey('+');
