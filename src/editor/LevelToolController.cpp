@@ -135,6 +135,7 @@ void LevelToolController::Update(float) {
             HandleKey(key);
         }
     }
+    if (dragFrom_) FinishDrag();
     if (checkSerial_ != 0 && !check_.Running()) CheckFinished();
     if (check_.Running() && checkText) {
         checkText->SetText("Checking... " + std::to_string(check_.Finished()) + " of " +
@@ -311,9 +312,15 @@ void LevelToolController::OnBoardClicked(const engine::PointerEvent& eventData) 
     if (!mainCamera || !boardView) return;
     const engine::Vec3 world = mainCamera->ScreenToWorldPoint(eventData.position);
     const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex, world);
+    const bool onSelected = [&] {
+        const TilePtr t = boardData.GetTileAt(currentLayerIndex, x, y);
+        return t && std::find(selection_.begin(), selection_.end(), t->ID) != selection_.end();
+    }();
     switch (currentToolMode) {
         case ToolMode::None:
-            if (eventData.button == 1) {
+            if (eventData.button == 0 && onSelected) {
+                dragFrom_ = std::pair{x, y};
+            } else if (eventData.button == 1) {
                 Log::Info("Right Mouse Button Clicked on: " + GetNode()->Name());
                 DeleteTileAt(x, y);
             } else {
@@ -1009,6 +1016,18 @@ bool LevelToolController::MoveSelection(int dx, int dy) {
     if (result.moved) selection_ = result.ids;
     RefreshSelectionMarks();
     return ShowMove(result);
+}
+
+void LevelToolController::FinishDrag() {
+    if (!engine::Engine::HasInstance() || !boardView || !mainCamera) return;
+    for (const engine::PointerEvent& e : engine::Engine::Instance().GetInput().PointerEvents()) {
+        if (e.phase != engine::PointerEvent::Phase::Up) continue;
+        const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(e.position));
+        const auto [fromX, fromY] = *dragFrom_;
+        dragFrom_.reset();
+        if (x != fromX || y != fromY) MoveSelection(x - fromX, y - fromY);
+        return;
+    }
 }
 
 bool LevelToolController::ChangeSelectedTiles() {

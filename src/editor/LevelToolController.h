@@ -160,9 +160,11 @@ public:
     // last moved; Return places there, Delete takes the tile there away.
     std::optional<std::pair<int, int>> CursorCell() const { return cursorCell_; }
     // The tiles selected (X over a tile), by ID: Shift+arrows move them as a block, V gives
-    // them the chosen kind and tile value.
+    // them the chosen kind and tile value. A left press on a selected tile drags them all;
+    // the release drops them, as one step.
     const std::vector<int>& Selection() const { return selection_; }
     void ToggleSelectionAt(int x, int y);
+    // Moves the selected tiles dx columns and dy rows (one step), or says why not.
     bool MoveSelection(int dx, int dy);
     bool ChangeSelectedTiles();
 
@@ -269,6 +271,9 @@ private:
     std::optional<std::pair<int, int>> keyCursor_;
     engine::Vec2 lastPointer_{-1, -1};
     std::vector<int> selection_;
+    // A press on a selected tile drags the selection: the cell it started on, until the release.
+    std::optional<std::pair<int, int>> dragFrom_;
+    void FinishDrag();
     engine::Node* selectionMarks_ = nullptr;
 };
 

@@ -368,6 +368,51 @@ TEST_F(EditorComfort, ASelectedBlockMovesWithShiftArrowsAndIsUndoneInOneStep) {
     EXPECT_EQ(ed().currentLayerIndex, 1);
 }
 
+TEST_F(EditorComfort, ASelectedBlockIsDraggedByAnyOfItsTilesAndDroppedAsOneStep) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {10, 0}});
+    ed().UiController->SelectLayer(0);
+    CursorTo(0, 0);
+    PressKey('x');
+    CursorTo(2, 0);
+    PressKey('x');
+    ASSERT_EQ(ed().Selection().size(), 2u);
+    auto screenOf = [&](int x, int y) {
+        const engine::Vec3 o = board().layers[0]->WorldPosition();
+        return ed().mainCamera->WorldToScreenPoint(
+            {o.x + board().cellWidth * (float(x) + 0.5f), o.y - board().cellHeight * (float(y) + 0.5f), 0});
+    };
+    auto drag = [&](std::pair<int, int> from, std::pair<int, int> to) {
+        game().InjectPointer(engine::PointerEvent::Phase::Down, screenOf(from.first, from.second));
+        game().Step();
+        game().InjectPointer(engine::PointerEvent::Phase::Move, screenOf(to.first, to.second));
+        game().Step();
+        game().InjectPointer(engine::PointerEvent::Phase::Up, screenOf(to.first, to.second));
+        game().Step();
+    };
+    struct Case {
+        std::pair<int, int> from, to;
+        std::vector<std::tuple<int, int, int>> cells;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        // By the second tile's lower right cell, three right and five down.
+        {{3, 1}, {6, 6}, {{0, 3, 5}, {0, 5, 5}, {0, 10, 0}}, 1},
+        {{3, 5}, {7, 0}, {{0, 3, 5}, {0, 5, 5}, {0, 10, 0}}, 0},  // onto the tile at column 10: refused
+        {{5, 6}, {5, 6}, {{0, 3, 5}, {0, 5, 5}, {0, 10, 0}}, 0},  // let go where it was pressed: nothing
+        {{3, 5}, {0, 10}, {{0, 0, 10}, {0, 2, 10}, {0, 10, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        const std::size_t undo = ed().UndoSteps();
+        drag(c.from, c.to);
+        EXPECT_EQ(Cells(), c.cells) << c.to.first << "," << c.to.second;
+        EXPECT_EQ(ed().UndoSteps(), undo + c.steps);
+        EXPECT_EQ(ed().boardData.TileCount(), 3u) << "a drag places nothing";
+    }
+    PressKey('z', engine::KeyModCtrl);
+    EXPECT_EQ(Cells(), cases[0].cells);
+}
+
 TEST_F(EditorComfort, ASelectedTileTakesTheChosenKindAndValueInPlace) {
     OpenEditor();
     Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}, {6, 0}});
