@@ -223,6 +223,12 @@ TEST_F(EditorLooks, TheLayersAboveAreNotDrawnUntilLShowsEveryLayerUntinted) {
         EXPECT_LE(top, l.aboveMax) << i;
         // The tiles stay where a click finds them, drawn or not.
         EXPECT_TRUE(board().GetTile(above.ID)->GetNode()->ActiveInHierarchy());
+        // Not drawn is not drawn faintly: the software renderer's slow path for a tint
+        // is not taken for the layers above.
+        EXPECT_EQ(board().LayerDrawn(4), l.all) << i;
+        auto* face = board().GetTile(above.ID)->FaceNode()->Get<engine::SpriteRenderer>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->Enabled(), l.all) << i;
         if (l.all) Keep("editor-all-layers.png");
     }
     // A tile placed on a layer above while it is not drawn is not drawn either.
