@@ -312,10 +312,9 @@ void LevelToolController::OnBoardClicked(const engine::PointerEvent& eventData) 
     if (!mainCamera || !boardView) return;
     const engine::Vec3 world = mainCamera->ScreenToWorldPoint(eventData.position);
     const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex, world);
-    const bool onSelected = [&] {
-        const TilePtr t = boardData.GetTileAt(currentLayerIndex, x, y);
-        return t && std::find(selection_.begin(), selection_.end(), t->ID) != selection_.end();
-    }();
+    const TilePtr pressed = boardData.GetTileAt(currentLayerIndex, x, y);
+    const bool onSelected =
+        pressed && std::find(selection_.begin(), selection_.end(), pressed->ID) != selection_.end();
     switch (currentToolMode) {
         case ToolMode::None:
             if (eventData.button == 0 && onSelected) {
