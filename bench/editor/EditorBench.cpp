@@ -1,5 +1,6 @@
 // The level editor on a headless engine with the shipped pictures: placing and deleting a
-// tile on a 200-tile level (the board, its view, the undo step and the tile counter), and
+// tile on a 200-tile level (the board, its view, the undo step and the tile counter), a
+// frame of the editor with 1,440 tiles in the software renderer (goal: under 16 ms), and
 // the check panel's 50 deals of a 144-tile Turtle solved (the game's own deals, four
 // workers as on a designer's machine), and of a 500-tile level, just under the solver's cap.
 
