@@ -535,6 +535,26 @@ TEST_F(EditorComfort, PlusAndMinusZoomTheBoardAboutTheCursorAndClicksStillFindTh
     EXPECT_EQ(ed().boardData.GetTileAt(0, 14, 8)->x, 14);
 }
 
+TEST_F(EditorComfort, ANewLevelKeepsNoTutorialMarkOfTheOldOne) {
+    OpenEditor();
+    Place(0, TileType::normal, {{0, 0}, {2, 0}});
+    ed().UiController->SelectLayer(0);
+    PressKey('p');
+    ClickCell(0, 0);
+    PressKey('p');
+    ASSERT_EQ(ed().listTileIdsHasTutPointer.size(), 1u);
+    TapButton("New level");
+    DiscardIfAsked();
+    EXPECT_TRUE(ed().boardData.Empty());
+    EXPECT_TRUE(ed().listTileIdsHasTutPointer.empty());
+    // A tile placed where the marked one stood is no tutorial tile.
+    ClickCell(0, 0);
+    ClickCell(2, 0);
+    const auto level = ed().generateLevelData();
+    ASSERT_TRUE(level.has_value()) << DialogueText();
+    EXPECT_TRUE(!level->tutorialTileIds || level->tutorialTileIds->empty());
+}
+
 TEST_F(EditorComfort, FShowsTheTilesAPlayerCouldTouchNow) {
     OpenEditor();
     // A row of three: the middle one is held on both sides; one on top of the left end.
