@@ -1,5 +1,6 @@
 // The level editor on a headless engine with the shipped pictures: placing and deleting a
-// tile on a 200-tile level (the board, its view, the undo step and the tile counter), and
+// tile on a 200-tile level (the board, its view, the undo step and the tile counter), a
+// frame of the editor with 1,440 tiles in the software renderer (goal: under 16 ms), and
 // the check panel's 50 deals of a 144-tile Turtle solved (the game's own deals, four
 // workers as on a designer's machine), and of a 500-tile level, just under the solver's cap.
 
@@ -12,6 +13,8 @@
 #include "editor/LevelCheck.h"
 #include "editor/LevelToolController.h"
 #include "editor/LevelToolScene.h"
+#include "editor/UIController.h"
+#include "editor/BoardView.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -20,12 +23,12 @@ namespace {
 using namespace Mahjong;
 using Gameplay::Data::TileType;
 
-std::unique_ptr<engine::Engine> MakeEngine() {
+std::unique_ptr<engine::Engine> MakeEngine(int width = 960, int height = 540) {
     engine::PlatformConfig pc;
     pc.headless = true;
     pc.softwareRenderer = true;
-    pc.windowWidth = 960;
-    pc.windowHeight = 540;
+    pc.windowWidth = width;
+    pc.windowHeight = height;
     pc.saveDir = std::filesystem::temp_directory_path() / "editor_bench_save";
     auto platform = engine::sdl::CreatePlatform(pc);
     if (!platform) return nullptr;
@@ -72,6 +75,44 @@ void BM_PlaceAndDeleteOn200Tiles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_PlaceAndDeleteOn200Tiles)->Unit(benchmark::kMicrosecond);
+
+// The biggest level the editor holds: ten layers of 144 tiles each, 1,440 in all, the
+// pointer moving over the board a cell a frame (the cursor and the position read-out follow
+// it), with the middle layer edited, in a desktop's 1920 by 1080 window. Arg 1: a full
+// frame, the edited layer changed every frame (every tile tinted anew).
+void BM_EditorFrameWith1440Tiles(benchmark::State& state) {
+    auto game = MakeEngine(1920, 1080);
+    if (!game) {
+        state.SkipWithError("no display");
+        return;
+    }
+    LevelEditor::LevelToolController* c = LevelEditor::BuildLevelToolScene();
+    game->StepFrames(2);
+    for (int layer = 0; layer < 10; ++layer) {
+        c->UiController->SelectLayer(layer);
+        for (int i = 0; i < 144; ++i) c->PlaceTileAt((i % 12) * 2, (i / 12) * 2);
+    }
+    if (c->boardData.TileCount() != 1440) {
+        state.SkipWithError("the level is not 1,440 tiles");
+        return;
+    }
+    c->UiController->SelectLayer(5);
+    game->StepFrames(3);
+    auto* layer = c->boardView->layers[5];
+    int frame = 0;
+    for (auto _ : state) {
+        const int cell = frame++ % 20;
+        const engine::Vec3 origin = layer->WorldPosition();
+        const engine::Vec3 world{origin.x + c->boardView->cellWidth * (float(cell) + 0.5f),
+                                 origin.y - c->boardView->cellHeight * 6.5f, 0};
+        game->InjectPointer(engine::PointerEvent::Phase::Move, c->mainCamera->WorldToScreenPoint(world));
+        if (state.range(0) == 1) c->UiController->SelectLayer(frame % 2 ? 5 : 4);
+        game->Step();
+    }
+    state.counters["tiles"] = static_cast<double>(c->boardData.TileCount());
+    state.SetLabel(game->GetPlatform().Renderer().Name());
+}
+BENCHMARK(BM_EditorFrameWith1440Tiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The Turtle of the solver's benchmark: 144 tiles on five layers.
 Gameplay::Data::LevelData Turtle() {

@@ -35,16 +35,44 @@ int BoardView::AddLayer() {
     return n;
 }
 
+namespace {
+// Whether the pictures of a subtree are drawn; its nodes stay active (and touchable).
+void SetDrawn(Node* node, bool drawn) {
+    for (auto& b : node->Behaviours())
+        if (b->IsDrawable()) b->SetEnabled(drawn);
+    for (std::size_t i = 0; i < node->ChildCount(); ++i) SetDrawn(node->Child(i), drawn);
+}
+}  // namespace
+
+bool BoardView::LayerDrawn(int layerIndex) const { return allLayers_ || layerIndex <= shownLayer_; }
+
+void BoardView::ShowAllLayers(bool all) {
+    allLayers_ = all;
+    if (shownLayer_ >= 0) ShowLayer(shownLayer_);
+}
+
 void BoardView::ShowLayer(int layerIndex) {
     if (layerIndex < 0 || layerIndex >= static_cast<int>(layers.size())) return;
-    // The tint of a layer container reaches every picture inside it.
+    shownLayer_ = layerIndex;
+    // The tint of a layer container reaches every picture inside it. The layers above are
+    // almost invisible: they are not drawn at all (a tinted picture costs the software
+    // renderer six to eight times a plain one), unless every layer is shown, untinted.
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
         Node* layer = layers[static_cast<std::size_t>(i)];
         layer->SetActive(true);
-        layer->SetColor(i < layerIndex ? colorDisable : i == layerIndex ? Color::White() : colorDisable2);
+        layer->SetColor(allLayers_        ? Color::White()
+                        : i < layerIndex  ? colorDisable
+                        : i == layerIndex ? Color::White()
+                                          : colorDisable2);
+        const bool drawn = LayerDrawn(i);
+        if (drawn == (undrawnLayers_.count(i) == 0)) continue;
+        SetDrawn(layer, drawn);
+        if (drawn)
+            undrawnLayers_.erase(i);
+        else
+            undrawnLayers_.insert(i);
     }
     GetNode()->SetWorldPosition({tileOffsetX * float(layerIndex), -tileOffsetY * float(layerIndex), 0});
-    shownLayer_ = layerIndex;
 }
 
 std::pair<int, int> BoardView::GetCellPositionOnLayer(int layerIndex, Vec3 worldPosition) const {
@@ -86,6 +114,7 @@ bool BoardView::AddTile(int ID, int layerIndex, int x, int y, int width, int hei
     tile->RefreshImage(value, type);
     if (wrappedType == WrappedType::Wrapped || wrappedType == WrappedType::DoubleWrapped)
         tile->ShowWrapped(wrappedType == WrappedType::DoubleWrapped);
+    if (shownLayer_ >= 0 && !LayerDrawn(layerIndex)) SetDrawn(node, false);
     tiles[ID] = tile;
     templateOf_[ID] = TemplateIndex(type);
     return true;

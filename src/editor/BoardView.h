@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
     // stays in place; nothing for a layer that does not exist.
     void ShowLayer(int layerIndex);
     int ShownLayer() const { return shownLayer_; }
+    // Every layer drawn at once, none tinted (false: the layers below grey, those above
+    // not drawn); the layer being edited stays in place.
+    void ShowAllLayers(bool all);
+    bool AllLayersShown() const { return allLayers_; }
+    // Whether the pictures of a layer are drawn now.
+    bool LayerDrawn(int layerIndex) const;
     // The cell (x, y) under a world point on that layer, truncated toward zero, or
     // (-1, -1) for a layer that does not exist.
     std::pair<int, int> GetCellPositionOnLayer(int layerIndex, engine::Vec3 worldPosition) const;
@@ -78,6 +85,9 @@ public:
 private:
     std::map<int, int> templateOf_;
     int shownLayer_ = -1;
+    bool allLayers_ = false;
+    // The layers whose pictures are switched off.
+    std::set<int> undrawnLayers_;
 };
 
 }  // namespace Mahjong::LevelEditor

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/LevelData.h"
 #include "utils/FileIO.h"
@@ -49,6 +50,20 @@ public:
                               ConfirmReplace confirmReplace = nullptr);
     // Asks for a file and reads it.
     static void LoadLevelFile(std::function<void(LoadResult)> done);
+
+    // A level file of a folder as the chooser lists it.
+    struct FileEntry {
+        std::filesystem::path path;
+        std::string name;
+        std::uintmax_t bytes = 0;
+        // Last changed, as a local date and time "2027-01-03 09:15".
+        std::string modified;
+    };
+    // The level files (".json" and ".txt", regular files only) of a folder, by name with
+    // numbers in their order ("level2" before "level10"); none when there is no such folder.
+    static std::vector<FileEntry> ListLevelFiles(const std::filesystem::path& folder);
+    // "812 B", "3.4 KB", "1.2 MB".
+    static std::string SizeText(std::uintmax_t bytes);
 
     // The two halves without a dialogue.
     static bool WriteLevelFile(const std::filesystem::path& path, const Gameplay::Data::LevelData& data,

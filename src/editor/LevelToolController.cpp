@@ -1,16 +1,17 @@
 #include "editor/LevelToolController.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
+#include <map>
+#include <tuple>
 
-#include "board/LevelValidation.h"
 #include "editor/BoardView.h"
+#include "editor/LevelChooser.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/SimpleDialogue.h"
 #include "editor/UIController.h"
 #include "engine/Engine.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/GamePlay.h"
 #include "rules/Solver.h"
 #include "screens/SceneFlow.h"
@@ -36,57 +37,8 @@ const char* ToolModeName(ToolMode mode) {
     return "None";
 }
 
-std::optional<int> ParseInteger(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-    if (b == e) return std::nullopt;
-    if (text[b] == '+') ++b;
-    int value = 0;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last) return std::nullopt;
-    return value;
-}
-
 namespace {
 constexpr std::string_view KIND_KEYS = "nsbdkghaotir";  // by kind - 1
-// The most item tiles a field may ask for: every cell of every layer a tile.
-constexpr int MAX_ITEM_AMOUNT = LevelToolController::MAX_LAYERS * Gameplay::Data::BoardData::BOARD_WIDTH *
-                                Gameplay::Data::BoardData::BOARD_HEIGHT / 4;
-// How many problems a message lists before it says how many more there are.
-constexpr std::size_t LISTED_PROBLEMS = 3;
-
-std::string ListProblems(const std::vector<std::string>& problems) {
-    std::string text;
-    for (std::size_t i = 0; i < problems.size() && i < LISTED_PROBLEMS; ++i) text += (i ? "\n" : "") + problems[i];
-    if (problems.size() > LISTED_PROBLEMS)
-        text += "\n(and " + std::to_string(problems.size() - LISTED_PROBLEMS) + " more)";
-    return text;
-}
-
-// Adds every record the board can hold, in order, and passes over the others: what was
-// left out, one line a record.
-std::vector<std::string> PlaceRecords(Gameplay::Data::BoardData& board,
-                                      const std::vector<Gameplay::Data::RawTileRecord>& records) {
-    std::vector<std::string> dropped;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto& record = records[i];
-        const std::string where = "record " + std::to_string(i) + " " + Gameplay::Data::TileRecordText(record);
-        if (record.size() < Gameplay::Data::RAW_RECORD_MIN_SIZE) {
-            dropped.push_back(where + " has fewer than 5 elements");
-            continue;
-        }
-        if (const auto problem = Gameplay::Data::CheckTileRecord(record)) {
-            dropped.push_back(where + " " + *problem);
-            continue;
-        }
-        if (!board.AddTile(record)) dropped.push_back(where + " overlaps a tile before it");
-    }
-    return dropped;
-}
-
 // "2 of 5 tile records"
 std::string Records(std::size_t n, std::size_t of) {
     return std::to_string(n) + " of " + std::to_string(of) + " tile records";
@@ -108,25 +60,34 @@ LevelToolController* FindLevelToolController() {
 }
 
 const char* LevelToolController::HelpText() {
-    return "Left click: place   Right click: delete   N S B D K G H A O T I R: tile kinds   W E P: wrap, double "
-           "wrap, pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   "
-           "Ctrl+S save   Ctrl+O load   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   "
-           "Ctrl+M: mirror   F: free tiles   Tab: next field";
+    return "Left click: place   Right click: delete   N S B D K G H A O T I R: kinds   W E P: wrap, double wrap, "
+           "pointer   0-9 / Up Down: layer   C: copy or paste   Ctrl+Z / Ctrl+Shift+Z: undo / redo   Ctrl+S save   "
+           "Ctrl+O load   Ctrl+L levels   Ctrl+K check   Ctrl+P play test   Ctrl+arrows: shift the board   Ctrl+M: "
+           "mirror   F: free tiles   Tab: next field   Alt+arrows: cursor   Return / Delete: place / delete there   "
+           "X: select   Shift+arrows: move it   V: change it   Q: counts   L: every layer   + - Ctrl+wheel: zoom";
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
 
 void LevelToolController::Start() {
+    doc_.SetListener(this);
+    if (mainCamera) {
+        baseCameraSize_ = mainCamera->OrthographicSize();
+        baseCameraPosition_ = mainCamera->GetNode()->LocalPosition();
+    }
     for (int i = 0; i < MAX_LAYERS; ++i) AddLayerStep();
+    PullFields();
     // The start itself is no edit: undo never goes back past it.
-    ++editDepth_;
-    DisplayData(levelData ? &*levelData : nullptr);
-    --editDepth_;
-    committed_ = Capture();
+    if (levelData) {
+        doc_.Load(*levelData);
+        ResetCheck();
+    }
+    doc_.StartHistoryHere();
+    doc_.SetUnsaved(false);
     if (levelData) {
         levelName = levelData->name;
         levelPath_ = levelDataPath;
-        unsaved_ = levelDataUnsaved;
+        doc_.SetUnsaved(levelDataUnsaved);
     }
     if (UiController) UiController->SelectLayer(0);
     RefreshKindMarks();
@@ -142,7 +103,7 @@ void LevelToolController::Start() {
         const auto dropped = PlaceRecords(probe, *levelData->rawDataTileList);
         if (!dropped.empty()) {
             levelPath_.clear();
-            unsaved_ = true;
+            doc_.SetUnsaved(true);
             if (messageBox) {
                 messageBox->Show("Damaged file", levelName + ": " +
                                                      Records(dropped.size(), levelData->rawDataTileList->size()) +
@@ -153,6 +114,7 @@ void LevelToolController::Start() {
 }
 
 void LevelToolController::OnDestroy() {
+    doc_.SetListener(nullptr);
     check_.Cancel();
     if (engine::Engine::HasInstance()) engine::Engine::Instance().ClearQuitHandler(this);
 }
@@ -173,12 +135,14 @@ void LevelToolController::Update(float) {
             HandleKey(key);
         }
     }
+    if (dragFrom_) FinishDrag();
     if (checkSerial_ != 0 && !check_.Running()) CheckFinished();
     if (check_.Running() && checkText) {
         checkText->SetText("Checking... " + std::to_string(check_.Finished()) + " of " +
                            std::to_string(check_.Total()) + " deals");
     }
     RefreshCursor();
+    fieldWasFocused_ = AnyFieldFocused();
     // A selected text shows as a highlighted field.
     for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue}) {
         if (!f) continue;
@@ -191,61 +155,33 @@ void LevelToolController::Update(float) {
 
 template <typename F>
 void LevelToolController::Edit(F&& change) {
-    if (editDepth_ > 0) {
+    doc_.Edit([&] {
+        // What was typed before belongs to the state this step goes back to, unless it is
+        // recorded by a step of its own first.
+        PullFields();
         change();
-        return;
-    }
-    ++editDepth_;
-    change();
-    --editDepth_;
-    Commit();
+        PullFields();
+    });
 }
 
-void LevelToolController::Commit() {
-    // The step goes back to the state after the last edit, so what was typed into a field
-    // before its edit ended is undone with it.
-    EditorState now = Capture();
-    if (now == committed_) return;
-    undo_.push_back(std::move(committed_));
-    if (undo_.size() > UNDO_STEPS) undo_.pop_front();
-    redo_.clear();
-    committed_ = std::move(now);
-    ++editSerial_;
-    unsaved_ = true;
-    RefreshStatus();
-    RefreshFreeMarks();
+void LevelToolController::PullFields() {
+    LevelSettings& s = doc_.Settings();
+    auto text = [](const engine::ui::InputField* f, std::string& to) {
+        if (f) to = f->GetText();
+    };
+    text(TimeConditionInSeconds, s.time);
+    text(TimeTileAmount, s.timeTile);
+    text(BombTileAmount, s.bomb);
+    text(HintTileAmount, s.hint);
+    text(ComboTileAmount, s.combo);
+    if (TimeTileAmount) s.timeTileEnabled = TimeTileAmount->interactable;
+    if (IsHardLevelToggle) s.hardLevel = IsHardLevelToggle->IsOn();
 }
 
-EditorState LevelToolController::Capture() const {
-    EditorState s;
-    s.tiles.reserve(boardData.TileCount());
-    for (const auto& t : boardData.tilesList()) {
-        s.tiles.push_back({t->layerIndex, t->x, t->y, static_cast<int>(t->type), t->value,
-                           static_cast<int>(t->wrappedType)});
-    }
-    auto text = [](const engine::ui::InputField* f) { return f ? f->GetText() : std::string(); };
-    s.time = text(TimeConditionInSeconds);
-    s.timeTile = text(TimeTileAmount);
-    s.bomb = text(BombTileAmount);
-    s.hint = text(HintTileAmount);
-    s.combo = text(ComboTileAmount);
-    s.timeTileEnabled = TimeTileAmount ? TimeTileAmount->interactable : true;
-    s.hardLevel = IsHardLevelToggle && IsHardLevelToggle->IsOn();
-    s.tutorialTiles = listTileIdsHasTutPointer;
-    return s;
-}
-
-void LevelToolController::Restore(const EditorState& s) {
-    boardData.Clear();
-    if (boardView) boardView->Clear();
-    for (const auto& t : s.tiles) {
-        TilePtr tile = boardData.AddTile(t.layer, t.x, t.y, static_cast<TileType>(t.type), t.value);
-        if (!tile) continue;
-        tile->wrappedType = static_cast<WrappedType>(t.wrap);
-        if (boardView) boardView->AddTile(*tile);
-    }
+void LevelToolController::PushFields() {
+    const LevelSettings& s = doc_.Settings();
     auto set = [](engine::ui::InputField* f, const std::string& v) {
-        if (f) f->SetText(v);
+        if (f && f->GetText() != v) f->SetText(v);
     };
     set(TimeConditionInSeconds, s.time);
     set(TimeTileAmount, s.timeTile);
@@ -254,31 +190,77 @@ void LevelToolController::Restore(const EditorState& s) {
     set(ComboTileAmount, s.combo);
     if (TimeTileAmount) TimeTileAmount->interactable = s.timeTileEnabled;
     if (IsHardLevelToggle) IsHardLevelToggle->SetIsOn(s.hardLevel, false);
-    listTileIdsHasTutPointer = s.tutorialTiles;
+}
+
+EditorState LevelToolController::Capture() const {
+    EditorState s = doc_.Capture();
+    // A field being typed in holds the text the next step records.
+    auto text = [](const engine::ui::InputField* f, std::string& to) {
+        if (f) to = f->GetText();
+    };
+    text(TimeConditionInSeconds, s.time);
+    text(TimeTileAmount, s.timeTile);
+    text(BombTileAmount, s.bomb);
+    text(HintTileAmount, s.hint);
+    text(ComboTileAmount, s.combo);
+    if (TimeTileAmount) s.timeTileEnabled = TimeTileAmount->interactable;
+    if (IsHardLevelToggle) s.hardLevel = IsHardLevelToggle->IsOn();
+    return s;
+}
+
+void LevelToolController::TileAdded(const TileData& tile) {
+    if (boardView) boardView->AddTile(tile);
+}
+
+void LevelToolController::TileRemoved(int id) {
+    if (boardView) boardView->RemoveTile(id);
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
+}
+
+void LevelToolController::TileChanged(const TileData& tile) {
+    if (!boardView) return;
+    auto* view = boardView->GetTile(tile.ID);
+    if (!view) return;
+    boardView->RefreshTiles({boardData.GetTile(tile.ID)});
+    if (tile.wrappedType == WrappedType::None)
+        view->HideWrapped();
+    else
+        view->ShowWrapped(tile.wrappedType == WrappedType::DoubleWrapped);
+    const auto& marks = listTileIdsHasTutPointer;
+    if (std::find(marks.begin(), marks.end(), tile.ID) != marks.end())
+        view->ShowTutPointer();
+    else
+        view->HideTutPointer();
+}
+
+void LevelToolController::Reloaded() {
     if (boardView) {
+        boardView->Clear();
+        boardView->AddTiles(boardData.tilesList());
         for (int id : listTileIdsHasTutPointer)
             if (auto* v = boardView->GetTile(id)) v->ShowTutPointer();
     }
+    PushFields();
     showCurrentTile();
+    // The tiles may stand elsewhere now: what was selected is let go.
+    selection_.clear();
 }
 
-bool LevelToolController::Undo() { return StepHistory(undo_, redo_); }
-
-bool LevelToolController::Redo() { return StepHistory(redo_, undo_); }
-
-// Undo and redo alike: the level as it is goes onto the other list, and the level taken
-// from this one is shown.
-bool LevelToolController::StepHistory(std::deque<EditorState>& from, std::deque<EditorState>& to) {
-    if (from.empty()) return false;
-    to.push_back(Capture());
-    Restore(from.back());
-    from.pop_back();
-    committed_ = Capture();
-    ++editSerial_;
-    unsaved_ = true;
+void LevelToolController::HistoryChanged() {
     RefreshStatus();
     RefreshFreeMarks();
-    return true;
+    RefreshSelectionMarks();
+    RefreshCounts();
+}
+
+bool LevelToolController::Undo() {
+    PullFields();
+    return doc_.Undo();
+}
+
+bool LevelToolController::Redo() {
+    PullFields();
+    return doc_.Redo();
 }
 
 // ---- layers -----------------------------------------------------------------------------
@@ -330,9 +312,14 @@ void LevelToolController::OnBoardClicked(const engine::PointerEvent& eventData) 
     if (!mainCamera || !boardView) return;
     const engine::Vec3 world = mainCamera->ScreenToWorldPoint(eventData.position);
     const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex, world);
+    const TilePtr pressed = boardData.GetTileAt(currentLayerIndex, x, y);
+    const bool onSelected =
+        pressed && std::find(selection_.begin(), selection_.end(), pressed->ID) != selection_.end();
     switch (currentToolMode) {
         case ToolMode::None:
-            if (eventData.button == 1) {
+            if (eventData.button == 0 && onSelected) {
+                dragFrom_ = std::pair{x, y};
+            } else if (eventData.button == 1) {
                 Log::Info("Right Mouse Button Clicked on: " + GetNode()->Name());
                 DeleteTileAt(x, y);
             } else {
@@ -348,110 +335,48 @@ void LevelToolController::OnBoardClicked(const engine::PointerEvent& eventData) 
 
 void LevelToolController::PlaceTileAt(int x, int y) {
     if (currentLayerIndex < 0) return;
-    // Only on the grid: a tile hanging over its edge could never be laid out in play.
     const auto size = Gameplay::Data::TileSizeOf(currentTileType);
     if (x < 0 || y < 0 || x + size.width > Gameplay::Data::BoardData::BOARD_WIDTH ||
         y + size.height > Gameplay::Data::BoardData::BOARD_HEIGHT)
         return;
     const int value = NormalizeField(TileValue, 0, Gameplay::Data::BoardData::MAX_FACE_VALUE, 0);
-    Edit([&] {
-        TilePtr tile = boardData.AddTile(currentLayerIndex, x, y, currentTileType, value);
-        if (tile && boardView) boardView->AddTile(*tile);
-    });
+    Edit([&] { doc_.Place(currentLayerIndex, x, y, currentTileType, value); });
     showCurrentTile();
 }
 
 void LevelToolController::DeleteTileAt(int x, int y) {
     if (currentLayerIndex < 0) return;
-    Edit([&] {
-        TilePtr removed = boardData.RemoveTile(currentLayerIndex, x, y);
-        if (!removed) return;
-        if (boardView) boardView->RemoveTile(removed->ID);
-        auto& list = listTileIdsHasTutPointer;
-        list.erase(std::remove(list.begin(), list.end(), removed->ID), list.end());
-    });
+    Edit([&] { doc_.Remove(currentLayerIndex, x, y); });
     showCurrentTile();
 }
 
 void LevelToolController::ToggleWrapAt(int x, int y, bool doubleWrap) {
-    TilePtr tile = boardData.GetTileAt(currentLayerIndex, x, y);
-    if (!tile) return;
-    Edit([&] {
-        auto* view = boardView ? boardView->GetTile(tile->ID) : nullptr;
-        if (tile->wrappedType != WrappedType::None) {
-            tile->wrappedType = WrappedType::None;
-            if (view) view->HideWrapped();
-        } else {
-            tile->wrappedType = doubleWrap ? WrappedType::DoubleWrapped : WrappedType::Wrapped;
-            if (view) view->ShowWrapped(doubleWrap);
-        }
-    });
+    if (!boardData.GetTileAt(currentLayerIndex, x, y)) return;
+    Edit([&] { doc_.ToggleWrap(currentLayerIndex, x, y, doubleWrap); });
 }
 
 void LevelToolController::ToggleTutPointerAt(int x, int y) {
-    TilePtr tile = boardData.GetTileAt(currentLayerIndex, x, y);
-    if (!tile) return;
-    Edit([&] {
-        auto& list = listTileIdsHasTutPointer;
-        auto* view = boardView ? boardView->GetTile(tile->ID) : nullptr;
-        auto it = std::find(list.begin(), list.end(), tile->ID);
-        if (it != list.end()) {
-            list.erase(it);
-            if (view) view->HideTutPointer();
-        } else {
-            list.push_back(tile->ID);
-            if (view) view->ShowTutPointer();
-        }
-    });
+    if (!boardData.GetTileAt(currentLayerIndex, x, y)) return;
+    Edit([&] { doc_.ToggleTutorialMark(currentLayerIndex, x, y); });
 }
 
 // ---- the whole board --------------------------------------------------------------------
 
-template <typename F>
-bool LevelToolController::MoveTiles(F&& place, const char* what) {
-    EditorState moved = Capture();
-    if (moved.tiles.empty()) return false;
-    std::vector<int> oldIds;
-    oldIds.reserve(moved.tiles.size());
-    for (const auto& t : boardData.tilesList()) oldIds.push_back(t->ID);
-    for (auto& t : moved.tiles) {
-        const auto size = Gameplay::Data::TileSizeOf(static_cast<TileType>(t.type));
-        const auto [x, y] = place(t.x, t.y, size.width);
-        if (x < 0 || y < 0 || x + size.width > Gameplay::Data::BoardData::BOARD_WIDTH ||
-            y + size.height > Gameplay::Data::BoardData::BOARD_HEIGHT) {
-            if (statusText) statusText->SetText(std::string("Cannot ") + what + ": a tile would leave the grid");
-            return false;
-        }
-        t.x = x;
-        t.y = y;
-    }
-    // A tile's ID is its cell: the tutorial marks follow their tiles to their new cells.
-    const std::vector<int> marked = listTileIdsHasTutPointer;
-    moved.tutorialTiles.clear();
-    Edit([&] {
-        Restore(moved);
-        const auto& tiles = boardData.tilesList();
-        for (int id : marked) {
-            const auto at = std::find(oldIds.begin(), oldIds.end(), id);
-            if (at == oldIds.end()) continue;
-            const auto index = static_cast<std::size_t>(at - oldIds.begin());
-            if (index >= tiles.size()) continue;
-            listTileIdsHasTutPointer.push_back(tiles[index]->ID);
-            if (boardView)
-                if (auto* v = boardView->GetTile(tiles[index]->ID)) v->ShowTutPointer();
-        }
-    });
-    return true;
+bool LevelToolController::ShowMove(const LevelDocument::MoveResult& result) {
+    if (!result.refusal.empty() && statusText) statusText->SetText(result.refusal);
+    return result.moved;
 }
 
 bool LevelToolController::ShiftBoard(int dx, int dy) {
-    return MoveTiles([dx, dy](int x, int y, int) { return std::pair{x + dx, y + dy}; }, "shift the board");
+    LevelDocument::MoveResult result;
+    Edit([&] { result = doc_.Shift(dx, dy); });
+    return ShowMove(result);
 }
 
 bool LevelToolController::MirrorBoard() {
-    return MoveTiles(
-        [](int x, int y, int width) { return std::pair{Gameplay::Data::BoardData::BOARD_WIDTH - x - width, y}; },
-        "mirror the board");
+    LevelDocument::MoveResult result;
+    Edit([&] { result = doc_.Mirror(); });
+    return ShowMove(result);
 }
 
 void LevelToolController::ShowFreeTiles(bool show) {
@@ -524,14 +449,7 @@ void LevelToolController::OnCopyLayerButtonClick() {
         if (messageBox) messageBox->Show(ERROR_TITLE, "Current Layer is not empty");
         return;
     }
-    Edit([&] {
-        for (const TileData& t : *copiedTiles) {
-            if (t.type == TileType::luggage) continue;
-            const TileType type = Gameplay::Data::IsItemTileType(t.type) ? TileType::normal : t.type;
-            TilePtr tile = boardData.AddTile(currentLayerIndex, t.x, t.y, type, t.value);
-            if (tile && boardView) boardView->AddTile(*tile);
-        }
-    });
+    Edit([&] { doc_.PasteLayer(currentLayerIndex, *copiedTiles); });
     copiedTiles.reset();
     if (CopyLayerStatusText) CopyLayerStatusText->SetText("");
     if (CopyLayerButtonText) CopyLayerButtonText->SetText("Copy Layer");
@@ -547,21 +465,12 @@ int LevelToolController::FieldInt(const engine::ui::InputField* field) const {
 void LevelToolController::showCurrentTile() {
     const int items = FieldInt(TimeTileAmount) + FieldInt(BombTileAmount) + FieldInt(HintTileAmount) +
                       FieldInt(ComboTileAmount);
-    int normal = 0, gold = 0;
-    for (const auto& [type, count] : boardData.getTotalTileByType()) {
-        if (type == TileType::normal) normal = count;
-        if (type == TileType::gold) gold = count;
-    }
+    const int normal = doc_.CountOf(TileType::normal), gold = doc_.CountOf(TileType::gold);
     std::string text = "NormalTile: " + std::to_string(normal) + "\nItemTile: " + std::to_string(items) + "\n";
     if (gold > 0) text += "GoldTile: " + std::to_string(gold);
     if (currentTileCountText) currentTileCountText->SetText(text);
     // Tiles go in pairs: an odd count is told before Save is pressed.
-    if (saveWarningText) {
-        std::string warning;
-        if (normal % 2 != 0) warning = "Save refused: an odd number of normal tiles (" + std::to_string(normal) + ")";
-        else if (gold % 2 != 0) warning = "Save refused: an odd number of golden tiles (" + std::to_string(gold) + ")";
-        saveWarningText->SetText(warning);
-    }
+    if (saveWarningText) saveWarningText->SetText(doc_.PairWarning());
 }
 
 void LevelToolController::OnTimeConditionEndEdit(const std::string& value) {
@@ -577,7 +486,8 @@ void LevelToolController::OnTimeConditionEndEdit(const std::string& value) {
                 TimeTileAmount->interactable = false;
                 TimeTileAmount->SetText("0");
             }
-            ClearTimeTiles();
+            PullFields();
+            doc_.ClearTimeTiles();
         }
     });
     showCurrentTile();
@@ -587,17 +497,10 @@ void LevelToolController::OnItemTilesEndEdit() {
     Edit([&] {
         // Only amounts a level can have: whole numbers from 0 (blank or anything else: 0).
         for (auto* f : {TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount})
-            NormalizeField(f, 0, MAX_ITEM_AMOUNT, 0);
-        boardData.clearItemTileAndWrapped();
-        boardData.SetItemTile(TileType::time, FieldInt(TimeTileAmount));
-        boardData.SetItemTile(TileType::bomb, FieldInt(BombTileAmount));
-        boardData.SetItemTile(TileType::hint, FieldInt(HintTileAmount));
-        boardData.SetItemTile(TileType::star, FieldInt(ComboTileAmount));
-        if (boardView) {
-            boardView->RefreshTiles(boardData.tilesList());
-            // The wraps are gone from the level: the view shows it at once.
-            for (auto& [id, view] : boardView->tiles) view->HideWrapped();
-        }
+            NormalizeField(f, 0, LevelDocument::MAX_ITEM_AMOUNT, 0);
+        PullFields();
+        doc_.SetItemTiles(FieldInt(TimeTileAmount), FieldInt(BombTileAmount), FieldInt(HintTileAmount),
+                          FieldInt(ComboTileAmount));
     });
     showCurrentTile();
 }
@@ -613,22 +516,16 @@ void LevelToolController::OnTileValueEndEdit() {
     NormalizeField(TileValue, 0, Gameplay::Data::BoardData::MAX_FACE_VALUE, 0);
 }
 
-void LevelToolController::ClearTimeTiles() {
-    for (const auto& t : boardData.tilesList()) {
-        if (t->type != TileType::time) continue;
-        t->type = TileType::normal;
-        if (boardView) boardView->RefreshTiles({t});
-    }
-}
-
 void LevelToolController::OnHardLevelToggle(bool) {
-    if (editDepth_ == 0) Commit();
+    if (doc_.Editing()) return;
+    PullFields();
+    doc_.Commit();
 }
 
 // ---- whole levels -----------------------------------------------------------------------
 
 void LevelToolController::ConfirmDiscard(const std::string& what, std::function<void()> then) {
-    if (!unsaved_ || !messageBox) {
+    if (!doc_.Unsaved() || !messageBox) {
         if (then) then();
         return;
     }
@@ -639,7 +536,7 @@ void LevelToolController::ConfirmDiscard(const std::string& what, std::function<
 }
 
 bool LevelToolController::OnQuitRequested() {
-    if (!unsaved_) return true;
+    if (!doc_.Unsaved()) return true;
     ConfirmDiscard("Closing the editor", [] {
         if (engine::Engine::HasInstance()) engine::Engine::Instance().Quit();
     });
@@ -663,85 +560,33 @@ void LevelToolController::OnNewLevelClick() {
 
 void LevelToolController::NewLevel() {
     Edit([&] {
-        boardData.Clear();
-        if (boardView) boardView->Clear();
         for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount})
             if (f) f->SetText("0");
+        PullFields();
+        doc_.ClearBoard();
     });
     if (UiController) UiController->SelectLayer(0);
     showCurrentTile();
     // An empty level has nothing to lose, and no file yet: saving it over one asks.
     levelPath_.clear();
-    unsaved_ = false;
+    doc_.SetUnsaved(false);
     ResetCheck();
     RefreshStatus();
 }
 
 void LevelToolController::DisplayData(const LevelData* data) {
     if (!data) return;
-    Edit([&] {
-        if (TimeConditionInSeconds) TimeConditionInSeconds->SetText(std::to_string(data->timeCondition));
-        boardData.Clear();
-        if (boardView) boardView->Clear();
-        if (data->rawDataTileList) PlaceRecords(boardData, *data->rawDataTileList);
-        int bomb = 0, time = 0, hint = 0, star = 0;
-        for (const auto& t : boardData.tilesList()) {
-            bomb += t->type == TileType::bomb;
-            time += t->type == TileType::time;
-            hint += t->type == TileType::hint;
-            star += t->type == TileType::star;
-        }
-        if (BombTileAmount) BombTileAmount->SetText(std::to_string(bomb));
-        if (TimeTileAmount) TimeTileAmount->SetText(std::to_string(time));
-        if (HintTileAmount) HintTileAmount->SetText(std::to_string(hint));
-        if (ComboTileAmount) ComboTileAmount->SetText(std::to_string(star));
-        if (TimeTileAmount) TimeTileAmount->interactable = data->timeCondition > 0 || time > 0;
-        if (IsHardLevelToggle) IsHardLevelToggle->SetIsOn(data->isHardLevel, false);
-        if (boardView) boardView->AddTiles(boardData.tilesList());
-    });
+    Edit([&] { doc_.Load(*data); });
     showCurrentTile();
     // The figures of the check spoke of the level that was on screen before.
     ResetCheck();
 }
 
 std::optional<LevelData> LevelToolController::generateLevelData() {
-    LevelData level;
-    const int timeLimit = FieldInt(TimeConditionInSeconds);
-    const int items = FieldInt(TimeTileAmount) + FieldInt(BombTileAmount) + FieldInt(HintTileAmount) +
-                      FieldInt(ComboTileAmount);
-    int normal = 0, gold = 0;
-    for (const auto& [type, count] : boardData.getTotalTileByType()) {
-        if (type == TileType::normal) normal = count;
-        if (type == TileType::gold) gold = count;
-    }
-    level.tutorialTileIds = listTileIdsHasTutPointer;
-    if (normal < items) {
-        ShowError("Total Item tiles must be less than total normal tiles");
-        return std::nullopt;
-    }
-    if (normal % 2 != 0) {
-        ShowError("Total NORMAL tiles amount must be even");
-        return std::nullopt;
-    }
-    if (gold % 2 != 0) {
-        ShowError("Total GOLD tiles amount must be even");
-        return std::nullopt;
-    }
-    int timeTiles = FieldInt(TimeTileAmount);
-    for (const auto& t : boardData.tilesList()) timeTiles += t->type == TileType::time;
-    if (timeTiles > 0 && timeLimit <= 0) {
-        ShowError("Time tiles need a time limit");
-        return std::nullopt;
-    }
-    level.isHardLevel = IsHardLevelToggle && IsHardLevelToggle->IsOn();
-    level.rawDataTileList = boardData.ToRawData();
-    level.timeCondition = timeLimit;
-    level.CalculateGameConditions();
-    // The rule every level file is held to: what the game cannot read is never written.
-    if (const auto problems = Gameplay::Data::ValidateLevel(level); !problems.empty()) {
-        ShowError(ListProblems(problems));
-        return std::nullopt;
-    }
+    PullFields();
+    std::string problem;
+    auto level = doc_.Build(problem);
+    if (!level) ShowError(problem);
     return level;
 }
 
@@ -780,7 +625,7 @@ void LevelToolController::OnSaveClick() {
 }
 
 void LevelToolController::SaveLevel(LevelData level) {
-    const std::uint64_t serial = editSerial_;
+    const std::uint64_t serial = doc_.EditSerial();
     auto ref = GetNode()->Ref();
     // Another file of that name is replaced only when the designer says so; the level's own
     // file (loaded from or saved to) is saved over without a word.
@@ -804,7 +649,7 @@ void LevelToolController::SaveLevel(LevelData level) {
                 Log::Info("Save Ok =>> " + path);
                 levelPath_ = path;
                 levelName = std::filesystem::path(path).filename().string();
-                if (editSerial_ == serial) unsaved_ = false;
+                if (doc_.EditSerial() == serial) doc_.SetUnsaved(false);
                 RefreshStatus();
                 if (statusText) statusText->SetText("Saved " + levelName);
             } else if (!error.empty() && messageBox) {
@@ -818,32 +663,45 @@ void LevelToolController::OnLoadLevelClick() {
     ConfirmDiscard("Loading a level", [ref = GetNode()->Ref(), this] {
         if (!ref) return;
         LevelFileUtils::LoadLevelFile([ref, this](LevelFileUtils::LoadResult result) {
-            if (!ref) return;
-            if (!result.level) {
-                // A file no level can be read from leaves the board as it was.
-                if (!result.error.empty() && messageBox) messageBox->Show(ERROR_TITLE, result.error);
-                return;
-            }
-            // Records no board can hold would be left out: the designer hears which before
-            // the board changes, and opens the rest only when they say so.
-            Gameplay::Data::BoardData probe;
-            const auto dropped =
-                result.level->rawDataTileList ? PlaceRecords(probe, *result.level->rawDataTileList)
-                                              : std::vector<std::string>{};
-            if (dropped.empty() || !messageBox) {
-                ShowLoaded(*result.level, result.path, !dropped.empty());
-                return;
-            }
-            auto level = std::move(*result.level);
-            const std::size_t total = level.rawDataTileList->size();
-            messageBox->ShowQuestion("Damaged file",
-                                     level.name + ": " + Records(dropped.size(), total) + " cannot be placed:\n" +
-                                         ListProblems(dropped) + "\nOpen it without them?",
-                                     "Open anyway", [ref, this, level, path = result.path] {
-                                         if (ref) ShowLoaded(level, path, true);
-                                     });
+            if (ref) OpenLoadResult(std::move(result));
         });
     });
+}
+
+void LevelToolController::OnLevelListClick() {
+    if (!levelChooser) return;
+    ConfirmDiscard("Loading a level", [ref = GetNode()->Ref(), this] {
+        if (!ref) return;
+        levelChooser->Show({{"My levels", LevelFileUtils::saveFolder}, {"Shipped levels", LevelFileUtils::loadFolder}},
+                           [ref, this](const std::filesystem::path& file) {
+                               if (ref) OpenLoadResult(LevelFileUtils::ReadLevelFile(file));
+                           });
+    });
+}
+
+void LevelToolController::OpenLoadResult(LevelFileUtils::LoadResult result) {
+    if (!result.level) {
+        // A file no level can be read from leaves the board as it was.
+        if (!result.error.empty() && messageBox) messageBox->Show(ERROR_TITLE, result.error);
+        return;
+    }
+    // Records no board can hold would be left out: the designer hears which before the
+    // board changes, and opens the rest only when they say so.
+    Gameplay::Data::BoardData probe;
+    const auto dropped = result.level->rawDataTileList ? PlaceRecords(probe, *result.level->rawDataTileList)
+                                                       : std::vector<std::string>{};
+    if (dropped.empty() || !messageBox) {
+        ShowLoaded(*result.level, result.path, !dropped.empty());
+        return;
+    }
+    auto level = std::move(*result.level);
+    const std::size_t total = level.rawDataTileList->size();
+    messageBox->ShowQuestion("Damaged file",
+                             level.name + ": " + Records(dropped.size(), total) + " cannot be placed:\n" +
+                                 ListProblems(dropped) + "\nOpen it without them?",
+                             "Open anyway", [ref = GetNode()->Ref(), this, level, path = result.path] {
+                                 if (ref) ShowLoaded(level, path, true);
+                             });
 }
 
 void LevelToolController::ShowLoaded(const LevelData& level, const std::filesystem::path& path, bool damaged) {
@@ -852,7 +710,7 @@ void LevelToolController::ShowLoaded(const LevelData& level, const std::filesyst
     // What is on screen is not what the file holds when records were left out: saving it
     // over the file is a choice the designer makes again.
     levelPath_ = damaged ? std::filesystem::path() : path;
-    unsaved_ = damaged;
+    doc_.SetUnsaved(damaged);
     RefreshStatus();
 }
 
@@ -862,7 +720,7 @@ void LevelToolController::OnPlayTestClick() {
     level->name = levelName;
     levelData = *level;
     levelDataPath = levelPath_;
-    levelDataUnsaved = unsaved_;
+    levelDataUnsaved = doc_.Unsaved();
     Gameplay::GamePlay::Hand(Gameplay::LevelRequest::PlayTest(*level));
     Screens::SceneFlow::Instance().Go(Screens::SceneId::Gameplay, Screens::SceneChange::AtOnce);
 }
@@ -884,7 +742,7 @@ void LevelToolController::StartCheckFor(const LevelData& level) {
         return;
     }
     check_.Start(level);
-    checkSerial_ = editSerial_ + 1;  // 0 means no check is running
+    checkSerial_ = doc_.EditSerial() + 1;  // 0 means no check is running
     if (checkText) checkText->SetText("Checking...");
 }
 
@@ -901,11 +759,11 @@ void LevelToolController::CheckFinished() {
     }
     lastCheck_ = report;
     lastCheckSerial_ = serial;
-    if (checkText) checkText->SetText(report.Summary() + (serial == editSerial_ ? "" : "\n(the level has changed since)"));
+    if (checkText) checkText->SetText(report.Summary() + (serial == doc_.EditSerial() ? "" : "\n(the level has changed since)"));
     if (pendingSave_) {
         LevelData level = std::move(*pendingSave_);
         pendingSave_.reset();
-        if (serial != editSerial_) {
+        if (serial != doc_.EditSerial()) {
             // The save asked for is not dropped without a word.
             if (messageBox) {
                 messageBox->Show("Not saved", "The level changed while it was checked before saving.\n"
@@ -942,6 +800,7 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         if (key.key == engine::Key::Return) messageBox->Hide();
         return;
     }
+    if (levelChooser && levelChooser->IsShown()) return;
     const bool ctrl = (key.modifiers & engine::KeyModCtrl) != 0;
     const bool shift = (key.modifiers & engine::KeyModShift) != 0;
     if (ctrl) {
@@ -954,15 +813,59 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         }
         switch (key.character) {
             case 'm': MirrorBoard(); break;
+            case '+': Zoom(1); break;
+            case '-': Zoom(-1); break;
+            case '0': ResetZoom(); break;
             case 'z': shift ? Redo() : Undo(); break;
             case 'y': Redo(); break;
             case 's': OnSaveClick(); break;
             case 'o': OnLoadLevelClick(); break;
+            case 'l': OnLevelListClick(); break;
             case 'k': OnCheckClick(); break;
             case 'p': OnPlayTestClick(); break;
             default: break;
         }
         return;
+    }
+    const bool alt = (key.modifiers & engine::KeyModAlt) != 0;
+    int dx = 0, dy = 0;
+    switch (key.key) {
+        case engine::Key::Left: dx = -1; break;
+        case engine::Key::Right: dx = 1; break;
+        case engine::Key::Up: dy = -1; break;
+        case engine::Key::Down: dy = 1; break;
+        default: break;
+    }
+    if ((dx || dy) && alt) {
+        // The keyboard's cursor: from where the cursor is, a cell at a time, on the grid.
+        auto at = keyCursor_ ? keyCursor_ : cursorCell_;
+        if (!at) at = std::pair{0, 0};
+        else
+            at = std::pair{std::clamp(at->first + dx, 0, Gameplay::Data::BoardData::BOARD_WIDTH - 1),
+                           std::clamp(at->second + dy, 0, Gameplay::Data::BoardData::BOARD_HEIGHT - 1)};
+        keyCursor_ = at;
+        RefreshCursor();
+        return;
+    }
+    if ((dx || dy) && shift && !selection_.empty()) {
+        MoveSelection(dx, dy);
+        return;
+    }
+    if (!fieldWasFocused_ && cursorCell_) {
+        const auto [x, y] = *cursorCell_;
+        if (key.key == engine::Key::Return) {
+            switch (currentToolMode) {
+                case ToolMode::None: PlaceTileAt(x, y); break;
+                case ToolMode::SetWrap: ToggleWrapAt(x, y, false); break;
+                case ToolMode::SetDoubleWrap: ToggleWrapAt(x, y, true); break;
+                case ToolMode::SetTutPointer: ToggleTutPointerAt(x, y); break;
+            }
+            return;
+        }
+        if (key.key == engine::Key::Delete || key.key == engine::Key::Backspace) {
+            DeleteTileAt(x, y);
+            return;
+        }
     }
     if (key.key == engine::Key::Up && currentLayerIndex + 1 < totalLayer) UiController->SelectLayer(currentLayerIndex + 1);
     if (key.key == engine::Key::Down && currentLayerIndex > 0) UiController->SelectLayer(currentLayerIndex - 1);
@@ -984,6 +887,16 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
         case 'p': flip(SetTutPointer); break;
         case 'c': OnCopyLayerButtonClick(); break;
         case 'f': ShowFreeTiles(!showFree_); break;
+        case 'q': ShowCounts(!countsShown_); break;
+        case '+': Zoom(1); break;
+        case '-': Zoom(-1); break;
+        case 'l':
+            if (boardView) boardView->ShowAllLayers(!boardView->AllLayersShown());
+            break;
+        case 'x':
+            if (cursorCell_) ToggleSelectionAt(cursorCell_->first, cursorCell_->second);
+            break;
+        case 'v': ChangeSelectedTiles(); break;
         default: break;
     }
 }
@@ -994,15 +907,29 @@ void LevelToolController::RefreshKindMarks() {
 }
 
 void LevelToolController::RefreshCursor() {
+    cursorCell_.reset();
     if (!cursor || !boardView || !mainCamera || !engine::Engine::HasInstance()) return;
     engine::Engine& game = engine::Engine::Instance();
     const engine::Vec2 screen = game.GetInput().PointerPosition();
-    bool show = currentLayerIndex >= 0 && !(messageBox && messageBox->IsShown()) && !game.HitTestScreenSpace(screen);
+    // The pointer moved: the cursor is the pointer's again.
+    if (screen.x != lastPointer_.x || screen.y != lastPointer_.y) {
+        lastPointer_ = screen;
+        keyCursor_.reset();
+    }
+    bool show = currentLayerIndex >= 0 && !(messageBox && messageBox->IsShown()) &&
+                !(levelChooser && levelChooser->IsShown());
     int x = 0, y = 0;
+    if (show && keyCursor_) {
+        std::tie(x, y) = *keyCursor_;
+    } else if (show && !game.HitTestScreenSpace(screen)) {
+        std::tie(x, y) = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(screen));
+    } else {
+        show = false;
+    }
+    if (show && x >= 0 && y >= 0 && x < Gameplay::Data::BoardData::BOARD_WIDTH &&
+        y < Gameplay::Data::BoardData::BOARD_HEIGHT)
+        cursorCell_ = std::pair{x, y};
     if (show) {
-        const auto cell = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(screen));
-        x = cell.first;
-        y = cell.second;
         const auto size = Gameplay::Data::TileSizeOf(currentTileType);
         const bool placing = currentToolMode == ToolMode::None;
         const int w = placing ? size.width : 1, h = placing ? size.height : 1;
@@ -1028,10 +955,163 @@ void LevelToolController::RefreshCursor() {
     }
     cursor->SetActive(show);
     if (positionText) {
-        positionText->SetText(show ? "Column " + std::to_string(x) + "  Row " + std::to_string(y) + "\nLayer " +
-                                         std::to_string(currentLayerIndex)
-                                   : std::string());
+        positionText->SetText(cursorCell_ ? "Column " + std::to_string(cursorCell_->first) + "  Row " +
+                                                std::to_string(cursorCell_->second) + "\nLayer " +
+                                                std::to_string(currentLayerIndex)
+                                          : std::string());
     }
+}
+
+void LevelToolController::Zoom(int steps) {
+    constexpr int last = static_cast<int>(std::size(ZOOMS)) - 1;
+    const int next = std::clamp(zoomIndex_ + steps, 0, last);
+    if (next == zoomIndex_ || !mainCamera || baseCameraSize_ <= 0) return;
+    Node* cam = mainCamera->GetNode();
+    if (next == 0) {
+        // The whole board, framed as at the start.
+        cam->SetLocalPosition(baseCameraPosition_);
+    } else {
+        // The cell under the cursor keeps its place on screen; without one, the middle of
+        // the view does.
+        engine::Vec3 focus = cam->LocalPosition();
+        if (cursorCell_ && boardView && currentLayerIndex >= 0) {
+            const engine::Vec3 origin = boardView->layers[static_cast<std::size_t>(currentLayerIndex)]->WorldPosition();
+            focus = {origin.x + boardView->cellWidth * (float(cursorCell_->first) + 0.5f),
+                     origin.y - boardView->cellHeight * (float(cursorCell_->second) + 0.5f), 0};
+        }
+        const float ratio = ZOOMS[zoomIndex_] / ZOOMS[next];
+        const engine::Vec3 at = cam->LocalPosition();
+        cam->SetLocalPosition({focus.x + (at.x - focus.x) * ratio, focus.y + (at.y - focus.y) * ratio, at.z});
+    }
+    zoomIndex_ = next;
+    mainCamera->SetOrthographicSize(baseCameraSize_ / ZOOMS[zoomIndex_]);
+    RefreshSelectionMarks();
+    RefreshCursor();
+    if (statusText) statusText->SetText("Zoom " + std::to_string(static_cast<int>(ZOOMS[zoomIndex_] * 100 + 0.5f)) + " %");
+}
+
+// ---- selection and counts ---------------------------------------------------------------
+
+void LevelToolController::ToggleSelectionAt(int x, int y) {
+    TilePtr tile = boardData.GetTileAt(currentLayerIndex, x, y);
+    if (!tile) {
+        // X over an empty cell lets the selection go.
+        selection_.clear();
+    } else if (const auto it = std::find(selection_.begin(), selection_.end(), tile->ID); it != selection_.end()) {
+        selection_.erase(it);
+    } else {
+        selection_.push_back(tile->ID);
+    }
+    RefreshSelectionMarks();
+    if (statusText) statusText->SetText(std::to_string(selection_.size()) + " tiles selected");
+}
+
+bool LevelToolController::MoveSelection(int dx, int dy) {
+    if (selection_.empty()) return false;
+    LevelDocument::MoveResult result;
+    Edit([&] { result = doc_.ShiftTiles(selection_, dx, dy); });
+    if (result.moved) selection_ = result.ids;
+    RefreshSelectionMarks();
+    return ShowMove(result);
+}
+
+void LevelToolController::FinishDrag() {
+    if (!engine::Engine::HasInstance() || !boardView || !mainCamera) return;
+    for (const engine::PointerEvent& e : engine::Engine::Instance().GetInput().PointerEvents()) {
+        if (e.phase != engine::PointerEvent::Phase::Up) continue;
+        const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(e.position));
+        const auto [fromX, fromY] = *dragFrom_;
+        dragFrom_.reset();
+        if (x != fromX || y != fromY) MoveSelection(x - fromX, y - fromY);
+        return;
+    }
+}
+
+bool LevelToolController::ChangeSelectedTiles() {
+    std::vector<int> ids = selection_;
+    if (ids.empty() && cursorCell_)
+        if (TilePtr t = boardData.GetTileAt(currentLayerIndex, cursorCell_->first, cursorCell_->second))
+            ids.push_back(t->ID);
+    if (ids.empty()) return false;
+    const int value = NormalizeField(TileValue, 0, Gameplay::Data::BoardData::MAX_FACE_VALUE, 0);
+    const std::vector<int> kept = selection_;
+    int refused = 0;
+    Edit([&] {
+        for (int id : ids) refused += !doc_.ChangeTile(id, currentTileType, value);
+    });
+    // A tile keeps its ID (its cell) through a change: the selection stays.
+    selection_.clear();
+    for (int id : kept)
+        if (boardData.HasTile(id)) selection_.push_back(id);
+    RefreshSelectionMarks();
+    showCurrentTile();
+    if (statusText && refused > 0)
+        statusText->SetText("Cannot change " + std::to_string(refused) + " tiles: a tile is in the way");
+    return refused == 0;
+}
+
+void LevelToolController::RefreshSelectionMarks() {
+    if (selectionMarks_) {
+        selectionMarks_->Destroy();
+        selectionMarks_ = nullptr;
+    }
+    if (selection_.empty() || !boardView) return;
+    selectionMarks_ = Node::Create("SelectionMarks");
+    for (int id : selection_) {
+        TilePtr t = boardData.GetTile(id);
+        if (!t || t->layerIndex < 0 || static_cast<std::size_t>(t->layerIndex) >= boardView->layers.size()) continue;
+        Node* mark = Node::Create("SelectionMark", selectionMarks_);
+        const engine::Vec3 origin = boardView->layers[static_cast<std::size_t>(t->layerIndex)]->WorldPosition();
+        const engine::Vec3 p = boardView->TilePositionInLayer(t->x, t->y, t->width, t->height);
+        mark->SetLocalPosition({origin.x + p.x, origin.y + p.y, -5});
+        auto* r = mark->AddBehaviour<engine::SpriteRenderer>();
+        r->SetSize({boardView->cellWidth * float(t->width), boardView->cellHeight * float(t->height)});
+        r->SetColor(Color{0.25f, 0.55f, 1, 0.45f});
+    }
+}
+
+std::string LevelToolController::CountsText(const LevelDocument& doc) {
+    // Kinds first, then the faces of normal tiles (0: dealt by the game); an odd count
+    // breaks a pair.
+    std::map<TileType, int> kinds;
+    for (const auto& c : doc.KindCounts()) kinds[c.type] += c.count;
+    std::string text = "Counts (Q hides)";
+    for (const auto& [type, count] : kinds) {
+        text += "\n" + std::string(Gameplay::Data::TileTypeName(type)) + ": " + std::to_string(count);
+        if (type == TileType::normal || type == TileType::gold)
+            text += "  (" + std::to_string(count / 2) + " pairs" + (count % 2 ? ", one odd" : "") + ")";
+    }
+    if (kinds.empty()) text += "\nno tiles";
+    std::string faces;
+    int shown = 0, more = 0;
+    for (const auto& c : doc.KindCounts()) {
+        if (c.type != TileType::normal || c.value == 0) continue;
+        if (shown++ >= 12) {
+            ++more;
+            continue;
+        }
+        faces += "\n  face " + std::to_string(c.value) + ": " + std::to_string(c.count) + (c.count % 2 ? "  odd" : "");
+    }
+    if (!faces.empty()) text += "\nPreset faces:" + faces;
+    if (more > 0) text += "\n  (and " + std::to_string(more) + " more)";
+    return text;
+}
+
+void LevelToolController::ShowCounts(bool show) {
+    countsShown_ = show;
+    RefreshCounts();
+}
+
+void LevelToolController::RefreshCounts() {
+    if (countsPanel) countsPanel->SetActive(countsShown_);
+    if (!countsShown_ || !countsText) return;
+    const std::string text = CountsText(doc_);
+    countsText->SetText(text);
+    // As tall as its lines: the board shows below it.
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float height = 20 + lines * 25;
+    engine::ui::RectTransform::On(countsText->GetNode())->SetSize({302, height});
+    if (countsPanel) engine::ui::RectTransform::On(countsPanel)->SetSize({330, height + 20});
 }
 
 void LevelToolController::RefreshStatus() {
@@ -1039,8 +1119,8 @@ void LevelToolController::RefreshStatus() {
     std::string text = "Tiles: " + std::to_string(boardData.TileCount()) + "   Layer " +
                        std::to_string(currentLayerIndex) + "   Kind: " +
                        std::string(Gameplay::Data::TileTypeName(currentTileType)) + "   Tool: " +
-                       ToolModeName(currentToolMode) + "   Undo: " + std::to_string(undo_.size()) +
-                       "   Redo: " + std::to_string(redo_.size());
+                       ToolModeName(currentToolMode) + "   Undo: " + std::to_string(doc_.UndoSteps()) +
+                       "   Redo: " + std::to_string(doc_.RedoSteps());
     if (!levelName.empty()) text += "   File: " + levelName;
     statusText->SetText(text);
 }

@@ -24,6 +24,8 @@
 #include "board/BoardData.h"
 #include "board/LevelData.h"
 #include "editor/LevelCheck.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelFileUtils.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -34,31 +36,21 @@ namespace Mahjong::LevelEditor {
 class BoardView;
 class UIController;
 class SimpleDialogue;
+class LevelChooser;
 
 enum class ToolMode : std::int32_t { None = 0, SetWrap = 1, SetDoubleWrap = 2, SetTutPointer = 3 };
 const char* ToolModeName(ToolMode mode);
 
-// The integer of a field's text (spaces around it allowed), or none.
-std::optional<int> ParseInteger(const std::string& text);
+// Input and drawing of the level being edited: the edits themselves, their undo history and
+// the figures of the level are the document's (LevelDocument); the controller turns clicks,
+// keys and fields into its edits and keeps the board view and the fields showing it.
+class LevelToolController : public engine::Behaviour, private LevelDocument::Listener {
+    // Declared first: the board and the marks below are the document's.
+    LevelDocument doc_;
 
-// Everything an edit can change, for undo and redo.
-struct EditorState {
-    struct Tile {
-        int layer, x, y, type, value, wrap;
-        bool operator==(const Tile&) const = default;
-    };
-    std::vector<Tile> tiles;  // in board order
-    std::string time, timeTile, bomb, hint, combo;
-    bool timeTileEnabled = true;
-    bool hardLevel = false;
-    std::vector<int> tutorialTiles;
-    bool operator==(const EditorState&) const = default;
-};
-
-class LevelToolController : public engine::Behaviour {
 public:
-    static constexpr int MAX_LAYERS = 10;
-    static constexpr std::size_t UNDO_STEPS = 200;
+    static constexpr int MAX_LAYERS = LevelDocument::MAX_LAYERS;
+    static constexpr std::size_t UNDO_STEPS = LevelDocument::UNDO_STEPS;
     static constexpr const char* ERROR_TITLE = "Error!!!";
 
     // The level last sent to a play test; shown again when the editor starts.
@@ -68,10 +60,13 @@ public:
     static inline std::filesystem::path levelDataPath;
     static inline bool levelDataUnsaved = false;
 
-    Gameplay::Data::BoardData boardData;
+    // The level being edited, with no screen.
+    LevelDocument& Document() { return doc_; }
+    Gameplay::Data::BoardData& boardData = doc_.Board();
     BoardView* boardView = nullptr;
     UIController* UiController = nullptr;
     SimpleDialogue* messageBox = nullptr;
+    LevelChooser* levelChooser = nullptr;
     engine::Camera* mainCamera = nullptr;
 
     int currentLayerIndex = -1;
@@ -80,7 +75,7 @@ public:
     ToolMode currentToolMode = ToolMode::None;
     // A copy of the tiles of a copied layer, or none.
     std::optional<std::vector<Gameplay::Data::TileData>> copiedTiles;
-    std::vector<int> listTileIdsHasTutPointer;
+    std::vector<int>& listTileIdsHasTutPointer = doc_.TutorialTiles();
     std::string levelName;
 
     // The scene's controls (set by the scene builder).
@@ -105,6 +100,9 @@ public:
     engine::ui::Text* saveWarningText = nullptr;
     // The cell under the pointer on the current layer, the size of the chosen kind.
     engine::Node* cursor = nullptr;
+    // The counts by kind and face, over the board (Q).
+    engine::Node* countsPanel = nullptr;
+    engine::ui::Text* countsText = nullptr;
     // The tile kind buttons' highlight frames, by kind - 1.
     std::vector<engine::Node*> kindMarks;
 
@@ -127,13 +125,15 @@ public:
     void OnNewLevelClick();
     void OnSaveClick();
     void OnLoadLevelClick();
+    // The list of the designer's levels and the shipped ones (Ctrl+L): a row opens its file.
+    void OnLevelListClick();
     void OnPlayTestClick();
     void OnLayerSelect(int layerIndex);
     void OnCheckClick();
     void OnTileValueEndEdit();
 
     // Whether the level holds changes not saved to its file.
-    bool HasUnsavedChanges() const { return unsaved_; }
+    bool HasUnsavedChanges() const { return doc_.Unsaved(); }
     // The file the level was loaded from or last saved to (empty: none).
     const std::filesystem::path& LevelPath() const { return levelPath_; }
     // Runs `then` at once when nothing unsaved would be lost, else after the designer
@@ -151,6 +151,30 @@ public:
     bool FreeTilesShown() const { return showFree_; }
     // The tiles marked free, by ID.
     std::vector<int> FreeTileMarks() const;
+    // The counts of tiles by kind and face (Q), always up to date while shown.
+    void ShowCounts(bool show);
+    bool CountsShown() const { return countsShown_; }
+    static std::string CountsText(const LevelDocument& doc);
+
+    // The cursor cell: under the pointer, or where Alt+arrows took it since the pointer
+    // last moved; Return places there, Delete takes the tile there away.
+    std::optional<std::pair<int, int>> CursorCell() const { return cursorCell_; }
+    // The tiles selected (X over a tile), by ID: Shift+arrows move them as a block, V gives
+    // them the chosen kind and tile value. A left press on a selected tile drags them all;
+    // the release drops them, as one step.
+    const std::vector<int>& Selection() const { return selection_; }
+    void ToggleSelectionAt(int x, int y);
+    // Moves the selected tiles dx columns and dy rows (one step), or says why not.
+    bool MoveSelection(int dx, int dy);
+    bool ChangeSelectedTiles();
+
+    // The board's zoom (+ and -, Ctrl and the wheel, Ctrl+0 back to the whole board), a step
+    // at a time; the cell under the cursor stays where it is on screen.
+    static constexpr float ZOOMS[] = {1, 1.25f, 1.5f, 2, 2.5f, 3, 4};
+    void Zoom(int steps);
+    void ResetZoom() { Zoom(-zoomIndex_); }
+    float ZoomFactor() const { return ZOOMS[zoomIndex_]; }
+
     // Tab and Shift+Tab: ends the edit of the focused field and edits the next (previous) one.
     void FocusNextField(bool backwards);
 
@@ -169,16 +193,17 @@ public:
     // Undo and redo of every edit.
     bool Undo();
     bool Redo();
-    std::size_t UndoSteps() const { return undo_.size(); }
-    std::size_t RedoSteps() const { return redo_.size(); }
+    std::size_t UndoSteps() const { return doc_.UndoSteps(); }
+    std::size_t RedoSteps() const { return doc_.RedoSteps(); }
+    // The level as the document and the fields hold it now.
     EditorState Capture() const;
     // Counts the edits, so a check knows whether it still speaks of the level on screen.
-    std::uint64_t EditSerial() const { return editSerial_; }
+    std::uint64_t EditSerial() const { return doc_.EditSerial(); }
 
     // The check panel.
     LevelCheck& Check() { return check_; }
     const std::optional<CheckReport>& LastCheck() const { return lastCheck_; }
-    bool CheckIsCurrent() const { return lastCheck_ && lastCheckSerial_ == editSerial_; }
+    bool CheckIsCurrent() const { return lastCheck_ && lastCheckSerial_ == doc_.EditSerial(); }
     // Waits for a running check (tests, screenshots).
     void FinishCheck();
 
@@ -188,11 +213,18 @@ public:
     void HandleKey(const engine::KeyPress& key);
 
 private:
+    // One step of the document's history; the fields' texts are part of it.
     template <typename F>
     void Edit(F&& change);
-    // Records the change since the last edit as one step (nothing when there is none).
-    void Commit();
-    void Restore(const EditorState& state);
+    // The fields' texts and flags into the document, and back.
+    void PullFields();
+    void PushFields();
+    // The document's news, shown.
+    void TileAdded(const Gameplay::Data::TileData& tile) override;
+    void TileRemoved(int id) override;
+    void TileChanged(const Gameplay::Data::TileData& tile) override;
+    void Reloaded() override;
+    void HistoryChanged() override;
     void AddLayerStep();
     void RefreshKindMarks();
     void RefreshCursor();
@@ -200,26 +232,20 @@ private:
     void ShowError(const std::string& message);
     void NewLevel();
     void ShowLoaded(const Gameplay::Data::LevelData& level, const std::filesystem::path& path, bool damaged);
+    // A file read for loading: shown, or its problems told first.
+    void OpenLoadResult(LevelFileUtils::LoadResult result);
     // Forgets the check of the level that was on screen.
     void ResetCheck();
     // A field's text as an integer within min..max (not an integer: fallback), written back.
     int NormalizeField(engine::ui::InputField* field, int min, int max, int fallback);
-    // Turns the time tiles back into normal tiles (a level without a time limit).
-    void ClearTimeTiles();
-    // The board with every tile moved by `place` (its new x of a tile, and its y), or false.
-    template <typename F>
-    bool MoveTiles(F&& place, const char* what);
+    // A move of the document's, with its refusal on the status line.
+    bool ShowMove(const LevelDocument::MoveResult& result);
     void SaveLevel(Gameplay::Data::LevelData level);
     void StartCheckFor(const Gameplay::Data::LevelData& level);
     void CheckFinished();
     bool AnyFieldFocused() const;
     int FieldInt(const engine::ui::InputField* field) const;
 
-    std::deque<EditorState> undo_, redo_;
-    bool StepHistory(std::deque<EditorState>& from, std::deque<EditorState>& to);
-    EditorState committed_;
-    int editDepth_ = 0;
-    std::uint64_t editSerial_ = 0;
     LevelCheck check_;
     std::uint64_t checkSerial_ = 0;
     std::optional<CheckReport> lastCheck_;
@@ -227,11 +253,28 @@ private:
     // A save waiting for the check of its level.
     std::optional<Gameplay::Data::LevelData> pendingSave_;
     std::filesystem::path levelPath_;
-    bool unsaved_ = false;
     bool showFree_ = false;
     engine::Node* freeMarks_ = nullptr;
     std::vector<int> freeIds_;
     void RefreshFreeMarks();
+    void RefreshSelectionMarks();
+    void RefreshCounts();
+    // Whether a field was being edited last frame: the Return or Backspace that ended or
+    // edited it is no key of the board's.
+    bool fieldWasFocused_ = false;
+    bool countsShown_ = false;
+    int zoomIndex_ = 0;
+    float baseCameraSize_ = 0;
+    engine::Vec3 baseCameraPosition_{};
+    std::optional<std::pair<int, int>> cursorCell_;
+    // Where Alt+arrows took the cursor, until the pointer moves.
+    std::optional<std::pair<int, int>> keyCursor_;
+    engine::Vec2 lastPointer_{-1, -1};
+    std::vector<int> selection_;
+    // A press on a selected tile drags the selection: the cell it started on, until the release.
+    std::optional<std::pair<int, int>> dragFrom_;
+    void FinishDrag();
+    engine::Node* selectionMarks_ = nullptr;
 };
 
 // The editor of the scene being shown, or null.

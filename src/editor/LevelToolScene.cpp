@@ -4,6 +4,7 @@
 #include "editor/BoardView.h"
 #include "editor/EditorLook.h"
 #include "editor/GameplayTest.h"
+#include "editor/LevelChooser.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/LevelToolController.h"
 #include "editor/SimpleDialogue.h"
@@ -211,8 +212,9 @@ LevelToolController* BuildLevelToolScene() {
     Look::Button(right, "buttonBlue", "Load", 232, 420, 200, 64, [c] { c->OnLoadLevelClick(); });
     Look::Button(right, "buttonGreen", "Save", 16, 496, 200, 64, [c] { c->OnSaveClick(); });
     Look::Button(right, "buttonGreen", "Play test", 232, 496, 200, 64, [c] { c->OnPlayTestClick(); });
-    Look::Button(right, "buttonGrey", "Undo", 16, 572, 200, 56, [c] { c->Undo(); });
-    Look::Button(right, "buttonGrey", "Redo", 232, 572, 200, 56, [c] { c->Redo(); });
+    Look::Button(right, "buttonGrey", "Undo", 16, 572, 130, 56, [c] { c->Undo(); });
+    Look::Button(right, "buttonGrey", "Redo", 159, 572, 130, 56, [c] { c->Redo(); });
+    Look::Button(right, "buttonBlue", "Levels", 302, 572, 130, 56, [c] { c->OnLevelListClick(); });
 
     Look::Label(right, "Check", 16, 650, 400, 40, Look::TEXT_SIZE)->SetFont(Look::FONT_BOLD);
     Look::Button(right, "buttonPurple", "Check 50 deals", 16, 694, 416, 60, [c] { c->OnCheckClick(); });
@@ -221,6 +223,13 @@ LevelToolController* BuildLevelToolScene() {
     c->saveWarningText = Look::Label(right, "", 16, 890, 416, 70, Look::SMALL_TEXT_SIZE);
     c->saveWarningText->vAlign = Text::VAlign::Top;
     c->saveWarningText->color = Color::Hex(0xf2994a);
+
+    // The counts by kind and face, over the board's top left corner when asked for (Q).
+    c->countsPanel = Look::Panel(canvas, "Counts", 330, 12, 330, 560);
+    c->countsPanel->Get<Image>()->color = Color::Hex(0x2b3440);
+    c->countsText = Look::Label(c->countsPanel, "", 14, 10, 302, 540, Look::SMALL_TEXT_SIZE);
+    c->countsText->vAlign = Text::VAlign::Top;
+    c->countsPanel->SetActive(false);
 
     // The shortcuts.
     auto* help = Look::Label(canvas, LevelToolController::HelpText(), 12, 995, 1896, 76, Look::SMALL_TEXT_SIZE - 1,
@@ -231,11 +240,16 @@ LevelToolController* BuildLevelToolScene() {
     Node* top = Node::Create("DialogueCanvas");
     top->AddBehaviour<Canvas>()->sortOrder = 10;
     RectTransform::On(top)->Stretch();
+    c->levelChooser = LevelChooser::Create(top);
     c->messageBox = SimpleDialogue::Create(top);
 
     // Escape closes the dialogue.
     game.SetBackKeyHandler([ref = controllerNode->Ref(), c] {
-        if (ref && c->messageBox) c->messageBox->Hide();
+        if (!ref) return;
+        if (c->messageBox && c->messageBox->IsShown())
+            c->messageBox->Hide();
+        else if (c->levelChooser)
+            c->levelChooser->Hide();
     });
     return c;
 }

@@ -30,7 +30,7 @@ struct PointerEvent {
 // One key press with the modifiers held (shortcuts): a named key, or a letter or digit.
 struct KeyPress {
     Key key = Key::Unknown;
-    char character = 0;  // 'a'..'z', '0'..'9', or 0
+    char character = 0;  // 'a'..'z', '0'..'9', '+', '-' (also the mouse wheel), or 0
     int modifiers = KeyModNone;
 };
 

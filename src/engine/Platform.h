@@ -83,7 +83,8 @@ struct InputEvent {
     Vec2 position{};    // renderer output pixels, origin top-left
     Key key = Key::Unknown;
     // Key presses of letters and digits (tool shortcuts): the lower-case letter or the digit
-    // of the key, whatever the layout's shift state; 0 for other keys.
+    // of the key, whatever the layout's shift state; '+' and '-' for those keys and for a
+    // notch of the mouse wheel (away, towards); 0 for other keys.
     char character = 0;
     int modifiers = KeyModNone;  // KeyModifier flags held with the key
     std::string text;

@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "board_view/ResourcesController.h"
 #include "editor/GameplayTest.h"
+#include "editor/LevelChooser.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/UIController.h"
 #include "engine/Screen.h"
@@ -185,6 +186,104 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     EXPECT_EQ(play->boardData()->TileCount(), editedTiles);
     EXPECT_GT(Colours(), 500u);
     Keep("editor-playtest.png");
+}
+
+TEST_F(EditorLooks, TheLayersAboveAreNotDrawnUntilLShowsEveryLayerUntinted) {
+    using Mahjong::Gameplay::Data::TileType;
+    OpenEditor();
+    // One undealt tile on each of layers 0, 2 and 4, apart from each other; layer 2 edited.
+    for (int layer : {0, 2, 4}) {
+        ed().UiController->SelectLayer(layer);
+        ed().SetCurrentTileType(TileType::normal);
+        ed().PlaceTileAt(4 * layer, 4 * layer);
+    }
+    ed().UiController->SelectLayer(2);
+    game().StepFrames(3);
+    const TileData below = *ed().boardData.GetTileAt(0, 0, 0), edited = *ed().boardData.GetTileAt(2, 8, 8),
+                   above = *ed().boardData.GetTileAt(4, 16, 16);
+    struct Look {
+        bool all;
+        float belowMin, belowMax, aboveMin, aboveMax;
+    };
+    const Look looks[] = {
+        {false, 0.3f, 0.75f, 0.f, 0.3f},  // below grey, above not drawn (the grid shows)
+        {true, 0.8f, 1.f, 0.8f, 1.f},     // every layer drawn as the edited one
+        {false, 0.3f, 0.75f, 0.f, 0.3f},
+    };
+    for (std::size_t i = 0; i < std::size(looks); ++i) {
+        const auto& l = looks[i];
+        if (i > 0) PressKey('l');
+        game().StepFrames(2);
+        EXPECT_EQ(board().AllLayersShown(), l.all) << i;
+        const float lit = FaceColour(edited).r, grey = FaceColour(below).r, top = FaceColour(above).r;
+        EXPECT_GT(lit, 0.8f) << i;
+        EXPECT_GE(grey, l.belowMin) << i;
+        EXPECT_LE(grey, l.belowMax) << i;
+        EXPECT_GE(top, l.aboveMin) << i;
+        EXPECT_LE(top, l.aboveMax) << i;
+        // The tiles stay where a click finds them, drawn or not.
+        EXPECT_TRUE(board().GetTile(above.ID)->GetNode()->ActiveInHierarchy());
+        // Not drawn is not drawn faintly: the software renderer's slow path for a tint
+        // is not taken for the layers above.
+        EXPECT_EQ(board().LayerDrawn(4), l.all) << i;
+        auto* face = board().GetTile(above.ID)->FaceNode()->Get<engine::SpriteRenderer>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->Enabled(), l.all) << i;
+        if (l.all) Keep("editor-all-layers.png");
+    }
+    // A tile placed on a layer above while it is not drawn is not drawn either.
+    ed().UiController->SelectLayer(4);
+    ed().PlaceTileAt(20, 0);
+    ed().UiController->SelectLayer(2);
+    game().StepFrames(2);
+    EXPECT_LT(FaceColour(*ed().boardData.GetTileAt(4, 20, 0)).r, 0.3f);
+}
+
+TEST_F(EditorLooks, TheCountsASelectionAndTheKeyboardCursorInView) {
+    const auto levels = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data/Data/LevelData";
+    auto loaded = LevelFileUtils::ReadLevelFile(levels / "level264.json");
+    ASSERT_TRUE(loaded.level) << loaded.error;
+    LevelToolController::levelData = *loaded.level;
+    OpenEditor();
+    ed().UiController->SelectLayer(0);
+    // Two tiles of the ground selected with X at the keyboard's cursor.
+    std::vector<int> picked;
+    for (const auto& t : ed().boardData.tilesList())
+        if (t->layerIndex == 0 && picked.size() < 2) picked.push_back(t->ID);
+    ASSERT_EQ(picked.size(), 2u);
+    for (int id : picked) {
+        const auto t = ed().boardData.GetTile(id);
+        PressKey(0, engine::KeyModAlt, engine::Key::Left);
+        for (int guard = 0; guard < 60 && *ed().CursorCell() != std::pair{t->x, t->y}; ++guard) {
+            const auto [cx, cy] = *ed().CursorCell();
+            PressKey(0, engine::KeyModAlt,
+                     cx < t->x   ? engine::Key::Right
+                     : cx > t->x ? engine::Key::Left
+                     : cy < t->y ? engine::Key::Down
+                                 : engine::Key::Up);
+        }
+        PressKey('x');
+    }
+    ASSERT_EQ(ed().Selection().size(), 2u);
+    PressKey(0, engine::KeyModAlt, engine::Key::Right);
+    PressKey('q');
+    game().StepFrames(2);
+    EXPECT_TRUE(ed().countsPanel->ActiveSelf());
+    EXPECT_TRUE(ed().cursor->ActiveSelf());
+    EXPECT_NE(ed().countsText->GetText().find("normal: "), std::string::npos);
+    EXPECT_GT(Colours(), 500u);
+    Keep("editor-comfort.png");
+
+    // The list of level files, the shipped ones on its second switch.
+    PressKey('q');
+    PressKey('l', engine::KeyModCtrl);
+    DiscardIfAsked();
+    TapButton("ChooserFolder1");
+    game().StepFrames(2);
+    ASSERT_TRUE(ed().levelChooser->IsShown());
+    EXPECT_GT(ed().levelChooser->Files().size(), 100u);
+    EXPECT_GT(Colours(), 300u);
+    Keep("editor-levels.png");
 }
 
 }  // namespace

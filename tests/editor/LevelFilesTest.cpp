@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "EditorFixture.h"
+#include "editor/LevelChooser.h"
 #include "editor/LevelFileUtils.h"
 #include "editor/SimpleDialogue.h"
 #include "utils/FileIO.h"
@@ -152,6 +153,99 @@ TEST_F(EditorTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     LevelData level = *ed().generateLevelData();
     EXPECT_TRUE(LevelFileUtils::WriteLevelFile(files_ / "kept.txt", level, &error)) << error;
     EXPECT_EQ(Read(files_ / "kept.txt"), level.ToJson2());
+}
+
+TEST_F(EditorTest, TheLevelListShowsAFoldersFilesWithSizesAndDatesAndARowOpensItsLevel) {
+    OpenEditor();
+    namespace fs = std::filesystem;
+    const fs::path mine = files_ / "mine";
+    fs::create_directories(mine);
+    LevelFileUtils::saveFolder = mine;
+    // Fifteen levels of two to sixteen tiles, one not a level file at all, one folder.
+    LevelData level;
+    for (int n = 1; n <= 15; ++n) {
+        Mahjong::Gameplay::Data::BoardData b;
+        for (int i = 0; i <= n; ++i) b.AddTile(0, 2 * (i % 12), 2 * (i / 12), TileType::normal, 0);
+        if (b.TileCount() % 2) b.RemoveTile(0, 0, 0);
+        level.rawDataTileList = b.ToRawData();
+        level.CalculateGameConditions();
+        ASSERT_TRUE(LevelFileUtils::WriteLevelFile(mine / ("level" + std::to_string(n) + ".json"), level, nullptr));
+    }
+    Write(mine / "notes.md", "not a level");
+    fs::create_directories(mine / "old.json");
+    Write(mine / "broken.txt", "{ this is no level");
+    // Mid-June at noon, UTC: the same date in every time zone of a designer's.
+    const auto june = std::chrono::system_clock::from_time_t(1781524800);  // 2026-06-15 12:00 UTC
+    fs::last_write_time(mine / "level3.json", fs::file_time_type::clock::now() + std::chrono::duration_cast<fs::file_time_type::duration>(june - std::chrono::system_clock::now()));
+
+    TapButton("Levels");
+    auto* chooser = ed().levelChooser;
+    ASSERT_TRUE(chooser->IsShown());
+    ASSERT_EQ(chooser->Files().size(), 16u);  // the levels and the broken one; no folder, no notes
+    struct Row {
+        int page, row;
+        const char* name;
+    };
+    const Row rows[] = {{0, 0, "broken.txt"}, {0, 1, "level1.json"}, {0, 2, "level2.json"},
+                        {0, 10, "level10.json"}, {0, 13, "level13.json"}, {1, 0, "level14.json"}, {1, 1, "level15.json"}};
+    for (const auto& r : rows) {
+        if (chooser->PageIndex() != r.page) TapButton(r.page > chooser->PageIndex() ? "ChooserNext" : "ChooserPrevious");
+        ASSERT_EQ(chooser->PageIndex(), r.page);
+        EXPECT_EQ(chooser->RowText(r.row).rfind(std::string(r.name) + " | ", 0), 0u) << chooser->RowText(r.row);
+        EXPECT_TRUE(chooser->Row(r.row)->ActiveSelf());
+    }
+    EXPECT_FALSE(chooser->Row(2)->ActiveSelf()) << "page 2 holds two files";
+    TapButton("ChooserPrevious");
+    const std::string third = chooser->RowText(3);
+    EXPECT_EQ(third, "level3.json | " + LevelFileUtils::SizeText(fs::file_size(mine / "level3.json")) + " | 2026-06-15 " +
+                         third.substr(third.size() - 5));
+    EXPECT_NE(LevelFileUtils::SizeText(fs::file_size(mine / "level3.json")).find(" B"), std::string::npos);
+
+    // A row opens its level through the same path as the load dialogue.
+    Tap(chooser->Row(3));
+    EXPECT_FALSE(chooser->IsShown());
+    EXPECT_EQ(ed().levelName, "level3.json");
+    EXPECT_EQ(ed().boardData.TileCount(), 4u);
+    EXPECT_EQ(ed().LevelPath(), mine / "level3.json");
+    EXPECT_FALSE(ed().HasUnsavedChanges());
+
+    // A file no level can be read from is told by name and leaves the board alone.
+    TapButton("Levels");
+    Tap(chooser->Row(0));
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_NE(DialogueText().find("broken.txt"), std::string::npos) << DialogueText();
+    EXPECT_EQ(ed().boardData.TileCount(), 4u);
+    Tap(ed().messageBox->CloseButton()->GetNode());
+
+    // The shipped levels on the other switch; the key opens the list too, Close shuts it.
+    PressKey('l', engine::KeyModCtrl);
+    ASSERT_TRUE(chooser->IsShown());
+    TapButton("ChooserFolder1");
+    EXPECT_EQ(chooser->FolderIndex(), 1u);
+    EXPECT_GT(chooser->Files().size(), 100u);
+    EXPECT_EQ(chooser->RowText(0).rfind("level1.json | ", 0), 0u);
+    // Keys are the chooser's while it is shown: no tile kind changes under it.
+    PressKey('g');
+    EXPECT_EQ(ed().currentTileType, TileType::normal);
+    TapButton("ChooserClose");
+    EXPECT_FALSE(chooser->IsShown());
+}
+
+TEST(LevelFileList, NamesInTheOrderOfTheirNumbersAndSizesInUnits) {
+    Mahjong::Testing::TempDir dir("level-list");
+    const std::vector<std::string> names = {"b.json", "level10.json", "Level2.json", "level1.txt", "a9.json", "a09b.json"};
+    for (const auto& n : names) Write(dir / n, "{}");
+    std::vector<std::string> listed;
+    for (const auto& f : LevelFileUtils::ListLevelFiles(dir.path())) listed.push_back(f.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a9.json", "a09b.json", "b.json", "level1.txt", "Level2.json", "level10.json"}));
+    EXPECT_TRUE(LevelFileUtils::ListLevelFiles(dir / "none").empty());
+    struct Size {
+        std::uintmax_t bytes;
+        const char* text;
+    };
+    for (const Size& s : {Size{0, "0 B"}, Size{812, "812 B"}, Size{1024, "1.0 KB"}, Size{3482, "3.4 KB"},
+                          Size{1258291, "1.2 MB"}})
+        EXPECT_EQ(LevelFileUtils::SizeText(s.bytes), s.text);
 }
 
 }  // namespace

@@ -959,6 +959,8 @@ private:
                 const SDL_Keycode sym = e.key.keysym.sym;
                 if (sym >= SDLK_a && sym <= SDLK_z) ev.character = static_cast<char>('a' + (sym - SDLK_a));
                 if (sym >= SDLK_0 && sym <= SDLK_9) ev.character = static_cast<char>('0' + (sym - SDLK_0));
+                if (sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS) ev.character = '+';
+                if (sym == SDLK_MINUS || sym == SDLK_KP_MINUS) ev.character = '-';
                 if (k == Key::Unknown && ev.character == 0) break;
                 const Uint16 mod = e.key.keysym.mod;
                 if (mod & (KMOD_CTRL | KMOD_GUI)) ev.modifiers |= KeyModCtrl;
@@ -967,6 +969,20 @@ private:
                 ev.type = InputEvent::Type::KeyDown;
                 ev.key = k;
                 out.push_back(ev);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                // A notch of the wheel comes as the key '+' (away from the user) or '-'
+                // (towards), with the modifiers held: Ctrl and the wheel zoom where keys do.
+                const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (notches == 0) break;
+                const Uint16 mod = SDL_GetModState();
+                if (mod & (KMOD_CTRL | KMOD_GUI)) ev.modifiers |= KeyModCtrl;
+                if (mod & KMOD_SHIFT) ev.modifiers |= KeyModShift;
+                if (mod & KMOD_ALT) ev.modifiers |= KeyModAlt;
+                ev.type = InputEvent::Type::KeyDown;
+                ev.character = notches > 0 ? '+' : '-';
+                for (int i = 0; i < std::abs(notches) && i < 10; ++i) out.push_back(ev);
                 break;
             }
             case SDL_TEXTINPUT:
