@@ -102,7 +102,7 @@ Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 /
     ec.dataRoot = kData;
     ec.fixedStep = fixedStep;
     made.game = std::make_unique<engine::Engine>(std::move(platform), ec);
-    ResourcesController::Reset();
+    ResourcesController::ResetInstance();
     PlayerManager::SetPersistentDataPath(pc.saveDir);
     PlayerManager::ResetInstance();
     return made;

@@ -51,7 +51,7 @@ Game MakeGame() {
     ec.fixedStep = 1.0 / 60.0;
     Game g;
     g.engine = std::make_unique<engine::Engine>(engine::sdl::CreatePlatform(pc, nullptr), ec);
-    ResourcesController::Reset();
+    ResourcesController::ResetInstance();
     ResourcesHelper::SetDataRoot(kData);
     DataManager::SetDataRoot(kData);
     DataManager::ResetInstance();

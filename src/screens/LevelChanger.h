@@ -19,7 +19,9 @@
 
 namespace Mahjong::Screens {
 
-class LevelChanger : public engine::Behaviour, public ISceneChanger {
+class LevelChanger : public engine::Behaviour,
+                     public ISceneChanger,
+                     public SingleInstance<LevelChanger, WhenMissing::MakeOnFirstUse> {
 public:
     static constexpr float CURTAIN_SECONDS = 0.35f;
 
@@ -30,9 +32,7 @@ public:
     engine::anim::Animator* animator = nullptr;
     engine::Node* blocker = nullptr;
 
-    // The changer (made on first use, installed in the scene flow; it survives scene changes).
-    static LevelChanger& Instance();
-    static bool HasInstance();
+    // Instance(): made on first use, installed in the scene flow; it survives scene changes.
 
     void LoadScene(std::string_view sceneName, bool skipCloseAnim) override;
     // Through the scene flow, which refuses a scene that is not built.
@@ -53,6 +53,8 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class SingleInstance<LevelChanger, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<LevelChanger> MakeInstance();
     void OpenCurtain();
     Phase phase_ = Phase::Idle;
     int closePlays_ = 0, openPlays_ = 0;

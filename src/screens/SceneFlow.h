@@ -31,7 +31,7 @@
 #include "engine/SceneManager.h"
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/LevelSummary.h"
-#include "services/SingleInstance.h"
+#include "utils/SingleInstance.h"
 
 namespace Mahjong::Screens {
 

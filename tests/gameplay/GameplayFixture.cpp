@@ -9,6 +9,7 @@
 #include "services/BackManager.h"
 #include "services/MessageEventSystem.h"
 #include "utils/RandomUtils.h"
+#include "utils/SingleInstance.h"
 
 namespace gameplaytest {
 
@@ -35,14 +36,12 @@ void GameplayTest::SetUp() {
     data_ = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
     fit_ = engine::ScreenFit::ExpandHeight;  // as the game runs
     StartEngine(kStep, 270, 480);
-    ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(save_);
-    PlayerManager::ResetInstance();
     // The shipped data files (the map list that a won level unlocks maps from).
     DataManager::SetDataRoot(data_);
-    DataManager::ResetInstance();
-    BackManager::ResetInstance();
-    MessageEventSystem::ResetInstance();
+    // The player, the data files, the sprite store, the back-key stack and the event bus
+    // are made again on first use, from the folders above.
+    SingleInstances::ResetAll();
     com::tarnwick::utils::SeedAllGenerators(1234);
     GamePlay::preStartItems.reset();
     GamePlay::toolTest = false;
@@ -53,10 +52,6 @@ void GameplayTest::TearDown() {
     GameplayServices::SetPopups(nullptr);
     GameplayServices::SetLevelExit(nullptr);
     StopEngine();
-    ResourcesController::Reset();
-    PlayerManager::ResetInstance();
-    BackManager::ResetInstance();
-    MessageEventSystem::ResetInstance();
     GamePlay::levelData.reset();
     EngineTest::TearDown();
 }

@@ -198,7 +198,7 @@ TEST_F(PopupLooks, EveryPopupDrawsCleanlyOverTheLevel) {
             TearDown();
             SetUp();
             StartEngine(kStep, w, h);
-            ResourcesController::Reset();
+            ResourcesController::ResetInstance();
             Templates::Instance().Clear();
             RestartServices();
             LogCapture log;

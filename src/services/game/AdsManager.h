@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "services/SingleInstance.h"
+#include "utils/SingleInstance.h"
 
 namespace engine::services {
 class AdService;
