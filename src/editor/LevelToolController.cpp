@@ -154,7 +154,12 @@ void LevelToolController::Start() {
 
 void LevelToolController::OnDestroy() {
     check_.Cancel();
+    BackManager::Instance().UnRegister(this);
     if (engine::Engine::HasInstance()) engine::Engine::Instance().ClearQuitHandler(this);
+}
+
+void LevelToolController::OnBackBtn() {
+    if (messageBox && messageBox->IsShown()) messageBox->Hide();
 }
 
 void LevelToolController::Update(float) {

@@ -28,6 +28,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/ui/Widgets.h"
+#include "services/BackManager.h"
 
 namespace Mahjong::LevelEditor {
 
@@ -55,7 +56,7 @@ struct EditorState {
     bool operator==(const EditorState&) const = default;
 };
 
-class LevelToolController : public engine::Behaviour {
+class LevelToolController : public engine::Behaviour, public IBackHandler {
 public:
     static constexpr int MAX_LAYERS = 10;
     static constexpr std::size_t UNDO_STEPS = 200;
@@ -113,6 +114,8 @@ public:
     // Shortcuts, the cursor and the check in the background.
     void Update(float dt) override;
     void OnDestroy() override;
+    // The back key closes the message box (and does nothing else in the editor).
+    void OnBackBtn() override;
 
     // Controls.
     void SetCurrentTileType(Gameplay::Data::TileType newType);

@@ -13,6 +13,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/SceneFlow.h"
+#include "services/BackManager.h"
 
 namespace Mahjong::LevelEditor {
 
@@ -233,10 +234,8 @@ LevelToolController* BuildLevelToolScene() {
     RectTransform::On(top)->Stretch();
     c->messageBox = SimpleDialogue::Create(top);
 
-    // Escape closes the dialogue.
-    game.SetBackKeyHandler([ref = controllerNode->Ref(), c] {
-        if (ref && c->messageBox) c->messageBox->Hide();
-    });
+    // Escape closes the dialogue: the editor is the screen on the back-key stack.
+    BackManager::Instance().Register(c);
     return c;
 }
 

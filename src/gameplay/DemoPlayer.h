@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "rules/LevelAttempt.h"
 #include "rules/Move.h"
 

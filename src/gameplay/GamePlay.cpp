@@ -7,13 +7,15 @@
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
 #include "board_view/Tile.h"
-#include "gameplay/GameplaySeams.h"
+#include "gameplay/LevelSummary.h"
+#include "services/game/GameHooks.h"
 #include "gameplay/GameplayTutorial.h"
 #include "gameplay/anim/AnimationController.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/SoundController.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
 
@@ -120,7 +122,7 @@ Tile* GamePlay::ViewOf(int id) const { return boardView ? boardView->GetTile(id)
 
 void GamePlay::Toast(const std::string& text) {
     lastToast_ = text;
-    GameplayServices::Toaster().ShowToast(text);
+    GameHooks::Toaster().ShowToast(text);
     if (gameplayUI) gameplayUI->ShowToast(text);
 }
 
@@ -152,8 +154,8 @@ void GamePlay::Init() {
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
     for (auto& entry : itemBoughtTimes_) entry.second = 0;
 
-    GameplayServices::Sound().StopBg();
-    GameplayServices::Sound().PlayIngameBgMusic();
+    SoundController::Instance().StopBg();
+    SoundController::PlayIngameBgMusic();
 
     if (!toolTest && bg) {
         if (auto sprite = ResourcesController::Instance().IngameBg.ClampedAt(Player().GetCurrentMapId())) {
@@ -175,7 +177,7 @@ void GamePlay::Init() {
     if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
     if (resumed) {
         FinishResume(*resume);
-        GameplayServices::Ads().ShowBanner(true);
+        GameHooks::Ads().ShowBanner(true);
         return;
     }
     initTutorial();
@@ -205,7 +207,7 @@ void GamePlay::Init() {
     } else {
         afterOpening();
     }
-    GameplayServices::Ads().ShowBanner(true);
+    GameHooks::Ads().ShowBanner(true);
 }
 
 void GamePlay::getLevelDataInfo() {
@@ -349,7 +351,7 @@ void GamePlay::PauseGame() {
     if (gameplayUI) {
         gameplayUI->showPauseMenu(resume, giveUp);
     } else {
-        GameplayServices::Popups().ShowPauseMenu(giveUp, resume);
+        GameHooks::Popups().ShowPauseMenu(giveUp, resume);
     }
 }
 
@@ -384,9 +386,9 @@ void GamePlay::LeaveLevel(LevelResult result) {
     if (playEndedAt_ < 0 && playStartedAt_ >= 0) playEndedAt_ = engine::Engine::Instance().Time();
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
-    GameplayServices::Sound().StopBg();
+    SoundController::Instance().StopBg();
     // Where the player goes from here is the scene flow's to say.
-    GameplayServices::LevelExit().LeaveLevel(Summary());
+    GameHooks::LevelExit().LeaveLevel(Summary());
 }
 
 void GamePlay::Back() { LeaveLevel(LevelResult::Quit); }
@@ -401,13 +403,13 @@ void GamePlay::Retry() {
     };
     auto openLevelStart = [this, init, back] {
         pendingPopup_ = PendingPopup::LevelStart;
-        GameplayServices::Popups().ShowLevelStartPopup(level, init, back);
+        GameHooks::Popups().ShowLevelStartPopup(level, init, back);
     };
     if (Player().CanConsumeHeart()) {
         openLevelStart();
     } else {
         pendingPopup_ = PendingPopup::OutOfHeart;
-        GameplayServices::Popups().ShowOutOfHeartPopup(openLevelStart, back);
+        GameHooks::Popups().ShowOutOfHeartPopup(openLevelStart, back);
     }
 }
 
@@ -448,7 +450,7 @@ void GamePlay::OnBoardViewPointerDown(const engine::PointerEvent& eventData) {
             } else if (attempt_->CanMatch(currentSelectedTile_->ID, id)) {
                 const TilePtr first = currentSelectedTile_;
                 MatchTiles(first, tile, true);
-                GameplayServices::Sound().PlaySelectTile();
+                SoundController::PlaySelectTile();
                 currentSelectedTile_.reset();
             } else {
                 touched->PlayVisualSelect();
@@ -686,7 +688,7 @@ void GamePlay::OnItemFreeTileClick() {
 void GamePlay::OnVideoAdsClick() {
     if (!Playing()) return;
     std::weak_ptr<GamePlay*> weak = self_;
-    GameplayServices::Ads().ShowVideoAds([weak] {
+    GameHooks::Ads().ShowVideoAds([weak] {
         auto self = weak.lock();
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
@@ -711,7 +713,7 @@ void GamePlay::ShowFreeTiles() {
 
 void GamePlay::CheckConditionAndUseItemHint() {
     if (!CheckConditionUseItem(ItemType::Hint)) return;
-    GameplayServices::Sound().PlayHintSound();
+    SoundController::PlayHintSound();
     hintEffectRemainTurn.SetValue(hintEffectRemainTurn.Value() + HINT_ITEM_TURNS);
 }
 
@@ -737,7 +739,7 @@ bool GamePlay::CheckConditionAndUseItemBomb(bool isFree) {
 }
 
 void GamePlay::MatchMultipleTiles(int minPairs) {
-    GameplayServices::Sound().PlayBombEffect();
+    SoundController::PlayBombEffect();
     if (animationController) animationController->PlayEffectBomb();
     if (currentSelectedTile_) {
         if (Tile* view = ViewOf(currentSelectedTile_->ID)) view->PlayVisualUnSelect();
@@ -813,7 +815,7 @@ bool GamePlay::CheckConditionAndUseItemAddTime(bool isFree) {
         go = CheckConditionUseItem(ItemType::Time);
     }
     if (!go) return false;
-    GameplayServices::Sound().PlayBoostSound();
+    SoundController::PlayBoostSound();
     AddMoreTime();
     return true;
 }
@@ -833,7 +835,7 @@ void GamePlay::AddMoreTime() {
 }
 
 void GamePlay::BoostCombo(Node* tileTransform) {
-    GameplayServices::Sound().PlayBoostSound();
+    SoundController::PlayBoostSound();
     SetWantsUpdate(true);
     comboSystem_.Boost();
     if (animationController && gameplayUI && tileTransform) {
@@ -849,7 +851,7 @@ void GamePlay::processItemTile(TileType type, Node* tileTransform) {
             OnEndTurn();
             break;
         case TileType::hint:
-            GameplayServices::Sound().PlayHintSound();
+            SoundController::PlayHintSound();
             hintEffectRemainTurn.SetValue(hintEffectRemainTurn.Value() + HINT_TILE_TURNS);
             OnEndTurn();
             break;
@@ -936,7 +938,7 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
     auto close = [weak] {
         if (auto self = weak.lock()) (*self)->PlayEndGameLose();
     };
-    GameplayServices::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
+    GameHooks::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
 }
 
 // ---- the end ---------------------------------------------------------------------------
@@ -944,7 +946,7 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
 void GamePlay::PlayEndGameWin(bool withAnimation) {
     if (gameplayState_ == GameplayState::EndGame) return;
     if (gameplayUI) gameplayUI->CloseTutorial();
-    GameplayServices::Sound().StopBg();
+    SoundController::Instance().StopBg();
     std::vector<Tile*> left;
     score.SetValue(AddToScore(score.Value(), attempt_->EndGameBonus()));
     SetState(GameplayState::EndGame);
@@ -969,7 +971,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
         GamePlay& g = **self;
         g.pendingPopup_ = PendingPopup::Win;
         std::weak_ptr<GamePlay*> w = g.self_;
-        GameplayServices::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
+        GameHooks::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
             if (auto s = w.lock()) (*s)->Back();
         });
     };
@@ -984,15 +986,15 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
 void GamePlay::PlayEndGameLose() {
     if (gameplayState_ == GameplayState::EndGame) return;
     if (gameplayUI) gameplayUI->CloseTutorial();
-    GameplayServices::Sound().StopBg();
-    GameplayServices::Sound().PlayLose();
+    SoundController::Instance().StopBg();
+    SoundController::PlayLose();
     SetState(GameplayState::EndGame);
     if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;
     std::weak_ptr<GamePlay*> weak = self_;
-    GameplayServices::Popups().ShowLosePopup(
+    GameHooks::Popups().ShowLosePopup(
         [weak] {
             if (auto self = weak.lock()) (*self)->Retry();
         },

@@ -11,7 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "services/BackManager.h"
 
 namespace Mahjong::Screens {

@@ -1,6 +1,6 @@
 #include "screens/LosePopup.h"
 
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "screens/GameplayPopups.h"
 
 using namespace engine;
@@ -8,7 +8,6 @@ using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 LosePopup* LosePopup::Show(Node* parent, std::function<void()> retry, std::function<void()> close) {
     auto* p = ShowPopup<LosePopup>("LosePopup", parent);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
@@ -18,7 +18,6 @@ using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 namespace {
 PlayerManager& Player() { return PlayerManager::Instance(); }
@@ -100,7 +99,7 @@ void OutOfHeartPopup::OnRefill() {
     const PurchaseResult bought =
         Player().Buy(GoldPrice(Constant::REFILL_HEART_PRICE), {{ItemType::RefillHeart, 1}});
     if (!bought) {
-        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
+        GameHooks::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
     Close([done = onAddHeartSuccess] {
@@ -112,7 +111,7 @@ void OutOfHeartPopup::OnWatchVideo() {
     if (IsClosing()) return;
     if (tutPresenter) tutPresenter->Close();
     NodeRef self = GetNode()->Ref();
-    GameplayServices::Ads().ShowVideoAds([this, self] {
+    GameHooks::Ads().ShowVideoAds([this, self] {
         if (!self || IsClosing()) return;
         if (!Player().isFullHeart()) Player().AddHeart(1);
         Close([done = onAddHeartSuccess] {

@@ -29,7 +29,7 @@
 #include <string_view>
 
 #include "engine/SceneManager.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "gameplay/LevelSummary.h"
 #include "utils/SingleInstance.h"
 
@@ -71,7 +71,7 @@ public:
     virtual void DropPending() {}
 };
 
-class SceneFlow : public SingleInstance<SceneFlow>, public Gameplay::ILevelExit {
+class SceneFlow : public SingleInstance<SceneFlow>, public ILevelExit {
 public:
     // The flow takes the player on from every level left while it lives.
     SceneFlow();

@@ -1,7 +1,7 @@
 #include "screens/ShopHeartItemButton.h"
 
 #include "board_view/ResourcesController.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "player/PlayerManager.h"
 
 using namespace engine;
@@ -70,7 +70,7 @@ void ShopHeartItemButton::OnButtonClick() {
     if (onButtonClick) onButtonClick(_itemsPack);
 }
 
-void ShopHeartItemButton::OnCoverTouched() { Gameplay::GameplayServices::Toaster().ShowToast(HEARTS_FULL_TEXT); }
+void ShopHeartItemButton::OnCoverTouched() { GameHooks::Toaster().ShowToast(HEARTS_FULL_TEXT); }
 
 bool ShopHeartItemButton::IsRefillHeartItem() const {
     return _itemsPack.IsPackOf(ItemType::RefillHeart);

@@ -57,7 +57,7 @@ std::unique_ptr<Toaster> Toaster::MakeInstance() {
 
 void Toaster::OnDestroy() {
     Withdraw();
-    if (&Gameplay::GameplayServices::Toaster() == this) Gameplay::GameplayServices::SetToaster(nullptr);
+    if (&GameHooks::Toaster() == this) GameHooks::SetToaster(nullptr);
 }
 
 void Toaster::ShowToast(const std::string& text) {

@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "utils/SingleInstance.h"
 
 namespace Mahjong::Screens {
@@ -15,7 +15,7 @@ namespace Mahjong::Screens {
 // The one-line message that goes away by itself ("Not enough gold!"), reached from every
 // screen, on a canvas of its own above every screen.
 class Toaster : public engine::Behaviour,
-                public Gameplay::IToaster,
+                public IToaster,
                 public SingleInstance<Toaster, WhenMissing::MakeOnFirstUse> {
 public:
     static constexpr float SHOW_SECONDS = 2.0f;  // in, stay, out

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Particles.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "rules/LevelAttempt.h"
@@ -13,13 +13,13 @@
 #include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
 #include "screens/Toaster.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 namespace {
 PlayerManager& Player() { return PlayerManager::Instance(); }
@@ -72,7 +72,7 @@ void WinPopup::Init() {
             NodeRef ref = star->GetNode()->Ref();
             seq->AppendCallback([ref] {
                 if (!ref) return;
-                GameplayServices::Sound().PlayStar();
+                SoundController::PlayStar();
                 Punch(ref.Get(), 0.5f, 0.5f);
                 Tween::ColorTo(ref.Get(), Color::White(), 0.5f)->SetTarget(ref.Get());
                 if (Node* fx = ref->Parent()) {
@@ -107,7 +107,7 @@ void WinPopup::Init() {
         NextBtn->SetInteractable(false);
         Grayscale::Set(NextBtn->GetNode(), true);
     }
-    GameplayServices::Sound().PlayCelebrate();
+    SoundController::PlayCelebrate();
 }
 
 void WinPopup::openGiftBox(int i) {
@@ -160,7 +160,7 @@ void WinPopup::onBuyBtnClicked(int i) {
     const ItemBundle reward = Constant::getRewardLevelComplete(tier);
     const PurchaseResult bought = Player().Buy(GoldPrice(currentGoldOpenGift), reward);
     if (!bought) {
-        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
+        GameHooks::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
     showGiftBox(i, reward);
@@ -198,7 +198,7 @@ void WinPopup::showGiftBoxAds(int i) {
 
 void WinPopup::OnAdsBtnClick() {
     NodeRef self = GetNode()->Ref();
-    GameplayServices::Ads().ShowVideoAds([this, self] {
+    GameHooks::Ads().ShowVideoAds([this, self] {
         if (!self || !giftBoxAds) return;
         const ItemBundle reward = Constant::getRewardLevelComplete(tier);
         ++tier;

@@ -14,7 +14,7 @@ using namespace Mahjong::LevelEditor;
 
 void EditorTest::SetUp() {
     GameplayTest::SetUp();
-    StartEngine(kStep, 480, 270);
+    RestartEngineAt(480, 270);
     ResourcesController::ResetInstance();
     LevelToolController::levelData.reset();
     LevelToolController::levelDataPath.clear();

@@ -26,7 +26,7 @@ class EditorLooks : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartEngine(kStep, 1920, 1080);
+        RestartEngineAt(1920, 1080);
         Mahjong::ResourcesController::ResetInstance();
     }
     // The colour at the middle of a tile's face, as drawn.

@@ -3,11 +3,13 @@
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
 #include "gameplay/GamePlayScene.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 #include "gameplay/GameplayUI.h"
 #include "player/PlayerManager.h"
 #include "services/BackManager.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/BackKey.h"
+#include "services/game/SoundController.h"
 #include "utils/RandomUtils.h"
 #include "utils/SingleInstance.h"
 
@@ -42,15 +44,20 @@ void GameplayTest::SetUp() {
     // The player, the data files, the sprite store, the back-key stack and the event bus
     // are made again on first use, from the folders above.
     SingleInstances::ResetAll();
+    // The back key on the back-key stack, as the start path installs it.
+    InstallBackKey();
+    // The sound controller on the engine's audio, as the start path makes it.
+    sound_ = std::make_unique<SoundController>();
     com::tarnwick::utils::SeedAllGenerators(1234);
     GamePlay::preStartItems.reset();
     GamePlay::toolTest = false;
-    GameplayServices::SetLevelExit(&exits_);
+    GameHooks::SetLevelExit(&exits_);
 }
 
 void GameplayTest::TearDown() {
-    GameplayServices::SetPopups(nullptr);
-    GameplayServices::SetLevelExit(nullptr);
+    GameHooks::SetPopups(nullptr);
+    GameHooks::SetLevelExit(nullptr);
+    sound_.reset();
     StopEngine();
     GamePlay::levelData.reset();
     EngineTest::TearDown();
@@ -70,6 +77,11 @@ void GameplayTest::StartLevel(const std::string& levelJson, int levelNumber, boo
     if (waitForPlay) {
         ASSERT_TRUE(StepUntil([this] { return gp_->gameplayState() == GameplayState::WaitingUserInput; }, 20));
     }
+}
+
+void GameplayTest::RestartEngineAt(int w, int h) {
+    StartEngine(kStep, w, h);
+    InstallBackKey();
 }
 
 void GameplayTest::StepSeconds(double seconds) {

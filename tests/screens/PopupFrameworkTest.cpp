@@ -2,6 +2,10 @@
 // the yes-only confirmation, the toast, the help pages and the templates by name.
 
 #include "ScreensFixture.h"
+
+#include <map>
+
+#include "engine/audio/Audio.h"
 #include "screens/AutoZoomConfig.h"
 #include "screens/BasicPopup.h"
 #include "screens/GuidePopup.h"
@@ -137,11 +141,11 @@ TEST_F(ScreensTest, PopupWithoutPanelClosesAtOnce) {
 
 TEST_F(ScreensTest, ASecondToastReplacesTheFirstAndRestartsItsAnimation) {
     Toaster& toaster = Toaster::Instance();
-    Gameplay::GameplayServices::Toaster().ShowToast("Not enough gold!");
+    GameHooks::Toaster().ShowToast("Not enough gold!");
     StepSeconds(1.0);
     Node* view = toaster.Text->GetNode()->Parent();
     EXPECT_GT(view->Alpha(), 0.9f);
-    Gameplay::GameplayServices::Toaster().ShowToast("No video ads available right now. Try again later.");
+    GameHooks::Toaster().ShowToast("No video ads available right now. Try again later.");
     EXPECT_EQ(toaster.CurrentText(), "No video ads available right now. Try again later.");
     EXPECT_EQ(toaster.ShownCount(), 2);
     game().Step();
@@ -230,28 +234,43 @@ TEST_F(ScreensTest, AutoZoomIsOnWithoutTheSettingAndStoredAtOnce) {
 namespace screenstest {
 namespace {
 
-class CountingSound : public Mahjong::Gameplay::ISoundController {
+// Counts the effects played, by clip.
+class CountingDevice final : public engine::AudioDevice {
 public:
-    void PlayClick() override { ++clicks; }
-    void PlayStar() override { ++stars; }
-    int clicks = 0, stars = 0;
+    explicit CountingDevice(std::map<std::string, int>* counts) : counts_(counts) {}
+    bool Audible() const override { return false; }
+    bool PlayMusic(const std::filesystem::path&, bool, float) override { return true; }
+    void PauseMusic() override {}
+    void ResumeMusic() override {}
+    void StopMusic() override {}
+    bool MusicPlaying() const override { return false; }
+    bool MusicPaused() const override { return false; }
+    void SetMusicVolume(float) override {}
+    bool PlayEffect(const std::filesystem::path& file, float, float) override {
+        ++(*counts_)[file.stem().string()];
+        return true;
+    }
+    void StopEffects() override {}
+
+private:
+    std::map<std::string, int>* counts_;
 };
 
 TEST_F(ScreensTest, ButtonsClickAndEachEarnedStarSounds) {
-    CountingSound sound;
-    Mahjong::Gameplay::GameplayServices::SetSound(&sound);
+    // The sound device the game plays on, heard through the sound controller of the start path.
+    std::map<std::string, int> played;
+    engine::Audio audio(std::make_unique<CountingDevice>(&played));
     auto* p = MessageConfirmPopup::Show(Layer(), "T", "M", nullptr, nullptr, false, false);
     StepSeconds(0.4);
     TapNode(p->yesBtn->GetNode());
-    EXPECT_EQ(sound.clicks, 1);
+    EXPECT_EQ(played["buttonClick"], 1);
     StepSeconds(0.4);
     auto* win = WinPopup::Show(Layer(), 80, 100, nullptr);  // two stars
     StepSeconds(0.9);
-    EXPECT_EQ(sound.stars, 0);  // after a second
+    EXPECT_EQ(played["starsSound"], 0);  // after a second
     StepSeconds(1.2);
-    EXPECT_EQ(sound.stars, 2);
+    EXPECT_EQ(played["starsSound"], 2);
     EXPECT_EQ(win->Stars(), 2);
-    Mahjong::Gameplay::GameplayServices::SetSound(nullptr);
 }
 
 }  // namespace
