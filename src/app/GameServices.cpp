@@ -2,7 +2,6 @@
 
 #include "engine/Dispatcher.h"
 #include "engine/Engine.h"
-#include "services/game/GameHooks.h"
 #include "player/PlayerManager.h"
 #include "player/Purchase.h"
 #include "screens/GameplayPopups.h"
@@ -12,6 +11,7 @@
 #include "services/BackManager.h"
 #include "services/game/AdsManager.h"
 #include "services/game/BackKey.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 
 namespace Mahjong::App {

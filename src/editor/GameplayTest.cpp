@@ -3,9 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "gameplay/GamePlayScene.h"
-#include "services/game/GameHooks.h"
 #include "screens/GameplayPopups.h"
 #include "screens/MessageConfirmPopup.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::LevelEditor {
 

@@ -6,10 +6,10 @@
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
 #include "gameplay/GamePlay.h"
-#include "services/game/GameHooks.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/ScorePool.h"
 #include "gameplay/anim/AnimationController.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 
 namespace Mahjong::Gameplay {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "board_view/BoardView.h"
-#include "services/game/GameHooks.h"
 #include "rules/LevelAttempt.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::Gameplay {
 

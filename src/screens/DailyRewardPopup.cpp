@@ -1,9 +1,9 @@
 #include "screens/DailyRewardPopup.h"
 
-#include "services/game/GameHooks.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;

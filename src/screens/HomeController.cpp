@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "gameplay/GamePlay.h"
-#include "services/game/GameHooks.h"
 #include "player/Constant.h"
 #include "player/DailyChallenge.h"
 #include "player/PlayerManager.h"
@@ -24,6 +23,7 @@
 #include "screens/MainMenuController.h"
 #include "screens/PopupKit.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 #include "utils/Log.h"
 

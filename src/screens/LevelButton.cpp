@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/ui/RectTransform.h"
-#include "services/game/GameHooks.h"
 #include "screens/ButtonSound.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 
 using namespace engine;

@@ -1,7 +1,6 @@
 #include "screens/LevelStartPopup.h"
 
 #include "gameplay/GamePlay.h"
-#include "services/game/GameHooks.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
@@ -10,6 +9,7 @@
 #include "screens/MessageConfirmPopup.h"
 #include "screens/Toaster.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "screens/LosePopup.h"
 
-#include "services/game/GameHooks.h"
 #include "screens/GameplayPopups.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -1,11 +1,11 @@
 #include "screens/MainMenuController.h"
 
 #include "engine/ui/RectTransform.h"
-#include "services/game/GameHooks.h"
 #include "player/PlayerManager.h"
 #include "screens/LevelChanger.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 #include "services/game/NotificationManager.h"
 #include "services/game/SoundController.h"
 #include "utils/Log.h"

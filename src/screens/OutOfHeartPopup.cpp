@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "services/game/GameHooks.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
@@ -12,6 +11,7 @@
 #include "screens/PopupKit.h"
 #include "screens/Toaster.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;

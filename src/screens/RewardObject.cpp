@@ -1,7 +1,7 @@
 #include "screens/RewardObject.h"
 
-#include "services/game/GameHooks.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 
 using namespace engine;

@@ -29,8 +29,8 @@
 #include <string_view>
 
 #include "engine/SceneManager.h"
-#include "services/game/GameHooks.h"
 #include "gameplay/LevelSummary.h"
+#include "services/game/GameHooks.h"
 #include "utils/SingleInstance.h"
 
 namespace Mahjong::Screens {

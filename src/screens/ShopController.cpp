@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/ui/RectTransform.h"
-#include "services/game/GameHooks.h"
 #include "player/PlayerManager.h"
 #include "player/Purchase.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 #include "utils/Log.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include "screens/ShopHeartItemButton.h"
 
 #include "board_view/ResourcesController.h"
-#include "services/game/GameHooks.h"
 #include "player/PlayerManager.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/Particles.h"
-#include "services/game/GameHooks.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "rules/LevelAttempt.h"
@@ -13,6 +12,7 @@
 #include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
 #include "screens/Toaster.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 
 using namespace engine;

@@ -6,10 +6,10 @@
 
 #include "GameplayFixture.h"
 #include "board_view/BoardView.h"
-#include "gameplay/LevelSummary.h"
-#include "services/game/GameHooks.h"
 #include "gameplay/GameplayUI.h"
+#include "gameplay/LevelSummary.h"
 #include "player/PlayerManager.h"
+#include "services/game/GameHooks.h"
 
 namespace gameplaytest {
 
