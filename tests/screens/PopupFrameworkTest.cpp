@@ -12,10 +12,12 @@
 #include "screens/LinkOpener.h"
 #include "screens/MailUtils.h"
 #include "screens/MessageConfirmPopup.h"
+#include "screens/PausePopup.h"
 #include "screens/RatePopup.h"
 #include "screens/Toaster.h"
 #include "screens/WinPopup.h"
 #include "services/BackManager.h"
+#include "services/game/SoundController.h"
 #include "utils/Log.h"
 
 using namespace engine;
@@ -271,6 +273,35 @@ TEST_F(ScreensTest, ButtonsClickAndEachEarnedStarSounds) {
     StepSeconds(1.2);
     EXPECT_EQ(played["starsSound"], 2);
     EXPECT_EQ(win->Stars(), 2);
+}
+
+// The pause popup's sound switch is the sound controller's own: the tiles fall silent at
+// once, the stored setting and the home screen's switch say the same, and on again they sound.
+TEST_F(ScreensTest, ThePauseSoundSwitchSilencesTheTilesAtOnce) {
+    std::map<std::string, int> played;
+    engine::Audio audio(std::make_unique<CountingDevice>(&played));
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0}, {0, 12, 0, 3, 1, 0}}), 7);
+    const auto switchSound = [&] {
+        Back();  // pauses the game
+        auto* pause = dynamic_cast<PausePopup*>(BackManager::Instance().Handlers().front());
+        ASSERT_NE(pause, nullptr);
+        StepSeconds(0.4);
+        TapNode(pause->toggleSound->GetNode());
+        Back();  // resumes
+        StepSeconds(0.6);
+    };
+    const auto [a, b] = FreePair();
+    ASSERT_NE(a, -1);
+    switchSound();
+    EXPECT_TRUE(Mahjong::SoundController::IsMute());
+    EXPECT_EQ(Settings::Instance().GetInt("Mute", 0), 1);
+    TapTile(a);
+    EXPECT_EQ(played["selectTileSound"], 0);
+    TapTile(a);  // let go again
+    switchSound();
+    EXPECT_FALSE(Mahjong::SoundController::IsMute());
+    TapTile(b);
+    EXPECT_EQ(played["selectTileSound"], 1);
 }
 
 }  // namespace
