@@ -48,7 +48,7 @@ std::unique_ptr<engine::Engine> MakeEngine(bool software, std::string* error) {
     engine::EngineConfig ec;
     ec.fixedStep = 1.0 / 200.0;
     ec.dataRoot = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
-    Mahjong::ResourcesController::Reset();
+    Mahjong::ResourcesController::ResetInstance();
     return std::make_unique<engine::Engine>(std::move(platform), ec);
 }
 

@@ -35,7 +35,7 @@ std::unique_ptr<engine::Engine> MakeEngine(int width = 960, int height = 540) {
     engine::EngineConfig ec;
     ec.fixedStep = 1.0 / 60.0;
     ec.dataRoot = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
-    ResourcesController::Reset();
+    ResourcesController::ResetInstance();
     return std::make_unique<engine::Engine>(std::move(platform), ec);
 }
 

@@ -29,6 +29,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GamePlayScene.h"
 #include "player/PlayerManager.h"
+#include "services/game/SoundController.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ enum class Renderer { Software, OpenGL, AsTheGame };
 
 struct Made {
     std::unique_ptr<engine::Engine> game;
+    // The sound controller on the engine's audio, as the start path makes it.
+    std::unique_ptr<SoundController> sound;
     std::string error;  // why there is no engine
 };
 
@@ -105,7 +108,8 @@ Made MakeEngine(Renderer renderer = Renderer::Software, double fixedStep = 1.0 /
     ec.dataRoot = kData;
     ec.fixedStep = fixedStep;
     made.game = std::make_unique<engine::Engine>(std::move(platform), ec);
-    ResourcesController::Reset();
+    made.sound = std::make_unique<SoundController>();
+    ResourcesController::ResetInstance();
     PlayerManager::SetPersistentDataPath(pc.saveDir);
     PlayerManager::ResetInstance();
     return made;

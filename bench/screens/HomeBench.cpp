@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameServices.h"
 #include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
@@ -31,6 +32,8 @@ const std::filesystem::path kData = std::filesystem::path(MAHJONG_SOURCE_DIR) / 
 
 struct Game {
     std::unique_ptr<engine::Engine> engine;
+    // The game's services, as `main` makes them.
+    std::unique_ptr<Mahjong::App::GameServices> services;
     std::unique_ptr<SceneFlow> flow;
 };
 
@@ -51,12 +54,13 @@ Game MakeGame() {
     ec.fixedStep = 1.0 / 60.0;
     Game g;
     g.engine = std::make_unique<engine::Engine>(engine::sdl::CreatePlatform(pc, nullptr), ec);
-    ResourcesController::Reset();
+    ResourcesController::ResetInstance();
     ResourcesHelper::SetDataRoot(kData);
     DataManager::SetDataRoot(kData);
     DataManager::ResetInstance();
     PlayerManager::SetPersistentDataPath(pc.saveDir);
     PlayerManager::ResetInstance();
+    g.services = std::make_unique<Mahjong::App::GameServices>();
     g.flow = std::make_unique<SceneFlow>();
     RegisterScreens(*g.flow);
     return g;

@@ -17,7 +17,6 @@
 #include "screens/LevelRun.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/SceneFlow.h"
-#include "services/BackManager.h"
 #include "utils/Log.h"
 
 namespace Mahjong::App {
@@ -59,8 +58,6 @@ void continueLevel(engine::Engine& game, Screens::SceneFlow& flow, const Options
 
 void buildQuestion(int level, std::function<void()> yes, std::function<void()> no) {
     using namespace engine;
-    Engine& game = Engine::Instance();
-    game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     Node::Create("Camera")->AddBehaviour<Camera>();
     Node* canvas = Node::Create("ContinueScreen");
     canvas->AddBehaviour<Canvas>();

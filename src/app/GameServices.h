@@ -2,10 +2,10 @@
 // The one start path of the game's services: everything the screens use, installed
 // whatever scene comes first and kept for the whole run (made after the engine, gone
 // before it): the sound controller (on the engine's audio), the advert manager, the
-// toaster and the popups of a level, the gameplay screen's sound and advert seams, the
-// pause popup's sound switches, the back key on the back-key stack, and the toast of a
-// save that could not be written. `main` makes one; so does every test fixture of the
-// screens, so a test meets the services the player meets.
+// toaster and the popups of a level, the gameplay screen's advert seam, the back key on
+// the back-key stack, and the toast of a save that could not be written. `main` makes
+// one; so does every test fixture of the screens, so a test meets the services the player
+// meets.
 
 #include <memory>
 

@@ -15,21 +15,6 @@ using Gameplay::Data::TileType;
 
 namespace {
 
-struct StoreSlot {
-    std::unique_ptr<ResourcesController> store;
-    engine::Resources* resources = nullptr;
-    std::filesystem::path root;
-    // A node of the engine the store was made for: once it is gone, so is that engine (a
-    // new one may well sit at the same address).
-    engine::NodeRef sentinel;
-    bool hasSentinel = false;
-};
-
-StoreSlot& slot() {
-    static StoreSlot s;
-    return s;
-}
-
 std::optional<int> parseInt(std::string_view text) {
     int value = 0;
     const auto* end = text.data() + text.size();
@@ -40,36 +25,29 @@ std::optional<int> parseInt(std::string_view text) {
 
 }  // namespace
 
-ResourcesController& ResourcesController::Instance() {
-    auto& s = slot();
-    engine::Resources& resources = engine::Resources::Instance();
-    if (!s.store || s.resources != &resources || s.root != resources.Root() || (s.hasSentinel && !s.sentinel)) {
-        s.store.reset();  // the old store's sprites belong to the old renderer
-        s.store = std::make_unique<ResourcesController>(resources);
-        s.resources = &resources;
-        s.root = resources.Root();
-        s.hasSentinel = engine::World::Current() != nullptr;
-        if (s.hasSentinel) {
-            engine::Node* node = engine::Node::Create("ResourcesController");
-            node->SurviveSceneChanges();
-            s.sentinel = node->Ref();
-        }
+std::unique_ptr<ResourcesController> ResourcesController::MakeInstance() {
+    auto store = std::make_unique<ResourcesController>(engine::Resources::Instance());
+    store->hasSentinel_ = engine::World::Current() != nullptr;
+    if (store->hasSentinel_) {
+        engine::Node* node = engine::Node::Create("ResourcesController");
+        node->SurviveSceneChanges();
+        store->sentinel_ = node->Ref();
     }
-    return *s.store;
+    return store;
 }
 
-void ResourcesController::Reset() {
-    auto& s = slot();
-    s.store.reset();
-    s.resources = nullptr;
-    s.root.clear();
-    if (s.sentinel) s.sentinel->Destroy();
-    s.sentinel = {};
-    s.hasSentinel = false;
+// The old store's sprites belong to the old renderer: a store out of date is made again.
+bool ResourcesController::StillCurrent() const {
+    const engine::Resources& now = engine::Resources::Instance();
+    return &now == &resources_ && now.Root() == root_ && (!hasSentinel_ || sentinel_);
+}
+
+ResourcesController::~ResourcesController() {
+    if (sentinel_) sentinel_->Destroy();
     ResourcesHelper::SetFaceSpriteCount(ResourcesHelper::DEFAULT_FACE_SPRITE_COUNT);
 }
 
-ResourcesController::ResourcesController(engine::Resources& resources) : resources_(resources) {
+ResourcesController::ResourcesController(engine::Resources& resources) : resources_(resources), root_(resources.Root()) {
     std::string faceFolder(DEFAULT_FACE_FOLDER);
     const std::string storeFile = std::string(STORE_RESOURCE_PATH) + ".json";
     if (auto text = resources_.LoadText(STORE_RESOURCE_PATH)) {

@@ -9,6 +9,8 @@
 // list cost nothing until a scene shows one.
 
 #include <cstddef>
+#include <filesystem>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "board/TileType.h"
+#include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "utils/ItemType.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 class Resources;
@@ -25,7 +29,7 @@ class Resources;
 
 namespace Mahjong {
 
-class ResourcesController {
+class ResourcesController : public SingleInstance<ResourcesController, WhenMissing::MakeOnFirstUse> {
 public:
     static constexpr std::string_view STORE_RESOURCE_PATH = "Gameplay/SpriteStore";
     static constexpr std::string_view DEFAULT_FACE_FOLDER = "Gameplay/TileFront";
@@ -49,13 +53,12 @@ public:
         mutable std::vector<bool> tried_;
     };
 
-    // The store of the running engine's resources, made on first use (and again when the
-    // engine or its data folder has changed since).
-    static ResourcesController& Instance();
-    // Forgets the store (a test that builds a new engine, a changed data folder).
-    static void Reset();
-
+    // Instance(): the store of the running engine's resources, made on first use (and
+    // again when the engine or its data folder has changed since).
     explicit ResourcesController(engine::Resources& resources);
+    ~ResourcesController();
+    // Whether it is still the store of the running engine and its data folder.
+    bool StillCurrent() const;
 
     // Face sprites by tile value ("1" -> 1, ...).
     std::map<int, engine::SpritePtr> NormalSprites;
@@ -84,7 +87,15 @@ private:
     engine::SpritePtr LoadReference(const std::string& reference) const;
     void FillList(SpriteList& list, std::vector<std::string> references);
 
+    friend class SingleInstance<ResourcesController, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<ResourcesController> MakeInstance();
+
     engine::Resources& resources_;
+    std::filesystem::path root_;
+    // A node of the engine the store was made for: once it is gone, so is that engine (a
+    // new one may well sit at the same address).
+    engine::NodeRef sentinel_;
+    bool hasSentinel_ = false;
     std::map<std::string, std::string, std::less<>> names_;
     mutable std::map<std::string, engine::SpritePtr, std::less<>> cache_;
 };

@@ -3,19 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "gameplay/GamePlayScene.h"
-#include "gameplay/GameplaySeams.h"
 #include "screens/GameplayPopups.h"
 #include "screens/MessageConfirmPopup.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::LevelEditor {
 
-using Gameplay::GameplayServices;
 
 namespace {
 
 // The level's panels in a play test: the result and the way back, no rewards, no hearts,
 // and item offers that are free.
-class PlayTestPopups : public Gameplay::IGameplayPopups {
+class PlayTestPopups : public IGameplayPopups {
 public:
     static void Ask(const std::string& title, const std::string& message, std::function<void()> yes,
                     std::function<void()> no, bool yesOnly) {
@@ -51,22 +50,22 @@ public:
 
 PlayTestPopups g_playTestPopups;
 // The popups that were installed before the play test, put back after it.
-Gameplay::IGameplayPopups* g_before = nullptr;
+IGameplayPopups* g_before = nullptr;
 
 }  // namespace
 
 void GameplayTest::Awake() {
     toolTest = true;
     // The toaster and the popup templates of the game, with the play test's own panels.
-    if (!GameplayServices::HasPopups()) Screens::InstallGameplayPopups();
-    if (&GameplayServices::Popups() != &g_playTestPopups)
-        g_before = GameplayServices::HasPopups() ? &GameplayServices::Popups() : nullptr;
-    GameplayServices::SetPopups(&g_playTestPopups);
+    if (!GameHooks::HasPopups()) Screens::InstallGameplayPopups();
+    if (&GameHooks::Popups() != &g_playTestPopups)
+        g_before = GameHooks::HasPopups() ? &GameHooks::Popups() : nullptr;
+    GameHooks::SetPopups(&g_playTestPopups);
     GamePlay::Awake();
 }
 
 void GameplayTest::OnDestroy() {
-    if (&GameplayServices::Popups() == &g_playTestPopups) GameplayServices::SetPopups(g_before);
+    if (&GameHooks::Popups() == &g_playTestPopups) GameHooks::SetPopups(g_before);
     g_before = nullptr;
     GamePlay::OnDestroy();
 }

@@ -116,7 +116,15 @@ void LevelToolController::Start() {
 void LevelToolController::OnDestroy() {
     doc_.SetListener(nullptr);
     check_.Cancel();
+    BackManager::Instance().UnRegister(this);
     if (engine::Engine::HasInstance()) engine::Engine::Instance().ClearQuitHandler(this);
+}
+
+void LevelToolController::OnBackBtn() {
+    if (messageBox && messageBox->IsShown())
+        messageBox->Hide();
+    else if (levelChooser)
+        levelChooser->Hide();
 }
 
 void LevelToolController::Update(float) {

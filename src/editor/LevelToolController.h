@@ -30,6 +30,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/ui/Widgets.h"
+#include "services/BackManager.h"
 
 namespace Mahjong::LevelEditor {
 
@@ -44,7 +45,7 @@ const char* ToolModeName(ToolMode mode);
 // Input and drawing of the level being edited: the edits themselves, their undo history and
 // the figures of the level are the document's (LevelDocument); the controller turns clicks,
 // keys and fields into its edits and keeps the board view and the fields showing it.
-class LevelToolController : public engine::Behaviour, private LevelDocument::Listener {
+class LevelToolController : public engine::Behaviour, public IBackHandler, private LevelDocument::Listener {
     // Declared first: the board and the marks below are the document's.
     LevelDocument doc_;
 
@@ -111,6 +112,8 @@ public:
     // Shortcuts, the cursor and the check in the background.
     void Update(float dt) override;
     void OnDestroy() override;
+    // The back key closes the message box or the level files list (and does nothing else in the editor).
+    void OnBackBtn() override;
 
     // Controls.
     void SetCurrentTileType(Gameplay::Data::TileType newType);

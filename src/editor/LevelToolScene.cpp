@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/SceneFlow.h"
+#include "services/BackManager.h"
 
 namespace Mahjong::LevelEditor {
 
@@ -243,14 +244,8 @@ LevelToolController* BuildLevelToolScene() {
     c->levelChooser = LevelChooser::Create(top);
     c->messageBox = SimpleDialogue::Create(top);
 
-    // Escape closes the dialogue.
-    game.SetBackKeyHandler([ref = controllerNode->Ref(), c] {
-        if (!ref) return;
-        if (c->messageBox && c->messageBox->IsShown())
-            c->messageBox->Hide();
-        else if (c->levelChooser)
-            c->levelChooser->Hide();
-    });
+    // Escape closes the dialogue: the editor is the screen on the back-key stack.
+    BackManager::Instance().Register(c);
     return c;
 }
 

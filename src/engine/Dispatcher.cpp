@@ -7,20 +7,8 @@
 
 namespace engine {
 
-namespace {
-Dispatcher* g_dispatcher = nullptr;
-}
-
-Dispatcher::Dispatcher() {
-    if (!g_dispatcher) g_dispatcher = this;
-}
-Dispatcher::~Dispatcher() {
-    if (g_dispatcher == this) g_dispatcher = nullptr;
-}
-Dispatcher& Dispatcher::Instance() {
-    assert(g_dispatcher && "no dispatcher: create the engine first");
-    return *g_dispatcher;
-}
+Dispatcher::Dispatcher() = default;
+Dispatcher::~Dispatcher() = default;
 
 void Dispatcher::Post(std::function<void()> call) {
     std::function<void()> wake;

@@ -7,15 +7,16 @@
 #include <mutex>
 #include <vector>
 
+#include "utils/SingleInstance.h"
+
 namespace engine {
 
-class Dispatcher {
+class Dispatcher : public Mahjong::SingleInstance<Dispatcher> {
 public:
     Dispatcher();
     ~Dispatcher();
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
-    static Dispatcher& Instance();
 
     // Thread-safe. The call runs on the main thread at the start of the next frame.
     void Post(std::function<void()> call);

@@ -16,7 +16,6 @@
 namespace engine {
 
 namespace {
-Engine* g_engine = nullptr;
 constexpr float kPi = 3.14159265358979f;
 
 // Forwards what is not drawing (loading, text rasterising, measuring) to the real
@@ -249,7 +248,6 @@ void DrawContext::DrawQuad(Texture* texture, const Rect& src, const Rect& local,
 Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
     : platform_(std::move(platform)), config_(std::move(config)) {
     assert(platform_);
-    if (!g_engine) g_engine = this;
     World::SetCurrent(&world_);
     target_fps_ = config_.targetFrameRate;
     Screen::SetDesignResolution(config_.designWidth, config_.designHeight);
@@ -277,14 +275,9 @@ Engine::~Engine() {
     resources_.reset();
     white_.reset();
     if (World::Current() == &world_) World::SetCurrent(nullptr);
-    if (g_engine == this) g_engine = nullptr;
+    // The members still to be destroyed find no engine, as after the end.
+    Withdraw();
 }
-
-Engine& Engine::Instance() {
-    assert(g_engine && "no engine");
-    return *g_engine;
-}
-bool Engine::HasInstance() { return g_engine != nullptr; }
 
 void Engine::InjectPointer(PointerEvent::Phase phase, Vec2 screenPoint, int pointerId, int button) {
     InputEvent e;

@@ -36,6 +36,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Tween.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 
@@ -59,14 +60,12 @@ struct RunOptions {
     std::function<void()> onFirstFrame;  // after the first frame is on screen
 };
 
-class Engine {
+class Engine : public Mahjong::SingleInstance<Engine> {
 public:
     Engine(std::unique_ptr<Platform> platform, EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    static Engine& Instance();
-    static bool HasInstance();
 
     World& GetWorld() { return world_; }
     TweenManager& Tweens() { return tweens_; }

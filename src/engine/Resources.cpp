@@ -16,7 +16,6 @@
 namespace engine {
 
 namespace {
-Resources* g_resources = nullptr;
 namespace fs = std::filesystem;
 
 bool IsFile(const fs::path& p) {
@@ -115,18 +114,9 @@ std::optional<AtlasDescription> ParseAtlas(std::string_view text, std::string* e
 }
 
 Resources::Resources(RenderBackend* renderer, std::filesystem::path root)
-    : renderer_(renderer), root_(std::move(root)) {
-    if (!g_resources) g_resources = this;
-}
+    : renderer_(renderer), root_(std::move(root)) {}
 
-Resources::~Resources() {
-    if (g_resources == this) g_resources = nullptr;
-}
-
-Resources& Resources::Instance() {
-    assert(g_resources && "no resources: create the engine first");
-    return *g_resources;
-}
+Resources::~Resources() = default;
 
 void Resources::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);

@@ -23,16 +23,16 @@
 
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 
-class Resources {
+class Resources : public Mahjong::SingleInstance<Resources> {
 public:
     Resources(RenderBackend* renderer, std::filesystem::path root);
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
-    static Resources& Instance();
 
     const std::filesystem::path& Root() const { return root_; }
     void SetRoot(std::filesystem::path root);

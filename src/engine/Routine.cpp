@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-Routines* g_routines = nullptr;
 
 void LogFailure(const std::exception_ptr& error) {
     try {
@@ -46,19 +45,11 @@ void RoutineHandle::Stop() {
     if (auto s = state_.lock()) s->stopped = true;
 }
 
-Routines::Routines() {
-    if (!g_routines) g_routines = this;
-}
+Routines::Routines() = default;
 
 Routines::~Routines() {
     StopAll();
     states_.clear();
-    if (g_routines == this) g_routines = nullptr;
-}
-
-Routines& Routines::Instance() {
-    assert(g_routines && "no routine scheduler: create the engine first");
-    return *g_routines;
 }
 
 RoutineHandle Routines::Start(Routine routine, Node* owner) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 
@@ -165,14 +166,13 @@ struct WaitForTween {
 };
 
 // Runs the routines of the whole process; owned by the engine.
-class Routines {
+class Routines : public Mahjong::SingleInstance<Routines> {
 public:
     Routines();
     ~Routines();
     Routines(const Routines&) = delete;
     Routines& operator=(const Routines&) = delete;
 
-    static Routines& Instance();
 
     // A routine of the process (or of owner when given: it stops with that node).
     RoutineHandle Start(Routine routine, Node* owner = nullptr);

@@ -11,30 +11,18 @@
 
 namespace engine {
 
-namespace {
-SceneManager* g_scenes = nullptr;
-}
-
 void SceneLoad::OnCompleted(std::function<void(SceneLoad&)> fn) {
     if (!fn) return;
     if (done_) fn(*this);
     else callbacks_.push_back(std::move(fn));
 }
 
-SceneManager::SceneManager(World& world, Dispatcher& dispatcher) : world_(world), dispatcher_(dispatcher) {
-    if (!g_scenes) g_scenes = this;
-}
+SceneManager::SceneManager(World& world, Dispatcher& dispatcher) : world_(world), dispatcher_(dispatcher) {}
 
 SceneManager::~SceneManager() {
     for (auto& w : workers_)
         if (w.thread.joinable()) w.thread.join();
     self_.Cut();
-    if (g_scenes == this) g_scenes = nullptr;
-}
-
-SceneManager& SceneManager::Instance() {
-    assert(g_scenes && "no scene manager: create the engine first");
-    return *g_scenes;
 }
 
 void SceneManager::Register(std::string name, SceneDefinition def) { scenes_[std::move(name)] = std::move(def); }

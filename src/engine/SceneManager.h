@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "utils/Lifeline.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 
@@ -47,13 +48,12 @@ private:
 };
 using SceneLoadPtr = std::shared_ptr<SceneLoad>;
 
-class SceneManager {
+class SceneManager : public Mahjong::SingleInstance<SceneManager> {
 public:
     SceneManager(World& world, Dispatcher& dispatcher);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
-    static SceneManager& Instance();
 
     void Register(std::string name, SceneDefinition def);
     void Register(std::string name, std::function<void()> build) { Register(std::move(name), {nullptr, std::move(build)}); }

@@ -11,25 +11,13 @@
 
 namespace engine {
 
-namespace {
-Settings* g_settings = nullptr;
-}
-
 // The file keeps each value's type beside it, so 1 and 1.0 stay an int and a float:
 //   {"Mute": {"int": 1}, "MusicVolume": {"float": 0.8}, "Name": {"string": "Ann"}}
 Settings::Settings(std::filesystem::path folder) : file_(std::move(folder) / "settings.json") {
-    if (!g_settings) g_settings = this;
     Reload();
 }
 
-Settings::~Settings() {
-    if (g_settings == this) g_settings = nullptr;
-}
-
-Settings& Settings::Instance() {
-    assert(g_settings && "no settings: create the engine first");
-    return *g_settings;
-}
+Settings::~Settings() = default;
 
 void Settings::Reload() {
     values_.clear();

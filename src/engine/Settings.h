@@ -10,15 +10,16 @@
 #include <string_view>
 #include <variant>
 
+#include "utils/SingleInstance.h"
+
 namespace engine {
 
-class Settings {
+class Settings : public Mahjong::SingleInstance<Settings> {
 public:
     explicit Settings(std::filesystem::path folder);
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
-    static Settings& Instance();
 
     // A value stored under another type reads as the default.
     int GetInt(std::string_view key, int fallback = 0) const;

@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-TweenManager* g_tweens = nullptr;
 constexpr float kEpsilon = 1e-5f;
 
 // The value tween of one property: the start is read when the tween starts.
@@ -352,16 +351,8 @@ void Sequence::Goto(float t) {
 
 // ---- TweenManager
 
-TweenManager::TweenManager() {
-    if (!g_tweens) g_tweens = this;
-}
-TweenManager::~TweenManager() {
-    if (g_tweens == this) g_tweens = nullptr;
-}
-TweenManager& TweenManager::Instance() {
-    assert(g_tweens && "no tween manager: create the engine first");
-    return *g_tweens;
-}
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
 
 void TweenManager::Add(TweenPtr t) { tweens_.push_back(std::move(t)); }
 

@@ -24,6 +24,7 @@
 #include "engine/Ease.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 
@@ -165,13 +166,12 @@ private:
 };
 
 // Runs the tweens that are not inside a sequence; owned by the engine.
-class TweenManager {
+class TweenManager : public Mahjong::SingleInstance<TweenManager> {
 public:
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-    static TweenManager& Instance();
 
     void Add(TweenPtr t);
     void Update(float scaledDt, float unscaledDt);

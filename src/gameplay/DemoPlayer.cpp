@@ -10,13 +10,13 @@ namespace Mahjong::Gameplay {
 
 void DemoPlayer::Awake() {
     if (!answersPopups) return;
-    GameplayServices::SetPopups(this);
+    GameHooks::SetPopups(this);
     installed_ = true;
 }
 
 void DemoPlayer::OnDestroy() {
-    if (installed_ && GameplayServices::HasPopups() && &GameplayServices::Popups() == this) {
-        GameplayServices::SetPopups(nullptr);
+    if (installed_ && GameHooks::HasPopups() && &GameHooks::Popups() == this) {
+        GameHooks::SetPopups(nullptr);
     }
     installed_ = false;
 }

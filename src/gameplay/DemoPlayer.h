@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "gameplay/GameplaySeams.h"
 #include "rules/LevelAttempt.h"
 #include "rules/Move.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::Gameplay {
 

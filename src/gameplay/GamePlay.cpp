@@ -7,14 +7,16 @@
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
 #include "board_view/Tile.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayTutorial.h"
+#include "gameplay/LevelSummary.h"
 #include "gameplay/anim/AnimationController.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
 
@@ -129,7 +131,7 @@ Tile* GamePlay::ViewOf(int id) const { return boardView ? boardView->GetTile(id)
 
 void GamePlay::Toast(const std::string& text) {
     lastToast_ = text;
-    GameplayServices::Toaster().ShowToast(text);
+    GameHooks::Toaster().ShowToast(text);
     if (gameplayUI) gameplayUI->ShowToast(text);
 }
 
@@ -161,8 +163,8 @@ void GamePlay::Init() {
     if (gameplayUI) gameplayUI->SetItemEnable(ItemType::Light);
     for (auto& entry : itemBoughtTimes_) entry.second = 0;
 
-    GameplayServices::Sound().StopBg();
-    GameplayServices::Sound().PlayIngameBgMusic();
+    SoundController::Instance().StopBg();
+    SoundController::PlayIngameBgMusic();
 
     if (!toolTest && bg) {
         if (auto sprite = ResourcesController::Instance().IngameBg.ClampedAt(Player().GetCurrentMapId())) {
@@ -184,7 +186,7 @@ void GamePlay::Init() {
     if (gameplayUI && boardView) gameplayUI->UpdateCameraPositionAndSize(*boardView, false);
     if (resumed) {
         FinishResume(*resume);
-        GameplayServices::Ads().ShowBanner(true);
+        GameHooks::Ads().ShowBanner(true);
         return;
     }
     initTutorial();
@@ -214,7 +216,7 @@ void GamePlay::Init() {
     } else {
         afterOpening();
     }
-    GameplayServices::Ads().ShowBanner(true);
+    GameHooks::Ads().ShowBanner(true);
 }
 
 void GamePlay::getLevelDataInfo() {
@@ -358,7 +360,7 @@ void GamePlay::PauseGame() {
     if (gameplayUI) {
         gameplayUI->showPauseMenu(resume, giveUp);
     } else {
-        GameplayServices::Popups().ShowPauseMenu(giveUp, resume);
+        GameHooks::Popups().ShowPauseMenu(giveUp, resume);
     }
 }
 
@@ -393,9 +395,9 @@ void GamePlay::LeaveLevel(LevelResult result) {
     if (playEndedAt_ < 0 && playStartedAt_ >= 0) playEndedAt_ = engine::Engine::Instance().Time();
     if (registeredBack_) BackManager::Instance().UnRegister(this);
     registeredBack_ = false;
-    GameplayServices::Sound().StopBg();
+    SoundController::Instance().StopBg();
     // Where the player goes from here is the scene flow's to say.
-    GameplayServices::LevelExit().LeaveLevel(Summary());
+    GameHooks::LevelExit().LeaveLevel(Summary());
 }
 
 void GamePlay::Back() { LeaveLevel(LevelResult::Quit); }
@@ -410,13 +412,13 @@ void GamePlay::Retry() {
     };
     auto openLevelStart = [this, init, back] {
         pendingPopup_ = PendingPopup::LevelStart;
-        GameplayServices::Popups().ShowLevelStartPopup(level, init, back);
+        GameHooks::Popups().ShowLevelStartPopup(level, init, back);
     };
     if (Player().CanConsumeHeart()) {
         openLevelStart();
     } else {
         pendingPopup_ = PendingPopup::OutOfHeart;
-        GameplayServices::Popups().ShowOutOfHeartPopup(openLevelStart, back);
+        GameHooks::Popups().ShowOutOfHeartPopup(openLevelStart, back);
     }
 }
 
@@ -457,7 +459,7 @@ void GamePlay::OnBoardViewPointerDown(const engine::PointerEvent& eventData) {
             } else if (attempt_->CanMatch(currentSelectedTile_->ID, id)) {
                 const TilePtr first = currentSelectedTile_;
                 MatchTiles(first, tile, true);
-                GameplayServices::Sound().PlaySelectTile();
+                SoundController::PlaySelectTile();
                 currentSelectedTile_.reset();
             } else {
                 touched->PlayVisualSelect();
@@ -606,7 +608,7 @@ void GamePlay::shuffleBoard() {
 void GamePlay::PlayEndGameWin(bool withAnimation) {
     if (gameplayState_ == GameplayState::EndGame) return;
     if (gameplayUI) gameplayUI->CloseTutorial();
-    GameplayServices::Sound().StopBg();
+    SoundController::Instance().StopBg();
     std::vector<Tile*> left;
     score.SetValue(AddToScore(score.Value(), attempt_->EndGameBonus()));
     SetState(GameplayState::EndGame);
@@ -634,7 +636,7 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
         GamePlay& g = *self;
         g.pendingPopup_ = PendingPopup::Win;
         Mahjong::WeakRef<GamePlay> w = g.self_.Ref();
-        GameplayServices::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
+        GameHooks::Popups().ShowWinPopup(static_cast<float>(g.score.Value()), g.maxScore_, [w] {
             if (auto s = w.Get()) s->Back();
         });
     };
@@ -649,15 +651,15 @@ void GamePlay::PlayEndGameWin(bool withAnimation) {
 void GamePlay::PlayEndGameLose() {
     if (gameplayState_ == GameplayState::EndGame) return;
     if (gameplayUI) gameplayUI->CloseTutorial();
-    GameplayServices::Sound().StopBg();
-    GameplayServices::Sound().PlayLose();
+    SoundController::Instance().StopBg();
+    SoundController::PlayLose();
     SetState(GameplayState::EndGame);
     if (!toolTest) Player().ClearLevelInPlay();
     result_ = LevelResult::Lose;
     playEndedAt_ = engine::Engine::Instance().Time();
     pendingPopup_ = PendingPopup::Lose;
     Mahjong::WeakRef<GamePlay> weak = self_.Ref();
-    GameplayServices::Popups().ShowLosePopup(
+    GameHooks::Popups().ShowLosePopup(
         [weak] {
             if (auto self = weak.Get()) self->Retry();
         },

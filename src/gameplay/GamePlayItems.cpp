@@ -10,7 +10,6 @@
 #include "board_view/BoardView.h"
 #include "board_view/Tile.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayTutorial.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/anim/AnimationController.h"
@@ -18,6 +17,8 @@
 #include "player/PlayerManager.h"
 #include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 #include "services/game/TutorialPresenter.h"
 #include "utils/Log.h"
 
@@ -127,7 +128,7 @@ void GamePlay::OnItemFreeTileClick() {
 void GamePlay::OnVideoAdsClick() {
     if (!Playing()) return;
     Mahjong::WeakRef<GamePlay> weak = self_.Ref();
-    GameplayServices::Ads().ShowVideoAds([weak] {
+    GameHooks::Ads().ShowVideoAds([weak] {
         auto self = weak.Get();
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
@@ -152,7 +153,7 @@ void GamePlay::ShowFreeTiles() {
 
 void GamePlay::CheckConditionAndUseItemHint() {
     if (!CheckConditionUseItem(ItemType::Hint)) return;
-    GameplayServices::Sound().PlayHintSound();
+    SoundController::PlayHintSound();
     hintEffectRemainTurn.SetValue(hintEffectRemainTurn.Value() + HINT_ITEM_TURNS);
 }
 
@@ -178,7 +179,7 @@ bool GamePlay::CheckConditionAndUseItemBomb(bool isFree) {
 }
 
 void GamePlay::MatchMultipleTiles(int minPairs) {
-    GameplayServices::Sound().PlayBombEffect();
+    SoundController::PlayBombEffect();
     if (animationController) animationController->PlayEffectBomb();
     if (currentSelectedTile_) {
         if (Tile* view = ViewOf(currentSelectedTile_->ID)) view->PlayVisualUnSelect();
@@ -254,7 +255,7 @@ bool GamePlay::CheckConditionAndUseItemAddTime(bool isFree) {
         go = CheckConditionUseItem(ItemType::Time);
     }
     if (!go) return false;
-    GameplayServices::Sound().PlayBoostSound();
+    SoundController::PlayBoostSound();
     AddMoreTime();
     return true;
 }
@@ -274,7 +275,7 @@ void GamePlay::AddMoreTime() {
 }
 
 void GamePlay::BoostCombo(Node* tileTransform) {
-    GameplayServices::Sound().PlayBoostSound();
+    SoundController::PlayBoostSound();
     SetWantsUpdate(true);
     comboSystem_.Boost();
     if (animationController && gameplayUI && tileTransform) {
@@ -290,7 +291,7 @@ void GamePlay::processItemTile(TileType type, Node* tileTransform) {
             OnEndTurn();
             break;
         case TileType::hint:
-            GameplayServices::Sound().PlayHintSound();
+            SoundController::PlayHintSound();
             hintEffectRemainTurn.SetValue(hintEffectRemainTurn.Value() + HINT_TILE_TURNS);
             OnEndTurn();
             break;
@@ -377,7 +378,7 @@ engine::Routine GamePlay::OfferRoutine(ItemType itemType, std::string text, std:
     auto close = [weak] {
         if (auto self = weak.Get()) self->PlayEndGameLose();
     };
-    GameplayServices::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
+    GameHooks::Popups().ShowItemOffer(itemType, itemBoughtTimes(itemType), use, close, isFree);
 }
 
 }  // namespace Mahjong::Gameplay

@@ -6,11 +6,11 @@
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/ScorePool.h"
 #include "gameplay/anim/AnimationController.h"
-#include "services/BackManager.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 namespace Mahjong::Gameplay {
 
@@ -40,15 +40,15 @@ class GameplayAnimationHost : public Behaviour, public AnimationHost {
 public:
     ScorePool* scorePool = nullptr;
     GameplayUI* ui = nullptr;
-    void PlayClick() override { GameplayServices::Sound().PlayClick(); }
-    void PlayCollideTiles(int pitch) override { GameplayServices::Sound().PlayCollideTiles(pitch); }
-    void PlayFreeBear() override { GameplayServices::Sound().PlayFreeBear(); }
-    void PlayCelebrate() override { GameplayServices::Sound().PlayCelebrate(); }
-    void PlayShuffleSound() override { GameplayServices::Sound().PlayShuffleSound(); }
-    void PlayStarMap() override { GameplayServices::Sound().PlayStarMap(); }
-    void PlayHighlightSound() override { GameplayServices::Sound().PlayHighlightSound(); }
+    void PlayClick() override { SoundController::PlayClick(); }
+    void PlayCollideTiles(int pitch) override { SoundController::PlayCollideTiles(pitch); }
+    void PlayFreeBear() override { SoundController::PlayFreeBear(); }
+    void PlayCelebrate() override { SoundController::PlayCelebrate(); }
+    void PlayShuffleSound() override { SoundController::PlayShuffleSound(); }
+    void PlayStarMap() override { SoundController::PlayStarMap(); }
+    void PlayHighlightSound() override { SoundController::PlayLightEffect(); }
     void ShowToast(const std::string& text) override {
-        GameplayServices::Toaster().ShowToast(text);
+        GameHooks::Toaster().ShowToast(text);
         if (ui) ui->ShowToast(text);
     }
     void ShowScore(int score, Vec2 screenPoint) override {
@@ -66,7 +66,6 @@ void BuildGamePlayScene() { BuildGamePlayScene(nullptr); }
 void BuildGamePlayScene(const GamePlayFactory& makeController) {
     Engine& game = Engine::Instance();
     game.SetTargetFrameRate(200);
-    game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
 
     Node* camNode = Node::Create("Main Camera");
     camNode->SetLocalPosition({0, 0, -10});
@@ -84,7 +83,7 @@ void BuildGamePlayScene(const GamePlayFactory& makeController) {
 
     Node* boardNode = Node::Create("BoardView");
     auto* boardView = boardNode->AddBehaviour<BoardView>();
-    boardView->playSelectSound = [] { GameplayServices::Sound().PlaySelectTile(); };
+    boardView->playSelectSound = [] { SoundController::PlaySelectTile(); };
 
     GameplayUI* ui = GameplayUI::Create(cam);
     ui->onCameraChanged = [fit] { fit->Fit(); };

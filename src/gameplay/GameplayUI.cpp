@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "board_view/BoardView.h"
-#include "gameplay/GameplaySeams.h"
 #include "rules/LevelAttempt.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::Gameplay {
 
@@ -641,11 +641,11 @@ void GameplayUI::ShowItemFree(ItemType type, bool show) {
 }
 
 void GameplayUI::showPauseMenu(std::function<void()> OnResume, std::function<void()> OnGiveUp) {
-    GameplayServices::Popups().ShowPauseMenu(std::move(OnGiveUp), std::move(OnResume));
+    GameHooks::Popups().ShowPauseMenu(std::move(OnGiveUp), std::move(OnResume));
 }
 
 void GameplayUI::ShowToast(const std::string& text) {
-    if (GameplayServices::HasToaster() || !toast_) return;
+    if (GameHooks::HasToaster() || !toast_) return;
     toastText_->SetText(text);
     toast_->SetActive(true);
     toast_->SetAsLastSibling();

@@ -94,11 +94,6 @@ std::filesystem::path& dataRoot() {
     return root;
 }
 
-std::unique_ptr<DataManager>& instance() {
-    static std::unique_ptr<DataManager> manager;
-    return manager;
-}
-
 }  // namespace
 
 template <typename T>
@@ -174,15 +169,6 @@ std::vector<std::int32_t> DataManager::MapUnlockLevels() const {
     for (const auto& info : mapInfos.infos) levels.push_back(info.levelUnlock);
     return levels;
 }
-
-bool DataManager::HasInstance() { return instance() != nullptr; }
-
-DataManager& DataManager::Instance() {
-    if (!instance()) instance() = std::make_unique<DataManager>();
-    return *instance();
-}
-
-void DataManager::ResetInstance() { instance().reset(); }
 
 DataManager::DataManager()
     : Shop(ShopData::ParseData(SHOP_PATH)),

@@ -21,6 +21,7 @@
 
 #include "board/MapData.h"
 #include "utils/ItemBundle.h"
+#include "utils/SingleInstance.h"
 
 namespace Mahjong {
 
@@ -62,7 +63,7 @@ struct DailyRewardData : DataText<DailyRewardData> {
     static DailyRewardData FromJsonText(std::string_view text, std::string_view source);
 };
 
-class DataManager {
+class DataManager : public SingleInstance<DataManager, WhenMissing::MakeOnFirstUse> {
 public:
     static constexpr std::string_view SHOP_PATH = "Data/shop_data";
     static constexpr std::string_view DAILY_REWARD_PATH = "Data/daily_reward_data";
@@ -72,11 +73,8 @@ public:
     static void SetDataRoot(std::filesystem::path root);
     static const std::filesystem::path& DataRoot();
     static std::filesystem::path ResourceFile(std::string_view resourcePath);
-    // Created on first use, reading the data files; throws DataError (and no manager is
-    // kept) when one of them does not read.
-    static DataManager& Instance();
-    static bool HasInstance();
-    static void ResetInstance();
+    // Instance(): made on first use, reading the data files; throws DataError (and no
+    // manager is kept) when one of them does not read.
 
     DataManager();
 
@@ -87,6 +85,10 @@ public:
     // The unlock threshold of every map of the list, in list order (the position is the
     // map id, whatever the entry's own id says).
     std::vector<std::int32_t> MapUnlockLevels() const;
+
+private:
+    friend class SingleInstance<DataManager, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<DataManager> MakeInstance() { return std::make_unique<DataManager>(); }
 };
 
 }  // namespace Mahjong

@@ -17,22 +17,12 @@ std::function<void()>& saveFailedHandler() {
     return handler;
 }
 
-std::unique_ptr<PlayerManager>& instance() {
-    static std::unique_ptr<PlayerManager> manager;
-    return manager;
-}
-
 }  // namespace
 
 void PlayerManager::SetPersistentDataPath(std::filesystem::path folder) { dataFolder() = std::move(folder); }
 const std::filesystem::path& PlayerManager::PersistentDataPath() { return dataFolder(); }
 
-PlayerManager& PlayerManager::Instance() {
-    if (!instance()) instance() = std::make_unique<PlayerManager>(dataFolder());
-    return *instance();
-}
-
-void PlayerManager::ResetInstance() { instance().reset(); }
+std::unique_ptr<PlayerManager> PlayerManager::MakeInstance() { return std::make_unique<PlayerManager>(dataFolder()); }
 
 void PlayerManager::SetSaveFailedHandler(std::function<void()> handler) { saveFailedHandler() = std::move(handler); }
 

@@ -22,6 +22,7 @@
 #include "player/Purchase.h"
 #include "utils/Clock.h"
 #include "utils/ItemBundle.h"
+#include "utils/SingleInstance.h"
 
 namespace Mahjong {
 
@@ -46,16 +47,14 @@ struct WinRecord {
     bool saved = false;             // both records reached the disk
 };
 
-class PlayerManager {
+class PlayerManager : public SingleInstance<PlayerManager, WhenMissing::MakeOnFirstUse> {
 public:
     // The folder that holds "playerInfo" and "playerProgress"; set before the first use of
     // Instance. Without a folder the records live in memory and every save is refused.
     static void SetPersistentDataPath(std::filesystem::path folder);
     static const std::filesystem::path& PersistentDataPath();
-    // Created on first use, loading both records.
-    static PlayerManager& Instance();
-    // Drops the instance so that the next use of Instance creates and loads a fresh one.
-    static void ResetInstance();
+    // Instance(): made on first use, loading both records from that folder; ResetInstance
+    // drops it, so that the next use loads a fresh one.
 
     explicit PlayerManager(std::filesystem::path folder);
     PlayerManager(const PlayerManager&) = delete;
@@ -257,6 +256,8 @@ public:
     std::int32_t JustUnlockedLevels = -1;
 
 private:
+    friend class SingleInstance<PlayerManager, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<PlayerManager> MakeInstance();
     bool saved(bool ok);
     // A win's stars, challenges, spin and unlocks, in memory.
     void recordStars(std::int32_t stars);

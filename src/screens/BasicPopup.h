@@ -11,8 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/GameplaySeams.h"
 #include "services/BackManager.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::Screens {
 

@@ -1,6 +1,7 @@
 #include "screens/ButtonSound.h"
 
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -9,7 +10,7 @@ namespace Mahjong::Screens {
 
 void ButtonSound::Start() {
     button = GetNode()->Get<Button>();
-    if (button) button->AddListener([] { Gameplay::GameplayServices::Sound().PlayClick(); });
+    if (button) button->AddListener([] { SoundController::PlayClick(); });
 }
 
 }  // namespace Mahjong::Screens

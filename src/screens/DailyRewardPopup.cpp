@@ -1,9 +1,9 @@
 #include "screens/DailyRewardPopup.h"
 
-#include "gameplay/GameplaySeams.h"
 #include "player/EconomyData.h"
 #include "player/PlayerManager.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -71,7 +71,7 @@ void DailyRewardPopup::OnCollectClick() {
 void DailyRewardPopup::OnVideoCollectClick() {
     if (IsClosing()) return;
     NodeRef self = GetNode()->Ref();
-    Gameplay::GameplayServices::Ads().ShowVideoAds([this, self] {
+    GameHooks::Ads().ShowVideoAds([this, self] {
         if (self && !IsClosing()) collect(true);
     });
 }

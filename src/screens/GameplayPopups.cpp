@@ -90,8 +90,8 @@ void CloseBehindInterstitial(BasicPopup& popup, std::function<void()> next) {
     auto join = std::make_shared<Join>();
     join->next = std::move(next);
     popup.Close([join] { join->Done(); });
-    Gameplay::GameplayServices::Ads().ShowBanner(false);
-    Gameplay::GameplayServices::Ads().ShowInterstitialAds([join] { join->Done(); });
+    GameHooks::Ads().ShowBanner(false);
+    GameHooks::Ads().ShowInterstitialAds([join] { join->Done(); });
 }
 
 namespace {
@@ -99,7 +99,7 @@ GameplayPopups g_popups;
 
 // The toaster as the gameplay's toast service; it reaches the Toaster only when a toast
 // is shown, so the Toaster's node is made in the scene that needs it.
-class ToasterService : public Gameplay::IToaster {
+class ToasterService : public IToaster {
 public:
     void ShowToast(const std::string& text) override { Toaster::Instance().ShowToast(text); }
 };
@@ -108,13 +108,13 @@ ToasterService g_toasts;
 
 void InstallGameplayPopups() {
     RegisterPopupTemplates();
-    Gameplay::GameplayServices::SetPopups(&g_popups);
-    Gameplay::GameplayServices::SetToaster(&g_toasts);
+    GameHooks::SetPopups(&g_popups);
+    GameHooks::SetToaster(&g_toasts);
 }
 
 void UninstallGameplayPopups() {
-    if (&Gameplay::GameplayServices::Popups() == &g_popups) Gameplay::GameplayServices::SetPopups(nullptr);
-    if (&Gameplay::GameplayServices::Toaster() == &g_toasts) Gameplay::GameplayServices::SetToaster(nullptr);
+    if (&GameHooks::Popups() == &g_popups) GameHooks::SetPopups(nullptr);
+    if (&GameHooks::Toaster() == &g_toasts) GameHooks::SetToaster(nullptr);
 }
 
 }  // namespace Mahjong::Screens

@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "engine/Engine.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 
 namespace Mahjong::Screens {
 
 class BasicPopup;
 
-class GameplayPopups : public Gameplay::IGameplayPopups {
+class GameplayPopups : public IGameplayPopups {
 public:
     // The popup layer of the gameplay screen being played (the HUD's), or null.
     static engine::Node* PopupLayer();

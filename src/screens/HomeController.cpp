@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
 #include "player/DailyChallenge.h"
 #include "player/PlayerManager.h"
@@ -25,6 +24,7 @@
 #include "screens/PopupKit.h"
 #include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
 #include "services/game/SoundController.h"
 #include "utils/Log.h"
 
@@ -367,10 +367,10 @@ void HomeController::OnDailySpinClick() {
             break;
         }
         case PlayerManager::SpinPress::ComeBackTomorrow:
-            Gameplay::GameplayServices::Toaster().ShowToast(PlayerManager::COME_BACK_TOMORROW_TEXT);
+            GameHooks::Toaster().ShowToast(PlayerManager::COME_BACK_TOMORROW_TEXT);
             break;
         case PlayerManager::SpinPress::CollectAStar:
-            Gameplay::GameplayServices::Toaster().ShowToast(PlayerManager::COLLECT_A_STAR_TEXT);
+            GameHooks::Toaster().ShowToast(PlayerManager::COLLECT_A_STAR_TEXT);
             break;
     }
 }
@@ -576,7 +576,7 @@ void HomeController::OnAdsBtnClick() {
     if (tutpresenter) tutpresenter->Close();
     NodeRef alive = GetNode()->Ref();
     HomeController* self = this;
-    Gameplay::GameplayServices::Ads().ShowVideoAds([alive, self] {
+    GameHooks::Ads().ShowVideoAds([alive, self] {
         Player().GetProfile().AddGold(FREE_GOLD_VIDEO);
         Player().SavePlayerInfo();
         if (!alive) return;
@@ -606,7 +606,7 @@ void HomeController::OpenLevelStart(int level) {
     auto data = ResourcesHelper::getLevelData(level);
     if (!data) {
         Log::Error("home screen: " + data.error().Message());
-        Gameplay::GameplayServices::Toaster().ShowToast("Level " + std::to_string(level) + " cannot be opened");
+        GameHooks::Toaster().ShowToast("Level " + std::to_string(level) + " cannot be opened");
         return;
     }
     HomeController* self = this;
@@ -637,7 +637,7 @@ void HomeController::ShowPopupBuyConfirm(const std::string& title, const std::st
 }
 
 void HomeController::ShowPopupBuyFailed(const std::string& reason) {
-    Gameplay::GameplayServices::Toaster().ShowToast(reason);
+    GameHooks::Toaster().ShowToast(reason);
 }
 
 }  // namespace Mahjong::Screens

@@ -174,7 +174,6 @@ void RegisterMapTemplates() {
 HomeController* BuildHomeScreen() {
     RegisterPopupTemplates();
     RegisterMapTemplates();
-    Engine::Instance().SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     Node* cam = Node::Create("Main Camera");
     cam->AddBehaviour<Camera>()->background = Color::Hex(0x14503e);
     Node* canvas = Node::Create("HomeScreen");

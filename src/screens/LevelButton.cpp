@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/ui/RectTransform.h"
-#include "gameplay/GameplaySeams.h"
 #include "screens/ButtonSound.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -127,7 +128,7 @@ SequencePtr LevelButton::playStarAnim(int lastStar, int currentStar) {
         n->SetActive(j == lastStar);
         seq->Insert(at, Tween::Value(0, 1, 0.001f, [n](float) { n->SetActive(true); }));
         seq->Insert(at, Tween::Scale(n, Vec3{1, 1, 1}, STAR_FLIGHT)->OnComplete([] {
-            Gameplay::GameplayServices::Sound().PlayStarMap();
+            SoundController::PlayStarMap();
         }));
         seq->Insert(at, Tween::Move(n, end, STAR_FLIGHT)->SetEase(Ease::OutQuad));
     }

@@ -11,12 +11,9 @@ using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-namespace {
-LevelChanger* g_changer = nullptr;
-}
-
-LevelChanger& LevelChanger::Instance() {
-    if (!g_changer) {
+// The node owns the changer, which registers itself as it is added.
+std::unique_ptr<LevelChanger> LevelChanger::MakeInstance() {
+    {
         Node* root = Node::Create("LevelChanger");
         root->AddBehaviour<Canvas>()->sortOrder = 2000;
         root->SurviveSceneChanges();
@@ -42,18 +39,15 @@ LevelChanger& LevelChanger::Instance() {
         changer->AnimationCloseHash = anim::StateId("Close");
         changer->AnimationOpenHash = anim::StateId("Open");
     }
-    return *g_changer;
+    return nullptr;
 }
 
-bool LevelChanger::HasInstance() { return g_changer != nullptr; }
-
 void LevelChanger::Awake() {
-    g_changer = this;
     if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(this);
 }
 
 void LevelChanger::OnDestroy() {
-    if (g_changer == this) g_changer = nullptr;
+    Withdraw();
     if (SceneFlow::HasInstance()) SceneFlow::Instance().SetChanger(nullptr);
 }
 

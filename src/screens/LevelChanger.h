@@ -19,7 +19,9 @@
 
 namespace Mahjong::Screens {
 
-class LevelChanger : public engine::Behaviour, public ISceneChanger {
+class LevelChanger : public engine::Behaviour,
+                     public ISceneChanger,
+                     public SingleInstance<LevelChanger, WhenMissing::MakeOnFirstUse> {
 public:
     static constexpr float CURTAIN_SECONDS = 0.35f;
 
@@ -30,9 +32,7 @@ public:
     engine::anim::Animator* animator = nullptr;
     engine::Node* blocker = nullptr;
 
-    // The changer (made on first use, installed in the scene flow; it survives scene changes).
-    static LevelChanger& Instance();
-    static bool HasInstance();
+    // Instance(): made on first use, installed in the scene flow; it survives scene changes.
 
     void OnAnimCloseFinish();
 
@@ -47,6 +47,8 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class SingleInstance<LevelChanger, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<LevelChanger> MakeInstance();
     // The flow's requests (SceneFlow::Go, the one door for a scene change).
     void LoadScene(std::string_view sceneName, bool skipCloseAnim) override;
     // A scene loaded at once, past the changer: the change under way loads nothing more

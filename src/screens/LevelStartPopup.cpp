@@ -1,7 +1,6 @@
 #include "screens/LevelStartPopup.h"
 
 #include "gameplay/GamePlay.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayUI.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
@@ -11,17 +10,18 @@
 #include "screens/Toaster.h"
 #include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 namespace {
 PlayerManager& Player() { return PlayerManager::Instance(); }
-void Toast(const std::string& text) { GameplayServices::Toaster().ShowToast(text); }
+void Toast(const std::string& text) { GameHooks::Toaster().ShowToast(text); }
 }  // namespace
 
 const std::array<ItemType, 4> LevelStartPopup::itemTypes = {ItemType::BombTile, ItemType::Bee, ItemType::ComboTile,
@@ -284,7 +284,7 @@ void LevelStartPopup::OnItemBoostClick(int s) {
             }
         }
         SetChecked(s, true);
-        GameplayServices::Sound().PlayBoostSound();
+        SoundController::PlayBoostSound();
     }
     RefreshSlot(s);
 }
@@ -317,7 +317,7 @@ void LevelStartPopup::OnAdsPriceClick() {
 void LevelStartPopup::onAdsVideoClick() {
     CloseTutorial();
     NodeRef self = GetNode()->Ref();
-    GameplayServices::Ads().ShowVideoAds([this, self] {
+    GameHooks::Ads().ShowVideoAds([this, self] {
         if (!self) return;
         Player().AddItemToProfile(ItemType::Light, 1);
         Player().SavePlayerInfo();

@@ -8,7 +8,6 @@
 #include "screens/MainMenuController.h"
 #include "screens/OutOfHeartPopup.h"
 #include "screens/SceneFlow.h"
-#include "services/BackManager.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -17,14 +16,12 @@ namespace Mahjong::Screens {
 
 void BuildLevelStartScene(int level, const Gameplay::Data::LevelData& levelData, std::function<void()> onPlay,
                           std::function<void()> onClose) {
-    Engine& game = Engine::Instance();
     // The hearts as the home screen keeps them: the ones grown back while the game was shut
     // are counted before the first look, and the countdown runs while the player waits here.
     PlayerManager& player = PlayerManager::Instance();
     player.Init();
     StartHeartRoutine();
     player.checkHeart();
-    game.SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     Node::Create("Camera")->AddBehaviour<Camera>();
     Node* canvas = Node::Create("LevelStartScreen");
     canvas->AddBehaviour<Canvas>();

@@ -1,14 +1,13 @@
 #include "screens/LosePopup.h"
 
-#include "gameplay/GameplaySeams.h"
 #include "screens/GameplayPopups.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 LosePopup* LosePopup::Show(Node* parent, std::function<void()> retry, std::function<void()> close) {
     auto* p = ShowPopup<LosePopup>("LosePopup", parent);

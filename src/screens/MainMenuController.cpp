@@ -1,11 +1,11 @@
 #include "screens/MainMenuController.h"
 
 #include "engine/ui/RectTransform.h"
-#include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
 #include "screens/SceneFlow.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 #include "services/game/NotificationManager.h"
 #include "services/game/SoundController.h"
 #include "utils/Log.h"
@@ -53,7 +53,6 @@ void MainMenuController::OnBackBtn() {
 }
 
 MainMenuController* BuildMainMenu() {
-    Engine::Instance().SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     Node* cam = Node::Create("Main Camera");
     cam->AddBehaviour<Camera>()->background = Color::Hex(0x0f3f30);
     Node* canvas = Node::Create("MainMenu");

@@ -258,7 +258,6 @@ void MapSelectController::Back() {
 
 MapSelectController* BuildMapSelectScreen() {
     RegisterPopupTemplates();
-    Engine::Instance().SetBackKeyHandler([] { BackManager::Instance().processBack(); });
     Node* cam = Node::Create("Main Camera");
     cam->AddBehaviour<Camera>()->background = Color::Hex(0x14503e);
     Node* canvas = Node::Create("MapSelectionScreen");

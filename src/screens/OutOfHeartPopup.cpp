@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
@@ -13,13 +12,13 @@
 #include "screens/Toaster.h"
 #include "services/GameEvents.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 namespace {
 PlayerManager& Player() { return PlayerManager::Instance(); }
@@ -101,7 +100,7 @@ void OutOfHeartPopup::OnRefill() {
     const PurchaseResult bought =
         Player().Buy(GoldPrice(Constant::REFILL_HEART_PRICE), {{ItemType::RefillHeart, 1}});
     if (!bought) {
-        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
+        GameHooks::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
     Close([done = onAddHeartSuccess] {
@@ -113,7 +112,7 @@ void OutOfHeartPopup::OnWatchVideo() {
     if (IsClosing()) return;
     if (tutPresenter) tutPresenter->Close();
     NodeRef self = GetNode()->Ref();
-    GameplayServices::Ads().ShowVideoAds([this, self] {
+    GameHooks::Ads().ShowVideoAds([this, self] {
         if (!self || IsClosing()) return;
         if (!Player().isFullHeart()) Player().AddHeart(1);
         Close([done = onAddHeartSuccess] {

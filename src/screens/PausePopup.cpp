@@ -3,7 +3,7 @@
 #include "screens/AutoZoomConfig.h"
 #include "screens/BasicPopup.h"
 #include "screens/GuidePopup.h"
-#include "screens/SoundSettings.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -19,14 +19,14 @@ PausePopup* PausePopup::Show(Node* parent, std::function<void()> onGiveUp, std::
 }
 
 void PausePopup::Init() {
-    ISoundSettings& sound = SoundSettings();
+    // The switches are the sound controller's, so its players follow at once.
     if (toggleSound) {
-        toggleSound->SetIsOn(sound.IsMute(), false);
-        toggleSound->onValueChanged.push_back([](bool on) { SoundSettings().SetMuteSound(on); });
+        toggleSound->SetIsOn(SoundController::IsMute(), false);
+        toggleSound->onValueChanged.push_back([](bool on) { SoundController::Instance().SetMuteSound(on); });
     }
     if (toggleMusic) {
-        toggleMusic->SetIsOn(sound.IsMuteMusic(), false);
-        toggleMusic->onValueChanged.push_back([](bool on) { SoundSettings().SetMuteMusic(on); });
+        toggleMusic->SetIsOn(SoundController::IsMuteMusic(), false);
+        toggleMusic->onValueChanged.push_back([](bool on) { SoundController::Instance().SetMuteMusic(on); });
     }
     if (toggleAutoZoom) {
         toggleAutoZoom->SetIsOn(AutoZoomConfig::AutoZoom(), false);

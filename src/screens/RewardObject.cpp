@@ -1,14 +1,14 @@
 #include "screens/RewardObject.h"
 
-#include "gameplay/GameplaySeams.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 RewardObject* CreateRewardObject(Node* parent, float radius, float scale) {
     Node* root = Kit::Box("RewardObject", parent, {10, 10}, {0, 0});
@@ -75,7 +75,7 @@ void FanOutRewards(Node* owner, const std::vector<RewardObject*>& views, std::fu
             if (!ref) return;
             ref->SetRotation(angle);
             view->ShowView();
-            GameplayServices::Sound().PlayFreeBear();
+            SoundController::PlayFreeBear();
         });
         seq->AppendInterval(0.2f);
     }

@@ -39,10 +39,10 @@ std::optional<SceneId> SceneByName(std::string_view name) {
     return std::nullopt;
 }
 
-SceneFlow::SceneFlow() { Gameplay::GameplayServices::SetLevelExit(this); }
+SceneFlow::SceneFlow() { GameHooks::SetLevelExit(this); }
 
 SceneFlow::~SceneFlow() {
-    if (&Gameplay::GameplayServices::LevelExit() == this) Gameplay::GameplayServices::SetLevelExit(nullptr);
+    if (&GameHooks::LevelExit() == this) GameHooks::SetLevelExit(nullptr);
 }
 
 void SceneFlow::Register(SceneId id, engine::SceneDefinition definition) {

@@ -31,9 +31,9 @@
 #include <string_view>
 
 #include "engine/SceneManager.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/LevelSummary.h"
-#include "services/SingleInstance.h"
+#include "services/game/GameHooks.h"
+#include "utils/SingleInstance.h"
 
 namespace Mahjong::Screens {
 
@@ -76,7 +76,7 @@ private:
     virtual void DropPending() {}
 };
 
-class SceneFlow : public SingleInstance<SceneFlow>, public Gameplay::ILevelExit {
+class SceneFlow : public SingleInstance<SceneFlow>, public ILevelExit {
 public:
     // The flow takes the player on from every level left while it lives.
     SceneFlow();

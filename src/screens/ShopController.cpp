@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/ui/RectTransform.h"
-#include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
 #include "player/Purchase.h"
 #include "screens/PopupKit.h"
+#include "services/game/GameHooks.h"
 #include "utils/Log.h"
 
 using namespace engine;
@@ -114,7 +114,7 @@ std::string ShopController::ConfirmText(const ItemsPack& pack) {
 void ShopController::BuyItem(const ItemsPack& pack) {
     if (pack.IsVideoReward) {
         NodeRef self = GetNode()->Ref();
-        Gameplay::GameplayServices::Ads().ShowVideoAds([this, self, pack] {
+        GameHooks::Ads().ShowVideoAds([this, self, pack] {
             if (self) purchase(pack);
         });
         return;

@@ -1,8 +1,8 @@
 #include "screens/ShopHeartItemButton.h"
 
 #include "board_view/ResourcesController.h"
-#include "gameplay/GameplaySeams.h"
 #include "player/PlayerManager.h"
+#include "services/game/GameHooks.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -70,7 +70,7 @@ void ShopHeartItemButton::OnButtonClick() {
     if (onButtonClick) onButtonClick(_itemsPack);
 }
 
-void ShopHeartItemButton::OnCoverTouched() { Gameplay::GameplayServices::Toaster().ShowToast(HEARTS_FULL_TEXT); }
+void ShopHeartItemButton::OnCoverTouched() { GameHooks::Toaster().ShowToast(HEARTS_FULL_TEXT); }
 
 bool ShopHeartItemButton::IsRefillHeartItem() const {
     return _itemsPack.IsPackOf(ItemType::RefillHeart);

@@ -11,7 +11,6 @@ using namespace engine::ui;
 namespace Mahjong::Screens {
 
 namespace {
-Toaster* g_toaster = nullptr;
 
 // What the player touched in this frame, on screen in canvas units: the widget that took
 // the touch (or the nearest one holding what was hit); empty when nothing was touched.
@@ -33,8 +32,9 @@ bool Crosses(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-Toaster& Toaster::Instance() {
-    if (!g_toaster) {
+// The node owns the toaster, which registers itself as it is added.
+std::unique_ptr<Toaster> Toaster::MakeInstance() {
+    {
         Node* root = Node::Create("Toaster");
         root->AddBehaviour<Canvas>()->sortOrder = SORT_ORDER;
         root->SurviveSceneChanges();
@@ -52,16 +52,12 @@ Toaster& Toaster::Instance() {
                                  .Fade("", 1.7f, 0.3f, 1, 0));
         t->ShowToastHash = anim::StateId("ShowToast");
     }
-    return *g_toaster;
+    return nullptr;
 }
 
-bool Toaster::HasInstance() { return g_toaster != nullptr; }
-
-void Toaster::Awake() { g_toaster = this; }
-
 void Toaster::OnDestroy() {
-    if (g_toaster == this) g_toaster = nullptr;
-    if (&Gameplay::GameplayServices::Toaster() == this) Gameplay::GameplayServices::SetToaster(nullptr);
+    Withdraw();
+    if (&GameHooks::Toaster() == this) GameHooks::SetToaster(nullptr);
 }
 
 void Toaster::ShowToast(const std::string& text) {

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
+#include "utils/SingleInstance.h"
 
 namespace Mahjong::Screens {
 
 // The one-line message that goes away by itself ("Not enough gold!"), reached from every
 // screen, on a canvas of its own above every screen.
-class Toaster : public engine::Behaviour, public Gameplay::IToaster {
+class Toaster : public engine::Behaviour,
+                public IToaster,
+                public SingleInstance<Toaster, WhenMissing::MakeOnFirstUse> {
 public:
     static constexpr float SHOW_SECONDS = 2.0f;  // in, stay, out
     // Over every screen, popup and advert, and over the scene changer's curtain, whichever
@@ -22,9 +26,7 @@ public:
     engine::anim::Animator* animator = nullptr;
     std::uint32_t ShowToastHash = 0;
 
-    // The instance (created on first use; it survives scene changes).
-    static Toaster& Instance();
-    static bool HasInstance();
+    // Instance(): made on first use, on a node that survives scene changes.
     void ShowToast(const std::string& text) override;
     const std::string& CurrentText() const;
     bool Showing() const;
@@ -34,10 +36,11 @@ public:
     // Its places, the first that leaves the widget just touched in sight wins: the middle
     // of the upper half, higher, then the lower half (canvas units from the centre).
     static constexpr float PLACES[] = {260, 560, -260, -560};
-    void Awake() override;
     void OnDestroy() override;
 
 private:
+    friend class SingleInstance<Toaster, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<Toaster> MakeInstance();
     int shown_ = 0;
 };
 

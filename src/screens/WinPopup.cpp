@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/Particles.h"
-#include "gameplay/GameplaySeams.h"
 #include "player/Constant.h"
 #include "player/PlayerManager.h"
 #include "rules/LevelAttempt.h"
@@ -13,13 +12,14 @@
 #include "screens/GiftBoxRewardButton.h"
 #include "screens/PopupKit.h"
 #include "screens/Toaster.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace Mahjong::Screens {
 
-using Gameplay::GameplayServices;
 
 namespace {
 PlayerManager& Player() { return PlayerManager::Instance(); }
@@ -79,7 +79,7 @@ void WinPopup::Init() {
             NodeRef ref = star->GetNode()->Ref();
             seq->AppendCallback([ref] {
                 if (!ref) return;
-                GameplayServices::Sound().PlayStar();
+                SoundController::PlayStar();
                 Punch(ref.Get(), 0.5f, 0.5f);
                 Tween::ColorTo(ref.Get(), Color::White(), 0.5f)->SetTarget(ref.Get());
                 if (Node* fx = ref->Parent()) {
@@ -114,7 +114,7 @@ void WinPopup::Init() {
         NextBtn->SetInteractable(false);
         Grayscale::Set(NextBtn->GetNode(), true);
     }
-    GameplayServices::Sound().PlayCelebrate();
+    SoundController::PlayCelebrate();
 }
 
 void WinPopup::openGiftBox(int i) {
@@ -167,7 +167,7 @@ void WinPopup::onBuyBtnClicked(int i) {
     const ItemBundle reward = Constant::getRewardLevelComplete(tier);
     const PurchaseResult bought = Player().Buy(GoldPrice(currentGoldOpenGift), reward);
     if (!bought) {
-        GameplayServices::Toaster().ShowToast(std::string(bought.Text()));
+        GameHooks::Toaster().ShowToast(std::string(bought.Text()));
         return;
     }
     showGiftBox(i, reward);
@@ -205,7 +205,7 @@ void WinPopup::showGiftBoxAds(int i) {
 
 void WinPopup::OnAdsBtnClick() {
     NodeRef self = GetNode()->Ref();
-    GameplayServices::Ads().ShowVideoAds([this, self] {
+    GameHooks::Ads().ShowVideoAds([this, self] {
         if (!self || !giftBoxAds) return;
         const ItemBundle reward = Constant::getRewardLevelComplete(tier);
         ++tier;

@@ -3,9 +3,10 @@
 // newest popup, or the screen when no popup is open. Screens and popups register here; the
 // front of the list receives the key.
 
+#include <memory>
 #include <vector>
 
-#include "services/SingleInstance.h"
+#include "utils/SingleInstance.h"
 
 namespace Mahjong {
 
@@ -15,7 +16,9 @@ public:
     virtual void OnBackBtn() = 0;
 };
 
-class BackManager : public SingleInstance<BackManager> {
+// Made on first use: it needs nothing installed, and a screen may register before the
+// start path has installed the back key.
+class BackManager : public SingleInstance<BackManager, WhenMissing::MakeOnFirstUse> {
 public:
     // Puts the handler at the front (a handler registered twice is in the list twice).
     void Register(IBackHandler* handler);
@@ -32,6 +35,8 @@ public:
     const std::vector<IBackHandler*>& Handlers() const { return list; }
 
 private:
+    friend class SingleInstance<BackManager, WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<BackManager> MakeInstance() { return std::make_unique<BackManager>(); }
     std::vector<IBackHandler*> list;
 };
 

@@ -4,11 +4,6 @@
 
 namespace Mahjong {
 
-MessageEventSystem& MessageEventSystem::Instance() {
-    static MessageEventSystem bus;
-    return bus;
-}
-
 void MessageEventSystem::Register(IMessageEventHandler* handler) {
     if (handler != nullptr) Instance()._eventHandlers.push_back(handler);
 }
@@ -44,10 +39,5 @@ void MessageEventSystem::Broadcast(const std::string& name) {
 }
 
 std::size_t MessageEventSystem::HandlerCount() { return Instance()._eventHandlers.size(); }
-
-void MessageEventSystem::ResetInstance() {
-    auto& bus = Instance();
-    bus._eventHandlers.clear();
-}
 
 }  // namespace Mahjong

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "utils/SingleInstance.h"
+
 namespace Mahjong {
 
-class MessageEventSystem {
+class MessageEventSystem : public SingleInstance<MessageEventSystem, WhenMissing::MakeOnFirstUse> {
 public:
     class IMessageEventHandler {
     public:
@@ -29,12 +31,13 @@ public:
     static void Broadcast(const std::string& name);
 
     static std::size_t HandlerCount();
-    // Forgets every handler (for tests).
-    static void ResetInstance();
 
 private:
+    friend class SingleInstance<MessageEventSystem, WhenMissing::MakeOnFirstUse>;
     MessageEventSystem() = default;
-    static MessageEventSystem& Instance();
+    static std::unique_ptr<MessageEventSystem> MakeInstance() {
+        return std::unique_ptr<MessageEventSystem>(new MessageEventSystem());
+    }
 
     std::vector<IMessageEventHandler*> _eventHandlers;
     // Positions of the broadcasts running now (a handler may broadcast in turn).

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         Mahjong::Screens::RegisterScreens(flow_);
-        Mahjong::Gameplay::GameplayServices::SetLevelExit(&flow_);
+        Mahjong::GameHooks::SetLevelExit(&flow_);
         options_.level = 3;
         Mahjong::ResourcesHelper::SetDataRoot(data_);
     }

@@ -8,7 +8,7 @@ void BoardViewTest::SetUp() {
     EngineTest::SetUp();
     StartEngine(kStep, 270, 480);
     game().GetResources().SetRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
-    Mahjong::ResourcesController::Reset();
+    Mahjong::ResourcesController::ResetInstance();
     cameraNode_ = engine::Node::Create("Camera");
     camera_ = cameraNode_->AddBehaviour<engine::Camera>();
     camera_->SetOrthographicSize(6);
@@ -21,7 +21,7 @@ void BoardViewTest::SetUp() {
 }
 
 void BoardViewTest::TearDown() {
-    Mahjong::ResourcesController::Reset();
+    Mahjong::ResourcesController::ResetInstance();
     EngineTest::TearDown();
 }
 

@@ -21,7 +21,7 @@ protected:
         BoardViewTest::SetUp();
         StartEngine(kStep, 720, 1280);
         game().GetResources().SetRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
-        Mahjong::ResourcesController::Reset();
+        Mahjong::ResourcesController::ResetInstance();
         cameraNode_ = engine::Node::Create("Camera");
         camera_ = cameraNode_->AddBehaviour<engine::Camera>();
         view_ = engine::Node::Create("BoardView")->AddBehaviour<BoardView>();

@@ -19,7 +19,7 @@ std::string nameOf(const engine::SpritePtr& s) { return s ? s->name : "<none>"; 
 
 TEST_F(StoreTest, LoadsEveryFaceByValueAndLogsTheCount) {
     Mahjong::LogCapture log;
-    ResourcesController::Reset();
+    ResourcesController::ResetInstance();
     auto& store = ResourcesController::Instance();
     EXPECT_EQ(store.NormalSprites.size(), 66u);
     EXPECT_EQ(store.NormalSprites.begin()->first, 1);
@@ -125,7 +125,7 @@ TEST_F(StoreTest, FewerFacesClampToTheLastAndADamagedStoreIsReported) {
         EXPECT_EQ(store.IngameBg[0], nullptr);
     }
     WriteFile("Gameplay/SpriteStore.json", R"({"faces":"Faces",)");
-    ResourcesController::Reset();
+    ResourcesController::ResetInstance();
     Mahjong::LogCapture log;
     auto& store = ResourcesController::Instance();
     EXPECT_TRUE(log.Contains("Gameplay/SpriteStore.json")) << log.Text();

@@ -14,19 +14,17 @@ using namespace Mahjong::LevelEditor;
 
 void EditorTest::SetUp() {
     GameplayTest::SetUp();
-    StartEngine(kStep, 480, 270);
-    ResourcesController::Reset();
+    RestartEngineAt(480, 270);
+    ResourcesController::ResetInstance();
     LevelToolController::levelData.reset();
     LevelToolController::levelDataPath.clear();
     LevelToolController::levelDataUnsaved = false;
-    engine::services::FileDialog::SetInstance(&dialog_);
     flow_ = std::make_unique<Screens::SceneFlow>();
     RegisterEditorScreens(*flow_);
 }
 
 void EditorTest::TearDown() {
     flow_.reset();
-    engine::services::FileDialog::SetInstance(nullptr);
     LevelToolController::levelData.reset();
     LevelToolController::levelDataPath.clear();
     LevelToolController::levelDataUnsaved = false;

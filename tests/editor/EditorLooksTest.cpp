@@ -27,9 +27,8 @@ class EditorLooks : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartEngine(kStep, 1920, 1080);
-        Mahjong::ResourcesController::Reset();
-        engine::services::FileDialog::SetInstance(&dialog_);
+        RestartEngineAt(1920, 1080);
+        Mahjong::ResourcesController::ResetInstance();
     }
     // The colour at the middle of a tile's face, as drawn.
     engine::Color FaceColour(const TileData& t) {
@@ -162,18 +161,18 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     EXPECT_GT(ed().boardData.TileCount(), 0u);
 
     // Without the desktop's dialogue, the game's own asks for the path over the editor.
-    engine::services::DesktopFileDialog desktop;
-    desktop.useZenity = false;
-    engine::services::FileDialog::SetInstance(&desktop);
-    ed().OnLoadLevelClick();
-    DiscardIfAsked();
-    game().StepFrames(2);
-    ASSERT_NE(desktop.InGameDialog(), nullptr);
-    EXPECT_GT(Colours(), 300u);
-    Keep("editor-load-dialogue.png");
-    desktop.InGameDialog()->Destroy();
-    game().Step();
-    engine::services::FileDialog::SetInstance(&dialog_);
+    {
+        engine::services::DesktopFileDialog desktop;
+        desktop.useZenity = false;
+        ed().OnLoadLevelClick();
+        DiscardIfAsked();
+        game().StepFrames(2);
+        ASSERT_NE(desktop.InGameDialog(), nullptr);
+        EXPECT_GT(Colours(), 300u);
+        Keep("editor-load-dialogue.png");
+        desktop.InGameDialog()->Destroy();
+        game().Step();
+    }
 
     // The play test: the phone's upright layout in the editor's window.
     const std::size_t editedTiles = ed().boardData.TileCount();

@@ -2,6 +2,9 @@
 // player's items left alone, and the way back to "LevelTool", which shows the level again.
 
 #include "EditorFixture.h"
+
+#include <algorithm>
+
 #include "editor/GameplayTest.h"
 #include "gameplay/GameplayUI.h"
 #include "player/PlayerManager.h"
@@ -65,6 +68,45 @@ TEST_F(EditorTest, PlayTestPlaysTheEditedLevelAndReturnsToTheEditorShowingIt) {
     EXPECT_EQ(board().tiles.size(), records.size());
     EXPECT_EQ(ed().levelName, "tested.txt");
     EXPECT_EQ(ed().UndoSteps(), 0u);  // showing the tested level is no edit
+}
+
+// The editor is the screen on the back-key stack: the back key closes its message box, the
+// play test's level pauses on it, and back in the editor it closes the box again.
+TEST_F(EditorTest, TheBackKeyClosesTheMessageBoxAndPausesThePlayTestAcrossTheChanges) {
+    const auto backClosesTheBox = [&](const char* when) {
+        ed().messageBox->Show("Note", "Something to read");
+        game().Step();
+        ASSERT_TRUE(DialogueShown()) << when;
+        game().InjectBack();
+        game().Step();
+        EXPECT_FALSE(DialogueShown()) << when;
+    };
+    OpenEditor();
+    backClosesTheBox("first opened");
+    Place(0, TileType::normal, {{0, 0}, {2, 0}, {4, 0}, {6, 0}});
+
+    ed().OnPlayTestClick();
+    game().Step();
+    game().Step();
+    auto* test = FindGameplayTest();
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    game().InjectBack();
+    game().Step();
+    EXPECT_EQ(test->gameplayState(), Mahjong::Gameplay::GameplayState::Pause);
+
+    test->Back();
+    game().Step();
+    game().Step();
+    ASSERT_EQ(game().Scenes().ActiveScene(), "LevelTool");
+    editor_ = FindLevelToolController();
+    ASSERT_NE(editor_, nullptr);
+    backClosesTheBox("after the play test");
+    // The editor is on the stack once, at its front.
+    const auto& handlers = Mahjong::BackManager::Instance().Handlers();
+    ASSERT_FALSE(handlers.empty());
+    EXPECT_EQ(handlers.front(), editor_);
+    EXPECT_EQ(std::count(handlers.begin(), handlers.end(), editor_), 1);
 }
 
 TEST_F(EditorTest, TheEndOfAPlayTestLeadsBackToTheEditorAndRecordsNothing) {

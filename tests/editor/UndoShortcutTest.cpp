@@ -124,14 +124,12 @@ TEST_F(EditorTest, ShortcutsPickKindsToolsAndLayers) {
     {
         engine::services::DesktopFileDialog desktop;
         desktop.useZenity = false;
-        engine::services::FileDialog::SetInstance(&desktop);
         ed().OnLoadLevelClick();
         ASSERT_NE(desktop.InGameDialog(), nullptr);
         PressKey('g');
         EXPECT_EQ(ed().currentTileType, TileType::normal);
         desktop.InGameDialog()->Destroy();
         game().Step();
-        engine::services::FileDialog::SetInstance(&dialog_);
     }
     PressKey('g');
     EXPECT_EQ(ed().currentTileType, TileType::gold);

@@ -3,10 +3,13 @@
 #include <fstream>
 
 #include "engine/sdl/SdlPlatform.h"
+#include "utils/SingleInstance.h"
 
 namespace enginetest {
 
 void EngineTest::SetUp() {
+    // Nothing made on first use by a case before this one is met again.
+    Mahjong::SingleInstances::ResetAll();
     data_ = dir_ / "data";
     save_ = dir_ / "save";
     std::filesystem::create_directories(data_);
@@ -16,6 +19,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     game_.reset();
+    Mahjong::SingleInstances::ResetAll();
 }
 
 void EngineTest::StartEngine(double step, int width, int height) {

@@ -56,7 +56,7 @@ TEST_F(GameplayTest, OpeningEndsInPlayAndBroadcastsTheStart) {
 
 TEST_F(GameplayTest, TimerWaitsForTheFirstTouchAndStopsWhilePaused) {
     ScriptedPopups popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     // A covered tile: touching it shakes it, and starts the clock.
     auto records = SpacedPairs(2);
     records.push_back({1, 0, 0, N, 9, 0});
@@ -107,7 +107,7 @@ TEST_F(GameplayTest, TimeRunningOutOffersMoreTime) {
 
 TEST_F(GameplayTest, BackKeyIsRefusedOutsidePlay) {
     ScriptedPopups popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     StartLevel(LevelJson(SpacedPairs(3)), 7, false);
     ASSERT_EQ(gp().gameplayState(), GameplayState::Init);
     game().InjectBack();
@@ -390,7 +390,7 @@ namespace gameplaytest {
 // level start popup to a new attempt, and the win popup's next leaves the level.
 TEST_F(GameplayTest, ThePopupsTakeThePlayerThroughARetryAndFromTheWin) {
     ScriptedPopups popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     const std::vector<LevelSummary>& left = exits_.left;
     StartLevel(LevelJson(SpacedPairs(2)));
     gp().PlayEndGameLose();

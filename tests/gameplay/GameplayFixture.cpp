@@ -3,12 +3,15 @@
 #include "board_view/BoardView.h"
 #include "board_view/ResourcesController.h"
 #include "gameplay/GamePlayScene.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayUI.h"
 #include "player/PlayerManager.h"
 #include "services/BackManager.h"
 #include "services/MessageEventSystem.h"
+#include "services/game/BackKey.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 #include "utils/RandomUtils.h"
+#include "utils/SingleInstance.h"
 
 namespace gameplaytest {
 
@@ -35,28 +38,27 @@ void GameplayTest::SetUp() {
     data_ = std::filesystem::path(MAHJONG_SOURCE_DIR) / "data";
     fit_ = engine::ScreenFit::ExpandHeight;  // as the game runs
     StartEngine(kStep, 270, 480);
-    ResourcesController::Reset();
     PlayerManager::SetPersistentDataPath(save_);
-    PlayerManager::ResetInstance();
     // The shipped data files (the map list that a won level unlocks maps from).
     DataManager::SetDataRoot(data_);
-    DataManager::ResetInstance();
-    BackManager::ResetInstance();
-    MessageEventSystem::ResetInstance();
+    // The player, the data files, the sprite store, the back-key stack and the event bus
+    // are made again on first use, from the folders above.
+    SingleInstances::ResetAll();
+    // The back key on the back-key stack, as the start path installs it.
+    InstallBackKey();
+    // The sound controller on the engine's audio, as the start path makes it.
+    sound_ = std::make_unique<SoundController>();
     com::tarnwick::utils::SeedAllGenerators(1234);
     GamePlay::preStartItems.reset();
     GamePlay::toolTest = false;
-    GameplayServices::SetLevelExit(&exits_);
+    GameHooks::SetLevelExit(&exits_);
 }
 
 void GameplayTest::TearDown() {
-    GameplayServices::SetPopups(nullptr);
-    GameplayServices::SetLevelExit(nullptr);
+    GameHooks::SetPopups(nullptr);
+    GameHooks::SetLevelExit(nullptr);
+    sound_.reset();
     StopEngine();
-    ResourcesController::Reset();
-    PlayerManager::ResetInstance();
-    BackManager::ResetInstance();
-    MessageEventSystem::ResetInstance();
     GamePlay::levelData.reset();
     EngineTest::TearDown();
 }
@@ -75,6 +77,11 @@ void GameplayTest::StartLevel(const std::string& levelJson, int levelNumber, boo
     if (waitForPlay) {
         ASSERT_TRUE(StepUntil([this] { return gp_->gameplayState() == GameplayState::WaitingUserInput; }, 20));
     }
+}
+
+void GameplayTest::RestartEngineAt(int w, int h) {
+    StartEngine(kStep, w, h);
+    InstallBackKey();
 }
 
 void GameplayTest::StepSeconds(double seconds) {

@@ -3,13 +3,16 @@
 // a temporary save folder, and the gameplay scene of a level given as a JSON string.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/EngineFixture.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/GameplaySeams.h"
+#include "gameplay/LevelSummary.h"
+#include "services/game/GameHooks.h"
+#include "services/game/SoundController.h"
 
 namespace Mahjong::Gameplay {
 class BoardView;
@@ -25,7 +28,7 @@ using Mahjong::Gameplay::GameplayState;
 std::string LevelJson(const std::vector<std::vector<int>>& records, int timeLimit = 0);
 
 // Stands in for the scene flow: keeps the summary of every level left.
-class LevelExitRecorder : public Mahjong::Gameplay::ILevelExit {
+class LevelExitRecorder : public Mahjong::ILevelExit {
 public:
     void LeaveLevel(const Mahjong::Gameplay::LevelSummary& summary) override { left.push_back(summary); }
     std::vector<Mahjong::Gameplay::LevelSummary> left;
@@ -33,7 +36,7 @@ public:
 
 // Stands in for the level's popups: keeps what each one was asked to do, and the test
 // answers for the player.
-class ScriptedPopups : public Mahjong::Gameplay::IGameplayPopups {
+class ScriptedPopups : public Mahjong::IGameplayPopups {
 public:
     using Action = std::function<void()>;
     void ShowWinPopup(float, float, Action onNext) override { next = std::move(onNext); }
@@ -68,6 +71,9 @@ protected:
 
     // Loads the gameplay scene for the level (level number n) and steps until play starts.
     void StartLevel(const std::string& levelJson, int levelNumber = 7, bool waitForPlay = true);
+    // The engine made anew with a window of w by h pixels, the back key on it as the start
+    // path installs it.
+    void RestartEngineAt(int w, int h);
     void StepSeconds(double seconds);
     // Steps until the condition holds (at most `seconds` of game time); false if it never did.
     bool StepUntil(const std::function<bool()>& condition, double seconds = 30);
@@ -84,6 +90,8 @@ protected:
     std::pair<int, int> FreePair();
 
     GamePlay* gp_ = nullptr;
+    // The sound controller, as the start path makes it.
+    std::unique_ptr<Mahjong::SoundController> sound_;
     // The levels left during the test, in order.
     LevelExitRecorder exits_;
 };

@@ -6,9 +6,10 @@
 
 #include "GameplayFixture.h"
 #include "board_view/BoardView.h"
-#include "gameplay/GameplaySeams.h"
 #include "gameplay/GameplayUI.h"
+#include "gameplay/LevelSummary.h"
 #include "player/PlayerManager.h"
+#include "services/game/GameHooks.h"
 
 namespace gameplaytest {
 
@@ -196,7 +197,7 @@ TEST_F(GameplayTest, NoMoveLeftOffersTheBombAndClosingTheOfferLoses) {
         }
         void ShowLosePopup(std::function<void()>, std::function<void()>) override { lost = true; }
     } popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     Player().GetProfile().tutorialFreeItemBombDone = true;
     StartLevel(LevelJson(records), 20);
     TapTile(Id(0, 0, 0));
@@ -209,7 +210,7 @@ TEST_F(GameplayTest, NoMoveLeftOffersTheBombAndClosingTheOfferLoses) {
     EXPECT_TRUE(popups.lost);
     EXPECT_EQ(gp().gameplayState(), GameplayState::EndGame);
     EXPECT_EQ(gp().Summary().result, LevelResult::Lose);
-    GameplayServices::SetPopups(nullptr);
+    GameHooks::SetPopups(nullptr);
 }
 
 TEST_F(GameplayTest, HighlightWithoutOneOwnedTogglesTheOfferBox) {
@@ -256,7 +257,7 @@ TEST_F(GameplayTest, RetryOpensTheLevelStartWithAHeartAndTheOutOfHeartPopupWitho
         }
         void ShowOutOfHeartPopup(std::function<void()>, std::function<void()>) override { ++outOfHeart; }
     } popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     Player().GetProfile().Gold = 1000;
     StartLevel(LevelJson(SpacedPairs(3)), 20);
     TapTile(Id(0, 0, 0));
@@ -282,7 +283,7 @@ TEST_F(GameplayTest, RetryOpensTheLevelStartWithAHeartAndTheOutOfHeartPopupWitho
     popups.retry();
     EXPECT_EQ(popups.outOfHeart, 1);
     EXPECT_EQ(popups.levelStarts, 1);
-    GameplayServices::SetPopups(nullptr);
+    GameHooks::SetPopups(nullptr);
 }
 
 TEST_F(GameplayTest, LevelOneShowsTheFreeTilesAndScoresAgainstSeventy) {
@@ -368,7 +369,7 @@ TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
             free = f;
         }
     } popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     Player().GetProfile().Gold = 0;
     StartLevel(LevelJson(records), 20);
     TapTile(Id(0, 0, 0));
@@ -380,7 +381,7 @@ TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
     ASSERT_TRUE(StepUntil([this] { return gp().gameplayState() == GameplayState::EndGame; }, 10));
     EXPECT_EQ(gp().Summary().result, LevelResult::Win);  // the bomb took both covered pairs
     EXPECT_EQ(Player().GetCurrentGold(), 0);
-    GameplayServices::SetPopups(nullptr);
+    GameHooks::SetPopups(nullptr);
 }
 
 }  // namespace gameplaytest
@@ -390,7 +391,7 @@ TEST_F(GameplayTest, AFreeOfferWorksWithNoGoldAndNoItem) {
 // not an item button, not the pause button, not the back key, not a touch on a tile.
 TEST_F(GameplayTest, ATimeTileThatWinsLeavesTheLevelWonWhateverIsTouchedDuringTheWinAnimation) {
     ScriptedPopups popups;
-    GameplayServices::SetPopups(&popups);
+    GameHooks::SetPopups(&popups);
     const int B = static_cast<int>(TileType::smallBear), T = static_cast<int>(TileType::time);
     std::vector<std::vector<int>> records = {{0, 0, 0, B, 0, 0},  {1, 0, 0, T, 0, 0},  {0, 6, 0, N, 5, 0},
                                              {0, 10, 0, N, 5, 0}, {0, 14, 0, N, 6, 0}, {0, 18, 0, N, 6, 0}};

@@ -308,7 +308,7 @@ TEST_F(TutorialLevelTest, MessagesAtTheTopAndBottomLeaveEveryTileInSight) {
             std::filesystem::remove_all(save_);
             std::filesystem::create_directories(save_);
             SetUp();
-            StartEngine(kStep, w, h);
+            RestartEngineAt(w, h);
             StartShipped(level);
             int messages = 0, checked = 0;
             std::string last;
@@ -473,7 +473,7 @@ std::string GuidedLevel(int pairs) {
 // refused there; once the steps are done it pauses as always.
 TEST_F(TutorialLevelTest, TheBackKeyDoesNotPauseUnderABlockingStep) {
     ScriptedPopups popups;
-    Mahjong::Gameplay::GameplayServices::SetPopups(&popups);
+    Mahjong::GameHooks::SetPopups(&popups);
     const auto backIsRefused = [this, &popups](const char* step) {
         const int pauses = popups.pauses;
         ASSERT_TRUE(overlay().BlockerActive()) << step;

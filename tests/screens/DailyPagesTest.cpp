@@ -28,10 +28,10 @@ protected:
         ScreensTest::SetUp();
         DataManager::SetDataRoot(std::filesystem::path(MAHJONG_SOURCE_DIR) / "data");
         DataManager::ResetInstance();
-        Mahjong::Gameplay::GameplayServices::SetAds(&ads_);
+        Mahjong::GameHooks::SetAds(&ads_);
     }
     void TearDown() override {
-        Mahjong::Gameplay::GameplayServices::SetAds(nullptr);
+        Mahjong::GameHooks::SetAds(nullptr);
         ScreensTest::TearDown();
     }
     const std::vector<ItemBundle>& rewards() { return DataManager::Instance().DailyRewards.rewardsList; }

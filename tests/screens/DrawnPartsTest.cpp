@@ -60,7 +60,7 @@ protected:
 
 TEST_F(DrawnPartsTest, ANewPlayersPathDrawnInPartsIsExactlyTheWholeRedraw) {
     RestartAsNewPlayerAt(360, 640);
-    Mahjong::Gameplay::GameplayServices::SetLevelExit(&flow_);
+    Mahjong::GameHooks::SetLevelExit(&flow_);
     Open(SceneId::MainMenu);
     FramesMatchTheWholeRedraw(1.0, "the main menu");
     auto* menu = Find<MainMenuController>();

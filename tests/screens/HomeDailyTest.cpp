@@ -32,10 +32,10 @@ class HomeDailyTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        Mahjong::Gameplay::GameplayServices::SetAds(&ads_);
+        Mahjong::GameHooks::SetAds(&ads_);
     }
     void TearDown() override {
-        Mahjong::Gameplay::GameplayServices::SetAds(nullptr);
+        Mahjong::GameHooks::SetAds(nullptr);
         HomeTest::TearDown();
     }
     // The home screen after its entry: the map settled and the daily check made.

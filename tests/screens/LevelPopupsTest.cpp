@@ -729,10 +729,10 @@ class VideoTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        Mahjong::Gameplay::GameplayServices::SetAds(&ads_);
+        Mahjong::GameHooks::SetAds(&ads_);
     }
     void TearDown() override {
-        Mahjong::Gameplay::GameplayServices::SetAds(nullptr);
+        Mahjong::GameHooks::SetAds(nullptr);
         ScreensTest::TearDown();
     }
     FakeAds ads_;

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         Mahjong::Screens::RegisterScreens(flow_);
-        Mahjong::Gameplay::GameplayServices::SetLevelExit(&flow_);
+        Mahjong::GameHooks::SetLevelExit(&flow_);
     }
     std::string File(const std::string& name, const std::string& text) {
         const auto path = files_ / name;

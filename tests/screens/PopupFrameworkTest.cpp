@@ -2,16 +2,22 @@
 // the yes-only confirmation, the toast, the help pages and the templates by name.
 
 #include "ScreensFixture.h"
+
+#include <map>
+
+#include "engine/audio/Audio.h"
 #include "screens/AutoZoomConfig.h"
 #include "screens/BasicPopup.h"
 #include "screens/GuidePopup.h"
 #include "screens/LinkOpener.h"
 #include "screens/MailUtils.h"
 #include "screens/MessageConfirmPopup.h"
+#include "screens/PausePopup.h"
 #include "screens/RatePopup.h"
 #include "screens/Toaster.h"
 #include "screens/WinPopup.h"
 #include "services/BackManager.h"
+#include "services/game/SoundController.h"
 #include "utils/Log.h"
 
 using namespace engine;
@@ -137,11 +143,11 @@ TEST_F(ScreensTest, PopupWithoutPanelClosesAtOnce) {
 
 TEST_F(ScreensTest, ASecondToastReplacesTheFirstAndRestartsItsAnimation) {
     Toaster& toaster = Toaster::Instance();
-    Gameplay::GameplayServices::Toaster().ShowToast("Not enough gold!");
+    GameHooks::Toaster().ShowToast("Not enough gold!");
     StepSeconds(1.0);
     Node* view = toaster.Text->GetNode()->Parent();
     EXPECT_GT(view->Alpha(), 0.9f);
-    Gameplay::GameplayServices::Toaster().ShowToast("No video ads available right now. Try again later.");
+    GameHooks::Toaster().ShowToast("No video ads available right now. Try again later.");
     EXPECT_EQ(toaster.CurrentText(), "No video ads available right now. Try again later.");
     EXPECT_EQ(toaster.ShownCount(), 2);
     game().Step();
@@ -230,28 +236,72 @@ TEST_F(ScreensTest, AutoZoomIsOnWithoutTheSettingAndStoredAtOnce) {
 namespace screenstest {
 namespace {
 
-class CountingSound : public Mahjong::Gameplay::ISoundController {
+// Counts the effects played, by clip.
+class CountingDevice final : public engine::AudioDevice {
 public:
-    void PlayClick() override { ++clicks; }
-    void PlayStar() override { ++stars; }
-    int clicks = 0, stars = 0;
+    explicit CountingDevice(std::map<std::string, int>* counts) : counts_(counts) {}
+    bool Audible() const override { return false; }
+    bool PlayMusic(const std::filesystem::path&, bool, float) override { return true; }
+    void PauseMusic() override {}
+    void ResumeMusic() override {}
+    void StopMusic() override {}
+    bool MusicPlaying() const override { return false; }
+    bool MusicPaused() const override { return false; }
+    void SetMusicVolume(float) override {}
+    bool PlayEffect(const std::filesystem::path& file, float, float) override {
+        ++(*counts_)[file.stem().string()];
+        return true;
+    }
+    void StopEffects() override {}
+
+private:
+    std::map<std::string, int>* counts_;
 };
 
 TEST_F(ScreensTest, ButtonsClickAndEachEarnedStarSounds) {
-    CountingSound sound;
-    Mahjong::Gameplay::GameplayServices::SetSound(&sound);
+    // The sound device the game plays on, heard through the sound controller of the start path.
+    std::map<std::string, int> played;
+    engine::Audio audio(std::make_unique<CountingDevice>(&played));
     auto* p = MessageConfirmPopup::Show(Layer(), "T", "M", nullptr, nullptr, false, false);
     StepSeconds(0.4);
     TapNode(p->yesBtn->GetNode());
-    EXPECT_EQ(sound.clicks, 1);
+    EXPECT_EQ(played["buttonClick"], 1);
     StepSeconds(0.4);
     auto* win = WinPopup::Show(Layer(), 80, 100, nullptr);  // two stars
     StepSeconds(0.9);
-    EXPECT_EQ(sound.stars, 0);  // after a second
+    EXPECT_EQ(played["starsSound"], 0);  // after a second
     StepSeconds(1.2);
-    EXPECT_EQ(sound.stars, 2);
+    EXPECT_EQ(played["starsSound"], 2);
     EXPECT_EQ(win->Stars(), 2);
-    Mahjong::Gameplay::GameplayServices::SetSound(nullptr);
+}
+
+// The pause popup's sound switch is the sound controller's own: the tiles fall silent at
+// once, the stored setting and the home screen's switch say the same, and on again they sound.
+TEST_F(ScreensTest, ThePauseSoundSwitchSilencesTheTilesAtOnce) {
+    std::map<std::string, int> played;
+    engine::Audio audio(std::make_unique<CountingDevice>(&played));
+    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0}, {0, 12, 0, 3, 1, 0}}), 7);
+    const auto switchSound = [&] {
+        Back();  // pauses the game
+        auto* pause = dynamic_cast<PausePopup*>(BackManager::Instance().Handlers().front());
+        ASSERT_NE(pause, nullptr);
+        StepSeconds(0.4);
+        TapNode(pause->toggleSound->GetNode());
+        Back();  // resumes
+        StepSeconds(0.6);
+    };
+    const auto [a, b] = FreePair();
+    ASSERT_NE(a, -1);
+    switchSound();
+    EXPECT_TRUE(Mahjong::SoundController::IsMute());
+    EXPECT_EQ(Settings::Instance().GetInt("Mute", 0), 1);
+    TapTile(a);
+    EXPECT_EQ(played["selectTileSound"], 0);
+    TapTile(a);  // let go again
+    switchSound();
+    EXPECT_FALSE(Mahjong::SoundController::IsMute());
+    TapTile(b);
+    EXPECT_EQ(played["selectTileSound"], 1);
 }
 
 }  // namespace

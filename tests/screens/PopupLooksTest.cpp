@@ -164,7 +164,7 @@ const std::vector<Shot>& Shots() {
         {"guide-level-start", "GuideLevelStartPopup",
          [](PopupLooks&, Node* layer) { GuidePopup::Show(layer, true); }, 0.6},
         {"toast", nullptr,
-         [](PopupLooks&, Node*) { Gameplay::GameplayServices::Toaster().ShowToast("Not enough gold!"); }, 0.5},
+         [](PopupLooks&, Node*) { GameHooks::Toaster().ShowToast("Not enough gold!"); }, 0.5},
     };
     return shots;
 }
@@ -212,8 +212,7 @@ TEST_P(PopupLooksAt, ThePopupDrawsCleanlyOverTheLevel) {
     SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w) + "x" + std::to_string(h));
     // A fresh game and level at the phone's size.
     StartEngine(kStep, w, h);
-    ResourcesController::Reset();
-    Templates::Instance().Clear();
+    Mahjong::SingleInstances::ResetAll();
     RestartServices();
     LogCapture log;
     StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0},

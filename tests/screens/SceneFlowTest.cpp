@@ -70,7 +70,7 @@ protected:
     // The fixture's recorder was installed after the flow was made: the flow takes over.
     void SetUp() override {
         ScreensTest::SetUp();
-        Mahjong::Gameplay::GameplayServices::SetLevelExit(&flow_);
+        Mahjong::GameHooks::SetLevelExit(&flow_);
     }
     // A stand-in screen that leaves a node named after its scene.
     void RegisterMarker(SceneId id) {
@@ -172,7 +172,7 @@ TEST_F(SceneFlowTest, ALevelLeftLeadsHomeOrBackToTheEditorByItsSummary) {
         summary.result = c.result;
         summary.playTest = c.playTest;
         EXPECT_EQ(SceneFlow::NextAfterLevel(summary), c.next);
-        Mahjong::Gameplay::GameplayServices::LevelExit().LeaveLevel(summary);
+        Mahjong::GameHooks::LevelExit().LeaveLevel(summary);
         game().Step();
         if (c.throughCurtain) {
             ASSERT_EQ(changer_.requests.size(), 1u);

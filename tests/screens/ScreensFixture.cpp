@@ -7,6 +7,7 @@
 #include "engine/services/Ads.h"
 #include "player/PlayerManager.h"
 #include "screens/BasicPopup.h"
+#include "utils/SingleInstance.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -15,7 +16,6 @@ namespace screenstest {
 
 void ScreensTest::SetUp() {
     GameplayTest::SetUp();
-    Templates::Instance().Clear();
     services_ = std::make_unique<Mahjong::App::GameServices>();
 }
 
@@ -30,9 +30,7 @@ void ScreensTest::RestartAsNewPlayerAt(int w, int h) {
     StartEngine(kStep, w, h);
     std::filesystem::remove_all(save_);
     std::filesystem::create_directories(save_);
-    Mahjong::PlayerManager::ResetInstance();
-    Mahjong::ResourcesController::Reset();
-    Templates::Instance().Clear();
+    Mahjong::SingleInstances::ResetAll();
     Mahjong::ResourcesHelper::SetDataRoot(data_);
     RestartServices();
 }

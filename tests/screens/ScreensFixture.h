@@ -12,13 +12,13 @@
 #include "GameplayFixture.h"
 #include "app/GameServices.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/GameplaySeams.h"
+#include "services/game/GameHooks.h"
 
 namespace screenstest {
 
 // A video service that holds the reward until the test says the video ended, and an
 // interstitial that stays on screen until the test closes it; counts what it was asked for.
-class FakeAds : public Mahjong::Gameplay::IAdsManager {
+class FakeAds : public Mahjong::IAdsManager {
 public:
     void ShowVideoAds(std::function<void()> onComplete) override {
         ++asked;

@@ -19,6 +19,7 @@
 #include "screens/GamePlayScreen.h"
 #include "screens/LevelStartPopup.h"
 #include "screens/MainMenuController.h"
+#include "screens/MapSelectController.h"
 #include "screens/MessageConfirmPopup.h"
 #include "screens/RewardEffectPopup.h"
 #include "screens/ShopController.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         // The level's end goes to the game's flow, as in the game, and the player plays.
-        Gameplay::GameplayServices::SetLevelExit(&flow_);
+        GameHooks::SetLevelExit(&flow_);
         GamePlayScreen::autoPlay = false;
     }
     void TearDown() override {
@@ -146,6 +147,50 @@ TEST_F(StartPathTest, TheHomeScreenReachedFromTheMainMenuShowsItsRefusals) {
     TapTheRefusals();
 }
 
+// The back key is installed once, by the start path: scene after scene, each change made
+// by the player's own taps and keys, it reaches the topmost popup or screen.
+TEST_F(StartPathTest, TheBackKeyReachesTheTopOfEverySceneAfterEachChange) {
+    ReturningPlayer();
+    ASSERT_TRUE(flow_.Go(SceneId::Entrance, SceneChange::AtOnce));
+    ASSERT_TRUE(StepUntil([&] { return Find<MainMenuController>() && !LevelChanger::Instance().Busy(); }, 5));
+    StepSeconds(1.0);
+    // The quit question opens over the screen on the first press and goes on the second.
+    const auto askAndAnswerNo = [&](const char* where) {
+        Back();
+        StepSeconds(0.5);
+        MessageConfirmPopup* question = TopHandler<MessageConfirmPopup>();
+        ASSERT_NE(question, nullptr) << where;
+        EXPECT_EQ(question->MessageText->GetText(), "Would you like to quit the game?") << where;
+        Back();
+        StepSeconds(0.6);
+        EXPECT_EQ(TopHandler<MessageConfirmPopup>(), nullptr) << where;
+        EXPECT_FALSE(game().Quitting()) << where;
+    };
+    askAndAnswerNo("main menu");
+    EXPECT_NE(TopHandler<MainMenuController>(), nullptr);
+
+    TapNode(Find<MainMenuController>()->playButton->GetNode());
+    ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(SceneId::LevelSelect); }, 5));
+    WaitForHome();
+    askAndAnswerNo("home");
+    EXPECT_EQ(TopHandler<HomeController>(), Home());
+
+    // The map list's back key takes the player home, where it asks to quit again.
+    Open(SceneId::MapSelectionScene);
+    ASSERT_NE(TopHandler<MapSelectController>(), nullptr);
+    Back();
+    ASSERT_TRUE(StepUntil([&] { return game().Scenes().ActiveScene() == SceneName(SceneId::LevelSelect); }, 5));
+    WaitForHome();
+    askAndAnswerNo("home after the map list");
+    // Yes this time: the game ends.
+    Back();
+    StepSeconds(0.5);
+    MessageConfirmPopup* question = TopHandler<MessageConfirmPopup>();
+    ASSERT_NE(question, nullptr);
+    TapNode(question->yesBtn->GetNode());
+    ASSERT_TRUE(StepUntil([&] { return game().Quitting(); }, 2));
+}
+
 // No video to be had: the advert manager's toast on the home screen, and no gold.
 TEST_F(StartPathTest, TheFreeGoldButtonWithoutAVideoSaysSoOnTheFirstScreen) {
     ReturningPlayer();
@@ -208,10 +253,10 @@ class AdvertFlowTest : public StartPathTest {
 protected:
     void SetUp() override {
         StartPathTest::SetUp();
-        Gameplay::GameplayServices::SetAds(&ads_);
+        GameHooks::SetAds(&ads_);
     }
     void TearDown() override {
-        Gameplay::GameplayServices::SetAds(nullptr);
+        GameHooks::SetAds(nullptr);
         StartPathTest::TearDown();
     }
     FakeAds ads_;

@@ -19,14 +19,12 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         house = std::make_unique<HouseAdService>(HouseAdService::Config{2, 1, false});
-        AdService::SetInstance(house.get());
         AdsManager::SetToast([this](const std::string& t) { toasts.push_back(t); });
     }
     void TearDown() override {
         ads.reset();
         AdsManager::ResetInstance();
         AdsManager::SetToast(nullptr);
-        AdService::SetInstance(nullptr);
         house.reset();
         UiTest::TearDown();
     }

@@ -10,26 +10,15 @@
 namespace engine {
 
 namespace {
-Audio* g_audio = nullptr;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 }  // namespace
 
 Audio::Audio(std::unique_ptr<AudioDevice> device)
-    : owned_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()), device_(owned_.get()) {
-    previous_ = g_audio;
-    g_audio = this;
-}
+    : owned_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()), device_(owned_.get()) {}
 
 Audio::~Audio() {
     device_->StopMusic();
     device_->StopEffects();
-    if (g_audio == this) g_audio = previous_;
-}
-
-Audio& Audio::Instance() {
-    if (g_audio) return *g_audio;
-    static Audio silent(nullptr);
-    return silent;
 }
 
 std::filesystem::path Audio::ClipFile(const std::string& clip) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "utils/SingleInstance.h"
+
 namespace engine {
 
 // What the players need of the machine.
@@ -112,15 +114,14 @@ private:
     float volume_ = 1, pitch_ = 1;
 };
 
-class Audio {
+class Audio : public Mahjong::SingleInstance<Audio, Mahjong::WhenMissing::StandIn> {
 public:
     // Null: the silent device.
     explicit Audio(std::unique_ptr<AudioDevice> device);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
-    // The one made last (a silent one when none is alive).
-    static Audio& Instance();
+    // Instance(): the one made last; with no sound device installed, a silent one.
 
     MusicPlayer& Music() { return music_; }
     EffectPlayer& Effects() { return effects_; }
@@ -135,7 +136,9 @@ private:
     MusicPlayer music_{device_};
     EffectPlayer effects_{device_};
     EffectPlayer pitched_{device_};
-    Audio* previous_ = nullptr;
+
+    friend class Mahjong::SingleInstance<Audio, Mahjong::WhenMissing::StandIn>;
+    static std::unique_ptr<Audio> MakeStandIn() { return std::make_unique<Audio>(nullptr); }
 };
 
 }  // namespace engine

@@ -9,17 +9,7 @@
 
 namespace engine::services {
 
-namespace {
-AdService* g_ads = nullptr;
-}
-
-AdService& AdService::Instance() {
-    if (g_ads) return *g_ads;
-    static HouseAdService house;
-    return house;
-}
-
-void AdService::SetInstance(AdService* service) { g_ads = service; }
+std::unique_ptr<AdService> AdService::MakeStandIn() { return std::make_unique<HouseAdService>(); }
 
 bool AdService::ShowRewardedVideo(std::function<void()> reward) {
     if (!IsRewardedVideoLoaded()) return false;

@@ -19,15 +19,15 @@
 #include <thread>
 
 #include "engine/Node.h"
+#include "utils/SingleInstance.h"
 
 namespace engine::services {
 
-class AdService {
+class AdService : public Mahjong::SingleInstance<AdService, Mahjong::WhenMissing::StandIn> {
 public:
     virtual ~AdService() = default;
-    // The installed service (a house advert service when none was installed).
-    static AdService& Instance();
-    static void SetInstance(AdService* service);
+    // Instance(): the newest service made; with no advert provider installed, the house
+    // advert service.
 
     virtual void Initialize(std::function<void()> done) {
         if (done) done();
@@ -66,6 +66,9 @@ protected:
 private:
     std::mutex mutex_;
     std::function<void()> pending_reward_;
+
+    friend class Mahjong::SingleInstance<AdService, Mahjong::WhenMissing::StandIn>;
+    static std::unique_ptr<AdService> MakeStandIn();
 };
 
 // The desktop's adverts: the game's own house adverts drawn over the game. The

@@ -12,7 +12,6 @@
 namespace engine::services {
 
 namespace {
-NotificationService* g_notifications = nullptr;
 using nlohmann::json;
 }  // namespace
 
@@ -24,19 +23,11 @@ std::optional<std::int64_t> NextFiring(const LocalNotification& n, std::int64_t 
     return n.fireTime + periods * n.repeatInterval;
 }
 
-NotificationService& NotificationService::Instance() {
-    if (g_notifications) return *g_notifications;
-    // First use without an installed service: the file one in the persistent folder.
-    static std::unique_ptr<FileNotificationService> fallback;
-    if (!fallback) {
-        std::filesystem::path folder = Engine::HasInstance() ? Engine::Instance().GetPlatform().PersistentDataPath()
-                                                             : std::filesystem::temp_directory_path();
-        fallback = std::make_unique<FileNotificationService>(folder);
-    }
-    return *fallback;
+std::unique_ptr<NotificationService> NotificationService::MakeStandIn() {
+    std::filesystem::path folder = Engine::HasInstance() ? Engine::Instance().GetPlatform().PersistentDataPath()
+                                                         : std::filesystem::temp_directory_path();
+    return std::make_unique<FileNotificationService>(folder);
 }
-
-void NotificationService::SetInstance(NotificationService* service) { g_notifications = service; }
 
 FileNotificationService::FileNotificationService(std::filesystem::path folder) : file_(folder / "notifications.json") {
     Load();

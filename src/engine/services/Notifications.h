@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utils/SingleInstance.h"
+
 namespace engine::services {
 
 enum class Importance { None, Min, Low, Default, High };
@@ -40,11 +42,11 @@ inline constexpr std::int64_t kLongestRepeat = 10LL * 366 * 86400;  // ten years
 // has passed fires at its next repeat); nullopt when a one-off has passed.
 std::optional<std::int64_t> NextFiring(const LocalNotification& n, std::int64_t now);
 
-class NotificationService {
+class NotificationService : public Mahjong::SingleInstance<NotificationService, Mahjong::WhenMissing::StandIn> {
 public:
     virtual ~NotificationService() = default;
-    static NotificationService& Instance();
-    static void SetInstance(NotificationService* service);
+    // Instance(): the newest service made; with none installed, the file one in the
+    // persistent folder.
 
     virtual void CancelAll() = 0;
     virtual void RegisterChannel(const NotificationChannel& channel) = 0;
@@ -52,6 +54,10 @@ public:
     virtual int Schedule(const LocalNotification& notification) = 0;
     virtual std::vector<LocalNotification> Scheduled() const = 0;
     virtual std::vector<NotificationChannel> Channels() const = 0;
+
+private:
+    friend class Mahjong::SingleInstance<NotificationService, Mahjong::WhenMissing::StandIn>;
+    static std::unique_ptr<NotificationService> MakeStandIn();
 };
 
 class FileNotificationService final : public NotificationService {

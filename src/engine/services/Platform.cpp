@@ -28,8 +28,6 @@ extern char** environ;
 namespace engine::services {
 
 namespace {
-LinkOpener* g_links = nullptr;
-FileDialog* g_dialog = nullptr;
 std::function<void()>& QuitHandler() {
     static std::function<void()> handler;
     return handler;
@@ -87,13 +85,7 @@ bool IsAllowedLink(std::string_view url) {
     return true;
 }
 
-LinkOpener& LinkOpener::Instance() {
-    if (g_links) return *g_links;
-    static XdgLinkOpener xdg;
-    return xdg;
-}
-
-void LinkOpener::SetInstance(LinkOpener* opener) { g_links = opener; }
+std::unique_ptr<LinkOpener> LinkOpener::MakeStandIn() { return std::make_unique<XdgLinkOpener>(); }
 
 bool LinkOpener::Open(const std::string& url) {
     if (!IsAllowedLink(url)) {
@@ -155,13 +147,7 @@ std::filesystem::path FindProgram(std::string_view name) {
 
 // ---- file dialogs
 
-FileDialog& FileDialog::Instance() {
-    if (g_dialog) return *g_dialog;
-    static DesktopFileDialog desktop;
-    return desktop;
-}
-
-void FileDialog::SetInstance(FileDialog* dialog) { g_dialog = dialog; }
+std::unique_ptr<FileDialog> FileDialog::MakeStandIn() { return std::make_unique<DesktopFileDialog>(); }
 
 struct DesktopFileDialog::Running {
     std::mutex mutex;

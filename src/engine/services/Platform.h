@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "utils/SingleInstance.h"
 
 namespace engine::services {
 
@@ -25,16 +26,19 @@ namespace engine::services {
 // (any case), with no spaces or control characters.
 bool IsAllowedLink(std::string_view url);
 
-class LinkOpener {
+class LinkOpener : public Mahjong::SingleInstance<LinkOpener, Mahjong::WhenMissing::StandIn> {
 public:
     virtual ~LinkOpener() = default;
-    static LinkOpener& Instance();
-    static void SetInstance(LinkOpener* opener);
+    // Instance(): the newest opener made; with none installed, the desktop's.
     // Refuses (logged, false) a link that is not allowed; otherwise hands it on.
     bool Open(const std::string& url);
 
 protected:
     virtual bool Launch(const std::string& url) = 0;
+
+private:
+    friend class Mahjong::SingleInstance<LinkOpener, Mahjong::WhenMissing::StandIn>;
+    static std::unique_ptr<LinkOpener> MakeStandIn();
 };
 
 // The desktop: xdg-open with the link as its one argument, no shell in between. A store
@@ -74,14 +78,17 @@ struct FileDialogOptions {
 
 using FileDialogResult = std::function<void(std::optional<std::filesystem::path>)>;
 
-class FileDialog {
+class FileDialog : public Mahjong::SingleInstance<FileDialog, Mahjong::WhenMissing::StandIn> {
 public:
     virtual ~FileDialog() = default;
-    static FileDialog& Instance();
-    static void SetInstance(FileDialog* dialog);
+    // Instance(): the newest dialog made; with none installed, the desktop's.
     // The answer comes on the main thread; nullopt when the player cancelled.
     virtual void Open(const FileDialogOptions& options, FileDialogResult done) = 0;
     virtual void Save(const FileDialogOptions& options, FileDialogResult done) = 0;
+
+private:
+    friend class Mahjong::SingleInstance<FileDialog, Mahjong::WhenMissing::StandIn>;
+    static std::unique_ptr<FileDialog> MakeStandIn();
 };
 
 // zenity when it is installed, otherwise a dialog drawn in the game with a path field.

@@ -5,11 +5,6 @@
 
 namespace engine::ui {
 
-Templates& Templates::Instance() {
-    static Templates templates;
-    return templates;
-}
-
 void Templates::Register(std::string path, Builder build) { builders_[std::move(path)] = std::move(build); }
 
 bool Templates::Has(std::string_view path) const { return builders_.find(path) != builders_.end(); }

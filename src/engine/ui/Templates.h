@@ -8,18 +8,20 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Node.h"
+#include "utils/SingleInstance.h"
 
 namespace engine::ui {
 
-class Templates {
+// Made on first use; the screens register theirs from the start path.
+class Templates : public Mahjong::SingleInstance<Templates, Mahjong::WhenMissing::MakeOnFirstUse> {
 public:
     using Builder = std::function<Node*(Node* parent)>;
-    static Templates& Instance();
 
     static inline std::string popupsFolder = "Popups/";
     static inline std::string mapsFolder = "Maps/Map";
@@ -35,6 +37,8 @@ public:
     void Clear() { builders_.clear(); }
 
 private:
+    friend class Mahjong::SingleInstance<Templates, Mahjong::WhenMissing::MakeOnFirstUse>;
+    static std::unique_ptr<Templates> MakeInstance() { return std::make_unique<Templates>(); }
     std::map<std::string, Builder, std::less<>> builders_;
 };
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "services/SingleInstance.h"
 #include "utils/Lifeline.h"
+#include "utils/SingleInstance.h"
 
 namespace engine::services {
 class AdService;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "services/SingleInstance.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 class MusicPlayer;

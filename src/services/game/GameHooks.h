@@ -1,39 +1,20 @@
 #pragma once
-// The services the gameplay screen calls that live in the layers above it: sound, adverts,
-// the toast, the popups of a level and the way out of a level. Each is a small interface
-// with a do-nothing default; the owner of the real service installs it with Set...(). The
-// gameplay code calls them exactly where the game makes its sounds, shows its adverts,
-// opens its popups and leaves the level.
+// The hooks by which the gameplay screen and the other screens reach what lives in the
+// layers above them: adverts as a level shows them, the toast, the popups of a level and
+// the way out of a level. Each is a small interface with a do-nothing default; the start
+// path installs the real ones with Set...(). Sound is not among them: everyone plays it
+// through the sound controller.
 
 #include <functional>
 #include <string>
 
-#include "gameplay/LevelSummary.h"
 #include "utils/ItemType.h"
 
 namespace Mahjong::Gameplay {
+struct LevelSummary;
+}
 
-class ISoundController {
-public:
-    virtual ~ISoundController() = default;
-    virtual void StopBg() {}
-    virtual void PlayIngameBgMusic() {}
-    virtual void PlaySelectTile() {}
-    virtual void PlayHintSound() {}
-    virtual void PlayBombEffect() {}
-    virtual void PlayBoostSound() {}
-    virtual void PlayLose() {}
-    // The animations' sounds.
-    virtual void PlayClick() {}
-    virtual void PlayCollideTiles(int /*pitch*/) {}
-    virtual void PlayFreeBear() {}
-    virtual void PlayCelebrate() {}
-    virtual void PlayShuffleSound() {}
-    virtual void PlayStarMap() {}
-    virtual void PlayHighlightSound() {}
-    // The popups' sounds.
-    virtual void PlayStar() {}
-};
+namespace Mahjong {
 
 class IAdsManager {
 public:
@@ -78,25 +59,23 @@ public:
 class ILevelExit {
 public:
     virtual ~ILevelExit() = default;
-    virtual void LeaveLevel(const LevelSummary& summary);
+    virtual void LeaveLevel(const Gameplay::LevelSummary& summary);
 };
 
-// The installed services (never null: the defaults above when none is set).
-struct GameplayServices {
-    static ISoundController& Sound();
+// The installed hooks (never null: the defaults above when none is set).
+struct GameHooks {
     static IAdsManager& Ads();
     static IToaster& Toaster();
     static IGameplayPopups& Popups();
     static ILevelExit& LevelExit();
-    // Whether a real service is installed (not the default).
+    // Whether a real one is installed (not the default).
     static bool HasPopups();
     static bool HasToaster();
     // Null puts the default back. The caller keeps the object alive while installed.
-    static void SetSound(ISoundController* sound);
     static void SetAds(IAdsManager* ads);
     static void SetToaster(IToaster* toaster);
     static void SetPopups(IGameplayPopups* popups);
     static void SetLevelExit(ILevelExit* exit);
 };
 
-}  // namespace Mahjong::Gameplay
+}  // namespace Mahjong
