@@ -192,6 +192,13 @@ class Search {
 public:
     using B = Bits<W>;
 
+    // One matching group: its key and, in the position being expanded, its tiles still on
+    // the board and those of them that are free.
+    struct Group {
+        int key;
+        std::vector<std::uint16_t> remaining, free;
+    };
+
     struct State {
         B present;
         B free;  // the present tiles that are free, kept up to date as tiles leave
@@ -560,7 +567,7 @@ private:
         for (const auto i : free) {
             if (c_.tiles[i].matchClass != kNoClass) classes_[groupIndex_[i]].free.push_back(i);
         }
-        if (!c_.bombTiles && s.checkLocks && lockedGroups(s.present)) return false;
+        if (!c_.bombTiles && s.checkLocks && lockedGroups()) return false;
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
         // not safe. Nor is it with honey tiles and another goal: a bear freed by a honey
@@ -574,6 +581,36 @@ private:
                 return true;
             }
         }
+        if (!itemOnBoard && c_.shortcutSafe && !c_.bombTiles) {
+            // A closed group: one whose first pair must be two of its tiles free now.
+            // Every line that wins can take that pair first (leaving a tile frees, never
+            // blocks), and a line that never touches the group can take it first too; so
+            // the group's own pairs are all the moves worth trying here. The closed group
+            // with the fewest pairs is chosen; a needed one with fewer than two free tiles
+            // can never be cleared.
+            std::size_t best = groupCount_;
+            std::size_t bestPairs = 0;
+            for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+                const Group& g = classes_[gi];
+                if (g.remaining.empty() || !closedGroup(g)) continue;
+                const std::size_t nf = g.free.size();
+                if (nf < 2) {
+                    if (neededGroup(g)) return false;
+                    continue;
+                }
+                const std::size_t pairs = nf * (nf - 1) / 2;
+                if (best == groupCount_ || pairs < bestPairs) {
+                    best = gi;
+                    bestPairs = pairs;
+                }
+            }
+            if (best != groupCount_) {
+                addGroupPairs(classes_[best], s.present, children);
+                std::stable_sort(children.begin(), children.end(),
+                                 [](const Child& x, const Child& y) { return x.score > y.score; });
+                return true;
+            }
+        }
         // Item tiles first: touching one takes a tile away and blocks nothing.
         for (const auto i : free) {
             if (Data::IsItemTileType(c_.tiles[i].type)) {
@@ -581,26 +618,49 @@ private:
             }
         }
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
-            const Group& g = classes_[gi];
-            if (g.free.size() < 2) continue;
-            std::vector<int>& worth = worth_;
-            const std::size_t nf = g.free.size();
-            worth.resize(nf);
-            for (std::size_t x = 0; x < nf; ++x) {
-                const CTile& a = c_.tiles[g.free[x]];
-                worth[x] = 8 * popcount(dependents_[g.free[x]], s.present) + 4 * a.blocks + a.layer;
-            }
-            for (std::size_t x = 0; x < nf; ++x) {
-                for (std::size_t y = x + 1; y < nf; ++y) {
-                    int score = worth[x] + worth[y];
-                    if (g.remaining.size() == 2) score += 8;
-                    if (noise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(noise_) * 4));
-                    children.push_back({Move::Pair(g.free[x], g.free[y]), score});
-                }
-            }
+            if (classes_[gi].free.size() >= 2) addGroupPairs(classes_[gi], s.present, children);
         }
         std::stable_sort(children.begin(), children.end(),
                          [](const Child& x, const Child& y) { return x.score > y.score; });
+        return true;
+    }
+
+    // The pairs of a group's free tiles, scored: tiles that much waits on come first.
+    void addGroupPairs(const Group& g, const B& present, std::vector<Child>& children) {
+        std::vector<int>& worth = worth_;
+        const std::size_t nf = g.free.size();
+        worth.resize(nf);
+        for (std::size_t x = 0; x < nf; ++x) {
+            const CTile& a = c_.tiles[g.free[x]];
+            worth[x] = 8 * popcount(dependents_[g.free[x]], present) + 4 * a.blocks + a.layer;
+        }
+        for (std::size_t x = 0; x < nf; ++x) {
+            for (std::size_t y = x + 1; y < nf; ++y) {
+                int score = worth[x] + worth[y];
+                if (g.remaining.size() == 2) score += 8;
+                if (noise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(noise_) * 4));
+                children.push_back({Move::Pair(g.free[x], g.free[y]), score});
+            }
+        }
+    }
+
+    bool neededGroup(const Group& g) const { return g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal; }
+
+    // Whether no tile of the group that is not free now can be one of its first pair:
+    // for every partner, the two could be free together only after some tile of the
+    // group has gone.
+    bool closedGroup(const Group& g) const {
+        const auto& r = g.remaining;
+        if (g.free.size() == r.size()) return true;
+        B rest;
+        for (const auto t : r) rest.set(t);
+        for (const auto t : r) {
+            if (std::find(g.free.begin(), g.free.end(), t) != g.free.end()) continue;
+            for (const auto q : r) {
+                if (q == t) continue;
+                if (!needWith(t, q).intersects(rest) && !needWith(q, t).intersects(rest)) return false;
+            }
+        }
         return true;
     }
 
@@ -630,83 +690,99 @@ private:
     //    be free together;
     //  - the pairs wait on each other in a ring, for every way of splitting the groups of
     //    four that can be split more than one way (as far as a few such groups go).
-    bool lockedGroups(const B& p) const {
-        (void)p;
-        constexpr int kMaxPairs = 64;
+    // Reads the groups' remaining tiles as expand has just listed them.
+    bool lockedGroups() const {
+        PairSplits splits;
+        if (!splitNeededGroups(splits)) return true;
+        if (splits.pairCount < 2) return false;
+        std::array<std::uint64_t, kMaxPairs> waits{};
+        pairWaits(splits, waits);
+        return ringInEverySplit(splits, waits);
+    }
+
+    static constexpr int kMaxPairs = 64;
+    static constexpr int kMaxChoices = 3;
+
+    // The pairs the needed groups can be cleared by: those of the groups with one way to
+    // split (fixed), and of up to kMaxChoices groups of four with more than one way, each
+    // way as the mask of its two pairs.
+    struct PairSplits {
         std::array<std::array<std::uint16_t, 2>, kMaxPairs> pairs{};
         int pairCount = 0;
-        const auto add = [&](std::uint16_t a, std::uint16_t b) {
-            if (pairCount >= kMaxPairs) return -1;
-            pairs[static_cast<std::size_t>(pairCount)] = {a, b};
-            return pairCount++;
-        };
         std::uint64_t fixedMask = 0;
-        // The groups of four with a choice: the masks of their possible splits.
-        constexpr int kMaxChoices = 3;
         std::array<std::array<std::uint64_t, 3>, kMaxChoices> choice{};
         std::array<int, kMaxChoices> choiceCount{};
         int choices = 0;
+
+        // The new pair's index, or -1 when the list is full.
+        int add(std::uint16_t a, std::uint16_t b) {
+            if (pairCount >= kMaxPairs) return -1;
+            pairs[static_cast<std::size_t>(pairCount)] = {a, b};
+            return pairCount++;
+        }
+        void fix(std::uint16_t a, std::uint16_t b) {
+            const int k = add(a, b);
+            if (k >= 0) fixedMask |= std::uint64_t{1} << k;
+        }
+    };
+
+    // Step 1: splits every needed group of two or four into pairs that could be free
+    // together. False when some group has no such split: it can never be cleared.
+    bool splitNeededGroups(PairSplits& splits) const {
+        static constexpr std::array<std::array<std::size_t, 4>, 3> kSplitsOfFour{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
-            const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
-            if (!needed) continue;
+            if (!neededGroup(g)) continue;
             const auto& r = g.remaining;
-            const auto fix = [&](std::uint16_t a, std::uint16_t b) {
-                const int k = add(a, b);
-                if (k >= 0) fixedMask |= std::uint64_t{1} << k;
-            };
             if (r.size() == 2) {
-                if (!compatible(r[0], r[1])) return true;
-                fix(r[0], r[1]);
-            } else if (r.size() == 4) {
-                const std::array<std::array<int, 4>, 3> splits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
-                std::array<bool, 3> ok{};
-                int okCount = 0;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const auto& sp = splits[k];
-                    ok[k] = compatible(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]) &&
-                            compatible(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
-                    okCount += ok[k];
+                if (!compatible(r[0], r[1])) return false;
+                splits.fix(r[0], r[1]);
+                continue;
+            }
+            if (r.size() != 4) continue;
+            std::array<bool, 3> ok{};
+            int okCount = 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto& sp = kSplitsOfFour[k];
+                ok[k] = compatible(r[sp[0]], r[sp[1]]) && compatible(r[sp[2]], r[sp[3]]);
+                okCount += ok[k];
+            }
+            if (okCount == 0) return false;
+            if (okCount == 1) {
+                const auto& sp = kSplitsOfFour[static_cast<std::size_t>(std::find(ok.begin(), ok.end(), true) - ok.begin())];
+                splits.fix(r[sp[0]], r[sp[1]]);
+                splits.fix(r[sp[2]], r[sp[3]]);
+            } else if (splits.choices < kMaxChoices) {
+                auto& masks = splits.choice[static_cast<std::size_t>(splits.choices)];
+                int m = 0;
+                bool full = false;
+                for (std::size_t k = 0; k < 3 && !full; ++k) {
+                    if (!ok[k]) continue;
+                    const auto& sp = kSplitsOfFour[k];
+                    const int x = splits.add(r[sp[0]], r[sp[1]]);
+                    const int y = splits.add(r[sp[2]], r[sp[3]]);
+                    if (x < 0 || y < 0) full = true;
+                    else masks[static_cast<std::size_t>(m++)] = (std::uint64_t{1} << x) | (std::uint64_t{1} << y);
                 }
-                if (okCount == 0) return true;
-                if (okCount == 1) {
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        if (!ok[k]) continue;
-                        const auto& sp = splits[k];
-                        fix(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]);
-                        fix(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
-                    }
-                } else if (choices < kMaxChoices) {
-                    auto& masks = choice[static_cast<std::size_t>(choices)];
-                    int m = 0;
-                    bool full = false;
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        if (!ok[k]) continue;
-                        const auto& sp = splits[k];
-                        const int x = add(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]);
-                        const int y = add(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
-                        if (x < 0 || y < 0) {
-                            full = true;
-                            break;
-                        }
-                        masks[static_cast<std::size_t>(m++)] = (std::uint64_t{1} << x) | (std::uint64_t{1} << y);
-                    }
-                    if (!full) choiceCount[static_cast<std::size_t>(choices++)] = m;
-                }
+                if (!full) splits.choiceCount[static_cast<std::size_t>(splits.choices++)] = m;
             }
         }
-        if (pairCount < 2) return false;
-        // Pair u waits on pair v when v must be gone before a tile of u can be free with
-        // its partner: through what it needs, or because both of its sides need a tile of v.
+        return true;
+    }
+
+    // Step 2: which pairs each pair waits on. Pair u waits on pair v when v must be gone
+    // before a tile of u can be free with its partner: through what it needs, or because
+    // both of its sides need a tile of v.
+    void pairWaits(const PairSplits& splits, std::array<std::uint64_t, kMaxPairs>& waits) const {
         B pairTiles;
-        for (int u = 0; u < pairCount; ++u) {
-            for (const auto t : pairs[static_cast<std::size_t>(u)]) {
+        for (int u = 0; u < splits.pairCount; ++u) {
+            for (const auto t : splits.pairs[static_cast<std::size_t>(u)]) {
                 pairTiles.set(t);
                 pairsOfTile_[t] = 0;
             }
         }
-        for (int u = 0; u < pairCount; ++u) {
-            for (const auto t : pairs[static_cast<std::size_t>(u)]) pairsOfTile_[t] |= std::uint64_t{1} << u;
+        for (int u = 0; u < splits.pairCount; ++u) {
+            for (const auto t : splits.pairs[static_cast<std::size_t>(u)]) pairsOfTile_[t] |= std::uint64_t{1} << u;
         }
         const auto pairsIn = [&](const B& need) {
             std::uint64_t m = 0;
@@ -717,44 +793,50 @@ private:
             }
             return m;
         };
-        std::array<std::uint64_t, kMaxPairs> waits{};
-        for (int u = 0; u < pairCount; ++u) {
-            const auto& pu = pairs[static_cast<std::size_t>(u)];
+        for (int u = 0; u < splits.pairCount; ++u) {
+            const auto& pu = splits.pairs[static_cast<std::size_t>(u)];
             std::uint64_t m = 0;
-            for (int k = 0; k < 2; ++k) {
-                const std::uint16_t t = pu[static_cast<std::size_t>(k)], q = pu[static_cast<std::size_t>(1 - k)];
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::uint16_t t = pu[k], q = pu[1 - k];
                 m |= pairsIn(needWith(t, q));
                 if (twoSided_[t]) m |= pairsIn(sideNeed_[t][0]) & pairsIn(sideNeed_[t][1]);
             }
             waits[static_cast<std::size_t>(u)] = m & ~(std::uint64_t{1} << u);
         }
-        // A ring exists unless repeatedly dropping pairs that wait on nobody empties the set.
-        const auto ring = [&](std::uint64_t alive) {
-            bool changed = true;
-            while (changed && alive) {
-                changed = false;
-                for (std::uint64_t rest = alive; rest;) {
-                    const int u = std::countr_zero(rest);
-                    rest &= rest - 1;
-                    if ((waits[static_cast<std::size_t>(u)] & alive) == 0) {
-                        alive &= ~(std::uint64_t{1} << u);
-                        changed = true;
-                    }
+    }
+
+    // Whether the pairs in `alive` wait on each other in a ring: one exists unless
+    // repeatedly dropping the pairs that wait on nobody alive empties the set.
+    static bool ring(const std::array<std::uint64_t, kMaxPairs>& waits, std::uint64_t alive) {
+        for (bool changed = true; changed && alive;) {
+            changed = false;
+            for (std::uint64_t rest = alive; rest;) {
+                const int u = std::countr_zero(rest);
+                rest &= rest - 1;
+                if ((waits[static_cast<std::size_t>(u)] & alive) == 0) {
+                    alive &= ~(std::uint64_t{1} << u);
+                    changed = true;
                 }
             }
-            return alive != 0;
-        };
-        if (ring(fixedMask)) return true;
-        if (choices == 0) return false;
-        // Every combination of splits must hold a ring.
+        }
+        return alive != 0;
+    }
+
+    // Step 3: whether the fixed pairs hold a ring, or every combination of the groups'
+    // splits does.
+    static bool ringInEverySplit(const PairSplits& splits, const std::array<std::uint64_t, kMaxPairs>& waits) {
+        if (ring(waits, splits.fixedMask)) return true;
+        if (splits.choices == 0) return false;
         std::array<int, kMaxChoices> pick{};
         while (true) {
-            std::uint64_t alive = fixedMask;
-            for (int k = 0; k < choices; ++k) alive |= choice[static_cast<std::size_t>(k)][static_cast<std::size_t>(pick[static_cast<std::size_t>(k)])];
-            if (!ring(alive)) return false;
-            int k = 0;
-            while (k < choices && ++pick[static_cast<std::size_t>(k)] == choiceCount[static_cast<std::size_t>(k)]) pick[static_cast<std::size_t>(k++)] = 0;
-            if (k == choices) return true;
+            std::uint64_t alive = splits.fixedMask;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(splits.choices); ++k) {
+                alive |= splits.choice[k][static_cast<std::size_t>(pick[k])];
+            }
+            if (!ring(waits, alive)) return false;
+            std::size_t k = 0;
+            while (k < static_cast<std::size_t>(splits.choices) && ++pick[k] == splits.choiceCount[k]) pick[k++] = 0;
+            if (k == static_cast<std::size_t>(splits.choices)) return true;
         }
     }
 
@@ -768,10 +850,6 @@ private:
         return r;
     }
 
-    struct Group {
-        int key;
-        std::vector<std::uint16_t> remaining, free;
-    };
     // How many free tiles have a free partner: the moves a position leaves open.
     int mobility(const std::vector<std::uint16_t>& free) const {
         int open = 0;
