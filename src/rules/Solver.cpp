@@ -224,6 +224,10 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const CTile& t = c_.tiles[i];
             if (Data::IsItemTileType(t.type)) items_.set(i);
+            if (t.type == TileType::block) walls_.set(i);
+            if ((c_.rescueBear && Data::IsBearType(t.type)) || (c_.luggage && t.type == TileType::cloth)) {
+                goalTiles_.push_back(static_cast<std::uint16_t>(i));
+            }
             if (t.matchClass == kNoClass) continue;
             selectable_.set(i);
             std::size_t g = 0;
@@ -567,7 +571,11 @@ private:
         for (const auto i : free) {
             if (c_.tiles[i].matchClass != kNoClass) classes_[groupIndex_[i]].free.push_back(i);
         }
-        if (!c_.bombTiles && s.checkLocks && lockedGroups()) return false;
+        if (!c_.bombTiles && s.checkLocks) {
+            neededTiles(s.present, needed_);
+            // A stone wall never leaves.
+            if (needed_.intersects(walls_) || lockedGroups()) return false;
+        }
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
         // not safe. Nor is it with honey tiles and another goal: a bear freed by a honey
@@ -581,13 +589,14 @@ private:
                 return true;
             }
         }
-        if (!itemOnBoard && c_.shortcutSafe && !c_.bombTiles) {
-            // A closed group: one whose first pair must be two of its tiles free now.
-            // Every line that wins can take that pair first (leaving a tile frees, never
-            // blocks), and a line that never touches the group can take it first too; so
-            // the group's own pairs are all the moves worth trying here. The closed group
-            // with the fewest pairs is chosen; a needed one with fewer than two free tiles
-            // can never be cleared.
+        if (!c_.bombTiles) {
+            // A closed group: one whose first pair must be two of its tiles free now. A
+            // needed one with fewer than two free tiles can never be cleared. Otherwise
+            // every line that wins can take that first pair now (leaving a tile frees,
+            // never blocks), and a line that never touches the group can take one of its
+            // pairs first too; so, where the shortcut above is safe, the group's own pairs
+            // are all the moves worth trying here: those of the closed group with the
+            // fewest pairs.
             std::size_t best = groupCount_;
             std::size_t bestPairs = 0;
             for (std::size_t gi = 0; gi < groupCount_; ++gi) {
@@ -604,7 +613,7 @@ private:
                     bestPairs = pairs;
                 }
             }
-            if (best != groupCount_) {
+            if (best != groupCount_ && !itemOnBoard && c_.shortcutSafe) {
                 addGroupPairs(classes_[best], s.present, children);
                 std::stable_sort(children.begin(), children.end(),
                                  [](const Child& x, const Child& y) { return x.score > y.score; });
@@ -700,6 +709,42 @@ private:
         return ringInEverySplit(splits, waits);
     }
 
+    // The tiles on the board that must leave before the goals' own tiles (the bears, the
+    // honey tiles) can be free: without bomb tiles, each of them leaves only by its pair.
+    // A needed tile with one partner it could be free with makes that partner needed too,
+    // and what the two need gone before they can be taken together.
+    void neededTiles(const B& present, B& needed) const {
+        needed = B{};
+        for (const auto t : goalTiles_) {
+            if (present.test(t)) orInto(needed, required_[t]);
+        }
+        for (std::size_t k = 0; k < W; ++k) needed.w[k] &= present.w[k];
+        if (goalTiles_.empty()) return;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+                const Group& g = classes_[gi];
+                if (neededGroup(g)) continue;
+                for (const auto t : g.remaining) {
+                    if (!needed.test(t)) continue;
+                    int partners = 0;
+                    std::uint16_t partner = t;
+                    for (const auto q : g.remaining) {
+                        if (q != t && compatible(t, q)) {
+                            ++partners;
+                            partner = q;
+                        }
+                    }
+                    if (partners != 1 || needed.test(partner)) continue;
+                    B more = orBits(needWith(t, partner), needWith(partner, t));
+                    more.set(partner);
+                    for (std::size_t k = 0; k < W; ++k) needed.w[k] |= more.w[k] & present.w[k];
+                    grew = true;
+                }
+            }
+        }
+    }
+
     static constexpr int kMaxPairs = 64;
     static constexpr int kMaxChoices = 3;
 
@@ -732,8 +777,23 @@ private:
         static constexpr std::array<std::array<std::size_t, 4>, 3> kSplitsOfFour{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
-            if (!neededGroup(g)) continue;
             const auto& r = g.remaining;
+            if (!neededGroup(g) && !(r.size() % 2 == 0 && std::all_of(r.begin(), r.end(), [&](std::uint16_t t) {
+                    return needed_.test(t);
+                }))) {
+                // A tile that must leave needs a partner it could be free with; the only
+                // one left is then its pair.
+                bool anyNeeded = false;
+                for (const auto t : r) {
+                    if (!needed_.test(t)) continue;
+                    anyNeeded = true;
+                    if (std::none_of(r.begin(), r.end(), [&](std::uint16_t q) { return q != t && compatible(t, q); })) {
+                        return false;
+                    }
+                }
+                if (anyNeeded && r.size() == 2) splits.fix(r[0], r[1]);
+                continue;
+            }
             if (r.size() == 2) {
                 if (!compatible(r[0], r[1])) return false;
                 splits.fix(r[0], r[1]);
@@ -954,7 +1014,9 @@ private:
     std::vector<std::uint16_t> scratchFree_;
     std::vector<Group> classes_;  // one per matching group, in the order of their first tile
     std::vector<std::size_t> groupIndex_;  // each selectable tile's group
-    B selectable_, items_;
+    B selectable_, items_, walls_;
+    std::vector<std::uint16_t> goalTiles_;  // the bears and honey tiles the goals ask for
+    B needed_;  // lockedGroups' input: the tiles that must leave (neededTiles)
     std::vector<std::uint16_t> expandFree_;
     std::vector<int> worth_;
     std::vector<B> groupTiles_;             // each matching group's tiles
