@@ -76,6 +76,49 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveVerdict::Winnable}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Losses the solver must see in the first position, before any move is tried: with a
+// budget of two positions it may look at the first one's moves but play only one of them.
+// Each board also has two free pairs elsewhere, so that playing on would take positions.
+struct FirstPositionLossCase {
+    const char* name;
+    const char* datas;
+};
+class SolverFirstPositionLossTest : public ::testing::TestWithParam<FirstPositionLossCase> {};
+
+TEST_P(SolverFirstPositionLossTest, ProvedLostWithoutPlaying) {
+    const LevelAttempt attempt = AttemptFrom(GetParam().datas);
+    ASSERT_EQ(attempt.status(), AttemptStatus::Playing);
+    SolverOptions options;
+    options.maxSeconds = 0;
+    options.maxNodes = 2;
+    EXPECT_EQ(Solver::Solve(attempt, options).verdict, SolveVerdict::Unwinnable);
+    // And the whole search agrees.
+    options.maxNodes = 1'000'000;
+    EXPECT_EQ(Solver::Solve(attempt, options).verdict, SolveVerdict::Unwinnable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolverFirstPositionLossTest,
+    ::testing::Values(
+        // The bear lies under a stone wall, which never leaves.
+        FirstPositionLossCase{"BearUnderAWall",
+                              "[[0,0,0,2,0,0],[1,0,0,5,0,0],[0,6,0,1,6,0],[0,10,0,1,6,0],[0,14,0,1,7,0],"
+                              "[0,18,0,1,7,0]]"},
+        // The 5 on the bear straddles the bear and the only other 5, which it covers.
+        FirstPositionLossCase{"BearUnderATileOnItsOnlyPartner",
+                              "[[0,0,0,2,0,0],[0,2,0,1,5,0],[1,1,0,1,5,0],[0,6,0,1,6,0],[0,10,0,1,6,0],"
+                              "[0,14,0,1,7,0],[0,18,0,1,7,0]]"},
+        // The same for a honey tile, with its honey bag.
+        FirstPositionLossCase{"HoneyUnderATileOnItsOnlyPartner",
+                              "[[0,0,0,7,0,0],[0,2,0,1,5,0],[1,1,0,1,5,0],[0,6,0,1,6,0],[0,10,0,1,6,0],"
+                              "[0,14,0,1,7,0],[0,18,0,1,7,0],[0,0,6,8,0,0]]"},
+        // The 5 on the bear has one partner, which lies under an 8 whose only partner
+        // lies under them both.
+        FirstPositionLossCase{"BearBehindAPartnerUnderATileOnItsOwnPartner",
+                              "[[0,0,0,2,0,0],[1,0,0,1,5,0],[0,6,0,1,8,0],[1,6,0,1,5,0],[2,6,0,1,8,0],"
+                              "[0,10,0,1,6,0],[0,14,0,1,6,0],[0,18,0,1,7,0],[0,22,0,1,7,0]]"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(SolverTest, BudgetRunsOutAsUnknown) {
     // A 4 by 4 block of eight different pairs on two layers needs more than one position.
     std::string datas = "[";
