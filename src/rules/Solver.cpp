@@ -125,6 +125,9 @@ struct Compiled {
     bool bombTiles = false;
     // Whether a group whose remaining tiles are all free may be taken at once.
     bool shortcutSafe = true;
+    // Whether the goals are only to clear the board (against the clock or not): then the
+    // level is won exactly when no move is left and no normal or golden tile is.
+    bool clearingOnly = false;
 };
 
 Compiled compile(const LevelAttempt& attempt) {
@@ -177,6 +180,9 @@ Compiled compile(const LevelAttempt& attempt) {
     c.luggage = attempt.HasGoal(GameCondition::luggage);
     c.needAllNormal = attempt.HasGoal(GameCondition::normal);
     c.needAllGold = c.needAllNormal || attempt.HasGoal(GameCondition::collectGold);
+    c.clearingOnly = c.needAllNormal && std::all_of(c.goals.begin(), c.goals.end(), [](GameCondition goal) {
+                         return goal == GameCondition::normal || goal == GameCondition::timeLimit;
+                     });
     if (c.luggage) {
         for (const GameCondition goal : c.goals) {
             if (goal != GameCondition::luggage && goal != GameCondition::timeLimit) c.shortcutSafe = false;
@@ -613,6 +619,10 @@ private:
                     bestPairs = pairs;
                 }
             }
+            if (best != groupCount_ && !itemOnBoard && c_.clearingOnly) {
+                stubbornMoves(s, children);
+                return true;
+            }
             if (best != groupCount_ && !itemOnBoard && c_.shortcutSafe) {
                 addGroupPairs(classes_[best], s.present, children);
                 std::stable_sort(children.begin(), children.end(),
@@ -632,6 +642,109 @@ private:
         std::stable_sort(children.begin(), children.end(),
                          [](const Child& x, const Child& y) { return x.score > y.score; });
         return true;
+    }
+
+    // On a board to be cleared with no item tile left, a won board is one where no move is
+    // left, and whether one can be reached is decided by a stubborn set of groups: a set
+    // holding, for each of its tiles that is not free, a tile whose pair must come first
+    // (one on it, or one of each side that can open). Moves of other groups touch none of
+    // the set's tiles and cannot free them, so some line through the set's free pairs
+    // reaches every end any line reaches; only those pairs are tried. Of the sets grown
+    // from each group with a free pair, the one with the fewest pairs.
+    void stubbornMoves(const State& s, std::vector<Child>& children) {
+        std::size_t bestMoves = SIZE_MAX, bestGroup = groupCount_;
+        for (std::size_t gi = 0; gi < groupCount_ && bestMoves > 1; ++gi) {
+            if (classes_[gi].free.size() < 2) continue;
+            const std::size_t moves = stubbornSet(gi, s, bestMoves, false);
+            if (moves < bestMoves) {
+                bestMoves = moves;
+                bestGroup = gi;
+            }
+        }
+        stubbornSet(bestGroup, s, SIZE_MAX, true);
+        for (const std::size_t gi : setList_) {
+            inSet_[gi] = 0;
+            if (classes_[gi].free.size() >= 2) addGroupPairs(classes_[gi], s.present, children);
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Child& x, const Child& y) { return x.score > y.score; });
+    }
+
+    static std::size_t pairsOf(const Group& g) { return g.free.size() * (g.free.size() - 1) / 2; }
+
+    // Grows the stubborn set from group g0 into setList_ (marked in inSet_, the marks kept
+    // when `keep`); the number of free pairs it holds, or SIZE_MAX once that reaches
+    // `limit`.
+    std::size_t stubbornSet(std::size_t g0, const State& s, std::size_t limit, bool keep) {
+        if (inSet_.size() != groupCount_) inSet_.assign(groupCount_, 0);
+        setList_.clear();
+        setList_.push_back(g0);
+        inSet_[g0] = 1;
+        std::size_t moves = pairsOf(classes_[g0]);
+        const auto add = [&](std::size_t h) {
+            if (inSet_[h]) return;
+            inSet_[h] = 1;
+            setList_.push_back(h);
+            moves += pairsOf(classes_[h]);
+        };
+        for (std::size_t k = 0; k < setList_.size() && moves < limit; ++k) {
+            for (const auto t : classes_[setList_[k]].remaining) {
+                if (s.free.test(t)) continue;
+                std::array<std::size_t, 2> keys{};
+                const int n = keyGroups(t, s.present, keys);
+                for (int j = 0; j < n; ++j) add(keys[static_cast<std::size_t>(j)]);
+            }
+        }
+        if (!keep) {
+            for (const std::size_t gi : setList_) inSet_[gi] = 0;
+        }
+        return moves >= limit ? SIZE_MAX : moves;
+    }
+
+    // The groups one of whose pairs must come before tile t (on the board, not free) can
+    // be free: the group of a tile on it, of a side tile of a wrapped one, or of one tile
+    // of each side of a plain one shut on both sides (one of each side that can ever
+    // open). None when t can never be free. Tiles of groups already in the set first.
+    int keyGroups(std::uint16_t t, const B& p, std::array<std::size_t, 2>& out) const {
+        // 1: a tile that must go (its group in g); 0: the side is clear; -1: it never is.
+        const auto side = [&](const std::vector<std::uint16_t>& tiles, std::size_t& g) {
+            int found = 0;
+            for (const auto j : tiles) {
+                if (!p.test(j)) continue;
+                if (c_.tiles[j].matchClass == kNoClass) return -1;
+                if (found == 0 || inSet_[groupIndex_[j]]) g = groupIndex_[j];
+                found = 1;
+            }
+            return found;
+        };
+        const CTile& ct = c_.tiles[t];
+        std::size_t g = 0;
+        int r = side(ct.above, g);
+        if (r != 0) {
+            out[0] = g;
+            return r > 0 ? 1 : 0;
+        }
+        if (ct.wrap != WrappedType::None) {
+            std::vector<const std::vector<std::uint16_t>*> sides{&ct.left, &ct.right};
+            if (ct.wrap == WrappedType::DoubleWrapped) {
+                sides.push_back(&ct.top);
+                sides.push_back(&ct.bottom);
+            }
+            for (const auto* tiles : sides) {
+                r = side(*tiles, g);
+                if (r != 0) {
+                    out[0] = g;
+                    return r > 0 ? 1 : 0;
+                }
+            }
+            return 0;  // free after all
+        }
+        std::size_t gl = 0, gr = 0;
+        const int rl = side(ct.left, gl), rr = side(ct.right, gr);
+        int n = 0;
+        if (rl > 0) out[static_cast<std::size_t>(n++)] = gl;
+        if (rr > 0) out[static_cast<std::size_t>(n++)] = gr;
+        return n;
     }
 
     // The pairs of a group's free tiles, scored: tiles that much waits on come first.
@@ -1015,6 +1128,8 @@ private:
     std::vector<Group> classes_;  // one per matching group, in the order of their first tile
     std::vector<std::size_t> groupIndex_;  // each selectable tile's group
     B selectable_, items_, walls_;
+    std::vector<char> inSet_;            // stubbornSet's marks, by group
+    std::vector<std::size_t> setList_;   // stubbornSet's groups
     std::vector<std::uint16_t> goalTiles_;  // the bears and honey tiles the goals ask for
     B needed_;  // lockedGroups' input: the tiles that must leave (neededTiles)
     std::vector<std::uint16_t> expandFree_;
