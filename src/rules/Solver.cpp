@@ -602,7 +602,10 @@ private:
             // never blocks), and a line that never touches the group can take one of its
             // pairs first too; so, where the shortcut above is safe, the group's own pairs
             // are all the moves worth trying here: those of the closed group with the
-            // fewest pairs.
+            // fewest pairs, or on a board to be cleared, those of the smallest stubborn set
+            // (a closed group is one), which may be smaller still. Stubborn sets are
+            // grown only here: on a full board they seldom stay small, and growing them
+            // at every position costs more than they save.
             std::size_t best = groupCount_;
             std::size_t bestPairs = 0;
             for (std::size_t gi = 0; gi < groupCount_; ++gi) {
@@ -661,6 +664,7 @@ private:
                 bestGroup = gi;
             }
         }
+        if (bestGroup == groupCount_) return;  // no pair to take
         stubbornSet(bestGroup, s, SIZE_MAX, true);
         for (const std::size_t gi : setList_) {
             inSet_[gi] = 0;
