@@ -9,8 +9,9 @@
 //   common options: [--budget-ms B] [--threads T] [--first-seed S]
 //
 // Deals are made one level at a time on the main thread (the game's deal draws from the
-// process-wide generators), then solved on T worker threads. Every deal left unknown is
-// listed with its level and seed. The exit status is 0 when no deal is unknown, 1 when
+// process-wide generators), then solved on T worker threads. Every level with a deal not
+// found winnable is listed with its count, and every deal left unknown with its level and
+// seed. The exit status is 0 when no deal is unknown, 1 when
 // some are, 2 for a bad argument or file.
 
 #include <algorithm>
@@ -49,6 +50,7 @@ struct Totals {
     std::vector<double> ms;
     long winnable = 0, unwinnable = 0, unknown = 0, unverified = 0;
     std::vector<std::string> unknownDeals;
+    std::vector<std::string> levelLines;  // the levels with a deal not found winnable
 };
 
 int Usage(const std::string& why) {
@@ -134,9 +136,15 @@ int RunLevels(const Options& options, Totals& totals) {
             board.AssignValuesToTiles(k, false);
             attempts.push_back(LevelAttempt::FromDealtLevel(level, std::move(board)));
         }
+        const long winnableBefore = totals.winnable;
         SolveAll(attempts, options, totals, [&](std::size_t i) {
             return "level " + std::to_string(k) + " seed " + std::to_string(options.firstSeed + i);
         });
+        const long winnable = totals.winnable - winnableBefore;
+        if (winnable < options.deals) {
+            totals.levelLines.push_back("level " + std::to_string(k) + ": " + std::to_string(winnable) + " of " +
+                                        std::to_string(options.deals) + " deals winnable");
+        }
         ++levels;
     }
     std::printf("levels: %d\n", levels);
@@ -193,6 +201,7 @@ int main(int argc, char** argv) {
     std::printf("mean: %.2f ms  median: %.3f ms  p99: %.1f ms  max: %.1f ms\n", sum / static_cast<double>(n),
                 sorted[n / 2], sorted[std::min(n - 1, n * 99 / 100)], sorted.back());
     if (totals.unverified > 0) std::printf("lines that did not win on replay: %ld\n", totals.unverified);
+    for (const auto& line : totals.levelLines) std::printf("%s\n", line.c_str());
     for (const auto& deal : totals.unknownDeals) std::printf("unknown: %s\n", deal.c_str());
     return totals.unknown == 0 && totals.unverified == 0 ? 0 : 1;
 }
