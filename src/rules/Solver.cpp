@@ -231,6 +231,7 @@ public:
             const CTile& t = c_.tiles[i];
             if (Data::IsItemTileType(t.type)) items_.set(i);
             if (t.type == TileType::block) walls_.set(i);
+            if (t.type == TileType::bomb) bombs_.set(i);
             if ((c_.rescueBear && Data::IsBearType(t.type)) || (c_.luggage && t.type == TileType::cloth)) {
                 goalTiles_.push_back(static_cast<std::uint16_t>(i));
             }
@@ -587,6 +588,24 @@ private:
         // not safe. Nor is it with honey tiles and another goal: a bear freed by a honey
         // tile leaving, or tiles freed by the honey bag leaving, count only from the next
         // turn, so a pair kept back can be the turn a winning line needs.
+        // When every item tile left is free, none of them a bomb, and a pair is free too, an
+        // item tile is touched at once: a winning line can touch them all first (the free
+        // pair keeps a move and a second free tile on the board meanwhile) and then play
+        // its pairs, with no item tile left to be a lone free tile.
+        if (itemOnBoard && c_.shortcutSafe && !bombs_.intersects(s.present)) {
+            bool allFree = true, freePair = false;
+            for (std::size_t k = 0; k < W; ++k) {
+                if ((items_.w[k] & s.present.w[k]) & ~s.free.w[k]) allFree = false;
+            }
+            for (std::size_t gi = 0; gi < groupCount_ && allFree && !freePair; ++gi) freePair = classes_[gi].free.size() >= 2;
+            if (allFree && freePair) {
+                for (const auto i : free) {
+                    if (!Data::IsItemTileType(c_.tiles[i].type)) continue;
+                    children.push_back({Move::ItemTile(i), 0});
+                    return true;
+                }
+            }
+        }
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
             if (itemOnBoard || !c_.shortcutSafe) break;
@@ -1131,7 +1150,7 @@ private:
     std::vector<std::uint16_t> scratchFree_;
     std::vector<Group> classes_;  // one per matching group, in the order of their first tile
     std::vector<std::size_t> groupIndex_;  // each selectable tile's group
-    B selectable_, items_, walls_;
+    B selectable_, items_, walls_, bombs_;
     std::vector<char> inSet_;            // stubbornSet's marks, by group
     std::vector<std::size_t> setList_;   // stubbornSet's groups
     std::vector<std::uint16_t> goalTiles_;  // the bears and honey tiles the goals ask for

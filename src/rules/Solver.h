@@ -7,6 +7,8 @@
 // the positions it has lost from, restarts with node caps in the Luby sequence and
 // shuffled ties, and prunes:
 //  - free item tiles are tried first (touching one takes a tile away and blocks nothing);
+//    when every item tile left is free, none is a bomb and a pair is free too, one is
+//    touched without trying alternatives (where the shortcut below is safe);
 //  - a matching group whose remaining tiles are all free (an even number) is taken
 //    without searching alternatives, while no item tile is on the board and no honey tile
 //    goal shares the board with another goal;

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "[2,5,1,1,2,0],[0,5,4,1,2,0],[2,2,4,1,2,0],[1,2,0,1,3,0],[2,7,4,1,3,0],[1,0,0,1,50,0],"
                     "[1,0,3,1,50,0]]",
                     SolveVerdict::Winnable},
+        // Two hint tiles are the only free tiles, one of them on the pair: touching the
+        // other first leaves a lone free tile, which ends the game.
+        VerdictCase{"ItemTileOnThePairTouchedFirst",
+                    "[[0,0,0,11,0,0],[1,7,0,11,0,0],[0,6,0,1,5,0],[0,8,0,1,5,0]]", SolveVerdict::Winnable},
         // A bear to free under one tile of a pair, a hint tile under the other.
         VerdictCase{"BearUnderAPair", "[[0,0,0,2,0,0],[1,0,0,1,5,0],[0,6,0,11,0,0],[1,6,0,1,5,0]]",
                     SolveVerdict::Winnable}),
