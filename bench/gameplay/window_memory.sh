@@ -6,7 +6,8 @@
 #
 # Needs a display; without one it runs itself under xvfb-run (a 1280 x 1440 screen, so that
 # the window is about 730 x 1300), which needs the Debian packages xvfb and
-# libgl1-mesa-dri (Mesa's OpenGL). $1: the game, $2: the level (472, the largest).
+# libgl1-mesa-dri (Mesa's OpenGL). $1: the game, $2: the level (472, on which the figures in
+# docs/performance.md were measured; the largest level is 296, with 195 tiles).
 set -euo pipefail
 game="${1:-build/src/app/mahjong}"
 level="${2:-472}"

@@ -125,6 +125,9 @@ struct Compiled {
     bool bombTiles = false;
     // Whether a group whose remaining tiles are all free may be taken at once.
     bool shortcutSafe = true;
+    // Whether the goals are only to clear the board (against the clock or not): then the
+    // level is won exactly when no move is left and no normal or golden tile is.
+    bool clearingOnly = false;
 };
 
 Compiled compile(const LevelAttempt& attempt) {
@@ -177,6 +180,9 @@ Compiled compile(const LevelAttempt& attempt) {
     c.luggage = attempt.HasGoal(GameCondition::luggage);
     c.needAllNormal = attempt.HasGoal(GameCondition::normal);
     c.needAllGold = c.needAllNormal || attempt.HasGoal(GameCondition::collectGold);
+    c.clearingOnly = c.needAllNormal && std::all_of(c.goals.begin(), c.goals.end(), [](GameCondition goal) {
+                         return goal == GameCondition::normal || goal == GameCondition::timeLimit;
+                     });
     if (c.luggage) {
         for (const GameCondition goal : c.goals) {
             if (goal != GameCondition::luggage && goal != GameCondition::timeLimit) c.shortcutSafe = false;
@@ -191,6 +197,13 @@ template <std::size_t W>
 class Search {
 public:
     using B = Bits<W>;
+
+    // One matching group: its key and, in the position being expanded, its tiles still on
+    // the board and those of them that are free.
+    struct Group {
+        int key;
+        std::vector<std::uint16_t> remaining, free;
+    };
 
     struct State {
         B present;
@@ -217,6 +230,11 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const CTile& t = c_.tiles[i];
             if (Data::IsItemTileType(t.type)) items_.set(i);
+            if (t.type == TileType::block) walls_.set(i);
+            if (t.type == TileType::bomb) bombs_.set(i);
+            if ((c_.rescueBear && Data::IsBearType(t.type)) || (c_.luggage && t.type == TileType::cloth)) {
+                goalTiles_.push_back(static_cast<std::uint16_t>(i));
+            }
             if (t.matchClass == kNoClass) continue;
             selectable_.set(i);
             std::size_t g = 0;
@@ -560,17 +578,77 @@ private:
         for (const auto i : free) {
             if (c_.tiles[i].matchClass != kNoClass) classes_[groupIndex_[i]].free.push_back(i);
         }
-        if (!c_.bombTiles && s.checkLocks && lockedGroups(s.present)) return false;
+        if (!c_.bombTiles && s.checkLocks) {
+            neededTiles(s.present, needed_);
+            // A stone wall never leaves.
+            if (needed_.intersects(walls_) || lockedGroups()) return false;
+        }
         // With an item tile on the board a lone item tile can be the only free tile of a
         // winning line, which the no-move test counts as no move; the shortcut is then
         // not safe. Nor is it with honey tiles and another goal: a bear freed by a honey
         // tile leaving, or tiles freed by the honey bag leaving, count only from the next
         // turn, so a pair kept back can be the turn a winning line needs.
+        // When every item tile left is free, none of them a bomb, and a pair is free too, an
+        // item tile is touched at once: a winning line can touch them all first (the free
+        // pair keeps a move and a second free tile on the board meanwhile) and then play
+        // its pairs, with no item tile left to be a lone free tile.
+        if (itemOnBoard && c_.shortcutSafe && !bombs_.intersects(s.present)) {
+            bool allFree = true, freePair = false;
+            for (std::size_t k = 0; k < W; ++k) {
+                if ((items_.w[k] & s.present.w[k]) & ~s.free.w[k]) allFree = false;
+            }
+            for (std::size_t gi = 0; gi < groupCount_ && allFree && !freePair; ++gi) freePair = classes_[gi].free.size() >= 2;
+            if (allFree && freePair) {
+                for (const auto i : free) {
+                    if (!Data::IsItemTileType(c_.tiles[i].type)) continue;
+                    children.push_back({Move::ItemTile(i), 0});
+                    return true;
+                }
+            }
+        }
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
             if (itemOnBoard || !c_.shortcutSafe) break;
             if (g.free.size() >= 2 && g.free.size() == g.remaining.size() && g.free.size() % 2 == 0) {
                 children.push_back({Move::Pair(g.free[0], g.free[1]), 0});
+                return true;
+            }
+        }
+        if (!c_.bombTiles) {
+            // A closed group: one whose first pair must be two of its tiles free now. A
+            // needed one with fewer than two free tiles can never be cleared. Otherwise
+            // every line that wins can take that first pair now (leaving a tile frees,
+            // never blocks), and a line that never touches the group can take one of its
+            // pairs first too; so, where the shortcut above is safe, the group's own pairs
+            // are all the moves worth trying here: those of the closed group with the
+            // fewest pairs, or on a board to be cleared, those of the smallest stubborn set
+            // (a closed group is one), which may be smaller still. Stubborn sets are
+            // grown only here: on a full board they seldom stay small, and growing them
+            // at every position costs more than they save.
+            std::size_t best = groupCount_;
+            std::size_t bestPairs = 0;
+            for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+                const Group& g = classes_[gi];
+                if (g.remaining.empty() || !closedGroup(g)) continue;
+                const std::size_t nf = g.free.size();
+                if (nf < 2) {
+                    if (neededGroup(g)) return false;
+                    continue;
+                }
+                const std::size_t pairs = nf * (nf - 1) / 2;
+                if (best == groupCount_ || pairs < bestPairs) {
+                    best = gi;
+                    bestPairs = pairs;
+                }
+            }
+            if (best != groupCount_ && !itemOnBoard && c_.clearingOnly) {
+                stubbornMoves(s, children);
+                return true;
+            }
+            if (best != groupCount_ && !itemOnBoard && c_.shortcutSafe) {
+                addGroupPairs(classes_[best], s.present, children);
+                std::stable_sort(children.begin(), children.end(),
+                                 [](const Child& x, const Child& y) { return x.score > y.score; });
                 return true;
             }
         }
@@ -581,26 +659,153 @@ private:
             }
         }
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
-            const Group& g = classes_[gi];
-            if (g.free.size() < 2) continue;
-            std::vector<int>& worth = worth_;
-            const std::size_t nf = g.free.size();
-            worth.resize(nf);
-            for (std::size_t x = 0; x < nf; ++x) {
-                const CTile& a = c_.tiles[g.free[x]];
-                worth[x] = 8 * popcount(dependents_[g.free[x]], s.present) + 4 * a.blocks + a.layer;
-            }
-            for (std::size_t x = 0; x < nf; ++x) {
-                for (std::size_t y = x + 1; y < nf; ++y) {
-                    int score = worth[x] + worth[y];
-                    if (g.remaining.size() == 2) score += 8;
-                    if (noise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(noise_) * 4));
-                    children.push_back({Move::Pair(g.free[x], g.free[y]), score});
-                }
-            }
+            if (classes_[gi].free.size() >= 2) addGroupPairs(classes_[gi], s.present, children);
         }
         std::stable_sort(children.begin(), children.end(),
                          [](const Child& x, const Child& y) { return x.score > y.score; });
+        return true;
+    }
+
+    // On a board to be cleared with no item tile left, a won board is one where no move is
+    // left, and whether one can be reached is decided by a stubborn set of groups: a set
+    // holding, for each of its tiles that is not free, a tile whose pair must come first
+    // (one on it, or one of each side that can open). Moves of other groups touch none of
+    // the set's tiles and cannot free them, so some line through the set's free pairs
+    // reaches every end any line reaches; only those pairs are tried. Of the sets grown
+    // from each group with a free pair, the one with the fewest pairs.
+    void stubbornMoves(const State& s, std::vector<Child>& children) {
+        std::size_t bestMoves = SIZE_MAX, bestGroup = groupCount_;
+        for (std::size_t gi = 0; gi < groupCount_ && bestMoves > 1; ++gi) {
+            if (classes_[gi].free.size() < 2) continue;
+            const std::size_t moves = stubbornSet(gi, s, bestMoves, false);
+            if (moves < bestMoves) {
+                bestMoves = moves;
+                bestGroup = gi;
+            }
+        }
+        if (bestGroup == groupCount_) return;  // no pair to take
+        stubbornSet(bestGroup, s, SIZE_MAX, true);
+        for (const std::size_t gi : setList_) {
+            inSet_[gi] = 0;
+            if (classes_[gi].free.size() >= 2) addGroupPairs(classes_[gi], s.present, children);
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Child& x, const Child& y) { return x.score > y.score; });
+    }
+
+    static std::size_t pairsOf(const Group& g) { return g.free.size() * (g.free.size() - 1) / 2; }
+
+    // Grows the stubborn set from group g0 into setList_ (marked in inSet_, the marks kept
+    // when `keep`); the number of free pairs it holds, or SIZE_MAX once that reaches
+    // `limit`.
+    std::size_t stubbornSet(std::size_t g0, const State& s, std::size_t limit, bool keep) {
+        if (inSet_.size() != groupCount_) inSet_.assign(groupCount_, 0);
+        setList_.clear();
+        setList_.push_back(g0);
+        inSet_[g0] = 1;
+        std::size_t moves = pairsOf(classes_[g0]);
+        const auto add = [&](std::size_t h) {
+            if (inSet_[h]) return;
+            inSet_[h] = 1;
+            setList_.push_back(h);
+            moves += pairsOf(classes_[h]);
+        };
+        for (std::size_t k = 0; k < setList_.size() && moves < limit; ++k) {
+            for (const auto t : classes_[setList_[k]].remaining) {
+                if (s.free.test(t)) continue;
+                std::array<std::size_t, 2> keys{};
+                const int n = keyGroups(t, s.present, keys);
+                for (int j = 0; j < n; ++j) add(keys[static_cast<std::size_t>(j)]);
+            }
+        }
+        if (!keep) {
+            for (const std::size_t gi : setList_) inSet_[gi] = 0;
+        }
+        return moves >= limit ? SIZE_MAX : moves;
+    }
+
+    // The groups one of whose pairs must come before tile t (on the board, not free) can
+    // be free: the group of a tile on it, of a side tile of a wrapped one, or of one tile
+    // of each side of a plain one shut on both sides (one of each side that can ever
+    // open). None when t can never be free. Tiles of groups already in the set first.
+    int keyGroups(std::uint16_t t, const B& p, std::array<std::size_t, 2>& out) const {
+        // 1: a tile that must go (its group in g); 0: the side is clear; -1: it never is.
+        const auto side = [&](const std::vector<std::uint16_t>& tiles, std::size_t& g) {
+            int found = 0;
+            for (const auto j : tiles) {
+                if (!p.test(j)) continue;
+                if (c_.tiles[j].matchClass == kNoClass) return -1;
+                if (found == 0 || inSet_[groupIndex_[j]]) g = groupIndex_[j];
+                found = 1;
+            }
+            return found;
+        };
+        const CTile& ct = c_.tiles[t];
+        std::size_t g = 0;
+        int r = side(ct.above, g);
+        if (r != 0) {
+            out[0] = g;
+            return r > 0 ? 1 : 0;
+        }
+        if (ct.wrap != WrappedType::None) {
+            std::vector<const std::vector<std::uint16_t>*> sides{&ct.left, &ct.right};
+            if (ct.wrap == WrappedType::DoubleWrapped) {
+                sides.push_back(&ct.top);
+                sides.push_back(&ct.bottom);
+            }
+            for (const auto* tiles : sides) {
+                r = side(*tiles, g);
+                if (r != 0) {
+                    out[0] = g;
+                    return r > 0 ? 1 : 0;
+                }
+            }
+            return 0;  // free after all
+        }
+        std::size_t gl = 0, gr = 0;
+        const int rl = side(ct.left, gl), rr = side(ct.right, gr);
+        int n = 0;
+        if (rl > 0) out[static_cast<std::size_t>(n++)] = gl;
+        if (rr > 0) out[static_cast<std::size_t>(n++)] = gr;
+        return n;
+    }
+
+    // The pairs of a group's free tiles, scored: tiles that much waits on come first.
+    void addGroupPairs(const Group& g, const B& present, std::vector<Child>& children) {
+        std::vector<int>& worth = worth_;
+        const std::size_t nf = g.free.size();
+        worth.resize(nf);
+        for (std::size_t x = 0; x < nf; ++x) {
+            const CTile& a = c_.tiles[g.free[x]];
+            worth[x] = 8 * popcount(dependents_[g.free[x]], present) + 4 * a.blocks + a.layer;
+        }
+        for (std::size_t x = 0; x < nf; ++x) {
+            for (std::size_t y = x + 1; y < nf; ++y) {
+                int score = worth[x] + worth[y];
+                if (g.remaining.size() == 2) score += 8;
+                if (noise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(noise_) * 4));
+                children.push_back({Move::Pair(g.free[x], g.free[y]), score});
+            }
+        }
+    }
+
+    bool neededGroup(const Group& g) const { return g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal; }
+
+    // Whether no tile of the group that is not free now can be one of its first pair:
+    // for every partner, the two could be free together only after some tile of the
+    // group has gone.
+    bool closedGroup(const Group& g) const {
+        const auto& r = g.remaining;
+        if (g.free.size() == r.size()) return true;
+        B rest;
+        for (const auto t : r) rest.set(t);
+        for (const auto t : r) {
+            if (std::find(g.free.begin(), g.free.end(), t) != g.free.end()) continue;
+            for (const auto q : r) {
+                if (q == t) continue;
+                if (!needWith(t, q).intersects(rest) && !needWith(q, t).intersects(rest)) return false;
+            }
+        }
         return true;
     }
 
@@ -630,83 +835,150 @@ private:
     //    be free together;
     //  - the pairs wait on each other in a ring, for every way of splitting the groups of
     //    four that can be split more than one way (as far as a few such groups go).
-    bool lockedGroups(const B& p) const {
-        (void)p;
-        constexpr int kMaxPairs = 64;
-        std::array<std::array<std::uint16_t, 2>, kMaxPairs> pairs{};
-        int pairCount = 0;
-        const auto add = [&](std::uint16_t a, std::uint16_t b) {
-            if (pairCount >= kMaxPairs) return -1;
-            pairs[static_cast<std::size_t>(pairCount)] = {a, b};
-            return pairCount++;
-        };
-        std::uint64_t fixedMask = 0;
-        // The groups of four with a choice: the masks of their possible splits.
-        constexpr int kMaxChoices = 3;
-        std::array<std::array<std::uint64_t, 3>, kMaxChoices> choice{};
-        std::array<int, kMaxChoices> choiceCount{};
-        int choices = 0;
-        for (std::size_t gi = 0; gi < groupCount_; ++gi) {
-            const Group& g = classes_[gi];
-            const bool needed = g.key == kGoldClass ? c_.needAllGold : c_.needAllNormal;
-            if (!needed) continue;
-            const auto& r = g.remaining;
-            const auto fix = [&](std::uint16_t a, std::uint16_t b) {
-                const int k = add(a, b);
-                if (k >= 0) fixedMask |= std::uint64_t{1} << k;
-            };
-            if (r.size() == 2) {
-                if (!compatible(r[0], r[1])) return true;
-                fix(r[0], r[1]);
-            } else if (r.size() == 4) {
-                const std::array<std::array<int, 4>, 3> splits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
-                std::array<bool, 3> ok{};
-                int okCount = 0;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const auto& sp = splits[k];
-                    ok[k] = compatible(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]) &&
-                            compatible(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
-                    okCount += ok[k];
-                }
-                if (okCount == 0) return true;
-                if (okCount == 1) {
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        if (!ok[k]) continue;
-                        const auto& sp = splits[k];
-                        fix(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]);
-                        fix(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
-                    }
-                } else if (choices < kMaxChoices) {
-                    auto& masks = choice[static_cast<std::size_t>(choices)];
-                    int m = 0;
-                    bool full = false;
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        if (!ok[k]) continue;
-                        const auto& sp = splits[k];
-                        const int x = add(r[static_cast<std::size_t>(sp[0])], r[static_cast<std::size_t>(sp[1])]);
-                        const int y = add(r[static_cast<std::size_t>(sp[2])], r[static_cast<std::size_t>(sp[3])]);
-                        if (x < 0 || y < 0) {
-                            full = true;
-                            break;
+    // Reads the groups' remaining tiles as expand has just listed them.
+    bool lockedGroups() const {
+        PairSplits splits;
+        if (!splitNeededGroups(splits)) return true;
+        if (splits.pairCount < 2) return false;
+        std::array<std::uint64_t, kMaxPairs> waits{};
+        pairWaits(splits, waits);
+        return ringInEverySplit(splits, waits);
+    }
+
+    // The tiles on the board that must leave before the goals' own tiles (the bears, the
+    // honey tiles) can be free: without bomb tiles, each of them leaves only by its pair.
+    // A needed tile with one partner it could be free with makes that partner needed too,
+    // and what the two need gone before they can be taken together.
+    void neededTiles(const B& present, B& needed) const {
+        needed = B{};
+        for (const auto t : goalTiles_) {
+            if (present.test(t)) orInto(needed, required_[t]);
+        }
+        for (std::size_t k = 0; k < W; ++k) needed.w[k] &= present.w[k];
+        if (goalTiles_.empty()) return;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+                const Group& g = classes_[gi];
+                if (neededGroup(g)) continue;
+                for (const auto t : g.remaining) {
+                    if (!needed.test(t)) continue;
+                    int partners = 0;
+                    std::uint16_t partner = t;
+                    for (const auto q : g.remaining) {
+                        if (q != t && compatible(t, q)) {
+                            ++partners;
+                            partner = q;
                         }
-                        masks[static_cast<std::size_t>(m++)] = (std::uint64_t{1} << x) | (std::uint64_t{1} << y);
                     }
-                    if (!full) choiceCount[static_cast<std::size_t>(choices++)] = m;
+                    if (partners != 1 || needed.test(partner)) continue;
+                    B more = orBits(needWith(t, partner), needWith(partner, t));
+                    more.set(partner);
+                    for (std::size_t k = 0; k < W; ++k) needed.w[k] |= more.w[k] & present.w[k];
+                    grew = true;
                 }
             }
         }
-        if (pairCount < 2) return false;
-        // Pair u waits on pair v when v must be gone before a tile of u can be free with
-        // its partner: through what it needs, or because both of its sides need a tile of v.
+    }
+
+    static constexpr int kMaxPairs = 64;
+    static constexpr int kMaxChoices = 3;
+
+    // The pairs the needed groups can be cleared by: those of the groups with one way to
+    // split (fixed), and of up to kMaxChoices groups of four with more than one way, each
+    // way as the mask of its two pairs.
+    struct PairSplits {
+        std::array<std::array<std::uint16_t, 2>, kMaxPairs> pairs{};
+        int pairCount = 0;
+        std::uint64_t fixedMask = 0;
+        std::array<std::array<std::uint64_t, 3>, kMaxChoices> choice{};
+        std::array<int, kMaxChoices> choiceCount{};
+        int choices = 0;
+
+        // The new pair's index, or -1 when the list is full.
+        int add(std::uint16_t a, std::uint16_t b) {
+            if (pairCount >= kMaxPairs) return -1;
+            pairs[static_cast<std::size_t>(pairCount)] = {a, b};
+            return pairCount++;
+        }
+        void fix(std::uint16_t a, std::uint16_t b) {
+            const int k = add(a, b);
+            if (k >= 0) fixedMask |= std::uint64_t{1} << k;
+        }
+    };
+
+    // Step 1: splits every needed group of two or four into pairs that could be free
+    // together. False when some group has no such split: it can never be cleared.
+    bool splitNeededGroups(PairSplits& splits) const {
+        static constexpr std::array<std::array<std::size_t, 4>, 3> kSplitsOfFour{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
+        for (std::size_t gi = 0; gi < groupCount_; ++gi) {
+            const Group& g = classes_[gi];
+            const auto& r = g.remaining;
+            if (!neededGroup(g) && !(r.size() % 2 == 0 && std::all_of(r.begin(), r.end(), [&](std::uint16_t t) {
+                    return needed_.test(t);
+                }))) {
+                // A tile that must leave needs a partner it could be free with; the only
+                // one left is then its pair.
+                bool anyNeeded = false;
+                for (const auto t : r) {
+                    if (!needed_.test(t)) continue;
+                    anyNeeded = true;
+                    if (std::none_of(r.begin(), r.end(), [&](std::uint16_t q) { return q != t && compatible(t, q); })) {
+                        return false;
+                    }
+                }
+                if (anyNeeded && r.size() == 2) splits.fix(r[0], r[1]);
+                continue;
+            }
+            if (r.size() == 2) {
+                if (!compatible(r[0], r[1])) return false;
+                splits.fix(r[0], r[1]);
+                continue;
+            }
+            if (r.size() != 4) continue;
+            std::array<bool, 3> ok{};
+            int okCount = 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto& sp = kSplitsOfFour[k];
+                ok[k] = compatible(r[sp[0]], r[sp[1]]) && compatible(r[sp[2]], r[sp[3]]);
+                okCount += ok[k];
+            }
+            if (okCount == 0) return false;
+            if (okCount == 1) {
+                const auto& sp = kSplitsOfFour[static_cast<std::size_t>(std::find(ok.begin(), ok.end(), true) - ok.begin())];
+                splits.fix(r[sp[0]], r[sp[1]]);
+                splits.fix(r[sp[2]], r[sp[3]]);
+            } else if (splits.choices < kMaxChoices) {
+                auto& masks = splits.choice[static_cast<std::size_t>(splits.choices)];
+                int m = 0;
+                bool full = false;
+                for (std::size_t k = 0; k < 3 && !full; ++k) {
+                    if (!ok[k]) continue;
+                    const auto& sp = kSplitsOfFour[k];
+                    const int x = splits.add(r[sp[0]], r[sp[1]]);
+                    const int y = splits.add(r[sp[2]], r[sp[3]]);
+                    if (x < 0 || y < 0) full = true;
+                    else masks[static_cast<std::size_t>(m++)] = (std::uint64_t{1} << x) | (std::uint64_t{1} << y);
+                }
+                if (!full) splits.choiceCount[static_cast<std::size_t>(splits.choices++)] = m;
+            }
+        }
+        return true;
+    }
+
+    // Step 2: which pairs each pair waits on. Pair u waits on pair v when v must be gone
+    // before a tile of u can be free with its partner: through what it needs, or because
+    // both of its sides need a tile of v.
+    void pairWaits(const PairSplits& splits, std::array<std::uint64_t, kMaxPairs>& waits) const {
         B pairTiles;
-        for (int u = 0; u < pairCount; ++u) {
-            for (const auto t : pairs[static_cast<std::size_t>(u)]) {
+        for (int u = 0; u < splits.pairCount; ++u) {
+            for (const auto t : splits.pairs[static_cast<std::size_t>(u)]) {
                 pairTiles.set(t);
                 pairsOfTile_[t] = 0;
             }
         }
-        for (int u = 0; u < pairCount; ++u) {
-            for (const auto t : pairs[static_cast<std::size_t>(u)]) pairsOfTile_[t] |= std::uint64_t{1} << u;
+        for (int u = 0; u < splits.pairCount; ++u) {
+            for (const auto t : splits.pairs[static_cast<std::size_t>(u)]) pairsOfTile_[t] |= std::uint64_t{1} << u;
         }
         const auto pairsIn = [&](const B& need) {
             std::uint64_t m = 0;
@@ -717,44 +989,50 @@ private:
             }
             return m;
         };
-        std::array<std::uint64_t, kMaxPairs> waits{};
-        for (int u = 0; u < pairCount; ++u) {
-            const auto& pu = pairs[static_cast<std::size_t>(u)];
+        for (int u = 0; u < splits.pairCount; ++u) {
+            const auto& pu = splits.pairs[static_cast<std::size_t>(u)];
             std::uint64_t m = 0;
-            for (int k = 0; k < 2; ++k) {
-                const std::uint16_t t = pu[static_cast<std::size_t>(k)], q = pu[static_cast<std::size_t>(1 - k)];
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::uint16_t t = pu[k], q = pu[1 - k];
                 m |= pairsIn(needWith(t, q));
                 if (twoSided_[t]) m |= pairsIn(sideNeed_[t][0]) & pairsIn(sideNeed_[t][1]);
             }
             waits[static_cast<std::size_t>(u)] = m & ~(std::uint64_t{1} << u);
         }
-        // A ring exists unless repeatedly dropping pairs that wait on nobody empties the set.
-        const auto ring = [&](std::uint64_t alive) {
-            bool changed = true;
-            while (changed && alive) {
-                changed = false;
-                for (std::uint64_t rest = alive; rest;) {
-                    const int u = std::countr_zero(rest);
-                    rest &= rest - 1;
-                    if ((waits[static_cast<std::size_t>(u)] & alive) == 0) {
-                        alive &= ~(std::uint64_t{1} << u);
-                        changed = true;
-                    }
+    }
+
+    // Whether the pairs in `alive` wait on each other in a ring: one exists unless
+    // repeatedly dropping the pairs that wait on nobody alive empties the set.
+    static bool ring(const std::array<std::uint64_t, kMaxPairs>& waits, std::uint64_t alive) {
+        for (bool changed = true; changed && alive;) {
+            changed = false;
+            for (std::uint64_t rest = alive; rest;) {
+                const int u = std::countr_zero(rest);
+                rest &= rest - 1;
+                if ((waits[static_cast<std::size_t>(u)] & alive) == 0) {
+                    alive &= ~(std::uint64_t{1} << u);
+                    changed = true;
                 }
             }
-            return alive != 0;
-        };
-        if (ring(fixedMask)) return true;
-        if (choices == 0) return false;
-        // Every combination of splits must hold a ring.
+        }
+        return alive != 0;
+    }
+
+    // Step 3: whether the fixed pairs hold a ring, or every combination of the groups'
+    // splits does.
+    static bool ringInEverySplit(const PairSplits& splits, const std::array<std::uint64_t, kMaxPairs>& waits) {
+        if (ring(waits, splits.fixedMask)) return true;
+        if (splits.choices == 0) return false;
         std::array<int, kMaxChoices> pick{};
         while (true) {
-            std::uint64_t alive = fixedMask;
-            for (int k = 0; k < choices; ++k) alive |= choice[static_cast<std::size_t>(k)][static_cast<std::size_t>(pick[static_cast<std::size_t>(k)])];
-            if (!ring(alive)) return false;
-            int k = 0;
-            while (k < choices && ++pick[static_cast<std::size_t>(k)] == choiceCount[static_cast<std::size_t>(k)]) pick[static_cast<std::size_t>(k++)] = 0;
-            if (k == choices) return true;
+            std::uint64_t alive = splits.fixedMask;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(splits.choices); ++k) {
+                alive |= splits.choice[k][static_cast<std::size_t>(pick[k])];
+            }
+            if (!ring(waits, alive)) return false;
+            std::size_t k = 0;
+            while (k < static_cast<std::size_t>(splits.choices) && ++pick[k] == splits.choiceCount[k]) pick[k++] = 0;
+            if (k == static_cast<std::size_t>(splits.choices)) return true;
         }
     }
 
@@ -768,10 +1046,6 @@ private:
         return r;
     }
 
-    struct Group {
-        int key;
-        std::vector<std::uint16_t> remaining, free;
-    };
     // How many free tiles have a free partner: the moves a position leaves open.
     int mobility(const std::vector<std::uint16_t>& free) const {
         int open = 0;
@@ -876,7 +1150,11 @@ private:
     std::vector<std::uint16_t> scratchFree_;
     std::vector<Group> classes_;  // one per matching group, in the order of their first tile
     std::vector<std::size_t> groupIndex_;  // each selectable tile's group
-    B selectable_, items_;
+    B selectable_, items_, walls_, bombs_;
+    std::vector<char> inSet_;            // stubbornSet's marks, by group
+    std::vector<std::size_t> setList_;   // stubbornSet's groups
+    std::vector<std::uint16_t> goalTiles_;  // the bears and honey tiles the goals ask for
+    B needed_;  // lockedGroups' input: the tiles that must leave (neededTiles)
     std::vector<std::uint16_t> expandFree_;
     std::vector<int> worth_;
     std::vector<B> groupTiles_;             // each matching group's tiles

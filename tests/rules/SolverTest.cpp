@@ -71,9 +71,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "[2,5,1,1,2,0],[0,5,4,1,2,0],[2,2,4,1,2,0],[1,2,0,1,3,0],[2,7,4,1,3,0],[1,0,0,1,50,0],"
                     "[1,0,3,1,50,0]]",
                     SolveVerdict::Winnable},
+        // Two hint tiles are the only free tiles, one of them on the pair: touching the
+        // other first leaves a lone free tile, which ends the game.
+        VerdictCase{"ItemTileOnThePairTouchedFirst",
+                    "[[0,0,0,11,0,0],[1,7,0,11,0,0],[0,6,0,1,5,0],[0,8,0,1,5,0]]", SolveVerdict::Winnable},
         // A bear to free under one tile of a pair, a hint tile under the other.
         VerdictCase{"BearUnderAPair", "[[0,0,0,2,0,0],[1,0,0,1,5,0],[0,6,0,11,0,0],[1,6,0,1,5,0]]",
                     SolveVerdict::Winnable}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Losses the solver must see in the first position, before any move is tried: with a
+// budget of two positions it may look at the first one's moves but play only one of them.
+// Each board also has two free pairs elsewhere, so that playing on would take positions.
+struct FirstPositionLossCase {
+    const char* name;
+    const char* datas;
+};
+class SolverFirstPositionLossTest : public ::testing::TestWithParam<FirstPositionLossCase> {};
+
+TEST_P(SolverFirstPositionLossTest, ProvedLostWithoutPlaying) {
+    const LevelAttempt attempt = AttemptFrom(GetParam().datas);
+    ASSERT_EQ(attempt.status(), AttemptStatus::Playing);
+    SolverOptions options;
+    options.maxSeconds = 0;
+    options.maxNodes = 2;
+    EXPECT_EQ(Solver::Solve(attempt, options).verdict, SolveVerdict::Unwinnable);
+    // And the whole search agrees.
+    options.maxNodes = 1'000'000;
+    EXPECT_EQ(Solver::Solve(attempt, options).verdict, SolveVerdict::Unwinnable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolverFirstPositionLossTest,
+    ::testing::Values(
+        // The bear lies under a stone wall, which never leaves.
+        FirstPositionLossCase{"BearUnderAWall",
+                              "[[0,0,0,2,0,0],[1,0,0,5,0,0],[0,6,0,1,6,0],[0,10,0,1,6,0],[0,14,0,1,7,0],"
+                              "[0,18,0,1,7,0]]"},
+        // The 5 on the bear straddles the bear and the only other 5, which it covers.
+        FirstPositionLossCase{"BearUnderATileOnItsOnlyPartner",
+                              "[[0,0,0,2,0,0],[0,2,0,1,5,0],[1,1,0,1,5,0],[0,6,0,1,6,0],[0,10,0,1,6,0],"
+                              "[0,14,0,1,7,0],[0,18,0,1,7,0]]"},
+        // The same for a honey tile, with its honey bag.
+        FirstPositionLossCase{"HoneyUnderATileOnItsOnlyPartner",
+                              "[[0,0,0,7,0,0],[0,2,0,1,5,0],[1,1,0,1,5,0],[0,6,0,1,6,0],[0,10,0,1,6,0],"
+                              "[0,14,0,1,7,0],[0,18,0,1,7,0],[0,0,6,8,0,0]]"},
+        // The 5 on the bear has one partner, which lies under an 8 whose only partner
+        // lies under them both.
+        FirstPositionLossCase{"BearBehindAPartnerUnderATileOnItsOwnPartner",
+                              "[[0,0,0,2,0,0],[1,0,0,1,5,0],[0,6,0,1,8,0],[1,6,0,1,5,0],[2,6,0,1,8,0],"
+                              "[0,10,0,1,6,0],[0,14,0,1,6,0],[0,18,0,1,7,0],[0,22,0,1,7,0]]"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SolverTest, BudgetRunsOutAsUnknown) {
