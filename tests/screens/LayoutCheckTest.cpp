@@ -13,6 +13,7 @@
 #include "LayoutCheck.h"
 #include "PlayerStates.h"
 #include "ScreensFixture.h"
+#include "WinScreen.h"
 #include "board/ResourcesHelper.h"
 #include "board_view/ResourcesController.h"
 #include "engine/Engine.h"
@@ -203,7 +204,7 @@ const std::vector<Case>& Cases() {
              OverTheLevel(t, [&](Node* layer) { p = WinPopup::Show(layer, 950, 1000, nullptr); }, 2.5);
              ASSERT_NE(p, nullptr);
              t.Expect("the win popup");
-             t.Tap(p->giftBoxes[0]->GetNode());
+             t.Tap(screenstest::winscreen::Box(p->GetNode(), 0));
              t.Wait(2.0);
              t.Expect("the first gift box opened");
              t.Tap(p->buyMoreBtns[1]->GetNode());
@@ -219,7 +220,7 @@ const std::vector<Case>& Cases() {
              WinPopup* p = nullptr;
              OverTheLevel(t, [&](Node* layer) { p = WinPopup::Show(layer, 400, 1000, nullptr); }, 2.5);
              ASSERT_NE(p, nullptr);
-             t.Tap(p->giftBoxes[1]->GetNode());
+             t.Tap(screenstest::winscreen::Box(p->GetNode(), 1));
              t.Wait(2.0);
              t.Expect("a gift box opened on an early level");
          }},

@@ -22,6 +22,7 @@
 #include "services/MessageEventSystem.h"
 #include "services/game/TutorialPresenter.h"
 #include "common/HandChecks.h"
+#include "WinScreen.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -30,6 +31,7 @@ using namespace Mahjong::Screens;
 using Mahjong::Gameplay::GamePlay;
 using Mahjong::Gameplay::PendingPopup;
 using Mahjong::Gameplay::GameplayState;
+namespace winscreen = screenstest::winscreen;
 
 namespace screenstest {
 namespace {
@@ -102,36 +104,57 @@ TEST_F(WinTest, NextWaitsForABoxThenTheOtherBoxesCost30Then90AndAVideoBoxFollows
     EXPECT_EQ(next_, 0);
     EXPECT_FALSE(p->IsClosing());
 
+    // The three shut boxes, left to right, as the player sees them.
+    Node* popup = p->GetNode();
+    ASSERT_EQ(winscreen::Boxes(popup).size(), 3u);
+    Node* left = winscreen::Box(popup, 0);
+    Node* middle = winscreen::Box(popup, 1);
+    Node* right = winscreen::Box(popup, 2);
+    EXPECT_EQ(winscreen::OpenBoxes(popup), 0);
+
     const int goldBefore = Player().GetCurrentGold();
-    TapNode(p->giftBoxes[1]->GetNode());
-    EXPECT_EQ(p->tier, 1);
+    TapNode(middle);
+    StepSeconds(0.6);  // the box opens, then its gifts fan out over it
+    EXPECT_TRUE(winscreen::ShowsGifts(middle));
+    EXPECT_EQ(winscreen::OpenBoxes(popup), 1);
     EXPECT_GT(Player().GetCurrentGold(), goldBefore);  // the free box holds gold
     EXPECT_TRUE(p->NextBtn->Interactable());
     EXPECT_TRUE(p->buyMoreBtns[0]->GetNode()->ActiveSelf());
     EXPECT_TRUE(p->buyMoreBtns[2]->GetNode()->ActiveSelf());
     EXPECT_EQ(LabelOf(p->buyMoreBtns[0]), "30");
-    EXPECT_FALSE(p->giftBoxes[0]->button->Interactable());
+    // The other boxes open only for gold now: a tap on one gives nothing.
+    const int goldAfterFree = Player().GetCurrentGold();
+    TapNode(left);
+    StepSeconds(0.6);
+    EXPECT_FALSE(winscreen::ShowsGifts(left));
+    EXPECT_EQ(Player().GetCurrentGold(), goldAfterFree);
 
     const int goldBeforeBuy = Player().GetCurrentGold();
     TapNode(p->buyMoreBtns[0]->GetNode());
-    EXPECT_EQ(p->tier, 2);
+    StepSeconds(0.6);
+    EXPECT_TRUE(winscreen::ShowsGifts(left));
+    EXPECT_EQ(winscreen::OpenBoxes(popup), 2);
     EXPECT_FALSE(p->buyMoreBtns[0]->GetNode()->ActiveSelf());
     EXPECT_EQ(LabelOf(p->buyMoreBtns[2]), "90");
-    EXPECT_GE(Player().GetCurrentGold(), goldBeforeBuy - 30 + 10);  // tier 1 holds 10 to 19 gold
+    EXPECT_GE(Player().GetCurrentGold(), goldBeforeBuy - 30 + 10);  // the second box holds 10 to 19 gold
     EXPECT_LT(Player().GetCurrentGold(), goldBeforeBuy - 30 + 20);
 
     // 3 s after the free box, it shrinks away (0.2 s) and the video box takes its place.
-    StepSeconds(2.8);
-    EXPECT_TRUE(p->giftBoxes[1]->GetNode()->ActiveSelf());
+    StepSeconds(1.0);  // 2.8 s after the free box
+    EXPECT_TRUE(middle->ActiveInHierarchy());
+    EXPECT_EQ(winscreen::VideoBox(popup), nullptr);
     StepSeconds(0.5);
-    EXPECT_FALSE(p->giftBoxes[1]->GetNode()->ActiveSelf());
-    EXPECT_TRUE(p->giftBoxAds->GetNode()->ActiveSelf());
+    EXPECT_FALSE(middle->ActiveInHierarchy());
+    ASSERT_NE(winscreen::VideoBox(popup), nullptr);
+    EXPECT_NEAR(winscreen::ScreenX(winscreen::VideoBox(popup)), winscreen::ScreenX(middle), 1.f);
+    EXPECT_FALSE(winscreen::ShowsGifts(winscreen::VideoBox(popup)));
     EXPECT_TRUE(p->adsBtn->GetNode()->ActiveSelf());
 
     // Not enough gold for the last box: a toast, nothing bought.
     Player().GetProfile().Gold = 50;
     TapNode(p->buyMoreBtns[2]->GetNode());
-    EXPECT_EQ(p->tier, 2);
+    StepSeconds(0.6);
+    EXPECT_FALSE(winscreen::ShowsGifts(right));
     EXPECT_EQ(Player().GetCurrentGold(), 50);
     EXPECT_EQ(Toaster::Instance().CurrentText(), "Not enough gold!");
 
@@ -145,16 +168,24 @@ TEST_F(WinTest, NextWaitsForABoxThenTheOtherBoxesCost30Then90AndAVideoBoxFollows
 
 TEST_F(WinTest, EarlyLevelsOfferOnlyTheFreeBox) {
     WinPopup* p = Open(3);
-    TapNode(p->giftBoxes[0]->GetNode());
-    EXPECT_EQ(p->tier, 1);
-    StepSeconds(3.5);
+    Node* popup = p->GetNode();
+    Node* left = winscreen::Box(popup, 0);
+    Node* middle = winscreen::Box(popup, 1);
+    Node* right = winscreen::Box(popup, 2);
+    ASSERT_NE(right, nullptr);
+    TapNode(left);
+    StepSeconds(0.6);
+    EXPECT_TRUE(winscreen::ShowsGifts(left));
+    EXPECT_EQ(winscreen::OpenBoxes(popup), 1);
+    StepSeconds(2.9);
     for (Button* b : p->buyMoreBtns) EXPECT_FALSE(b->GetNode()->ActiveSelf());
     // The boxes that stay shut look it: faded, and not the opened one.
-    EXPECT_LT(p->giftBoxes[1]->GetNode()->GetColor().a, 0.9f);
-    EXPECT_LT(p->giftBoxes[2]->GetNode()->GetColor().a, 0.9f);
-    EXPECT_FLOAT_EQ(p->giftBoxes[0]->GetNode()->GetColor().a, 1.f);
-    EXPECT_FALSE(p->giftBoxAds->GetNode()->ActiveSelf());
-    EXPECT_TRUE(p->giftBoxes[0]->GetNode()->ActiveSelf());
+    EXPECT_LT(middle->GetColor().a, 0.9f);
+    EXPECT_LT(right->GetColor().a, 0.9f);
+    EXPECT_FLOAT_EQ(left->GetColor().a, 1.f);
+    EXPECT_EQ(winscreen::VideoBox(popup), nullptr);
+    EXPECT_TRUE(left->ActiveInHierarchy());
+    EXPECT_EQ(winscreen::OpenBoxes(popup), 1);
     // The back key does nothing on the win popup.
     Back();
     EXPECT_FALSE(p->IsClosing());
@@ -283,7 +314,7 @@ TEST_F(LevelStartTest, BoostersTakenAtPlayGiftBoxGoldAndBoughtItemsAreSavedAtOnc
              Player().SetCurrentPlayingLevel(10);
              WinPopup* w = WinPopup::Show(Layer(), 90, 100, nullptr);
              StepSeconds(0.5);
-             TapNode(w->giftBoxes[1]->GetNode());
+             TapNode(winscreen::Box(w->GetNode(), 1));
              TapNode(w->buyMoreBtns[0]->GetNode());  // and one bought for 30
              goldAfterBox = Player().GetCurrentGold();
          },
@@ -758,13 +789,20 @@ TEST_F(VideoTest, TheVideoGiftBoxTakesTheNextTier) {
     Player().SetCurrentPlayingLevel(10);
     auto* p = WinPopup::Show(Layer(), 100, 100, nullptr);
     StepSeconds(0.5);
-    p->onGiftBoxClicked(0);
+    Node* popup = p->GetNode();
+    TapNode(winscreen::Box(popup, 0));
     StepSeconds(3.5);
     ASSERT_TRUE(p->adsBtn->GetNode()->ActiveSelf());
+    Node* video = winscreen::VideoBox(popup);
+    ASSERT_NE(video, nullptr);
+    const int gold = Player().GetCurrentGold();
     TapNode(p->adsBtn->GetNode());
-    EXPECT_EQ(p->tier, 1);
+    EXPECT_FALSE(winscreen::ShowsGifts(video)) << "not before the video ends";
+    EXPECT_EQ(Player().GetCurrentGold(), gold);
     ads_.Finish();
-    EXPECT_EQ(p->tier, 2);
+    StepSeconds(0.6);
+    EXPECT_TRUE(winscreen::ShowsGifts(video));
+    EXPECT_GT(Player().GetCurrentGold(), gold);
     EXPECT_FALSE(p->adsBtn->GetNode()->ActiveSelf());
     TapNode(p->NextBtn->GetNode());
     EXPECT_EQ(ads_.interstitials, 1);
@@ -802,7 +840,7 @@ TEST_F(ScreensTest, AWonLevelOpensTheWinPopupAndNextLeavesTheLevel) {
     EXPECT_EQ(win->Stars(), GamePlay::CalculateStars(gp().score.Value(), gp().maxScore()));
     EXPECT_EQ(Player().GetLevelStars(7), win->Stars());
     StepSeconds(0.5);
-    TapNode(win->giftBoxes[0]->GetNode());
+    TapNode(winscreen::Box(win->GetNode(), 0));
     TapNode(win->NextBtn->GetNode());
     StepSeconds(0.5);
     EXPECT_TRUE(left.empty()) << "the interstitial over the level is still open";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HomeFixture.h"
+#include "WinScreen.h"
 #include "engine/Settings.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/Templates.h"
@@ -280,7 +281,7 @@ TEST_F(AdvertFlowTest, ThePassLevelAnimationStartsOnlyWhenTheInterstitialCloses)
     ASSERT_TRUE(StepUntil([] { return TopHandler<WinPopup>() != nullptr; }, 15));
     StepSeconds(0.6);
     WinPopup* win = TopHandler<WinPopup>();
-    TapNode(win->giftBoxes[0]->GetNode());
+    TapNode(screenstest::winscreen::Box(win->GetNode(), 0));
     TapNode(win->NextBtn->GetNode());
     gp_ = nullptr;
     EXPECT_EQ(ads_.interstitials, 1);
@@ -391,7 +392,7 @@ TEST_F(WinRecordTest, ThePopupShowsTheRecordedWin) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(win->stars[std::size_t(i)]->GetNode()->GetColor().r > 0.99f, i < recorded.stars) << "star " << i;
     // Opening a box and going on records nothing more about the level.
-    TapNode(win->giftBoxes[0]->GetNode());
+    TapNode(screenstest::winscreen::Box(win->GetNode(), 0));
     TapNode(win->NextBtn->GetNode());
     StepSeconds(0.5);
     ExpectSavedWin();
