@@ -273,7 +273,7 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
        << " s, varied by 0.85 to 1.15. Its choice of pair is no chance: a board that punishes the pair "
           "nearest at hand defeats it every time.\n\n"
           "**Difficulty** (of a model) is the number of the 100 deals it loses within the level's time limit; "
-          "*without clock* it is the deals the board alone defeats it in. *Slow* is the casual player "
+          "*without clock* it is the deals the board alone defeats it in. *Slow* is the same model's player "
        << number(SLOW_PLAYER)
        << " times as slow. *Aim* is the difficulty the generator aimed at for the level's place on its map's "
           "curve: of the layouts that pass the checks it keeps the one whose three difficulties come closest on "
@@ -282,18 +282,23 @@ int report(const fs::path& root, const std::vector<std::string>& statsFiles) {
        << number(FAST_PAIR_SECONDS)
        << " s a pair (a quick player who sees every pair at once). Hard levels are marked H.\n\n"
           "## The curve\n\n"
-          "For each of the three models: each map's median difficulty is above the last one's but for a dip of "
-          "at most 5 points, and the last map's lies between 40 and 75; every hard level is among the hardest "
-          "tenth of its map; no ordinary level is lost in more than "
-       << ORDINARY_MOST_LOST << " deals, and no untimed level in more than " << UNTIMED_MOST_LOST
-       << ". A player " << number(SLOW_PLAYER)
-       << " times as slow as a model still wins the median ordinary level of maps 1 to 5 more often than not. "
-          "From map "
-       << BOARD_TASK_FROM_MAP
-       << " on, the median level's board alone defeats the casual player in at least one deal of ten, whatever "
-          "the clock: golden tiles that strand a partner under another, bears and honey to be dug out, stones "
-          "and wraps that close sides, tall stacks that hide pairs. The tutorial levels and the two after each "
-          "stay gentle. tests/data checks these rules on this report.\n\n"
+          "The generator aims each level at its place on its map's curve for the three models together (the "
+          "casual player counting twice): each map's middle a step above the last, waves of ten that climb to a "
+          "hard level and fall back to a breather, the tutorial levels and the two after each gentle. It avoids "
+          "an ordinary level that some model loses in more than "
+       << ORDINARY_MOST_LOST << " deals, an untimed level lost in more than " << UNTIMED_MOST_LOST
+       << ", and, on maps 1 to 5, a clock below the curve's middle that a player " << number(SLOW_PLAYER)
+       << " times as slow as a model loses to more often than not. From map " << BOARD_TASK_FROM_MAP
+       << " on most levels hold golden tiles, which match one another: taken in a careless order they strand a "
+          "partner under another, a task of the board whatever the clock.\n\n"
+          "tests/data checks on this report: for each model, each map's median is above the last one's but for a "
+          "dip of at most 5 points and the last map's lies between 40 and 75, and every hard level is among the "
+          "hardest fifth of its map (the casual player's: the hardest tenth, at least 15 above the median, an "
+          "easier level after it, and each map's median strictly above the last); no ordinary level is lost in "
+          "more than "
+       << ORDINARY_MOST_LOST << " deals by the casual or the crowded player, no untimed level in more than "
+       << UNTIMED_MOST_LOST << " by any; the casual player " << number(SLOW_PLAYER)
+       << " times as slow wins the median ordinary level of maps 1 to 5 more often than not.\n\n"
           "![difficulty](difficulty.png)\n\n"
           "## Maps\n\n"
           "Medians of the map's 60 levels.\n\n"
