@@ -3,9 +3,9 @@
 #   data/Data/LevelData/level1..600.json, data/Data/MapData/map0..9.json and infos.json,
 #   docs/levels.md and docs/difficulty.png.
 # The generator is seeded by level number, so a run gives the same files whatever the number
-# of workers (JOBS, default one per core). With --check it only runs the slow check of the
+# of workers (JOBS, default one per core up to six). With --check it only runs the slow check of the
 # shipped files (at least 98 of 100 deals winnable by the solver for every level, and the
-# casual player's wins with and without the clock) and writes nothing.
+# three player models' wins with and without the clock) and writes nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -16,9 +16,11 @@ mkdir -p "$work"
 mode=make
 [ "${1:-}" = "--check" ] && mode=check
 
-# The levels go out in batches of 20 to JOBS workers at once (default: one per core; the
-# generator is single-threaded). A batch's stats stay in the build tree as $mode-LEVELS.tsv.
-jobs="${JOBS:-$(nproc)}"
+# The levels go out in batches of 20 to JOBS workers at once (default: one per core, six
+# at most, for a machine that others share; the generator is single-threaded). A batch's
+# stats stay in the build tree as $mode-LEVELS.tsv.
+cores="$(nproc)"
+jobs="${JOBS:-$((cores < 6 ? cores : 6))}"
 rm -f "$work/$mode"-*.tsv "$work/$mode"-*.err
 status=0
 seq 1 20 600 | xargs -P "$jobs" -I{} sh -c '

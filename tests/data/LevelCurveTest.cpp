@@ -1,8 +1,10 @@
 // The difficulty curve of the shipped levels, read from their report (docs/levels.md): the
-// report agrees with the level files and, on a sample, with the casual player replayed
-// here; each map asks more than the last; hard levels are hard and followed by an easier
-// one; the tutorials and the first map stay gentle. Also the casual player's clock and
-// the choice of a time limit, on small boards and made-up runs.
+// report agrees with the level files and, on a sample, with the three player models
+// replayed here; each map asks more than the last, for every model; hard levels are hard
+// for every model and followed by an easier one; no ordinary level is out of reach and a
+// slower player still wins the early maps' middle; the tutorials and the first map stay
+// gentle. Also the players' clock, their one shuffle or bomb, and the choice of a time
+// limit, on small boards and made-up runs.
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,15 @@ const fs::path kRoot = fs::path(MAHJONG_SOURCE_DIR);
 // The levels whose tutorials teach a rule.
 const std::set<int> kTutorials = {1, 3, 5, 6, 8, 13, 23, 29, 32, 35, 61, 121, 181};
 
+constexpr int kModels = LevelGen::PLAYER_MODELS;
+
 struct Row {
     int level = 0, map = 0, tiles = 0, timeLimit = 0, winnable = 0;
     int casualNoClock = 0, casualWins = 0, difficultyNoClock = 0, difficulty = 0;
     bool hard = false;
+    // Deals lost by each model (casual, crowded, scanner): within the limit, without the
+    // clock, and within the limit when SLOW_PLAYER times as slow.
+    int loss[kModels] = {}, lossNoClock[kModels] = {}, slowLoss[kModels] = {};
 };
 
 std::string ReadFile(const fs::path& file) {
@@ -63,8 +70,8 @@ std::map<int, Row> ReadReport() {
         if (line.rfind("## ", 0) == 0) inLevels = line == "## Levels";
         if (!inLevels || line.rfind("| ", 0) != 0 || line.rfind("| Level", 0) == 0) continue;
         const auto c = Cells(line);
-        if (c.size() != 14) {
-            ADD_FAILURE() << "a level row without 14 cells: " << line;
+        if (c.size() != 21) {
+            ADD_FAILURE() << "a level row without 21 cells: " << line;
             continue;
         }
         Row r;
@@ -78,6 +85,13 @@ std::map<int, Row> ReadReport() {
         r.difficultyNoClock = std::stoi(c[10]);
         r.difficulty = std::stoi(c[11]);
         r.hard = c[13] == "H";
+        r.loss[0] = r.difficulty;
+        r.lossNoClock[0] = r.difficultyNoClock;
+        r.lossNoClock[1] = std::stoi(c[14]);
+        r.loss[1] = std::stoi(c[15]);
+        r.lossNoClock[2] = std::stoi(c[16]);
+        r.loss[2] = std::stoi(c[17]);
+        for (int m = 0; m < kModels; ++m) r.slowLoss[m] = std::stoi(c[18 + static_cast<std::size_t>(m)]);
         rows[r.level] = r;
     }
     return rows;
@@ -101,9 +115,9 @@ protected:
     static void SetUpTestSuite() { rows_ = new std::map<int, Row>(ReadReport()); }
     static void TearDownTestSuite() { delete rows_; }
 
-    static std::vector<int> MapDifficulties(int map) {
+    static std::vector<int> MapDifficulties(int map, int model = 0) {
         std::vector<int> d;
-        for (int n = map * kLevelsPerMap + 1; n <= (map + 1) * kLevelsPerMap; ++n) d.push_back(rows_->at(n).difficulty);
+        for (int n = map * kLevelsPerMap + 1; n <= (map + 1) * kLevelsPerMap; ++n) d.push_back(rows_->at(n).loss[model]);
         return d;
     }
     static std::map<int, Row>* rows_;
@@ -127,6 +141,14 @@ TEST_F(LevelCurve, ReportDescribesEveryShippedLevel) {
         if (r.timeLimit == 0) {
             EXPECT_EQ(r.casualWins, r.casualNoClock);
         }
+        for (int m = 0; m < kModels; ++m) {
+            EXPECT_GE(r.loss[m], r.lossNoClock[m]) << "model " << m;
+            EXPECT_GE(r.slowLoss[m], r.loss[m]) << "model " << m;
+            if (r.timeLimit == 0) {
+                EXPECT_EQ(r.loss[m], r.lossNoClock[m]) << "model " << m;
+                EXPECT_EQ(r.slowLoss[m], r.loss[m]) << "model " << m;
+            }
+        }
     }
 }
 
@@ -140,6 +162,14 @@ TEST_F(LevelCurve, CasualPlayerReplayedOnASampleAgreesWithTheReport) {
         ASSERT_EQ(runs.size(), 100u);
         EXPECT_EQ(LevelGen::CasualWins(runs, 0), rows_->at(n).casualNoClock);
         EXPECT_EQ(LevelGen::CasualWins(runs, level.timeCondition), rows_->at(n).casualWins);
+        for (int m = 0; m < kModels; ++m) {
+            const auto played = LevelGen::PlayAs(LevelGen::ALL_PLAYER_MODELS[m], n, level);
+            const Row& r = rows_->at(n);
+            EXPECT_EQ(100 - LevelGen::CasualWins(played, 0), r.lossNoClock[m]) << "model " << m;
+            EXPECT_EQ(100 - LevelGen::CasualWins(played, level.timeCondition), r.loss[m]) << "model " << m;
+            EXPECT_EQ(100 - LevelGen::CasualWins(played, level.timeCondition, LevelGen::SLOW_PLAYER), r.slowLoss[m])
+                << "model " << m;
+        }
     }
 }
 
@@ -204,6 +234,63 @@ TEST_F(LevelCurve, TutorialsAndTheFirstMapStayGentle) {
     }
 }
 
+// The curve holds for every player model, not only for the casual player it was made by:
+// the maps' medians rise but for small dips, the last map asks 40 to 75, and every hard
+// level is among the hardest fifth of its map (the casual player's hardest tenth is
+// checked above).
+TEST_F(LevelCurve, EveryPlayerMeetsARisingCurve) {
+    for (int model = 0; model < kModels; ++model) {
+        SCOPED_TRACE(std::string("player ") + LevelGen::PlayerModelName(LevelGen::ALL_PLAYER_MODELS[model]));
+        std::vector<double> medians;
+        for (int m = 0; m < kMaps; ++m) medians.push_back(Median(MapDifficulties(m, model)));
+        for (int m = 1; m < kMaps; ++m) EXPECT_GE(medians[m], medians[m - 1] - 5) << "map " << m;
+        EXPECT_GE(medians.back(), 40) << "the last map";
+        EXPECT_LE(medians.back(), 75) << "the last map";
+        for (int m = 0; m < kMaps; ++m) {
+            const auto d = MapDifficulties(m, model);
+            for (int i = 0; i < kLevelsPerMap; ++i) {
+                const int n = m * kLevelsPerMap + i + 1;
+                if (!rows_->at(n).hard) continue;
+                const int harder = static_cast<int>(std::count_if(d.begin(), d.end(), [&](int x) { return x > d[i]; }));
+                EXPECT_LT(harder, kLevelsPerMap / 5) << "hard level " << n << " at " << d[i];
+            }
+        }
+    }
+}
+
+// No ordinary level is out of reach of the casual or the crowded player, and no untimed
+// level of any player.
+TEST_F(LevelCurve, NoOrdinaryLevelIsOutOfReach) {
+    for (const auto& [n, r] : *rows_) {
+        for (int model = 0; model < kModels; ++model) {
+            if (!r.hard && model != static_cast<int>(LevelGen::PlayerModel::Scanner)) {
+                EXPECT_LE(r.loss[model], LevelGen::ORDINARY_MOST_LOST) << "level " << n << ", model " << model;
+            }
+            // An untimed level is lost only to the board: never in more than half the deals.
+            if (r.timeLimit == 0) {
+                EXPECT_LE(r.lossNoClock[model], LevelGen::UNTIMED_MOST_LOST) << "level " << n << ", model " << model;
+            }
+        }
+    }
+}
+
+// The median ordinary level of the early maps: a casual player a quarter slower than the
+// model's own players still wins it more often than not.
+TEST_F(LevelCurve, ASlowerPlayerWinsTheEarlyMapsMedianLevel) {
+    for (const int model : {static_cast<int>(LevelGen::PlayerModel::Casual)}) {
+        for (int m = LevelGen::SLOW_PLAYER_MAPS_FROM; m <= LevelGen::SLOW_PLAYER_MAPS_TO; ++m) {
+            std::vector<const Row*> ordinary;
+            for (int n = m * kLevelsPerMap + 1; n <= (m + 1) * kLevelsPerMap; ++n) {
+                if (!rows_->at(n).hard) ordinary.push_back(&rows_->at(n));
+            }
+            std::stable_sort(ordinary.begin(), ordinary.end(),
+                             [&](const Row* a, const Row* b) { return a->loss[model] < b->loss[model]; });
+            const Row& median = *ordinary[ordinary.size() / 2];
+            EXPECT_LT(median.slowLoss[model], 50) << "map " << m << ", model " << model << ", level " << median.level;
+        }
+    }
+}
+
 // --- The casual player's clock ------------------------------------------------------
 
 LevelData Level(const std::string& json) {
@@ -239,12 +326,59 @@ TEST(CasualClock, StartsAtTheFirstTouchAndGrowsWithTheBoard) {
     EXPECT_GT(slow->seconds, quick->seconds + 1.0);
 }
 
+// The game's timer stops only while the honey and bear animations play, and a honey turn
+// that packs nothing plays none. A row of five whose middle tile is a honey tile, packed
+// at the second turn, is played in exactly the time of the same row with a gummy bear in
+// the middle (freed at the second turn), deal by deal, by every model: the first turn,
+// which packs nothing, costs no animation.
+TEST(CasualClock, CountsNoAnimationForAHoneyTurnThatPacksNothing) {
+    const auto row = [](int middle) {
+        return Level(R"({"datas":[[0,2,6,1,0,0],[0,4,6,1,0,0],[0,6,6,)" + std::to_string(middle) +
+                     R"(,0,0],[0,8,6,1,0,0],[0,10,6,1,0,0],[0,14,12,8,0,0]],"time_limit":90})");
+    };
+    const LevelData honey = row(7), bear = row(2);
+    ASSERT_EQ(honey.countCloth, 1);
+    ASSERT_EQ(bear.countBears, 1);
+    for (const auto model : LevelGen::ALL_PLAYER_MODELS) {
+        SCOPED_TRACE(LevelGen::PlayerModelName(model));
+        const auto packed = LevelGen::PlayAs(model, 130, honey), freed = LevelGen::PlayAs(model, 130, bear);
+        ASSERT_EQ(packed.size(), freed.size());
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            EXPECT_TRUE(packed[i].won);
+            EXPECT_TRUE(freed[i].won);
+            EXPECT_DOUBLE_EQ(packed[i].seconds, freed[i].seconds) << "deal " << i + 1;
+            EXPECT_GT(packed[i].seconds, 2 * LevelGen::TAP_SECONDS);
+        }
+    }
+}
+
+// Stuck, a player uses the one bomb the game offers once the in-game items have unlocked.
+// A golden tile on another and two golden tiles beside: taking the two beside first leaves
+// the top one alone with its partner under it. Before level 5 a random player loses some
+// deals so; from level 5 on its bomb takes the stack and every deal is won.
+TEST(CasualClock, UsesTheOfferedBombOnceTheItemsUnlock) {
+    const LevelData stack =
+        Level(R"({"datas":[[0,4,6,6,0,0],[1,4,6,6,0,0],[0,10,6,6,0,0],[0,14,6,6,0,0]],"time_limit":0})");
+    const auto before = LevelGen::PlayCasually(4, stack);
+    const int lost = 100 - LevelGen::CasualWins(before, 0);
+    EXPECT_GT(lost, 10);
+    EXPECT_LT(lost, 60);
+    for (const auto model : LevelGen::ALL_PLAYER_MODELS) {
+        EXPECT_EQ(LevelGen::CasualWins(LevelGen::PlayAs(model, 5, stack), 0), 100) << LevelGen::PlayerModelName(model);
+    }
+}
+
 TEST(CasualClock, WinsCountOnlyRunsWithinTheLimit) {
     const std::vector<LevelGen::CasualRun> runs = {{true, 50}, {true, 80}, {false, 20}, {true, 120}};
     struct Case {
         int limit, wins;
     } const cases[] = {{0, 3}, {-5, 3}, {49, 0}, {50, 1}, {100, 2}, {120, 3}, {1000, 3}};
     for (const auto& c : cases) EXPECT_EQ(LevelGen::CasualWins(runs, c.limit), c.wins) << "limit " << c.limit;
+    // A player a quarter slower needs 62.5, 100 and 150 seconds for the same wins.
+    struct SlowCase {
+        int limit, wins;
+    } const slow[] = {{0, 3}, {62, 0}, {63, 1}, {99, 1}, {100, 2}, {149, 2}, {150, 3}};
+    for (const auto& c : slow) EXPECT_EQ(LevelGen::CasualWins(runs, c.limit, 1.25), c.wins) << "slow, limit " << c.limit;
 }
 
 TEST(CasualClock, TimeLimitComesNearestTheWantedWinsInStepsOfFive) {

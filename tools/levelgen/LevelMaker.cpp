@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "board/LevelValidation.h"
 #include "board_view/BoardSight.h"
 #include "rules/LevelAttempt.h"
+#include "player/Constant.h"
 #include "rules/Solver.h"
+#include "utils/ItemType.h"
 #include "utils/RandomUtils.h"
 
 namespace LevelGen {
@@ -18,6 +21,8 @@ using Data::LevelData;
 using Data::RawTileRecord;
 using Data::TileType;
 using com::tarnwick::utils::Rng;
+using Mahjong::Constant;
+using Mahjong::ItemType;
 
 namespace {
 
@@ -44,20 +49,32 @@ bool IsBreatherLevel(int level) {
     return level > LEVELS_PER_MAP && !IsGentleLevel(level) && (pos % 10 == 0 || pos % 10 == 4);
 }
 
+int MapMiddleDifficulty(int map) {
+    // The middle of each map's curve; the first map is for learning. The early maps stay
+    // within reach of a slower player (the judge in MakeLevel); the clock presses harder
+    // from map 6 on.
+    static constexpr int kMapMiddle[MAP_COUNT] = {2, 6, 10, 14, 16, 23, 29, 36, 44, 52};
+    return kMapMiddle[std::clamp(map, 0, MAP_COUNT - 1)];
+}
+
 int TargetDifficulty(int level) {
-    // The middle of each map's curve; the first map is for learning.
-    static constexpr double kMapMiddle[MAP_COUNT] = {2, 8, 13, 18, 23, 28, 33, 37, 41, 45};
     // Within a wave of ten: up and down, climbing to the tenth.
     static constexpr double kWave[10] = {-7, -3, -5, 0, -2, 3, 1, 5, 4, 6};
     const int map = (level - 1) / LEVELS_PER_MAP, pos = (level - 1) % LEVELS_PER_MAP;
     const int wave = pos / 10, inWave = pos % 10;
-    const double middle = kMapMiddle[std::clamp(map, 0, MAP_COUNT - 1)];
+    const double middle = static_cast<double>(MapMiddleDifficulty(map));
     if (IsTutorialLevel(level)) return 0;
     if (IsGentleLevel(level)) return map == 0 ? 1 : 4;
     if (IsBreatherLevel(level)) return std::clamp(static_cast<int>(std::lround(middle / 3)), 2, 15);
-    if (IsHardLevel(level)) return static_cast<int>(std::lround(map == 0 ? 22 + wave : middle + 22 + wave * 1.5));
+    if (IsHardLevel(level)) return static_cast<int>(std::lround(map == 0 ? 22 + wave : middle + 30 + wave * 1.5));
     if (map == 0) return std::clamp(static_cast<int>(std::lround(middle + kWave[inWave] * 0.4 + (wave - 2.5) * 0.6)), 0, 8);
     return std::max(2, static_cast<int>(std::lround(middle + kWave[inWave] + (wave - 2.5) * 1.6)));
+}
+
+int BoardDifficultyAim(int level) {
+    const int map = (level - 1) / LEVELS_PER_MAP;
+    if (map < BOARD_TASK_FROM_MAP || IsGentleLevel(level)) return 0;
+    return BOARD_DIFFICULTY_AIM;
 }
 
 Plan MakePlan(int level) {
@@ -113,13 +130,20 @@ Plan MakePlan(int level) {
     // Two goals at once only without a clock and low on the curve: such a level cannot take
     // a clock to reach a higher place.
     const int maxGoals = f.timed || p.targetDifficulty > 25 ? 1 : 2;
+    // Golden tiles match one another: taken in a careless order they strand a partner under
+    // another, so from the sixth map on most levels have them, as a task of the board.
+    const bool boardTask = map >= BOARD_TASK_FROM_MAP;
+    if (boardTask && level > Intro::GOLD && chance(rng, 75)) {
+        ++goals;
+        f.gold = 2 * (2 + below(rng, 3));
+    }
     if (level > Intro::BEARS && chance(rng, 35) && goals < maxGoals) {
         ++goals;
         f.bears = 2 + below(rng, 2 + level / 60);
         if (level >= 40 && chance(rng, 40)) f.bigBears = 1;
         if (level >= 90 && chance(rng, 25)) f.biggerBears = 1;
     }
-    if (level > Intro::GOLD && chance(rng, 28) && goals < maxGoals) {
+    if (level > Intro::GOLD && f.gold == 0 && chance(rng, 28) && goals < maxGoals) {
         ++goals;
         f.gold = 2 * (1 + below(rng, 3));
     }
@@ -377,36 +401,109 @@ LevelData firstBoard() {
 
 double unit(Rng& rng) { return static_cast<double>(rng.Below(1u << 20)) / static_cast<double>(1u << 20); }
 
-// One casual game (see LevelMaker.h). The moves are drawn from the same generator as they
-// always were, the pace from one of its own, so the clock changes no move.
-CasualRun playCasually(LevelAttempt attempt, std::uint64_t seed) {
-    Rng rng(seed * 0x2545F4914F6CDD1Dull + 1);
+// The free tiles a player looks over, in reading order: rows top to bottom, each left to
+// right, the top layer first where tiles overlap.
+std::vector<TilePtr> readingOrder(const Data::BoardData& board) {
+    std::vector<TilePtr> tiles;
+    for (const auto& t : board.getFreeTiles(false)) {
+        if (t->type == TileType::normal || t->type == TileType::gold || Data::IsItemTileType(t->type)) tiles.push_back(t);
+    }
+    std::stable_sort(tiles.begin(), tiles.end(), [](const TilePtr& a, const TilePtr& b) {
+        return std::tuple(a->y, a->x, -a->layerIndex) < std::tuple(b->y, b->x, -b->layerIndex);
+    });
+    return tiles;
+}
+
+// The serial scanner's next move and how many faces it read to find it.
+std::pair<Move, int> scanForMove(const LevelAttempt& attempt, const std::vector<Move>& moves) {
+    const std::vector<TilePtr> tiles = readingOrder(attempt.board());
+    const auto isMove = [&](int a, int b) {
+        return std::any_of(moves.begin(), moves.end(), [&](const Move& m) {
+            return !m.IsItemTile() && ((m.tile1 == a && m.tile2 == b) || (m.tile1 == b && m.tile2 == a));
+        });
+    };
+    int read = 0;
+    for (std::size_t memory = SCAN_MEMORY;; memory *= 2) {
+        std::vector<int> kept;
+        for (const TilePtr& t : tiles) {
+            ++read;
+            if (Data::IsItemTileType(t->type)) return {Move::ItemTile(t->ID), read};
+            for (auto k = kept.rbegin(); k != kept.rend(); ++k) {
+                if (isMove(*k, t->ID)) return {Move::Pair(*k, t->ID), read};
+            }
+            kept.push_back(t->ID);
+            if (kept.size() > memory) kept.erase(kept.begin());
+        }
+        // Every pair is in mind once the memory holds every tile: the moves list is the truth.
+        if (memory >= tiles.size()) return {moves.front(), read};
+    }
+}
+
+// One game of a model (see LevelMaker.h). The casual player's moves are drawn from the
+// same generator as they always were, the pace from one of its own, so the clock changes
+// no move.
+PlayerRun playAs(PlayerModel model, int levelNumber, LevelAttempt attempt, std::uint64_t seed) {
+    Rng rng(seed * 0x2545F4914F6CDD1Dull + 1 + static_cast<std::uint64_t>(model) * 0x51ED27u);
     Rng pace(seed * 0x9E3779B97F4A7C15ull + 3);
     const double player = 0.8 + 0.45 * unit(pace);  // some players are quicker than others
-    CasualRun run;
+    const int itemsFrom = std::max(Constant::LEVEL_UNLOCK_INGAME_ITEM[static_cast<std::size_t>(ItemType::Shuffle)],
+                                   Constant::LEVEL_UNLOCK_INGAME_ITEM[static_cast<std::size_t>(ItemType::Bomb)]);
+    bool rescueLeft = levelNumber >= itemsFrom;
+    NoMoveOffer offer = NoMoveOffer::None;
+    PlayerRun run;
     double clock = 0, bonus = 0;
     bool started = false;
-    while (attempt.status() == AttemptStatus::Playing) {
+    while (attempt.status() != AttemptStatus::Won) {
+        if (attempt.status() == AttemptStatus::NoMoreMoves) {
+            // Stuck: the popup stops the clock; the one shuffle or bomb it offers is used.
+            if (!rescueLeft || offer == NoMoveOffer::None) break;
+            rescueLeft = false;
+            if (offer == NoMoveOffer::Shuffle) {
+                attempt.shuffleBoard();
+            } else {
+                offer = attempt.UseBombItem().endTurn.offer;
+                continue;
+            }
+        }
         const std::vector<Move> moves = attempt.AvailableMoves();
         if (moves.empty()) break;
         int pairs = 0;
         for (const Move& m : moves) pairs += !m.IsItemTile();
-        const bool item = moves.front().IsItemTile();
-        const Move move = item ? moves.front() : moves[rng.Below(moves.size())];
-        // An item tile stands out; a pair must be found among the faces still on the board.
-        const double scan = LOOK_SECONDS + LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
-        const double look = item ? 0.5 * scan : scan + SEARCH_SECONDS / std::max(1, pairs);
-        const double wobble = 0.6 + 0.8 * unit(pace);
-        if (started) clock += look * wobble * player;  // the clock starts at the first touch
+        Move move = moves.front();
+        double look = 0;
+        const bool itemFirst = moves.front().IsItemTile();
+        switch (model) {
+            case PlayerModel::Casual: {
+                // An item tile stands out; a pair must be found among the faces on the board.
+                const double scan = LOOK_SECONDS + LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
+                if (!itemFirst) move = moves[rng.Below(moves.size())];
+                look = (itemFirst ? 0.5 * scan : scan + SEARCH_SECONDS / std::max(1, pairs)) * (0.6 + 0.8 * unit(pace));
+                break;
+            }
+            case PlayerModel::Crowded: {
+                const double free = static_cast<double>(readingOrder(attempt.board()).size());
+                if (!itemFirst) move = moves[rng.Below(moves.size())];
+                look = (CROWD_LOOK_SECONDS + CROWD_SECONDS_PER_FREE_TILE * free) * (itemFirst ? 0.5 : 1.0) *
+                       (0.6 + 0.8 * unit(pace));
+                break;
+            }
+            case PlayerModel::Scanner: {
+                const auto [found, read] = scanForMove(attempt, moves);
+                move = found;
+                look = SCAN_SECONDS_PER_TILE * read * (0.85 + 0.3 * unit(pace));
+                break;
+            }
+        }
+        if (started) clock += look * player;  // the clock starts at the first touch
         started = true;
-        clock += TAP_SECONDS * (item ? 0.5 : 1.0);
+        clock += TAP_SECONDS * (move.IsItemTile() ? 0.5 : 1.0);
         run.seconds = std::max(run.seconds, clock - bonus);
-        const auto tile = item ? attempt.board().GetTile(move.tile1) : nullptr;
+        const auto tile = move.IsItemTile() ? attempt.board().GetTile(move.tile1) : nullptr;
         const bool timeTile = tile && tile->type == TileType::time;
         const TurnResult turn = attempt.Play(move);
         if (!turn.accepted) break;
         if (timeTile) bonus += TIME_TILE_SECONDS;
-        if (turn.endTurn.playsAnimation) clock += ANIMATION_SECONDS;
+        offer = turn.endTurn.offer;
     }
     run.won = attempt.status() == AttemptStatus::Won;
     return run;
@@ -423,27 +520,39 @@ std::string GoalsText(const LevelData& level) {
     return text;
 }
 
-std::vector<CasualRun> PlayCasually(int levelNumber, const LevelData& level) {
-    std::vector<CasualRun> runs;
+const char* PlayerModelName(PlayerModel model) {
+    switch (model) {
+        case PlayerModel::Casual: return "casual";
+        case PlayerModel::Crowded: return "crowded";
+        case PlayerModel::Scanner: return "scanner";
+    }
+    return "?";
+}
+
+std::vector<PlayerRun> PlayAs(PlayerModel model, int levelNumber, const LevelData& level) {
+    std::vector<PlayerRun> runs;
     for (int seed = 1; seed <= CHECK_DEALS; ++seed) {
         com::tarnwick::utils::SeedAllGenerators(static_cast<std::uint64_t>(seed));
         Data::BoardData board = level.parsedBoardData;
         board.AssignValuesToTiles(levelNumber, false);
-        runs.push_back(playCasually(LevelAttempt::FromDealtLevel(level, std::move(board)), static_cast<std::uint64_t>(seed)));
+        runs.push_back(
+            playAs(model, levelNumber, LevelAttempt::FromDealtLevel(level, std::move(board)), static_cast<std::uint64_t>(seed)));
     }
     return runs;
 }
 
-int CasualWins(const std::vector<CasualRun>& runs, int timeLimit) {
+int CasualWins(const std::vector<PlayerRun>& runs, int timeLimit, double pace) {
     int wins = 0;
-    for (const CasualRun& r : runs) wins += r.won && (timeLimit <= 0 || r.seconds <= timeLimit);
+    for (const PlayerRun& r : runs) wins += r.won && (timeLimit <= 0 || r.seconds * pace <= timeLimit);
     return wins;
 }
 
-int TimeLimitFor(const std::vector<CasualRun>& runs, int wantedWins, int pairs) {
-    const int quickest = static_cast<int>(std::ceil((30.0 + FAST_PAIR_SECONDS * pairs) / 5.0)) * 5;
+int QuickestLimit(int pairs) { return static_cast<int>(std::ceil((30.0 + FAST_PAIR_SECONDS * pairs) / 5.0)) * 5; }
+
+int TimeLimitFor(const std::vector<PlayerRun>& runs, int wantedWins, int pairs) {
+    const int quickest = QuickestLimit(pairs);
     double slowest = 0;
-    for (const CasualRun& r : runs) {
+    for (const PlayerRun& r : runs) {
         if (r.won) slowest = std::max(slowest, r.seconds);
     }
     const int longest = std::max(quickest, static_cast<int>(std::ceil(slowest / 5.0)) * 5);
@@ -553,6 +662,18 @@ void checkDeals(int levelNumber, const LevelData& level, LevelStats& stats, std:
     }
 }
 
+// Every model's wins with and without the clock, and a slow player's.
+void measurePlayers(int levelNumber, const LevelData& level, LevelStats& stats) {
+    for (int m = 0; m < PLAYER_MODELS; ++m) {
+        const std::vector<PlayerRun> runs = PlayAs(ALL_PLAYER_MODELS[m], levelNumber, level);
+        stats.noClock[m] = CasualWins(runs, 0);
+        stats.wins[m] = CasualWins(runs, level.timeCondition);
+        stats.slowWins[m] = CasualWins(runs, level.timeCondition, SLOW_PLAYER);
+    }
+    stats.casualNoClock = stats.noClock[0];
+    stats.casualWins = stats.wins[0];
+}
+
 LevelStats describe(int levelNumber, const LevelData& level) {
     LevelStats stats;
     stats.level = levelNumber;
@@ -571,9 +692,7 @@ LevelStats MeasureLevel(int levelNumber, const LevelData& level, std::vector<std
     checkLayout(level, problems);
     if (!problems.empty()) return stats;
     checkDeals(levelNumber, level, stats, problems, stopEarly);
-    const std::vector<CasualRun> runs = PlayCasually(levelNumber, level);
-    stats.casualNoClock = CasualWins(runs, 0);
-    stats.casualWins = CasualWins(runs, level.timeCondition);
+    measurePlayers(levelNumber, level, stats);
     return stats;
 }
 
@@ -672,36 +791,89 @@ struct Candidate {
     int miss = 0;  // how far from the aimed difficulty, with the preferences added
 };
 
-// The difficulty of a layout as it would ship: untimed, or timed with the limit that comes
-// nearest the aim. A level that needs a clock it was not planned with pays a little, so
-// that clocks are not everywhere; a level after the first map at difficulty 0 pays a lot.
+// How far a layout as it would ship (untimed, or timed with the limit that suits it best)
+// lies from the aim, for the three player models at once: the mean distance of their
+// difficulties from the aim (the casual player's counting twice), and a price for each rule of the curve it breaks. An ordinary
+// level lost in more than 80 of 100 deals by some model, an untimed one lost in more than
+// half, an early ordinary level that a player SLOW_PLAYER times as slow loses more often
+// than not, a level of the later maps whose board alone asks too little: each pays. A level
+// that needs a clock it was not planned with pays a little, so that clocks are not
+// everywhere; a level after the first map at difficulty 0 pays a lot.
 Candidate judge(const Plan& plan, LevelData level, std::string family, int attempt) {
-    const std::vector<CasualRun> runs = PlayCasually(plan.level, level);
-    const int wanted = CHECK_DEALS - plan.targetDifficulty;
+    std::vector<PlayerRun> runs[PLAYER_MODELS];
+    for (int m = 0; m < PLAYER_MODELS; ++m) runs[m] = PlayAs(ALL_PLAYER_MODELS[m], plan.level, level);
     const int pairs = (level.countNormal + level.countGold) / 2;
-    auto missOf = [&](int difficulty) {
-        int miss = std::abs(difficulty - plan.targetDifficulty);
-        if (difficulty == 0 && plan.level > LEVELS_PER_MAP && !IsTutorialLevel(plan.level)) miss += 50;
+    const int map = (plan.level - 1) / LEVELS_PER_MAP;
+    const int boardAim = BoardDifficultyAim(plan.level);
+    auto missOf = [&](int limit) {
+        int d[PLAYER_MODELS];
+        // The casual player, whose curve the levels are laid along, counts twice.
+        int total = 0;
+        for (int m = 0; m < PLAYER_MODELS; ++m) {
+            d[m] = CHECK_DEALS - CasualWins(runs[m], limit);
+            total += std::abs(d[m] - plan.targetDifficulty) * (m == 0 ? 2 : 1);
+        }
+        int miss = total / (PLAYER_MODELS + 1);
+        if (d[0] == 0 && plan.level > LEVELS_PER_MAP && !IsTutorialLevel(plan.level)) miss += 200;
+        for (int m = 0; m < PLAYER_MODELS; ++m) {
+            if (!plan.hard && d[m] > ORDINARY_MOST_LOST) miss += 150 + d[m] - ORDINARY_MOST_LOST;
+            if (limit <= 0 && d[m] > UNTIMED_MOST_LOST) miss += 150 + d[m] - UNTIMED_MOST_LOST;
+            if (limit > 0 && !plan.hard && map >= SLOW_PLAYER_MAPS_FROM && map <= SLOW_PLAYER_MAPS_TO &&
+                plan.targetDifficulty <= MapMiddleDifficulty(map) - 2 &&
+                CasualWins(runs[m], limit, SLOW_PLAYER) * 2 <= CHECK_DEALS) {
+                miss += 12;
+            }
+        }
+        // A hard level must be hard for every model, not on average.
+        if (plan.hard) {
+            for (int m = 0; m < PLAYER_MODELS; ++m) miss += std::max(0, plan.targetDifficulty - d[m]);
+        }
+        const int board = CHECK_DEALS - CasualWins(runs[0], 0);
+        if (board < boardAim) miss += 2 * (boardAim - board);
         return miss;
     };
     if (std::getenv("LEVELGEN_VERBOSE")) {
         std::fprintf(stderr, "level %d attempt %d (%s, %zu tiles): difficulty %d without clock, aim %d\n", plan.level,
-                     attempt, family.c_str(), level.parsedBoardData.TileCount(), CHECK_DEALS - CasualWins(runs, 0),
+                     attempt, family.c_str(), level.parsedBoardData.TileCount(), CHECK_DEALS - CasualWins(runs[0], 0),
                      plan.targetDifficulty);
     }
     Candidate best{level, family, attempt, 1 << 30};
     if (!plan.features.timed) {
         setTimeLimit(best.level, 0);
-        best.miss = missOf(CHECK_DEALS - CasualWins(runs, 0));
+        best.miss = missOf(0);
     }
     if (plan.features.timed || mayBeTimed(level, plan.level)) {
-        const int limit = TimeLimitFor(runs, wanted, pairs);
+        double slowest = 0;
+        for (const auto& r : runs) {
+            for (const PlayerRun& run : r) {
+                if (run.won) slowest = std::max(slowest, run.seconds * SLOW_PLAYER);
+            }
+        }
+        // A level won before its board is cleared (golden tiles, bears or honey alone) may
+        // ask for less than a quick player's pace over every pair: down to the quickest
+        // model's quickest win.
+        double fastest = 1e9;
+        for (const auto& r : runs) {
+            for (const PlayerRun& run : r) {
+                if (run.won) fastest = std::min(fastest, run.seconds);
+            }
+        }
+        const int quickest = std::min(QuickestLimit(pairs), std::max(30, static_cast<int>(fastest / 5.0) * 5));
+        const int longest = std::max(quickest, static_cast<int>(std::ceil(slowest / 5.0)) * 5);
         // A breather takes a clock only when it would otherwise be no task at all.
-        const int miss = missOf(CHECK_DEALS - CasualWins(runs, limit)) + (plan.features.timed ? 0 : plan.breather ? 40 : 3);
-        if (miss < best.miss) {
+        const int clockPrice = plan.features.timed ? 0 : plan.breather ? 40 : 3;
+        int bestLimit = longest, bestMiss = 1 << 30;
+        for (int limit = longest; limit >= quickest; limit -= 5) {
+            const int miss = missOf(limit) + clockPrice;
+            if (miss < bestMiss) {
+                bestMiss = miss;
+                bestLimit = limit;
+            }
+        }
+        if (bestMiss < best.miss) {
             best.level = level;
-            setTimeLimit(best.level, limit);
-            best.miss = miss;
+            setTimeLimit(best.level, bestLimit);
+            best.miss = bestMiss;
         }
     }
     return best;
@@ -718,9 +890,7 @@ std::optional<Made> finish(const Plan& plan, const Candidate& c) {
         }
         return std::nullopt;
     }
-    const std::vector<CasualRun> runs = PlayCasually(plan.level, c.level);
-    stats.casualNoClock = CasualWins(runs, 0);
-    stats.casualWins = CasualWins(runs, c.level.timeCondition);
+    measurePlayers(plan.level, c.level, stats);
     stats.target = plan.targetDifficulty;
     stats.family = c.family;
     stats.attempts = c.attempt + 1;
