@@ -28,9 +28,17 @@ fs::path LevelFile(const fs::path& root, int level) {
     return root / "data" / "Data" / "LevelData" / ("level" + std::to_string(level) + ".json");
 }
 
+#ifdef MAHJONG_SHORT_MAKER_SAMPLE
+// The sanitizer build's maker is some fifty times slower: it makes the quick levels of the
+// sample (a tutorial, an early map's and a later map's), the release build all of them.
+constexpr int kSample[] = {3, 13, 181};
+#else
+constexpr int kSample[] = {3, 13, 40, 95, 181, 244, 305, 421, 489, 599};
+#endif
+
 TEST(LevelMaker, MakesTheShippedLevelsAgain) {
     const fs::path shipped = fs::path(MAHJONG_SOURCE_DIR);
-    for (const int level : {3, 13, 40, 95, 181, 244, 305, 421, 489, 599}) {
+    for (const int level : kSample) {
         SCOPED_TRACE("level " + std::to_string(level));
         Mahjong::Testing::TempDir dir("levelmaker");
         const std::string range = std::to_string(level) + "-" + std::to_string(level);
