@@ -127,6 +127,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
     using namespace Mahjong;
     static std::string answer;
+    // A page that waits for the game to be played here (it runs in another tab) has made no
+    // engine yet: nothing is on screen.
+    if (!Engine::HasInstance()) {
+        answer = "{\"scene\":\"\",\"popup\":\"\",\"toast\":\"\",\"toasts\":0,\"tiles\":-1,\"shown\":-1,"
+                 "\"selected\":-1,\"frames\":0,\"music\":\"\",\"output\":[0,0],\"points\":[]}";
+        return answer.c_str();
+    }
     std::string popup;
     if (Screens::BasicPopup* top = TopPopup()) popup = top->GetNode()->Name();
     int tiles = -1, selected = -1, shown = -1;
