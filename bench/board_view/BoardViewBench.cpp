@@ -42,7 +42,8 @@ std::unique_ptr<engine::Engine> MakeEngine(bool software, std::string* error) {
     }
     const std::string name = platform->Renderer().Name();
     if (software != (name == "software")) {
-        *error = std::string("asked for the ") + (software ? "software" : "OpenGL") + " renderer, SDL made '" + name + "'";
+        *error = std::string("asked for the ") + (software ? "software" : "OpenGL") + " renderer, SDL made '" + name +
+                 "'";
         return nullptr;
     }
     engine::EngineConfig ec;
@@ -123,8 +124,8 @@ void FrameWithPairInFlight(benchmark::State& state, bool software, bool darkened
         }
         game->Step();
     }
-    state.counters["process_cpu_ms"] =
-        1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = 1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) /
+                                       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel(game->GetPlatform().Renderer().Name());
 }
 

@@ -82,7 +82,8 @@ std::unique_ptr<engine::Engine> MakeEngine(bool software, bool headless, std::st
     }
     const std::string name = platform->Renderer().Name();
     if (software != (name == "software")) {
-        *error = std::string("asked for the ") + (software ? "software" : "OpenGL") + " renderer, SDL made '" + name + "'";
+        *error = std::string("asked for the ") + (software ? "software" : "OpenGL") + " renderer, SDL made '" + name +
+                 "'";
         return nullptr;
     }
     engine::EngineConfig ec;
@@ -125,8 +126,8 @@ void EngineFrame(benchmark::State& state, bool software, float tileScale = 1) {
     game->Step();
     const double cpu = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) game->Step();  // update, depth sort, draw, present
-    state.counters["process_cpu_ms"] =
-        1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = 1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) /
+                                       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
 }
 
@@ -136,7 +137,8 @@ void BareSdlFrame(benchmark::State& state, bool software) {
         return;
     }
     const char* driver = HaveDisplay() ? "x11" : "dummy";
-    std::unique_ptr<benchsupport::ScopedEnv> video = std::make_unique<benchsupport::ScopedEnv>("SDL_VIDEODRIVER", driver);
+    std::unique_ptr<benchsupport::ScopedEnv> video = std::make_unique<benchsupport::ScopedEnv>("SDL_VIDEODRIVER",
+                                                                                               driver);
     if (!benchsupport::Retried([] { return SDL_Init(SDL_INIT_VIDEO) == 0; })) {
         benchsupport::Skip(state, (std::string("cannot start SDL (") + driver + "): " + SDL_GetError()));
         return;
@@ -145,7 +147,8 @@ void BareSdlFrame(benchmark::State& state, bool software) {
     // As the engine draws: the software renderer's picture straight into the window.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, software ? 0 : SDL_WINDOW_OPENGL);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
+                        : nullptr;
     SDL_RendererInfo info{};
     if (r) SDL_GetRendererInfo(r, &info);
     if (!r || software != ((info.flags & SDL_RENDERER_SOFTWARE) != 0)) {
@@ -181,8 +184,8 @@ void BareSdlFrame(benchmark::State& state, bool software) {
         for (const SDL_FRect& d : rects) SDL_RenderCopyF(r, t, &src, &d);
         SDL_RenderPresent(r);
     }
-    state.counters["process_cpu_ms"] =
-        1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = 1000.0 * (benchsupport::ProcessCpuSeconds() - cpu) /
+                                       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel(std::string(info.name) + (HaveDisplay() ? ", X11 window" : ", headless"));
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);

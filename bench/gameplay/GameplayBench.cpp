@@ -178,7 +178,8 @@ void BM_GameplayFrame_PairsFlying(benchmark::State& state) {
     }
     // Every frame stepped, the paused ones too: their CPU is in the process's figure.
     const double frames = static_cast<double>(game->FrameCount() - firstFrame);
-    state.counters["process_cpu_ms"] = frames > 0 ? 1000.0 * (benchsupport::ProcessCpuSeconds() - cpuStart) / frames : 0;
+    state.counters["process_cpu_ms"] = frames > 0 ? 1000.0 * (benchsupport::ProcessCpuSeconds() - cpuStart) / frames
+                                                  : 0;
     state.counters["tiles"] = static_cast<double>(tiles);
     state.counters["level"] = level;
 }
@@ -205,7 +206,8 @@ void BM_GameplayFrame_Still(benchmark::State& state) {
     const double cpuStart = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) game->Step();
     const double frames = static_cast<double>(game->FrameCount() - firstFrame);
-    state.counters["process_cpu_ms"] = frames > 0 ? 1000.0 * (benchsupport::ProcessCpuSeconds() - cpuStart) / frames : 0;
+    state.counters["process_cpu_ms"] = frames > 0 ? 1000.0 * (benchsupport::ProcessCpuSeconds() - cpuStart) / frames
+                                                  : 0;
     state.SetLabel(game->GetPlatform().Renderer().Name() + (HaveDisplay() ? ", X11 window" : ", headless"));
 }
 BENCHMARK(BM_GameplayFrame_Still)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
@@ -396,12 +398,13 @@ void BM_IdleLevelCpu(benchmark::State& state) {
         }
         double cpuFrom = 0, wallFrom = 0;
         std::uint64_t frameFrom = 0;
-        game->GetRoutines().Start([](engine::Engine& g, double& cpu, double& wall, std::uint64_t& f) -> engine::Routine {
-            co_await engine::WaitRealSeconds(1.0);  // the window has settled
-            cpu = benchsupport::ProcessCpuSeconds();
-            wall = g.GetPlatform().Now();
-            f = g.FrameCount();
-        }(*game, cpuFrom, wallFrom, frameFrom));
+        game->GetRoutines().Start(
+            [](engine::Engine& g, double& cpu, double& wall, std::uint64_t& f) -> engine::Routine {
+                co_await engine::WaitRealSeconds(1.0);  // the window has settled
+                cpu = benchsupport::ProcessCpuSeconds();
+                wall = g.GetPlatform().Now();
+                f = g.FrameCount();
+            }(*game, cpuFrom, wallFrom, frameFrom));
         engine::RunOptions run;
         run.maxSeconds = 5;
         game->Run(run);

@@ -67,7 +67,8 @@ void BM_SaveAndLoadProfile(benchmark::State& state) {
 BENCHMARK(BM_SaveAndLoadProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAndLoadProgress(benchmark::State& state) {
-    saveAndLoad(state, playedProgress(), "playerProgress", [](Progress& p, std::int32_t i) { p.currentPlayingLevel = i; });
+    saveAndLoad(state, playedProgress(), "playerProgress",
+                [](Progress& p, std::int32_t i) { p.currentPlayingLevel = i; });
 }
 BENCHMARK(BM_SaveAndLoadProgress)->Unit(benchmark::kMicrosecond);
 

@@ -26,7 +26,8 @@ T* FindOpen(engine::Node* n, T* found = nullptr) {
 // The popup drawn above all others that is not closing, or null.
 inline Screens::BasicPopup* TopPopup() {
     Screens::BasicPopup* top = nullptr;
-    for (engine::Node* root : engine::Engine::Instance().GetWorld().Roots()) top = FindOpen<Screens::BasicPopup>(root, top);
+    for (engine::Node* root : engine::Engine::Instance().GetWorld().Roots())
+        top = FindOpen<Screens::BasicPopup>(root, top);
     return top;
 }
 

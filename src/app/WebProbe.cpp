@@ -46,7 +46,8 @@ bool NodePoint(Node* node, Vec2& out) {
     if (!node || !node->ActiveInHierarchy()) return false;
     if (auto* button = node->Get<ui::Button>(); button && !button->Interactable()) return false;
     const Rect r = ui::RectTransform::On(node)->WorldRect();
-    out = Screen::ScreenToOutput({r.x + r.w / 2 + Screen::DesignWidth() / 2, r.y + r.h / 2 + Screen::DesignHeight() / 2});
+    out = Screen::ScreenToOutput(
+        {r.x + r.w / 2 + Screen::DesignWidth() / 2, r.y + r.h / 2 + Screen::DesignHeight() / 2});
     return true;
 }
 
@@ -98,7 +99,8 @@ std::vector<Vec2> PointsOf(const std::string& what) {
         Screens::BasicPopup* popup = TopPopup();
         if (auto* start = dynamic_cast<Screens::LevelStartPopup*>(popup); start && WidgetPoint(start->playButton, p))
             points.push_back(p);
-        if (auto* confirm = dynamic_cast<Screens::MessageConfirmPopup*>(popup); confirm && WidgetPoint(confirm->yesBtn, p))
+        if (auto* confirm = dynamic_cast<Screens::MessageConfirmPopup*>(popup);
+            confirm && WidgetPoint(confirm->yesBtn, p))
             points.push_back(p);
     } else if (what == "pair") {
         pairIds.clear();
@@ -151,8 +153,10 @@ EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
     }
     answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
              ",\"toast\":" + Quoted(toast) + ",\"toasts\":" + std::to_string(toasts) +
-             ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) + ",\"selected\":" + std::to_string(selected) + ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) +
-             ",\"music\":" + Quoted(Audio::Instance().Music().IsPlaying() ? Audio::Instance().Music().Clip() : std::string()) +
+             ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) +
+             ",\"selected\":" + std::to_string(selected) +
+             ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) + ",\"music\":" +
+             Quoted(Audio::Instance().Music().IsPlaying() ? Audio::Instance().Music().Clip() : std::string()) +
              ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
     const std::vector<Vec2> points = PointsOf(what ? what : "");
     for (std::size_t i = 0; i < points.size(); ++i)

@@ -224,7 +224,8 @@ std::optional<int> GoToTheFirstScene(engine::Engine& game, Mahjong::Screens::Sce
         if (!Mahjong::App::OfferToContinue(game, flow, o, dataRoot, run)) run();
     } else if (o.scene.empty()) {
         if (o.career) {
-            Mahjong::App::CareerDemo::Create(flow, *o.career, [](const std::string& line) { std::cout << line << std::endl; });
+            Mahjong::App::CareerDemo::Create(flow, *o.career,
+                                             [](const std::string& line) { std::cout << line << std::endl; });
         }
         // A level left in the middle is offered before the Entrance and the main menu.
         auto entrance = [&flow] { flow.Go(SceneId::Entrance, SceneChange::AtOnce); };

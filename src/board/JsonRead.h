@@ -23,7 +23,8 @@ inline std::optional<Json> Parse(std::string_view text, std::string& problem) {
         // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without
         // the library's tag.
         std::string what = e.what();
-        if (const auto tagEnd = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) {
+        if (const auto tagEnd = what.find("] ");
+            what.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) {
             what.erase(0, tagEnd + 2);
         }
         problem = "not JSON: " + what;

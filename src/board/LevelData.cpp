@@ -26,7 +26,8 @@ std::optional<std::string> readRecords(const Json& datas, std::vector<RawTileRec
             if (!v) return where + " element " + std::to_string(k) + " is not a 32-bit integer";
             raw.push_back(*v);
         }
-        if (auto bad = checkBoard ? CheckTileRecord(raw) : std::nullopt) return where + " " + TileRecordText(raw) + " " + *bad;
+        if (auto bad = checkBoard ? CheckTileRecord(raw) : std::nullopt)
+            return where + " " + TileRecordText(raw) + " " + *bad;
         records.push_back(std::move(raw));
     }
     return std::nullopt;

@@ -17,7 +17,8 @@ std::optional<std::string> CheckTileRecord(const RawTileRecord& raw) {
     const int layer = raw[0], x = raw[1], y = raw[2], kind = raw[3], value = raw[4];
     if (!IsKnownTileType(kind)) return "has an unknown tile type " + std::to_string(kind);
     if (layer < 0 || layer > BoardData::MAX_LAYER_INDEX)
-        return "is on layer " + std::to_string(layer) + ", outside layers 0.." + std::to_string(BoardData::MAX_LAYER_INDEX);
+        return "is on layer " + std::to_string(layer) + ", outside layers 0.." +
+               std::to_string(BoardData::MAX_LAYER_INDEX);
     const TileSize size = TileSizeOf(static_cast<TileType>(kind));
     const auto leaves = [](int at, int extent, int limit) {
         return at < 0 || static_cast<long long>(at) + extent > limit;

@@ -173,8 +173,9 @@ BoardView::Reach BoardView::TileCentresReach() const {
 CenterAndSize BoardView::GetCenterAndSize() const {
     if (tiles.empty()) return {{0, 0}, {MIN_FIT_WIDTH, MIN_FIT_HEIGHT}};
     const auto [minX, minY, maxX, maxY] = TileCentresReach();
-    return {{(minX + maxX) / 2, (minY + maxY) / 2},
-            {std::max(maxX - minX + 5 * cellWidth, MIN_FIT_WIDTH), std::max(maxY - minY + 5 * cellHeight, MIN_FIT_HEIGHT)}};
+    return {
+        {(minX + maxX) / 2, (minY + maxY) / 2},
+        {std::max(maxX - minX + 5 * cellWidth, MIN_FIT_WIDTH), std::max(maxY - minY + 5 * cellHeight, MIN_FIT_HEIGHT)}};
 }
 
 CenterAndSize BoardView::GetTilesExtent() const {
@@ -222,7 +223,8 @@ void BoardView::RefreshWrappedTile(int id, bool openLeft, bool openRight, bool o
 }
 
 void BoardView::SetCollectedCloth(int collectedClothes, int maxClothed) {
-    if (auto* bag = dynamic_cast<LuggageTile*>(GetTile(luggageTileID))) bag->setCollectedCloth(collectedClothes, maxClothed);
+    if (auto* bag = dynamic_cast<LuggageTile*>(GetTile(luggageTileID)))
+        bag->setCollectedCloth(collectedClothes, maxClothed);
 }
 
 bool BoardView::TileTouchPoint(int TileID, Vec2& worldPoint) const {

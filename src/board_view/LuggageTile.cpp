@@ -72,7 +72,8 @@ void LuggageTile::LayoutGrid(int max) {
 void LuggageTile::setCollectedCloth(int collected, int max) {
     if (!grid) return;
     EnsureJars(std::max(max, collected));
-    for (int i = 0; i < static_cast<int>(jars.size()) && i < collected; ++i) jars[static_cast<std::size_t>(i)]->SetActive(true);
+    for (int i = 0; i < static_cast<int>(jars.size()) && i < collected; ++i)
+        jars[static_cast<std::size_t>(i)]->SetActive(true);
     LayoutGrid(max);
     if (collectedTileText) collectedTileText->SetText(std::to_string(collected) + "/" + std::to_string(max));
 }

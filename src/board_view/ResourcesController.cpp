@@ -47,7 +47,8 @@ ResourcesController::~ResourcesController() {
     ResourcesHelper::SetFaceSpriteCount(ResourcesHelper::DEFAULT_FACE_SPRITE_COUNT);
 }
 
-ResourcesController::ResourcesController(engine::Resources& resources) : resources_(resources), root_(resources.Root()) {
+ResourcesController::ResourcesController(engine::Resources& resources)
+    : resources_(resources), root_(resources.Root()) {
     std::string faceFolder(DEFAULT_FACE_FOLDER);
     const std::string storeFile = std::string(STORE_RESOURCE_PATH) + ".json";
     if (auto text = resources_.LoadText(STORE_RESOURCE_PATH)) {

@@ -70,8 +70,8 @@ InputField* Field(Node* parent, const std::string& caption, const std::string& t
                   float captionWidth, float fieldWidth) {
     Node* row = Place(CreateNode(caption, parent), x, y, captionWidth + fieldWidth, 44);
     Label(row, caption, 0, 0, captionWidth, 44, SMALL_TEXT_SIZE);
-    Node* f = Place(CreateInputField(row, Widget("panel"), "0", InputField::ContentType::IntegerNumber), captionWidth, 0,
-                    fieldWidth, 44);
+    Node* f = Place(CreateInputField(row, Widget("panel"), "0", InputField::ContentType::IntegerNumber), captionWidth,
+                    0, fieldWidth, 44);
     auto* field = f->Get<InputField>();
     if (field->textComponent) {
         field->textComponent->SetSize(SMALL_TEXT_SIZE + 2);

@@ -79,7 +79,8 @@ void BuildPlayTestScene() {
     // The gameplay scene is laid out for a phone held upright.
     engine::Screen::SetDesignResolution(1080, 1920);
     // Whatever level was handed is played as a play-test.
-    if (!Gameplay::GamePlay::toolTest) Gameplay::GamePlay::Hand(Gameplay::LevelRequest::PlayTest(Gameplay::GamePlay::levelData));
+    if (!Gameplay::GamePlay::toolTest)
+        Gameplay::GamePlay::Hand(Gameplay::LevelRequest::PlayTest(Gameplay::GamePlay::levelData));
     Gameplay::BuildGamePlayScene([](engine::Node* node) { return node->AddBehaviour<GameplayTest>(); });
 }
 

@@ -23,9 +23,10 @@ bool CheckReport::Acceptable() const { return error.empty() && WinnablePercent()
 std::string CheckReport::Summary() const {
     if (!error.empty()) return error;
     char text[256];
-    std::snprintf(text, sizeof text, "Winnable: %d of %d (%.0f %%)%s\nMedian solve: %.1f ms\nDifficulty: %.0f", winnable,
-                  deals, WinnablePercent(), unknown > 0 ? (", " + std::to_string(unknown) + " unknown").c_str() : "",
-                  medianMilliseconds, Difficulty());
+    std::snprintf(text, sizeof text, "Winnable: %d of %d (%.0f %%)%s\nMedian solve: %.1f ms\nDifficulty: %.0f",
+                  winnable, deals, WinnablePercent(),
+                  unknown > 0 ? (", " + std::to_string(unknown) + " unknown").c_str() : "", medianMilliseconds,
+                  Difficulty());
     return text;
 }
 

@@ -43,7 +43,8 @@ LevelChooser* LevelChooser::Create(Node* canvas) {
         std::array<Text*, 3> cells{};
         const float xs[3] = {16, 590, 760}, ws[3] = {560, 150, 260};
         for (int k = 0; k < 3; ++k) {
-            cells[static_cast<std::size_t>(k)] = Look::Label(row, "", xs[k], 4, ws[k], kRowHeight - 12, Look::SMALL_TEXT_SIZE);
+            cells[static_cast<std::size_t>(k)] = Look::Label(row, "", xs[k], 4, ws[k], kRowHeight - 12,
+                                                             Look::SMALL_TEXT_SIZE);
             cells[static_cast<std::size_t>(k)]->color = Color::Hex(0x3a2a1a);
         }
         c->rows_.push_back(row);
@@ -55,7 +56,9 @@ LevelChooser* LevelChooser::Create(Node* canvas) {
     Look::Button(frame, "buttonGrey", "Next", 246, navY, 200, 60, [c] { c->ShowPage(c->page_ + 1); })
         ->SetName("ChooserNext");
     c->pageText_ = Look::Label(frame, "", 466, navY + 10, 380, 40, Look::SMALL_TEXT_SIZE);
-    Look::Button(frame, "buttonOrange", "Close", kWidth - 230, navY, 200, 60, [c] { c->Hide(); })->SetName("ChooserClose");
+    Look::Button(frame, "buttonOrange", "Close", kWidth - 230, navY, 200, 60, [c] {
+        c->Hide();
+    })->SetName("ChooserClose");
     root->SetActive(false);
     return c;
 }
@@ -85,7 +88,8 @@ void LevelChooser::ShowFolder(std::size_t index) {
         title->SetText(folders_[index].first + ": " + std::to_string(files_.size()) + " level files in " +
                        folders_[index].second.filename().string());
     for (std::size_t i = 0; i < folderButtons_.size(); ++i)
-        if (auto* img = folderButtons_[i]->Get<Image>()) img->color = i == index ? Color::White() : Color{0.6f, 0.6f, 0.6f, 1};
+        if (auto* img = folderButtons_[i]->Get<Image>())
+            img->color = i == index ? Color::White() : Color{0.6f, 0.6f, 0.6f, 1};
     ShowPage(0);
 }
 

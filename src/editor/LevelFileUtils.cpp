@@ -163,7 +163,8 @@ std::vector<LevelFileUtils::FileEntry> LevelFileUtils::ListLevelFiles(const fs::
         if (!fileError) f.modified = LocalTimeText(when);
         files.push_back(std::move(f));
     }
-    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return NaturalLess(a.name, b.name); });
+    std::sort(files.begin(), files.end(),
+              [](const FileEntry& a, const FileEntry& b) { return NaturalLess(a.name, b.name); });
     return files;
 }
 

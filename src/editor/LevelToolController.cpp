@@ -152,7 +152,8 @@ void LevelToolController::Update(float) {
     RefreshCursor();
     fieldWasFocused_ = AnyFieldFocused();
     // A selected text shows as a highlighted field.
-    for (auto* f : {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue}) {
+    for (auto* f :
+         {TimeConditionInSeconds, TimeTileAmount, BombTileAmount, HintTileAmount, ComboTileAmount, TileValue}) {
         if (!f) continue;
         if (auto* image = f->GetNode()->Get<engine::ui::Image>())
             image->color = f->AllSelected() ? Color{0.6f, 0.8f, 1, 1} : Color::White();
@@ -767,7 +768,8 @@ void LevelToolController::CheckFinished() {
     }
     lastCheck_ = report;
     lastCheckSerial_ = serial;
-    if (checkText) checkText->SetText(report.Summary() + (serial == doc_.EditSerial() ? "" : "\n(the level has changed since)"));
+    if (checkText)
+        checkText->SetText(report.Summary() + (serial == doc_.EditSerial() ? "" : "\n(the level has changed since)"));
     if (pendingSave_) {
         LevelData level = std::move(*pendingSave_);
         pendingSave_.reset();
@@ -875,7 +877,8 @@ void LevelToolController::HandleKey(const engine::KeyPress& key) {
             return;
         }
     }
-    if (key.key == engine::Key::Up && currentLayerIndex + 1 < totalLayer) UiController->SelectLayer(currentLayerIndex + 1);
+    if (key.key == engine::Key::Up && currentLayerIndex + 1 < totalLayer)
+        UiController->SelectLayer(currentLayerIndex + 1);
     if (key.key == engine::Key::Down && currentLayerIndex > 0) UiController->SelectLayer(currentLayerIndex - 1);
     if (key.character >= '0' && key.character <= '9') {
         const int layer = key.character - '0';
@@ -995,7 +998,8 @@ void LevelToolController::Zoom(int steps) {
     mainCamera->SetOrthographicSize(baseCameraSize_ / ZOOMS[zoomIndex_]);
     RefreshSelectionMarks();
     RefreshCursor();
-    if (statusText) statusText->SetText("Zoom " + std::to_string(static_cast<int>(ZOOMS[zoomIndex_] * 100 + 0.5f)) + " %");
+    if (statusText)
+        statusText->SetText("Zoom " + std::to_string(static_cast<int>(ZOOMS[zoomIndex_] * 100 + 0.5f)) + " %");
 }
 
 // ---- selection and counts ---------------------------------------------------------------
@@ -1027,7 +1031,8 @@ void LevelToolController::FinishDrag() {
     if (!engine::Engine::HasInstance() || !boardView || !mainCamera) return;
     for (const engine::PointerEvent& e : engine::Engine::Instance().GetInput().PointerEvents()) {
         if (e.phase != engine::PointerEvent::Phase::Up) continue;
-        const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex, mainCamera->ScreenToWorldPoint(e.position));
+        const auto [x, y] = boardView->GetCellPositionOnLayer(currentLayerIndex,
+                                                              mainCamera->ScreenToWorldPoint(e.position));
         const auto [fromX, fromY] = *dragFrom_;
         dragFrom_.reset();
         if (x != fromX || y != fromY) MoveSelection(x - fromX, y - fromY);

@@ -166,7 +166,8 @@ LevelToolController* BuildLevelToolScene() {
     c->SetTutPointer = Look::Switch(left, "Tutorial pointer (P)", 16, y + 144, 300, toolChanged);
     c->TileValue = Look::Field(left, "Tile value", "0", 16, y + 204, 150, 150);
     c->TileValue->onEndEdit.push_back([c](const std::string&) { c->OnTileValueEndEdit(); });
-    c->IsHardLevelToggle = Look::Switch(left, "Hard level", 16, y + 264, 300, [c](bool on) { c->OnHardLevelToggle(on); });
+    c->IsHardLevelToggle = Look::Switch(left, "Hard level", 16, y + 264, 300,
+                                        [c](bool on) { c->OnHardLevelToggle(on); });
     c->statusText = Look::Label(left, "", 16, y + 320, 300, 80, Look::SMALL_TEXT_SIZE - 2);
     c->statusText->vAlign = Text::VAlign::Top;
     c->statusText->color = Look::DIM_TEXT_COLOR;
@@ -189,7 +190,8 @@ LevelToolController* BuildLevelToolScene() {
     c->CopyLayerButtonText = copy->Find("Label")->Get<Text>();
     c->CopyLayerButtonText->SetSize(Look::SMALL_TEXT_SIZE);
     c->CopyLayerButtonText->wrap = false;
-    c->CopyLayerStatusText = Look::Label(layersPanel, "", 12, 796, 166, 36, Look::SMALL_TEXT_SIZE, Text::HAlign::Center);
+    c->CopyLayerStatusText = Look::Label(layersPanel, "", 12, 796, 166, 36, Look::SMALL_TEXT_SIZE,
+                                         Text::HAlign::Center);
     c->CopyLayerStatusText->color = Color::Hex(0xf2c14e);
     c->positionText = Look::Label(layersPanel, "", 12, 850, 166, 80, Look::SMALL_TEXT_SIZE, Text::HAlign::Center);
     c->positionText->vAlign = Text::VAlign::Top;

@@ -24,7 +24,8 @@ SimpleDialogue* SimpleDialogue::Create(Node* canvas) {
     d->title = Look::Label(frame, "", 40, 34, kWidth - 80, 60, 38, Text::HAlign::Center);
     d->title->SetFont(Look::FONT_BOLD);
     d->title->color = Color::Hex(0x7a2e10);
-    d->content = Look::Label(frame, "", 50, 100, kWidth - 100, kHeight - 230, Look::TEXT_SIZE + 2, Text::HAlign::Center);
+    d->content = Look::Label(frame, "", 50, 100, kWidth - 100, kHeight - 230, Look::TEXT_SIZE + 2,
+                             Text::HAlign::Center);
     d->content->color = Color::Hex(0x3a2a1a);
     d->close_ = Look::Button(frame, "buttonOrange", "Close", (kWidth - 220) / 2, kHeight - 110, 220, 72,
                              [d] { d->Hide(); });

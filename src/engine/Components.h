@@ -73,7 +73,8 @@ public:
     enum class Align { Left, Center, Right };
 
     Label() = default;
-    Label(std::string text, std::string font, float size) : text_(std::move(text)), font_(std::move(font)), size_(size) {}
+    Label(std::string text, std::string font, float size)
+        : text_(std::move(text)), font_(std::move(font)), size_(size) {}
 
     const std::string& Text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }

@@ -471,8 +471,8 @@ void Engine::StepFrames(int frames) {
 }
 
 bool Engine::Idle() const {
-    return !tweens_.Busy(time_scale_ > 0) && !world_.NeedsFrames() && !routines_.NeedsEveryFrame() && !dispatcher_.HasPending() &&
-           !scenes_->Busy() && injected_.empty();
+    return !tweens_.Busy(time_scale_ > 0) && !world_.NeedsFrames() && !routines_.NeedsEveryFrame() &&
+           !dispatcher_.HasPending() && !scenes_->Busy() && injected_.empty();
 }
 
 int Engine::Run(const RunOptions& options) {
@@ -576,7 +576,12 @@ void Engine::BrowserFrame(void* arg) {
         e.Present();
     }
     // The page keeps the frame timer's figures (the cost of a frame, not its interval).
-    if (drawn) EM_ASM({ if (Module["mahjongFrameCost"]) Module["mahjongFrameCost"]($0); }, (e.platform_->Now() - now) * 1000.0);
+    if (drawn)
+        EM_ASM(
+            {
+                if (Module["mahjongFrameCost"]) Module["mahjongFrameCost"]($0);
+            },
+            (e.platform_->Now() - now) * 1000.0);
     if (e.frame_ == 1 && loop.options.onFirstFrame) loop.options.onFirstFrame();
     if (e.quit_ || framesDone || timeDone) {
         emscripten_cancel_main_loop();
@@ -634,7 +639,8 @@ void Engine::DrawCanvas(RenderBackend& r, Node* node, Color parent) {
             hooked = true;
         }
     for (auto& b : node->Behaviours())
-        if (b->IsDrawable() && b->Enabled()) static_cast<const Drawable*>(b.get())->Draw(ctx, node->WorldTransform(), c);
+        if (b->IsDrawable() && b->Enabled())
+            static_cast<const Drawable*>(b.get())->Draw(ctx, node->WorldTransform(), c);
     for (std::size_t i = 0; i < node->ChildCount(); ++i) DrawCanvas(r, node->Child(i), c);
     if (hooked) {
         const auto& list = node->Behaviours();

@@ -75,7 +75,8 @@ void SceneManager::ApplyPending() {
             });
             continue;
         }
-        if (gate_ && !req->prepared && !req->preparing && !gate_(req->load->name_)) return;  // its files are still coming
+        if (gate_ && !req->prepared && !req->preparing && !gate_(req->load->name_))
+            return;  // its files are still coming
         const SceneDefinition& def = it->second;
         if (def.prepare && !req->prepared) {
             if (!req->async || !kHasThreads) {

@@ -56,7 +56,9 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     void Register(std::string name, SceneDefinition def);
-    void Register(std::string name, std::function<void()> build) { Register(std::move(name), {nullptr, std::move(build)}); }
+    void Register(std::string name, std::function<void()> build) {
+        Register(std::move(name), {nullptr, std::move(build)});
+    }
     bool Has(std::string_view name) const;
 
     // Loads the named scene in the background; requests are served in order. An unknown

@@ -104,11 +104,12 @@ void GamePlay::Start() {
                 if (auto self = weak.Get()) fn(*self);
             };
         };
-        gameplayUI->ConnectItemButtons(
-            call([](GamePlay& g) { g.OnItemFreeTileClick(); }), call([](GamePlay& g) { g.CheckConditionAndUseItemHint(); }),
-            call([](GamePlay& g) { g.CheckConditionAndUseItemBomb(false); }),
-            call([](GamePlay& g) { g.CheckConditionAndUseItemShuffle(false); }),
-            call([](GamePlay& g) { g.CheckConditionAndUseItemAddTime(false); }), call([](GamePlay& g) { g.PauseGame(); }));
+        gameplayUI->ConnectItemButtons(call([](GamePlay& g) { g.OnItemFreeTileClick(); }),
+                                       call([](GamePlay& g) { g.CheckConditionAndUseItemHint(); }),
+                                       call([](GamePlay& g) { g.CheckConditionAndUseItemBomb(false); }),
+                                       call([](GamePlay& g) { g.CheckConditionAndUseItemShuffle(false); }),
+                                       call([](GamePlay& g) { g.CheckConditionAndUseItemAddTime(false); }),
+                                       call([](GamePlay& g) { g.PauseGame(); }));
         gameplayUI->ConnectAdsBox(call([](GamePlay& g) { g.OnVideoAdsClick(); }),
                                   call([](GamePlay& g) { g.CheckConditionAndUseItemShowFreeTiles(); }));
         if (!AdsBox) AdsBox = gameplayUI->adsBox;

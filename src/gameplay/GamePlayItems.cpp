@@ -310,7 +310,8 @@ void GamePlay::processPreStartItems(std::function<void()> onComplete) {
         return;
     }
     // The board changes are the rules'; the highlight booster is shown here.
-    const bool highlight = std::find(preStartItems->begin(), preStartItems->end(), ItemType::Light) != preStartItems->end();
+    const bool highlight = std::find(preStartItems->begin(), preStartItems->end(), ItemType::Light) !=
+                           preStartItems->end();
     const std::vector<TilePtr> replaced = attempt_->ReplaceTilesForBoosters(*preStartItems);
     Mahjong::WeakRef<GamePlay> weak = self_.Ref();
     const std::uint64_t serial = attemptSerial_;

@@ -46,7 +46,8 @@ LevelInPlay GamePlay::CaptureInPlay() const {
 }
 
 void GamePlay::SaveInPlay() {
-    if (toolTest || !attempt_ || gameplayState_ == GameplayState::EndGame || gameplayState_ == GameplayState::Init) return;
+    if (toolTest || !attempt_ || gameplayState_ == GameplayState::EndGame || gameplayState_ == GameplayState::Init)
+        return;
     // The items and gold spent in the level go to disk with it, so a continued level can
     // neither lose them nor spend them twice.
     PlayerManager& player = PlayerManager::Instance();
@@ -57,13 +58,15 @@ bool GamePlay::RestoreInPlay(const LevelInPlay& state) {
     static const Data::LevelData empty;
     const Data::LevelData& data = levelData ? *levelData : empty;
     if (state.levelHash != levelHash_) {
-        Log::Info("the level in play was saved on another version of level " + std::to_string(level) + "; it starts afresh");
+        Log::Info("the level in play was saved on another version of level " + std::to_string(level) +
+                  "; it starts afresh");
         return false;
     }
     std::string problem;
     auto restored = LevelAttempt::Restore(data, state.attempt, &problem);
     if (!restored) {
-        Log::Info("the level in play does not fit level " + std::to_string(level) + " (" + problem + "); it starts afresh");
+        Log::Info("the level in play does not fit level " + std::to_string(level) + " (" + problem +
+                  "); it starts afresh");
         return false;
     }
     attempt_ = std::make_unique<LevelAttempt>(std::move(*restored));

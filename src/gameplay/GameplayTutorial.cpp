@@ -168,8 +168,8 @@ void GameplayTutorial::Build(int level) {
     }
 }
 
-void GameplayTutorial::BuildMessageOnly(const char* trigger, const char* text, int anchor, bool closable, bool invisible,
-                                        float delay) {
+void GameplayTutorial::BuildMessageOnly(const char* trigger, const char* text, int anchor, bool closable,
+                                        bool invisible, float delay) {
     TutorialStep s;
     s.eventTriggerName = trigger;
     s.message = text;
@@ -311,7 +311,8 @@ void GameplayTutorial::BuildLevel35() {
     TutorialStep s1;
     s1.eventTriggerName = GameEvents::ON_GAMEPLAY_START;
     s1.message =
-        "This is the Combo-Meter.\nMake matches quickly to charge it and your score will be multiplied. You need a high "
+        "This is the Combo-Meter.\nMake matches quickly to charge it and your score will be multiplied. You need a "
+        "high "
         "score to get all stars.";
     s1.messagePosition = Anchor(kMid);
     s1.target = {ring};

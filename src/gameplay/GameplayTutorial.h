@@ -36,7 +36,8 @@ public:
     TutorialPresenter& presenter() { return presenter_; }
 
     // The texts, as the players read them.
-    static constexpr const char* kLevel1Select = "Select free tiles with identical symbols to remove them from the board!";
+    static constexpr const char* kLevel1Select =
+        "Select free tiles with identical symbols to remove them from the board!";
     static constexpr const char* kLevel1Free =
         "A tile is 'free' when there is no other tile on top and no other tile is touching it's left or right side.";
 

@@ -282,7 +282,8 @@ GameplayUI* GameplayUI::Create(Camera* gameplayCamera) {
     combo.multiplierText = LabelNode("Multiplier", combo.comboOrb, "x1", {0, -12}, 52);
 
     // Bottom bar with the five item buttons.
-    Node* bottomBar = SolidNode("BottomBar", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT}, kBar);
+    Node* bottomBar = SolidNode("BottomBar", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT / 2}, {kW, BOTTOM_BAR_HEIGHT},
+                                kBar);
     SolidNode("BottomEdge", bottomAnchor, {0, bottom + BOTTOM_BAR_HEIGHT + 3}, {kW, 6}, kBarEdge);
     bottomBar->AddBehaviour<BoxCollider>(Vec2{kW, BOTTOM_BAR_HEIGHT});
     bottomBar->AddBehaviour<TouchBlocker>();

@@ -129,9 +129,11 @@ public:
         take(Kind::Text, name);
         need(4);
         const auto n = readInt32(pos_);
-        if (n < 1 || static_cast<std::size_t>(n) > end_ - pos_ - 4) fail("bad text length in \"" + std::string(name) + "\"");
+        if (n < 1 || static_cast<std::size_t>(n) > end_ - pos_ - 4)
+            fail("bad text length in \"" + std::string(name) + "\"");
         const std::string_view s = bytes_.substr(pos_ + 4, static_cast<std::size_t>(n) - 1);
-        if (bytes_[pos_ + 4 + static_cast<std::size_t>(n) - 1] != '\0') fail("unterminated text in \"" + std::string(name) + "\"");
+        if (bytes_[pos_ + 4 + static_cast<std::size_t>(n) - 1] != '\0')
+            fail("unterminated text in \"" + std::string(name) + "\"");
         pos_ += 4 + static_cast<std::size_t>(n);
         return s;
     }
@@ -148,7 +150,8 @@ public:
         take(Kind::Int64, name);
         need(8);
         std::uint64_t v = 0;
-        for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes_[pos_ + static_cast<std::size_t>(i)]);
+        for (int i = 7; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes_[pos_ + static_cast<std::size_t>(i)]);
         pos_ += 8;
         std::int64_t out = 0;
         std::memcpy(&out, &v, sizeof out);
@@ -240,7 +243,8 @@ private:
     }
     std::int32_t readInt32(std::size_t at) const {
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes_[at + static_cast<std::size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes_[at + static_cast<std::size_t>(i)]);
         std::int32_t out = 0;
         std::memcpy(&out, &v, sizeof out);
         return out;

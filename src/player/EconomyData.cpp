@@ -37,7 +37,8 @@ ojson parseObject(std::string_view text, std::string_view source) {
 }
 
 std::int32_t readCount(const ojson& j, std::string_view source, const std::string& where) {
-    const JsonInt n = ReadJsonInt(j, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    const JsonInt n = ReadJsonInt(j, std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::max());
     if (n.fault == JsonIntFault::NotWhole) fail(source, where + " must be a whole number");
     if (!n) fail(source, where + " is out of range");
     return static_cast<std::int32_t>(n.value);

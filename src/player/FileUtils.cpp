@@ -87,7 +87,8 @@ std::string FileUtils::KeepAside(const std::filesystem::path& path) {
     // The first copy stays; of the others, the newest.
     const auto kept = listKept();
     std::error_code ec;
-    for (std::size_t i = 1; i + MAX_UNREADABLE_KEPT < kept.size() + 1; ++i) std::filesystem::remove_all(kept[i].second, ec);
+    for (std::size_t i = 1; i + MAX_UNREADABLE_KEPT < kept.size() + 1; ++i)
+        std::filesystem::remove_all(kept[i].second, ec);
     return target.filename().string();
 }
 

@@ -86,7 +86,8 @@ public:
             if (hasMain) r.outcome = LoadReport::Outcome::Reset;
             return std::nullopt;
         }
-        Log::Info("Load " + bak.string() + (hasMain ? " (backup of the damaged file)" : " (backup, the file is missing)"));
+        Log::Info("Load " + bak.string() +
+                  (hasMain ? " (backup of the damaged file)" : " (backup, the file is missing)"));
         std::string error;
         SaveFormat::SaveInfo info;
         if (auto record = readRecord<T>(bak, error, info)) {
@@ -122,15 +123,16 @@ private:
     }
     static void noteVersion(const std::filesystem::path& path, const SaveFormat::SaveInfo& info) {
         if (info.version < SaveFormat::FORMAT_VERSION) {
-            Log::Info(path.string() + " is of version " + std::to_string(info.version) + "; read and migrated to version " +
-                      std::to_string(SaveFormat::FORMAT_VERSION));
+            Log::Info(path.string() + " is of version " + std::to_string(info.version) +
+                      "; read and migrated to version " + std::to_string(SaveFormat::FORMAT_VERSION));
         } else if (info.version > SaveFormat::FORMAT_VERSION) {
-            Log::Info(path.string() + " is of the later version " + std::to_string(info.version) + " (" + info.writtenBy +
-                      "); read for the fields this version knows");
+            Log::Info(path.string() + " is of the later version " + std::to_string(info.version) + " (" +
+                      info.writtenBy + "); read for the fields this version knows");
         }
     }
     template <typename T>
-    static std::optional<T> readRecord(const std::filesystem::path& path, std::string& error, SaveFormat::SaveInfo& info) {
+    static std::optional<T> readRecord(const std::filesystem::path& path, std::string& error,
+                                       SaveFormat::SaveInfo& info) {
         std::string readError;
         const auto bytes = FileIO::ReadFile(path, FileIO::MAX_SAVE_FILE_BYTES, &readError);
         if (!bytes) {

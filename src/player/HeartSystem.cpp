@@ -26,7 +26,8 @@ void HeartSystem::pass() {
         // Whole intervals since the stamp; a clock set backwards gives none.
         const std::int64_t n = elapsed.ticks / NEXT_HEART_INTERVAL.ticks;
         if (n >= 1) {
-            const std::int64_t hearts = std::min<std::int64_t>(profile.MaxHeart, static_cast<std::int64_t>(profile.Heart) + n);
+            const std::int64_t hearts = std::min<std::int64_t>(profile.MaxHeart,
+                                                               static_cast<std::int64_t>(profile.Heart) + n);
             profile.Heart = static_cast<std::int32_t>(hearts);
             ReactiveHeart.SetValue(profile.Heart);
             profile.SetLifeChangeTimeStamp(now);

@@ -396,8 +396,8 @@ void PlayerManager::fulfillingChallenge(ChallengeType type, std::int32_t amount)
     for (auto& challenge : *profile_.currentChallenges) {
         if (challenge.challengeType == type) {
             const std::int64_t sum = static_cast<std::int64_t>(challenge.current) + amount;
-            challenge.current = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+            challenge.current = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         }
     }
 }

@@ -9,7 +9,8 @@ namespace Mahjong {
 namespace {
 
 // Counts never wrap around: a sum past the largest count stays at the largest count.
-std::int32_t saturatingAdd(std::int32_t a, std::int32_t b, std::int32_t most = std::numeric_limits<std::int32_t>::max()) {
+std::int32_t saturatingAdd(std::int32_t a, std::int32_t b,
+                           std::int32_t most = std::numeric_limits<std::int32_t>::max()) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), most));
 }
@@ -45,7 +46,8 @@ std::optional<std::string> Profile::OutOfRange() const {
 
 ItemBundle Profile::NewInventory() {
     ItemBundle inventory;
-    for (int i = 0; i < ITEM_TYPE_COUNT; ++i) inventory.Set(static_cast<ItemType>(i), Constant::DEFAULT_NUMBER_EACH_ITEM);
+    for (int i = 0; i < ITEM_TYPE_COUNT; ++i)
+        inventory.Set(static_cast<ItemType>(i), Constant::DEFAULT_NUMBER_EACH_ITEM);
     return inventory;
 }
 

@@ -9,8 +9,8 @@ namespace Mahjong {
 namespace {
 
 std::int32_t clampToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::optional<std::string> outside(const std::string& field, std::int64_t value, std::int64_t lo, std::int64_t hi) {
@@ -41,7 +41,9 @@ std::int32_t Progress::GetUnlockedLevelsOfMap(std::int32_t mapId) {
     return 0;
 }
 
-void Progress::SetUnlockedLevelsOfMap(std::int32_t mapId, std::int32_t count) { unlockedLevelsEachCity.Set(mapId, count); }
+void Progress::SetUnlockedLevelsOfMap(std::int32_t mapId, std::int32_t count) {
+    unlockedLevelsEachCity.Set(mapId, count);
+}
 
 std::int32_t Progress::GetStarsOfLevel(std::int32_t level) {
     if (const auto v = collectedStarsEachLevel.TryGet(level)) return *v;
@@ -58,7 +60,8 @@ std::int32_t Progress::GetTotalStarsOfMap(std::int32_t mapId) const {
     std::int64_t total = 0;
     const std::int64_t first = static_cast<std::int64_t>(mapId) * Constant::TOTAL_LEVEL_EACH_MAP + 1;
     for (std::int64_t level = first; level < first + Constant::TOTAL_LEVEL_EACH_MAP; ++level) {
-        if (level < std::numeric_limits<std::int32_t>::min() || level > std::numeric_limits<std::int32_t>::max()) continue;
+        if (level < std::numeric_limits<std::int32_t>::min() || level > std::numeric_limits<std::int32_t>::max())
+            continue;
         total += collectedStarsEachLevel.TryGet(static_cast<std::int32_t>(level)).value_or(0);
     }
     return clampToInt32(total);

@@ -57,11 +57,13 @@ std::string RedisClient::encodeKey(std::string_view key) {
 std::filesystem::path RedisClient::fileOf(std::string_view key) const {
     if (rootPath_.empty()) throw RedisError("the store has no folder yet (initDB was not called)");
     const std::string name = encodeKey(key);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         throw RedisError("refused key \"" + std::string(key) + "\": it would name a file outside the store");
     static_assert(MAX_KEY_FILE_NAME + Mahjong::FileIO::TEMPORARY_SUFFIX_MAX <= 255);
     if (name.size() > MAX_KEY_FILE_NAME)
-        throw RedisError("refused key of " + std::to_string(name.size()) + " bytes: its file name, with the suffix of a safe write, would pass the file-name limit (" +
+        throw RedisError("refused key of " + std::to_string(name.size()) +
+                         " bytes: its file name, with the suffix of a safe write, would pass the file-name limit (" +
                          std::to_string(MAX_KEY_FILE_NAME) + " bytes at most)");
     if (namesAGameFile(name))
         throw RedisError("refused key \"" + std::string(key) + "\": it names one of the game's own files");

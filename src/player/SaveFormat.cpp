@@ -119,7 +119,9 @@ struct SchemaWriter {
     void challengeType(std::string_view n, const ChallengeType&) { w.Text(n, kChallengeType); }
     void itemMap(std::string_view n, const ItemBundle&) { w.Text(n, kItemMap); }
     void intMap(std::string_view n, const IntMap&) { w.Text(n, kIntMap); }
-    void challengeList(std::string_view n, const std::optional<std::vector<DailyChallengeItem>>&) { w.Text(n, kChallengeList); }
+    void challengeList(std::string_view n, const std::optional<std::vector<DailyChallengeItem>>&) {
+        w.Text(n, kChallengeList);
+    }
     template <std::size_t N>
     void bools(std::string_view n, const std::array<bool, N>&) { w.Text(n, boolArrayName<N>()); }
 };
@@ -239,7 +241,9 @@ struct SchemaChecker {
     void challengeType(std::string_view n, ChallengeType&) { expect(n, kChallengeType); }
     void itemMap(std::string_view n, ItemBundle&) { expect(n, kItemMap); }
     void intMap(std::string_view n, IntMap&) { expect(n, kIntMap); }
-    void challengeList(std::string_view n, std::optional<std::vector<DailyChallengeItem>>&) { expect(n, kChallengeList); }
+    void challengeList(std::string_view n, std::optional<std::vector<DailyChallengeItem>>&) {
+        expect(n, kChallengeList);
+    }
     template <std::size_t N>
     void bools(std::string_view n, std::array<bool, N>&) { expect(n, boolArrayName<N>()); }
 };
@@ -263,7 +267,8 @@ struct ValueReader {
     void dateTime(std::string_view n, DateTime& v) {
         if (!r.Seek(n)) return;
         const std::int64_t ticks = r.Int64(n);
-        if (ticks < 0 || ticks > DateTime::MaxTicks) r.fail("\"" + std::string(n) + "\" is not a date-time: " + std::to_string(ticks));
+        if (ticks < 0 || ticks > DateTime::MaxTicks)
+            r.fail("\"" + std::string(n) + "\" is not a date-time: " + std::to_string(ticks));
         v = DateTime::FromTicks(ticks);
     }
     void boolean(std::string_view n, bool& v) {
@@ -427,7 +432,8 @@ void checkSeal(Bson::Reader& root, const SaveInfo& info, const Bson::Reader& rec
     if (!root.Seek("checksum")) root.fail("\"checksum\" is missing");
     if (info.version <= 3) {
         const std::int64_t stored = root.Int64("checksum");
-        if (stored != RecordChecksum(record.Raw())) root.fail("the record does not match its checksum (the file is damaged)");
+        if (stored != RecordChecksum(record.Raw()))
+            root.fail("the record does not match its checksum (the file is damaged)");
         return;
     }
     if (root.PeekKind() != Bson::Kind::Int64) root.fail("\"checksum\" is not a 64-bit seal");
@@ -452,7 +458,8 @@ void checkRanges(Bson::Reader& record, const R& r) {
 template <typename R>
 std::optional<R> decode(std::string_view bytes, std::string* error, SaveInfo* infoOut) {
     try {
-        if (bytes.size() > MAX_SAVE_BYTES) throw Bson::Error("file too large (" + std::to_string(bytes.size()) + " bytes)");
+        if (bytes.size() > MAX_SAVE_BYTES)
+            throw Bson::Error("file too large (" + std::to_string(bytes.size()) + " bytes)");
         Bson::Reader root = Bson::Reader::Root(bytes, "save");
         SaveInfo info = readHeader(root);
         if (!root.Seek("record")) root.fail("\"record\" is missing");

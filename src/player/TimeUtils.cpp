@@ -48,7 +48,9 @@ std::string SimpleTimeSpan::ToString() const {
 
 std::int64_t DateTimeUtils::currentTimeMillis() { return Mahjong::Clock::Now().ticks / TimeSpan::TicksPerMillisecond; }
 
-DateTime DateTimeUtils::getDateTime(std::int64_t millis) { return DateTime::Never() + TimeSpan::FromMilliseconds(millis); }
+DateTime DateTimeUtils::getDateTime(std::int64_t millis) {
+    return DateTime::Never() + TimeSpan::FromMilliseconds(millis);
+}
 
 DateTime DateTimeUtils::getNow() { return Mahjong::Clock::Now(); }
 

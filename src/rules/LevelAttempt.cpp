@@ -123,9 +123,9 @@ std::optional<LevelAttempt> LevelAttempt::Restore(const Data::LevelData& level, 
     const GoalCounters& start = fresh.counters_;
     const GoalCounters& c = state.counters;
     const auto within = [](int value, int most) { return value >= 0 && value <= most; };
-    if (!within(c.totalNormalAndWrappedTiles, start.totalNormalAndWrappedTiles) || !within(c.totalBear, start.totalBear) ||
-        !within(c.totalGold, start.totalGold) || !within(c.totalLuggage, start.totalLuggage) ||
-        !within(c.totalCloth, start.totalCloth))
+    if (!within(c.totalNormalAndWrappedTiles, start.totalNormalAndWrappedTiles) ||
+        !within(c.totalBear, start.totalBear) || !within(c.totalGold, start.totalGold) ||
+        !within(c.totalLuggage, start.totalLuggage) || !within(c.totalCloth, start.totalCloth))
         return fail("a goal counter is outside what the level starts with");
 
     // What play leaves of a level can still be won: tiles leave in pairs or one by one as

@@ -48,7 +48,8 @@ void readNumber(const Json& o, const char* key, F& out, double lo, double hi) {
     if (!v) return;
     if (!v->is_number()) throw Problem{std::string("\"") + key + "\" is not a number"};
     const double d = v->get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) throw Problem{std::string("\"") + key + "\" is out of range: " + v->dump()};
+    if (!std::isfinite(d) || d < lo || d > hi)
+        throw Problem{std::string("\"") + key + "\" is out of range: " + v->dump()};
     out = static_cast<F>(d);
 }
 

@@ -140,7 +140,8 @@ Compiled compile(const LevelAttempt& attempt) {
     const auto collect = [&](std::vector<std::uint16_t>& out, int layer, int x, int y) {
         if (const TileData* t = cells.At(layer, x, y)) {
             const auto it = index.find(t);
-            if (it != index.end() && std::find(out.begin(), out.end(), it->second) == out.end()) out.push_back(it->second);
+            if (it != index.end() && std::find(out.begin(), out.end(), it->second) == out.end())
+                out.push_back(it->second);
         }
     };
     c.tiles.resize(list.size());
@@ -162,11 +163,13 @@ Compiled compile(const LevelAttempt& attempt) {
         }
         for (int col = 0; col < t.width; ++col) {
             if (t.y - 1 >= 0) collect(ct.top, t.layerIndex, t.x + col, t.y - 1);
-            if (t.y + t.height <= BoardData::BOARD_HEIGHT - 1) collect(ct.bottom, t.layerIndex, t.x + col, t.y + t.height);
+            if (t.y + t.height <= BoardData::BOARD_HEIGHT - 1)
+                collect(ct.bottom, t.layerIndex, t.x + col, t.y + t.height);
         }
         for (int col = 0; col < t.width; ++col) {
             for (int r = 0; r < t.height; ++r) {
-                for (int l = t.layerIndex + 1; l <= BoardData::MAX_LAYER_INDEX; ++l) collect(ct.above, l, t.x + col, t.y + r);
+                for (int l = t.layerIndex + 1; l <= BoardData::MAX_LAYER_INDEX; ++l)
+                    collect(ct.above, l, t.x + col, t.y + r);
             }
         }
     }
@@ -438,8 +441,9 @@ private:
                              [&](auto x, auto y) { return c_.tiles[x].layer > c_.tiles[y].layer; });
             for (std::size_t k = 0; k + 1 < g.size(); k += 2) pairs.emplace_back(g[k], g[k + 1]);
         }
-        std::stable_sort(pairs.begin(), pairs.end(),
-                         [&](const auto& x, const auto& y) { return c_.tiles[x.first].layer > c_.tiles[y.first].layer; });
+        std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& x, const auto& y) {
+            return c_.tiles[x.first].layer > c_.tiles[y.first].layer;
+        });
         for (const auto& pr : pairs) {
             if (static_cast<int>(out.size()) >= count) break;
             if (c_.tiles[pr.first].matchClass == c_.tiles[pr.second].matchClass) out.push_back(pr);
@@ -597,7 +601,8 @@ private:
             for (std::size_t k = 0; k < W; ++k) {
                 if ((items_.w[k] & s.present.w[k]) & ~s.free.w[k]) allFree = false;
             }
-            for (std::size_t gi = 0; gi < groupCount_ && allFree && !freePair; ++gi) freePair = classes_[gi].free.size() >= 2;
+            for (std::size_t gi = 0; gi < groupCount_ && allFree && !freePair; ++gi)
+                freePair = classes_[gi].free.size() >= 2;
             if (allFree && freePair) {
                 for (const auto i : free) {
                     if (!Data::IsItemTileType(c_.tiles[i].type)) continue;
@@ -910,7 +915,8 @@ private:
     // Step 1: splits every needed group of two or four into pairs that could be free
     // together. False when some group has no such split: it can never be cleared.
     bool splitNeededGroups(PairSplits& splits) const {
-        static constexpr std::array<std::array<std::size_t, 4>, 3> kSplitsOfFour{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
+        static constexpr std::array<std::array<std::size_t, 4>, 3> kSplitsOfFour{
+            {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
         for (std::size_t gi = 0; gi < groupCount_; ++gi) {
             const Group& g = classes_[gi];
             const auto& r = g.remaining;
@@ -945,7 +951,8 @@ private:
             }
             if (okCount == 0) return false;
             if (okCount == 1) {
-                const auto& sp = kSplitsOfFour[static_cast<std::size_t>(std::find(ok.begin(), ok.end(), true) - ok.begin())];
+                const auto& sp =
+                    kSplitsOfFour[static_cast<std::size_t>(std::find(ok.begin(), ok.end(), true) - ok.begin())];
                 splits.fix(r[sp[0]], r[sp[1]]);
                 splits.fix(r[sp[2]], r[sp[3]]);
             } else if (splits.choices < kMaxChoices) {
@@ -1113,10 +1120,12 @@ private:
                 }
                 if (lost_.count(next.present)) continue;
                 int score = children.size() == 1 ? 0 : 64 * mobility(scratchFree_) + children[k].score;
-                if (lookAheadNoise_ > 0) score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(lookAheadNoise_)));
+                if (lookAheadNoise_ > 0)
+                    score += static_cast<int>(rng_.Below(static_cast<std::uint64_t>(lookAheadNoise_)));
                 nexts.push_back({next, outcome, score, k});
             }
-            std::stable_sort(nexts.begin(), nexts.end(), [](const Next& x, const Next& y) { return x.score > y.score; });
+            std::stable_sort(nexts.begin(), nexts.end(),
+                             [](const Next& x, const Next& y) { return x.score > y.score; });
             for (const Next& n : nexts) {
                 line_.push_back(toIds(children[n.child].move));
                 if (dfs(n.state)) return true;

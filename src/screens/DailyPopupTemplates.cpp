@@ -35,19 +35,20 @@ Node* BuildDailyReward(Node* parent) {
         Image* face = Kit::Picture(name.c_str(), f.panel, Kit::Widget("dayCard"), size, {x, y}, true);
         Node* n = face->GetNode();
         p->daysImages.push_back(face);
-        Text* day = Kit::Label("DayText", n, "Day " + std::to_string(i + 1), 48, {size.x - 20, 70}, {0, size.y / 2 - 50},
-                               Kit::kTitleText);
+        Text* day = Kit::Label("DayText", n, "Day " + std::to_string(i + 1), 48, {size.x - 20, 70},
+                               {0, size.y / 2 - 50}, Kit::kTitleText);
         day->outlineWidth = 4;
         day->outlineColor = Color::Hex(Kit::kTitleOutline);
         p->DaysText.push_back(day);
-        Kit::Picture("Icon", n, Kit::Icon(last ? "giftBox" : "GoldSprite"), {last ? 160.0f : 120.0f, last ? 160.0f : 120.0f},
-                     {0, last ? -25.0f : 0.0f});
+        Kit::Picture("Icon", n, Kit::Icon(last ? "giftBox" : "GoldSprite"),
+                     {last ? 160.0f : 120.0f, last ? 160.0f : 120.0f}, {0, last ? -25.0f : 0.0f});
         Text* price = Kit::Label("PriceText", n, "", 52, {size.x - 20, 70}, {0, -size.y / 2 + 50}, 0xffffff);
         price->outlineWidth = 4;
         price->outlineColor = Color::Hex(Kit::kTitleOutline);
         p->DaysPricesText.push_back(price);
     }
-    p->collectBtn = Kit::MakeButton("CollectBtn", f.panel, Kit::Widget("buttonGreen"), "Collect", {400, 150}, {-220, -630}, 52);
+    p->collectBtn = Kit::MakeButton("CollectBtn", f.panel, Kit::Widget("buttonGreen"), "Collect", {400, 150},
+                                    {-220, -630}, 52);
     if (Text* t = Kit::ButtonLabel(p->collectBtn->GetNode())) RectTransform::On(t->GetNode())->Stretch(10, 70, 10, 10);
     Node* collect = p->collectBtn->GetNode();
     p->ButtonCollectText = Kit::Label("CollectText", collect, "", 46, {160, 60}, {30, -38}, 0xffffff);
@@ -85,8 +86,8 @@ Node* BuildSpin(Node* parent) {
     p->prizesParent = Kit::Box("Prizes", disc, {10, 10}, {0, 0});
     p->prizeItemTemplate = BuildPrizeItem;
     Kit::Picture("Hub", disc, Kit::Icon("starOn"), {150, 150}, {0, 0});
-    Image* pointer = Kit::Picture("Pointer", f.panel, Resources::Instance().Load("UI/SpinWheel", "spinPointer"), {110, 138},
-                                  {0, 490});
+    Image* pointer = Kit::Picture("Pointer", f.panel, Resources::Instance().Load("UI/SpinWheel", "spinPointer"),
+                                  {110, 138}, {0, 490});
     pointer->preserveAspect = true;
     p->buttonSpin = Kit::MakeButton("SpinBtn", f.panel, Kit::Widget("buttonGreen"), "Spin!", {460, 160}, {0, -530}, 68);
     return f.root;

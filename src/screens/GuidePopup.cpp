@@ -86,7 +86,8 @@ Node* BuildGuide(Node* parent, bool levelStart) {
         area, "Wrapped tiles",
         "A wrapped tile opens only when more of its sides are free: each ribbon falls away when the side it holds "
         "is open. A double-wrapped tile needs both ribbons gone before it can be matched.",
-        {{"Gameplay/Tiles", "singleWrappedSprite", "Wrapped"}, {"Gameplay/Tiles", "doubleWrappedSprite", "Double wrapped"}}));
+        {{"Gameplay/Tiles", "singleWrappedSprite", "Wrapped"},
+         {"Gameplay/Tiles", "doubleWrappedSprite", "Double wrapped"}}));
     p->pages.push_back(GuidePage(
         area, "Item tiles",
         "Touch a free item tile to use it at once: the bomb removes pairs, the clock adds time, the magnifier shows "

@@ -54,7 +54,8 @@ void ChallengeGroup::LineUpChallenges() {
     int slot = 0;
     for (ChallengeItem* item : challengesItems) {
         if (!item || !item->GetNode()->ActiveSelf()) continue;
-        RectTransform::On(item->GetNode())->SetAnchoredPosition({0, FIRST_CHALLENGE_Y - CHALLENGE_STEP * float(slot++)});
+        RectTransform::On(item->GetNode())
+            ->SetAnchoredPosition({0, FIRST_CHALLENGE_Y - CHALLENGE_STEP * float(slot++)});
     }
 }
 

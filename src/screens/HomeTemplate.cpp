@@ -91,8 +91,8 @@ void PlaceDecor(Node* picture, const nlohmann::json& layout, float h, const std:
         AddImage(piece, found->second);
     }
     if (broken > 0)
-        Log::Error("map view " + path + ": " + std::to_string(broken) + " of its pieces are not [name, x, y] or name no " +
-                   "picture of " + atlas + "; they are left out");
+        Log::Error("map view " + path + ": " + std::to_string(broken) +
+                   " of its pieces are not [name, x, y] or name no " + "picture of " + atlas + "; they are left out");
 }
 
 Node* MapViewFromLayout(Node* parent, int mapId) {
@@ -168,7 +168,8 @@ std::string MapTemplatePath(int mapId) { return "Maps/" + ResourcesHelper::MapTe
 void RegisterMapTemplates() {
     for (int m = 0; m < 10; ++m)
         if (!Templates::Instance().Has(MapTemplatePath(m)))
-            Templates::Instance().Register(MapTemplatePath(m), [m](Node* parent) { return MapViewFromLayout(parent, m); });
+            Templates::Instance().Register(MapTemplatePath(m),
+                                           [m](Node* parent) { return MapViewFromLayout(parent, m); });
 }
 
 HomeController* BuildHomeScreen() {

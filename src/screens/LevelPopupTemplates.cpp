@@ -71,7 +71,8 @@ Gameplay::ItemButton* Booster(Node* parent, const char* name, const char* icon, 
     sprite("Coin", b->groupItemPrice, Kit::Icon("GoldSprite"), {-46, -90}, {52, 52});
     b->priceText = label("PriceText", b->groupItemPrice, "0", {22, -90}, 42);
     b->groupItemAmount = Node::Create("Amount", b->groupAmountAndPrice);
-    sprite("AmountBadge", b->groupItemAmount, Kit::Widget("toggleKnob"), {58, 64}, {70, 70})->SetColor(Color::Hex(0x3a9a4a));
+    sprite("AmountBadge", b->groupItemAmount, Kit::Widget("toggleKnob"), {58, 64}, {70, 70})
+        ->SetColor(Color::Hex(0x3a9a4a));
     b->itemAmountText = label("AmountText", b->groupItemAmount, "0", {58, 64}, 44);
     b->groupItemAmount->SetActive(false);
     if (videoBadge) {
@@ -117,20 +118,24 @@ Node* BuildLevelStart(Node* parent) {
     Node* box = Kit::Box("AdsBox", f.panel, {520, 190}, {160, -330});
     AddImage(box, Kit::Widget("bubble"), Image::Type::Sliced);
     auto* ads = box->AddBehaviour<AdsBox>();
-    ads->PriceButton = Kit::MakeButton("PriceButton", box, Kit::Widget("buttonOrange"), "100", {220, 110}, {-120, 0}, 46);
+    ads->PriceButton = Kit::MakeButton("PriceButton", box, Kit::Widget("buttonOrange"), "100", {220, 110}, {-120, 0},
+                                       46);
     ads->WatchAdsButton = Kit::MakeButton("WatchAdsButton", box, Kit::Widget("buttonGreen"), "Free", {220, 110},
                                           {120, 0}, 46);
     Kit::Picture("Video", ads->WatchAdsButton->GetNode(), Kit::Icon("videoIcon"), {60, 60}, {-70, 0});
-    if (Text* t = Kit::ButtonLabel(ads->WatchAdsButton->GetNode())) RectTransform::On(t->GetNode())->Stretch(70, 8, 10, 8);
+    if (Text* t = Kit::ButtonLabel(ads->WatchAdsButton->GetNode()))
+        RectTransform::On(t->GetNode())->Stretch(70, 8, 10, 8);
     box->SetActive(false);
     p->adsBox = ads;
 
     p->guideBtn = Kit::MakeButton("GuideBtn", f.panel, Kit::Widget("buttonBlue"), "?", {130, 130}, {-370, -520}, 72);
-    p->playButton = Kit::MakeButton("PlayButton", f.panel, Kit::Widget("buttonGreen"), "Play", {480, 160}, {40, -520}, 76);
+    p->playButton = Kit::MakeButton("PlayButton", f.panel, Kit::Widget("buttonGreen"), "Play", {480, 160}, {40, -520},
+                                    76);
     p->playButton->AddListener([p] { p->OnPlayBtnClick(); });
     // A message at the top stays clear of the ribbon (its top at 715) at three lines high.
     p->TutPopupTopPosition = Kit::Box("TutPopupTopPosition", f.panel, {10, 10}, {0, 840});
-    p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10}, {0, -330});  // between the boosters and play
+    p->TutPopupMidPosition = Kit::Box("TutPopupMidPosition", f.panel, {10, 10},
+                                      {0, -330});  // between the boosters and play
     p->TutPopupBottomPosition = Kit::Box("TutPopupBottomPosition", f.panel, {10, 10}, {0, -760});
     return f.root;
 }
@@ -216,7 +221,8 @@ Node* BuildLose(Node* parent) {
     p->heartImg->SetFill(Image::FillMethod::Vertical, 1);
     Kit::Label("Minus", f.panel, "-1", 80, {200, 100}, {200, 60}, 0xd0342c)->outlineWidth = 4;
     Kit::Label("Message", f.panel, "You lost a heart.\nTry again?", 52, {780, 130}, {0, -90});
-    Button* retry = Kit::MakeButton("RetryBtn", f.panel, Kit::Widget("buttonGreen"), "Retry", {460, 150}, {0, -320}, 72);
+    Button* retry = Kit::MakeButton("RetryBtn", f.panel, Kit::Widget("buttonGreen"), "Retry", {460, 150}, {0, -320},
+                                    72);
     retry->AddListener([p] { p->OnRetryBtnClick(); });
     Button* close = Kit::MakeButton("CloseBtn", f.panel, Kit::Widget("btnClose"), "", {120, 120}, {410, 460});
     close->AddListener([p] { p->OnCloseBtnClick(); });
@@ -233,7 +239,8 @@ Node* BuildOutOfHeart(Node* parent) {
     p->heartsText->outlineWidth = 5;
     p->heartsText->outlineColor = Color::Hex(0x8a1d1d);
     p->timeText = Kit::Label("TimeText", f.panel, "", 54, {700, 150}, {0, 20});
-    p->refillBtn = Kit::MakeButton("RefillBtn", f.panel, Kit::Widget("buttonOrange"), "Refill", {520, 140}, {0, -170}, 58);
+    p->refillBtn = Kit::MakeButton("RefillBtn", f.panel, Kit::Widget("buttonOrange"), "Refill", {520, 140}, {0, -170},
+                                   58);
     p->buttonText = Kit::ButtonLabel(p->refillBtn->GetNode());
     p->watchVideoBtn = Kit::MakeButton("WatchVideoBtn", f.panel, Kit::Widget("buttonGreen"), "+1 heart", {520, 140},
                                        {0, -340}, 58);
@@ -302,11 +309,14 @@ Node* BuildPause(Node* parent) {
     ToggleRow(f.panel, "SoundRow", "Mute sound", "toggleSoundOff", "toggleSoundOn", 370, &p->toggleSound);
     ToggleRow(f.panel, "MusicRow", "Mute music", "toggleMusicOff", "toggleMusicOn", 200, &p->toggleMusic);
     ToggleRow(f.panel, "AutoZoomRow", "Auto zoom", "toggleAutoZoomOn", "toggleAutoZoomOff", 30, &p->toggleAutoZoom);
-    Button* help = Kit::MakeButton("HelpBtn", f.panel, Kit::Widget("buttonBlue"), "How to play", {560, 130}, {0, -150}, 56);
+    Button* help = Kit::MakeButton("HelpBtn", f.panel, Kit::Widget("buttonBlue"), "How to play", {560, 130}, {0, -150},
+                                   56);
     help->AddListener([p] { p->OnHelpButtonPress(); });
-    Button* resume = Kit::MakeButton("ResumeBtn", f.panel, Kit::Widget("buttonGreen"), "Resume", {560, 140}, {0, -320}, 64);
+    Button* resume = Kit::MakeButton("ResumeBtn", f.panel, Kit::Widget("buttonGreen"), "Resume", {560, 140}, {0, -320},
+                                     64);
     resume->AddListener([p] { p->OnResumeButtonPress(); });
-    Button* giveUp = Kit::MakeButton("GiveUpBtn", f.panel, Kit::Widget("buttonRed"), "Give up", {560, 140}, {0, -480}, 64);
+    Button* giveUp = Kit::MakeButton("GiveUpBtn", f.panel, Kit::Widget("buttonRed"), "Give up", {560, 140}, {0, -480},
+                                     64);
     giveUp->AddListener([p] { p->OnGiveUpButtonPress(); });
     return f.root;
 }

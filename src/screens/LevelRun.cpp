@@ -45,14 +45,16 @@ void PrintSummary(const Gameplay::LevelSummary& summary) {
 std::string SummaryJson(const Gameplay::LevelSummary& s) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", std::isfinite(s.seconds) ? s.seconds : 0.0);
-    return "{\"level\":" + std::to_string(s.level) + ",\"result\":\"" + std::string(Gameplay::LevelResultName(s.result)) +
-           "\",\"score\":" + std::to_string(s.score) + ",\"stars\":" + std::to_string(s.stars) +
-           ",\"turns\":" + std::to_string(s.turns) + ",\"seconds\":" + seconds + ",\"shuffles\":" +
-           std::to_string(s.shuffles) + ",\"bombs\":" + std::to_string(s.bombs) + "}";
+    return "{\"level\":" + std::to_string(s.level) + ",\"result\":\"" +
+           std::string(Gameplay::LevelResultName(s.result)) + "\",\"score\":" + std::to_string(s.score) +
+           ",\"stars\":" + std::to_string(s.stars) + ",\"turns\":" + std::to_string(s.turns) +
+           ",\"seconds\":" + seconds + ",\"shuffles\":" + std::to_string(s.shuffles) +
+           ",\"bombs\":" + std::to_string(s.bombs) + "}";
 }
 
 bool StartLevelRun(SceneFlow& flow, int level, bool demo, const std::filesystem::path& dataRoot, std::string* error,
-                   const std::filesystem::path& levelFile, LevelRunStart start, std::optional<Gameplay::LevelInPlay> resume) {
+                   const std::filesystem::path& levelFile, LevelRunStart start,
+                   std::optional<Gameplay::LevelInPlay> resume) {
     engine::Engine& game = engine::Engine::Instance();
     g_summaryPrinted = false;  // a new run has printed nothing yet
     PlayerManager::SetPersistentDataPath(game.GetPlatform().PersistentDataPath());

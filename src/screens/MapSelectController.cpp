@@ -232,7 +232,8 @@ void MapSelectController::PlayUnlockMapAnimation(int k) {
     MapSelectController* self = this;
     const float from = getVerticalNomalizePos(k - 1), to = getVerticalNomalizePos(k);
     ScrollView* sv = scrollRect;
-    Tween::Value(0, 1, SCROLL_SECONDS, [sv, from, to](float t) { sv->SetVerticalNormalizedPosition(from + (to - from) * t); })
+    Tween::Value(0, 1, SCROLL_SECONDS,
+                 [sv, from, to](float t) { sv->SetVerticalNormalizedPosition(from + (to - from) * t); })
         ->SetDelay(SCROLL_DELAY)
         ->SetEase(Ease::OutQuad)
         ->SetTarget(GetNode())
@@ -291,7 +292,8 @@ MapSelectController* BuildMapSelectScreen() {
     layout->crossAlign = LayoutGroup::Align::Center;
     ctl->scrollRect = scroll;
     ctl->listMap = list;
-    for (int i = 0; i < 10; ++i) ctl->mapThumbnails.push_back(Resources::Instance().Load("UI/MapThumbs", "map" + std::to_string(i)));
+    for (int i = 0; i < 10; ++i)
+        ctl->mapThumbnails.push_back(Resources::Instance().Load("UI/MapThumbs", "map" + std::to_string(i)));
     ctl->tutPresenter = TutorialPresenter::Create(canvas);
     ctl->blocker = CreateNode("Blocker", canvas);
     RectTransform::On(ctl->blocker)->Stretch(-300, -400, -300, -400);

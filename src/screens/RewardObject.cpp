@@ -19,7 +19,8 @@ RewardObject* CreateRewardObject(Node* parent, float radius, float scale) {
     Node* glow = Kit::Box("Glow", body, {230, 230}, {0, 20});
     AddImage(glow, Resources::Instance().Load("UI/Effects", "glowGold"))->color = Color{1, 1, 1, 0.8f};
     r->ItemImage = Kit::Picture("ItemImage", body, nullptr, {130, 130}, {0, 20});
-    r->InfiniteIcon = Kit::Picture("InfiniteIcon", body, Kit::Icon("heartInfiniteSprite"), {70, 70}, {55, 70})->GetNode();
+    r->InfiniteIcon = Kit::Picture("InfiniteIcon", body, Kit::Icon("heartInfiniteSprite"), {70, 70}, {55, 70})
+                          ->GetNode();
     r->InfiniteIcon->SetActive(false);
     // Gold with a thick dark rim: it reads on the win popup's cream panel and on the
     // reward popup's dark backdrop alike.

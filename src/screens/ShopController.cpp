@@ -29,11 +29,13 @@ Node* BuildHeartItem(Node* parent) {
     item->TextOnHeart = Kit::Label("TextOnHeart", item->HeartImage->GetNode(), "", 56, {120, 80}, {0, 4}, 0xffffff);
     item->TextOnHeart->outlineWidth = 4;
     item->TextOnHeart->outlineColor = Color::Hex(0x8a1d1d);
-    item->InfiniteIcon = Kit::Picture("Infinite", row, Kit::Icon("heartInfiniteSprite"), {90, 90}, {-290, -45})->GetNode();
+    item->InfiniteIcon = Kit::Picture("Infinite", row, Kit::Icon("heartInfiniteSprite"), {90, 90}, {-290, -45})
+                             ->GetNode();
     item->DescriptionText = Kit::Label("DescriptionText", row, "", 54, {400, 100}, {-60, 0});
     item->DescriptionText->hAlign = Text::HAlign::Left;
     item->button = Kit::MakeButton("BuyBtn", row, Kit::Widget("buttonGreen"), "", {280, 120}, {290, 0});
-    item->GoldVideoIcon = Kit::Picture("PriceIcon", item->button->GetNode(), Kit::Icon("GoldSprite"), {64, 64}, {-85, 2});
+    item->GoldVideoIcon = Kit::Picture("PriceIcon", item->button->GetNode(), Kit::Icon("GoldSprite"), {64, 64},
+                                       {-85, 2});
     item->PriceText = Kit::Label("PriceText", item->button->GetNode(), "", 48, {190, 80}, {35, 2}, 0xffffff);
     item->PriceText->outlineWidth = 3;
     item->VideoIcon = Kit::Icon("videoIcon");

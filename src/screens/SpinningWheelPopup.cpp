@@ -20,7 +20,8 @@ void KeepPrizesUpright(Node* n) {
     if (auto* item = n->Get<SpinWheelPrizeItem>()) {
         const Affine& m = n->WorldTransform();
         const float turn = m.d < 0 ? 180.0f : 0.0f;  // the prize's up points down the screen
-        for (Node* part : {item->text ? item->text->GetNode() : nullptr, item->image ? item->image->GetNode() : nullptr})
+        for (Node* part :
+             {item->text ? item->text->GetNode() : nullptr, item->image ? item->image->GetNode() : nullptr})
             if (part && part->Rotation() != turn) part->SetRotation(turn);
         return;
     }
@@ -62,8 +63,8 @@ void SpinningWheel::Update(float deltaTime) {
 
 // ---- The prize labels.
 
-SpinWheelPrizeItem* SpinWheelPrizeItem::Create(const std::function<Node*(Node*)>& labelTemplate, const std::string& text,
-                                               SpritePtr picture, Node* parent) {
+SpinWheelPrizeItem* SpinWheelPrizeItem::Create(const std::function<Node*(Node*)>& labelTemplate,
+                                               const std::string& text, SpritePtr picture, Node* parent) {
     if (!labelTemplate) return nullptr;
     Node* n = labelTemplate(parent);
     auto* item = n ? n->Get<SpinWheelPrizeItem>() : nullptr;
@@ -75,7 +76,9 @@ SpinWheelPrizeItem* SpinWheelPrizeItem::Create(const std::function<Node*(Node*)>
 
 // ---- The popup.
 
-SpinningWheelPopup* SpinningWheelPopup::Show(Node* parent) { return ShowPopup<SpinningWheelPopup>("SpinPopup", parent); }
+SpinningWheelPopup* SpinningWheelPopup::Show(Node* parent) {
+    return ShowPopup<SpinningWheelPopup>("SpinPopup", parent);
+}
 
 void SpinningWheelPopup::Init() {
     if (spinWheel) {

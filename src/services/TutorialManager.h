@@ -90,7 +90,9 @@ public:
     bool hasTutorial() const { return !tutorialQueue.empty(); }
     std::size_t StepsWaiting() const { return tutorialQueue.size(); }
     // The trigger the head step waits for (empty when none waits).
-    std::string NextTrigger() const { return tutorialQueue.empty() ? std::string() : tutorialQueue.front().eventTriggerName; }
+    std::string NextTrigger() const {
+        return tutorialQueue.empty() ? std::string() : tutorialQueue.front().eventTriggerName;
+    }
     void clearTut() { tutorialQueue.clear(); }
     // Leaves the bus; the owner calls it when its screen goes away. A step whose showing
     // was delayed is dropped too.

@@ -170,7 +170,8 @@ bool soundsAlike(const fs::path& a, const fs::path& b, std::string* why) {
         return false;
     }
     int worst = 0;
-    for (size_t i = 0; i < x.samples.size(); ++i) worst = std::max(worst, std::abs(int(x.samples[i]) - int(y.samples[i])));
+    for (size_t i = 0; i < x.samples.size(); ++i)
+        worst = std::max(worst, std::abs(int(x.samples[i]) - int(y.samples[i])));
     *why = "samples differ by up to " + std::to_string(worst);
     return worst <= 100;
 }

@@ -27,7 +27,8 @@ BoardData Pyramid() {
     for (int l = 0; l < 5; ++l) {
         const Layer& s = layers[l];
         for (int c = 0; c < s.cols; ++c) {
-            for (int r = 0; r < s.rows; ++r) EXPECT_TRUE(board.AddTile(l, s.x0 + 2 * c, s.y0 + 2 * r, TileType::normal, 0));
+            for (int r = 0; r < s.rows; ++r)
+                EXPECT_TRUE(board.AddTile(l, s.x0 + 2 * c, s.y0 + 2 * r, TileType::normal, 0));
         }
     }
     EXPECT_EQ(board.TileCount(), 144u);

@@ -74,10 +74,13 @@ TEST(LevelData, MissingMembersKeepTheirDefaults) {
     EXPECT_FALSE(level.isHardLevel);
     EXPECT_EQ(level.timeCondition, 0);
     EXPECT_FALSE(level.tutorialTileIds.has_value());
-    EXPECT_EQ(level.ToJson2(), R"({"datas":[[0,4,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":null})");
+    EXPECT_EQ(level.ToJson2(),
+              R"({"datas":[[0,4,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":null})");
     // Members out of order and spaced out read the same and are written in order.
-    const LevelData spaced = Parse(" {\n \"time_limit\" : 30, \"datas\" : [ [0,0,0,1,0,0] ], \"is_hard_level\": true }");
-    EXPECT_EQ(spaced.ToJson2(), R"({"datas":[[0,0,0,1,0,0]],"is_hard_level":true,"time_limit":30,"tutorial_tile_ids":null})");
+    const LevelData spaced = Parse(
+        " {\n \"time_limit\" : 30, \"datas\" : [ [0,0,0,1,0,0] ], \"is_hard_level\": true }");
+    EXPECT_EQ(spaced.ToJson2(),
+              R"({"datas":[[0,0,0,1,0,0]],"is_hard_level":true,"time_limit":30,"tutorial_tile_ids":null})");
 }
 
 TEST(LevelData, ReadingBuildsTheBoardAndItsCounts) {
@@ -116,15 +119,25 @@ TEST(LevelData, GoalsInTheirOrder) {
     const std::string cloth5 = Records(7, 5, 3);
     const std::string normal72 = Records(1, 72);
     const Case cases[] = {
-        {"timed, bears and gold", Join({bears3, gold4}), 90, {{GameCondition::timeLimit, 90}, {GameCondition::rescueBear, 3}}},
-        {"untimed, bears and gold", Join({bears3, gold4}), 0, {{GameCondition::rescueBear, 3}, {GameCondition::collectGold, 4}}},
+        {"timed, bears and gold",
+         Join({bears3, gold4}),
+         90,
+         {{GameCondition::timeLimit, 90}, {GameCondition::rescueBear, 3}}},
+        {"untimed, bears and gold",
+         Join({bears3, gold4}),
+         0,
+         {{GameCondition::rescueBear, 3}, {GameCondition::collectGold, 4}}},
         {"timed normal", normal72, 120, {{GameCondition::timeLimit, 120}, {GameCondition::normal, 72}}},
         {"untimed normal", normal72, 0, {{GameCondition::normal, 72}}},
         {"negative time is no limit", normal72, -1, {{GameCondition::normal, 72}}},
         {"honey is one bag however many", Join({normal72, cloth5}), 0, {{GameCondition::luggage, 1}}},
-        {"untimed bears, gold and honey", Join({bears3, gold4, cloth5}), 0,
+        {"untimed bears, gold and honey",
+         Join({bears3, gold4, cloth5}),
+         0,
          {{GameCondition::rescueBear, 3}, {GameCondition::collectGold, 4}}},
-        {"untimed gold and honey", Join({gold4, cloth5, normal72}), 0,
+        {"untimed gold and honey",
+         Join({gold4, cloth5, normal72}),
+         0,
          {{GameCondition::collectGold, 4}, {GameCondition::luggage, 1}}},
         {"timed honey", Join({cloth5, normal72}), 60, {{GameCondition::timeLimit, 60}, {GameCondition::luggage, 1}}},
         {"timed and nothing to clear", "", 60, {{GameCondition::timeLimit, 60}}},

@@ -83,8 +83,9 @@ TEST_F(MahjongToolCommands, FreeListsAndOneTile) {
     EXPECT_EQ(Json(Tool({"free", file, "--id", "406"})).dump(),
               R"({"id":406,"free":false,"collided":[606,10506],)"
               R"("open":{"left":true,"right":false,"top":true,"bottom":true,"above":false}})");
-    EXPECT_EQ(Json(Tool({"free", "--id", "2020", file})).dump(),
-              R"({"id":2020,"free":true,"collided":[],"open":{"left":true,"right":true,"top":true,"bottom":true,"above":true}})");
+    EXPECT_EQ(
+        Json(Tool({"free", "--id", "2020", file})).dump(),
+        R"({"id":2020,"free":true,"collided":[],"open":{"left":true,"right":true,"top":true,"bottom":true,"above":true}})");
     ExpectBadInput(Tool({"free", file, "--id", "407"}), {file, "no tile with ID 407"});
     ExpectBadInput(Tool({"free", file, "--id", "x"}), {"--id"});
     ExpectBadInput(Tool({"free", file, "--id"}), {"needs a value"});
@@ -130,8 +131,9 @@ TEST_F(MahjongToolCommands, DealIsRepeatableWithASeedAndKeepsTheLevel) {
 }
 
 TEST_F(MahjongToolCommands, ShuffleKeepsTheValuesOnTheBoard) {
-    const std::string file =
-        File("s.json", R"({"datas":[[0,0,0,1,3,0],[0,4,0,1,3,0],[0,8,0,1,9,0],[0,12,0,1,9,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":[]})");
+    const std::string file = File(
+        "s.json",
+        R"({"datas":[[0,0,0,1,3,0],[0,4,0,1,3,0],[0,8,0,1,9,0],[0,12,0,1,9,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":[]})");
     const auto shuffled = Json(Tool({"shuffle", file, "--seed", "4"}));
     std::vector<int> values;
     for (const auto& r : shuffled["datas"]) values.push_back(r[4].get<int>());
@@ -140,7 +142,8 @@ TEST_F(MahjongToolCommands, ShuffleKeepsTheValuesOnTheBoard) {
 }
 
 TEST_F(MahjongToolCommands, RoundtripIsCharacterExact) {
-    const std::string text = R"({"datas":[[0,4,6,1,0],[0,6,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":null})";
+    const std::string text =
+        R"({"datas":[[0,4,6,1,0],[0,6,6,1,0,0]],"is_hard_level":false,"time_limit":0,"tutorial_tile_ids":null})";
     const ToolRun run = Tool({"roundtrip", File("r.json", text)});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, text + "\n");
@@ -196,7 +199,8 @@ TEST_F(MahjongToolCommands, RecordsOffTheBoardAreRefusedNamingTheRecord) {
         const char* problem;
     };
     const Case cases[] = {
-        {"[0,0,0,1,0,0],[2147483647,2,2,1,0,0]", "record 1 [2147483647,2,2,1,0,0] is on layer 2147483647, outside layers 0..9"},
+        {"[0,0,0,1,0,0],[2147483647,2,2,1,0,0]",
+         "record 1 [2147483647,2,2,1,0,0] is on layer 2147483647, outside layers 0..9"},
         {"[-1,2,2,1,0,0]", "record 0 [-1,2,2,1,0,0] is on layer -1"},
         {"[0,-5,0,1,0,0]", "record 0 [0,-5,0,1,0,0] has cells outside the 24 by 24 board"},
         {"[0,23,0,1,0,0]", "has cells outside the 24 by 24 board (columns 23..24"},
@@ -216,13 +220,15 @@ TEST_F(MahjongToolCommands, RecordsOffTheBoardAreRefusedNamingTheRecord) {
         EXPECT_NE(run.out.find(c.problem), std::string::npos) << c.records << ": " << run.out;
     }
     // The corners of the board are on it.
-    const std::string corners = File("corners.json", R"({"datas":[[0,0,0,1,0,0],[9,22,22,1,0,0],[0,0,19,4,0,0],[0,18,0,8,0,0],[1,0,0,1,66,0]]})");
+    const std::string corners = File(
+        "corners.json", R"({"datas":[[0,0,0,1,0,0],[9,22,22,1,0,0],[0,0,19,4,0,0],[0,18,0,8,0,0],[1,0,0,1,66,0]]})");
     EXPECT_EQ(Tool({"info", corners}).code, 0);
 }
 
 TEST_F(MahjongToolCommands, DealRefusesLevelsBelowOneAndTheToolTellsItsVersion) {
     const std::string two = File("two.json", R"({"datas":[[0,4,6,1,0,0],[0,6,6,1,0,0]]})");
-    for (const char* level : {"0", "-3"}) ExpectBadInput(Tool({"deal", two, "--level", level}), {"is not a level number"});
+    for (const char* level : {"0", "-3"})
+        ExpectBadInput(Tool({"deal", two, "--level", level}), {"is not a level number"});
     EXPECT_EQ(Tool({"deal", two, "--level", "1"}).code, 0);
     const ToolRun version = Tool({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -318,7 +324,8 @@ TEST_F(MahjongToolCommands, BytesThatAreNotTextAreEscaped) {
 TEST_F(MahjongToolCommands, HelpAndUnknownCommands) {
     const ToolRun help = Tool({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const auto& c : ::MahjongTool::CommandTable()) EXPECT_NE(help.out.find(std::string(c.name) + " "), std::string::npos);
+    for (const auto& c : ::MahjongTool::CommandTable())
+        EXPECT_NE(help.out.find(std::string(c.name) + " "), std::string::npos);
     EXPECT_EQ(Tool({"deal", "--help"}).code, 0);
     // Every line of the help fits 100 columns, each command's own help too, and each
     // command's usage is shown whole.
@@ -354,8 +361,9 @@ TEST_F(MahjongToolCommands, SaveShowsTheLevelInPlay) {
         EXPECT_EQ(shown["fields"]["turns"], 9) << name;
         EXPECT_EQ(shown["fields"]["levelHash"], "00ff00ff00ff00ff") << name;
     }
-    ExpectBadInput(Tool({"save", File("levelInPlay", "{\"format\":\"MahjongLevelInPlay\",\"version\":1,\"level\":\"x\"")}),
-                   {"Load Error", "levelInPlay"});
+    ExpectBadInput(
+        Tool({"save", File("levelInPlay", "{\"format\":\"MahjongLevelInPlay\",\"version\":1,\"level\":\"x\"")}),
+        {"Load Error", "levelInPlay"});
     ExpectBadInput(Tool({"save", File("levelInPlay", "[1,2]")}), {"Load Error", "levelInPlay", "not a JSON object"});
     // A file that is neither is still told as the save it is not.
     ExpectBadInput(Tool({"save", File("junk.json", "{not json")}), {"Load Error", "junk.json"});

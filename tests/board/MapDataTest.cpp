@@ -20,7 +20,8 @@ TEST(MapData, ReadsLevelGoalsAndHardLevels) {
     EXPECT_EQ(map->mapID, 2);
     ASSERT_EQ(map->levelConditions.size(), 3u);
     using Goals = std::vector<GameConditions::Entry>;
-    EXPECT_EQ(map->levelConditions[1].Entries(), (Goals{{GameCondition::timeLimit, 90}, {GameCondition::rescueBear, 3}}));
+    EXPECT_EQ(map->levelConditions[1].Entries(),
+              (Goals{{GameCondition::timeLimit, 90}, {GameCondition::rescueBear, 3}}));
     EXPECT_EQ(map->levelConditions[2].Entries(), (Goals{{GameCondition::luggage, 1}}));
     EXPECT_EQ(map->hardLevels, (std::vector<int>{125, 130}));
     const auto again = MapData::ParseJson(map->ToJson());
@@ -133,7 +134,8 @@ TEST(Sprites, TileSpriteNames) {
         {0, static_cast<TileType>(42), std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ResourcesHelper::GetTileSprite(c.value, c.type, 46), c.sprite) << c.value << " " << TileTypeName(c.type);
+        EXPECT_EQ(ResourcesHelper::GetTileSprite(c.value, c.type, 46), c.sprite)
+            << c.value << " " << TileTypeName(c.type);
     }
     EXPECT_EQ(ResourcesHelper::GetTileSprite(30, TileType::normal, 20), "20");
     EXPECT_EQ(ResourcesHelper::GetTileSprite(30, TileType::normal), "30") << "46 faces until the store says otherwise";

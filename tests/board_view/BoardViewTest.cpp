@@ -81,8 +81,14 @@ TEST_F(BoardViewTest, TilesGetTheirTemplateAndFace) {
 // Overlapping tiles on several layers: every overlapping pair is drawn with the nearer one
 // in front (lower depth).
 TEST_F(BoardViewTest, DepthOrderOfOverlappingTiles) {
-    ShowBoard({{0, 0, 0, N, 1, 0}, {0, 2, 0, N, 2, 0}, {0, 0, 2, N, 3, 0}, {0, 2, 2, N, 4, 0},
-               {1, 1, 1, N, 5, 0}, {1, 3, 1, N, 6, 0}, {2, 2, 1, N, 7, 0}, {0, 4, 0, static_cast<int>(TileType::bigBear), 0, 0}});
+    ShowBoard({{0, 0, 0, N, 1, 0},
+               {0, 2, 0, N, 2, 0},
+               {0, 0, 2, N, 3, 0},
+               {0, 2, 2, N, 4, 0},
+               {1, 1, 1, N, 5, 0},
+               {1, 3, 1, N, 6, 0},
+               {2, 2, 1, N, 7, 0},
+               {0, 4, 0, static_cast<int>(TileType::bigBear), 0, 0}});
     struct Pair {
         int front, back;
     } pairs[] = {

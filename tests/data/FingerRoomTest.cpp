@@ -98,7 +98,8 @@ TEST_F(FingerRoomOnShippedLevels, AlongALineOfPlayEveryFreeTileHasItsLeastRoomAt
             for (const auto& o : dealt.tilesList()) {
                 later = later || o->ID == t->ID;
                 if (o->ID == t->ID || !DrawnInFront(geometry_, *o, *t, later)) continue;
-                if (PictureRect(geometry_, *o).Overlaps(face)) reach[t->ID].push_back({o->ID, PictureRect(geometry_, *o)});
+                if (PictureRect(geometry_, *o).Overlaps(face))
+                    reach[t->ID].push_back({o->ID, PictureRect(geometry_, *o)});
             }
         }
         LevelAttempt attempt = LevelAttempt::FromDealtLevel(level, std::move(dealt));

@@ -117,7 +117,8 @@ protected:
 
     static std::vector<int> MapDifficulties(int map, int model = 0) {
         std::vector<int> d;
-        for (int n = map * kLevelsPerMap + 1; n <= (map + 1) * kLevelsPerMap; ++n) d.push_back(rows_->at(n).loss[model]);
+        for (int n = map * kLevelsPerMap + 1; n <= (map + 1) * kLevelsPerMap; ++n)
+            d.push_back(rows_->at(n).loss[model]);
         return d;
     }
     static std::map<int, Row>* rows_;
@@ -378,7 +379,8 @@ TEST(CasualClock, WinsCountOnlyRunsWithinTheLimit) {
     struct SlowCase {
         int limit, wins;
     } const slow[] = {{0, 3}, {62, 0}, {63, 1}, {99, 1}, {100, 2}, {149, 2}, {150, 3}};
-    for (const auto& c : slow) EXPECT_EQ(LevelGen::CasualWins(runs, c.limit, 1.25), c.wins) << "slow, limit " << c.limit;
+    for (const auto& c : slow)
+        EXPECT_EQ(LevelGen::CasualWins(runs, c.limit, 1.25), c.wins) << "slow, limit " << c.limit;
 }
 
 TEST(CasualClock, TimeLimitComesNearestTheWantedWinsInStepsOfFive) {

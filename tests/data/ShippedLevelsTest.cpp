@@ -74,8 +74,8 @@ TEST_F(ShippedLevels, PassTheChecksAndFitTheGridAndTheHoneyBag) {
         ASSERT_TRUE(level.rawDataTileList.has_value());
         EXPECT_EQ(level.parsedBoardData.TileCount(), level.rawDataTileList->size()) << "overlapping records";
         for (const auto& t : level.parsedBoardData.tilesList()) {
-            EXPECT_TRUE(t->x >= 0 && t->y >= 0 && t->x + t->width <= 24 && t->y + t->height <= 24 && t->layerIndex >= 0 &&
-                        t->layerIndex <= 9)
+            EXPECT_TRUE(t->x >= 0 && t->y >= 0 && t->x + t->width <= 24 && t->y + t->height <= 24 &&
+                        t->layerIndex >= 0 && t->layerIndex <= 9)
                 << "tile " << t->ID << " outside the grid";
             // Wraps live only on preset values of 47 and up, in pairs of one value.
             if (t->wrappedType != WrappedType::None) {

@@ -219,7 +219,8 @@ TEST_F(DesignerWork, TimeTilesGoWhenTheTimeLimitIsSetBackToZero) {
     for (const auto& t : ed().boardData.tilesList()) EXPECT_EQ(board().TemplateIndexOf(t->ID), 0);
 
     // A file with time tiles and no time limit is not saved again as it is.
-    Write(files_ / "timed.json", "{\"datas\":[[0,0,0,10,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0],[0,6,0,1,0,0],[0,8,0,1,0,0]]}");
+    Write(files_ / "timed.json",
+          "{\"datas\":[[0,0,0,10,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0],[0,6,0,1,0,0],[0,8,0,1,0,0]]}");
     dialog_.answer = files_ / "timed.json";
     PressKey('o', engine::KeyModCtrl);
     DiscardIfAsked();

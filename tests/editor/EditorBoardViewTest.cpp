@@ -128,7 +128,9 @@ TEST_F(EditorTest, PickingALayerInTheListTintsTheOthers) {
     EXPECT_EQ(on, 1);  // one entry on at a time
     for (int i = 0; i < 10; ++i) {
         const engine::Color c = board().layers[static_cast<std::size_t>(i)]->GetColor();
-        const engine::Color want = i < 3 ? BoardView::colorDisable : i == 3 ? engine::Color::White() : BoardView::colorDisable2;
+        const engine::Color want = i < 3    ? BoardView::colorDisable
+                                   : i == 3 ? engine::Color::White()
+                                            : BoardView::colorDisable2;
         EXPECT_FLOAT_EQ(c.r, want.r) << "layer " << i;
         EXPECT_FLOAT_EQ(c.a, want.a) << "layer " << i;
     }

@@ -524,7 +524,8 @@ TEST_F(EditorComfort, PlusAndMinusZoomTheBoardAboutTheCursorAndClicksStillFindTh
     }
     // The help line names the keys.
     const std::string help = Mahjong::LevelEditor::LevelToolController::HelpText();
-    for (const char* part : {"+ - Ctrl+wheel: zoom", "Alt+arrows", "X: select", "Q: counts", "L: every layer", "Ctrl+L"})
+    for (const char* part :
+         {"+ - Ctrl+wheel: zoom", "Alt+arrows", "X: select", "Q: counts", "L: every layer", "Ctrl+L"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     // Zoomed in, a click places at the cell under it.
     PressKey('+');

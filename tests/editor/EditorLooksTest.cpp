@@ -77,7 +77,9 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     const TileData* top = nullptr;
     const TileData* below = nullptr;
     int layer = 1;
-    const auto plain = [](const TileData& t) { return t.type == Mahjong::Gameplay::Data::TileType::normal && t.value == 0; };
+    const auto plain = [](const TileData& t) {
+        return t.type == Mahjong::Gameplay::Data::TileType::normal && t.value == 0;
+    };
     for (; layer < 10 && !(top && below); ++layer) {
         top = below = nullptr;
         for (const auto& t : ed().boardData.tilesList()) {
@@ -87,7 +89,8 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
                 bool clear = true;
                 for (int j = t->layerIndex + 1; j <= layer; ++j)
                     for (int dx = -1; dx <= 2; ++dx)
-                        for (int dy = -1; dy <= 2; ++dy) clear = clear && !ed().boardData.GetTileAt(j, t->x + dx, t->y + dy);
+                        for (int dy = -1; dy <= 2; ++dy)
+                            clear = clear && !ed().boardData.GetTileAt(j, t->x + dx, t->y + dy);
                 if (clear) below = t.get();
             }
         }
@@ -181,7 +184,8 @@ TEST_F(EditorLooks, AShippedLevelWithItsLayersDimmedTheErrorDialogueAndTheCheckP
     ASSERT_EQ(game().Scenes().ActiveScene(), "Gameplay");
     auto* play = Mahjong::LevelEditor::FindGameplayTest();
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(StepUntil([play] { return play->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    ASSERT_TRUE(
+        StepUntil([play] { return play->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
     EXPECT_EQ(play->boardData()->TileCount(), editedTiles);
     EXPECT_GT(Colours(), 500u);
     Keep("editor-playtest.png");

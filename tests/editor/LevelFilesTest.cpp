@@ -20,7 +20,9 @@ using Mahjong::Gameplay::Data::WrappedType;
 using Mahjong::LevelEditor::LevelFileUtils;
 
 void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-std::string Read(const std::filesystem::path& p) { return Mahjong::FileIO::ReadFile(p, 1u << 20).value_or("<missing>"); }
+std::string Read(const std::filesystem::path& p) {
+    return Mahjong::FileIO::ReadFile(p, 1u << 20).value_or("<missing>");
+}
 
 // A checked level (the check panel's gate) saves without asking.
 void MarkChecked(Mahjong::LevelEditor::LevelToolController& c) {
@@ -176,7 +178,9 @@ TEST_F(EditorTest, TheLevelListShowsAFoldersFilesWithSizesAndDatesAndARowOpensIt
     Write(mine / "broken.txt", "{ this is no level");
     // Mid-June at noon, UTC: the same date in every time zone of a designer's.
     const auto june = std::chrono::system_clock::from_time_t(1781524800);  // 2026-06-15 12:00 UTC
-    fs::last_write_time(mine / "level3.json", fs::file_time_type::clock::now() + std::chrono::duration_cast<fs::file_time_type::duration>(june - std::chrono::system_clock::now()));
+    fs::last_write_time(mine / "level3.json",
+                        fs::file_time_type::clock::now() + std::chrono::duration_cast<fs::file_time_type::duration>(
+                                                               june - std::chrono::system_clock::now()));
 
     TapButton("Levels");
     auto* chooser = ed().levelChooser;
@@ -186,10 +190,11 @@ TEST_F(EditorTest, TheLevelListShowsAFoldersFilesWithSizesAndDatesAndARowOpensIt
         int page, row;
         const char* name;
     };
-    const Row rows[] = {{0, 0, "broken.txt"}, {0, 1, "level1.json"}, {0, 2, "level2.json"},
-                        {0, 10, "level10.json"}, {0, 13, "level13.json"}, {1, 0, "level14.json"}, {1, 1, "level15.json"}};
+    const Row rows[] = {{0, 0, "broken.txt"},    {0, 1, "level1.json"},  {0, 2, "level2.json"}, {0, 10, "level10.json"},
+                        {0, 13, "level13.json"}, {1, 0, "level14.json"}, {1, 1, "level15.json"}};
     for (const auto& r : rows) {
-        if (chooser->PageIndex() != r.page) TapButton(r.page > chooser->PageIndex() ? "ChooserNext" : "ChooserPrevious");
+        if (chooser->PageIndex() != r.page)
+            TapButton(r.page > chooser->PageIndex() ? "ChooserNext" : "ChooserPrevious");
         ASSERT_EQ(chooser->PageIndex(), r.page);
         EXPECT_EQ(chooser->RowText(r.row).rfind(std::string(r.name) + " | ", 0), 0u) << chooser->RowText(r.row);
         EXPECT_TRUE(chooser->Row(r.row)->ActiveSelf());
@@ -197,8 +202,8 @@ TEST_F(EditorTest, TheLevelListShowsAFoldersFilesWithSizesAndDatesAndARowOpensIt
     EXPECT_FALSE(chooser->Row(2)->ActiveSelf()) << "page 2 holds two files";
     TapButton("ChooserPrevious");
     const std::string third = chooser->RowText(3);
-    EXPECT_EQ(third, "level3.json | " + LevelFileUtils::SizeText(fs::file_size(mine / "level3.json")) + " | 2026-06-15 " +
-                         third.substr(third.size() - 5));
+    EXPECT_EQ(third, "level3.json | " + LevelFileUtils::SizeText(fs::file_size(mine / "level3.json")) +
+                         " | 2026-06-15 " + third.substr(third.size() - 5));
     EXPECT_NE(LevelFileUtils::SizeText(fs::file_size(mine / "level3.json")).find(" B"), std::string::npos);
 
     // A row opens its level through the same path as the load dialogue.
@@ -233,11 +238,13 @@ TEST_F(EditorTest, TheLevelListShowsAFoldersFilesWithSizesAndDatesAndARowOpensIt
 
 TEST(LevelFileList, NamesInTheOrderOfTheirNumbersAndSizesInUnits) {
     Mahjong::Testing::TempDir dir("level-list");
-    const std::vector<std::string> names = {"b.json", "level10.json", "Level2.json", "level1.txt", "a9.json", "a09b.json"};
+    const std::vector<std::string> names = {"b.json",     "level10.json", "Level2.json",
+                                            "level1.txt", "a9.json",      "a09b.json"};
     for (const auto& n : names) Write(dir / n, "{}");
     std::vector<std::string> listed;
     for (const auto& f : LevelFileUtils::ListLevelFiles(dir.path())) listed.push_back(f.name);
-    EXPECT_EQ(listed, (std::vector<std::string>{"a9.json", "a09b.json", "b.json", "level1.txt", "Level2.json", "level10.json"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"a9.json", "a09b.json", "b.json", "level1.txt", "Level2.json",
+                                                "level10.json"}));
     EXPECT_TRUE(LevelFileUtils::ListLevelFiles(dir / "none").empty());
     struct Size {
         std::uintmax_t bytes;

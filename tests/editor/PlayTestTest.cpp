@@ -41,7 +41,8 @@ TEST_F(EditorTest, PlayTestPlaysTheEditedLevelAndReturnsToTheEditorShowingIt) {
     EXPECT_EQ(Mahjong::Gameplay::GamePlay::level, 0);
     ASSERT_TRUE(LevelToolController::levelData.has_value());
     EXPECT_EQ(LevelToolController::levelData->name, "tested.txt");
-    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    ASSERT_TRUE(
+        StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
     EXPECT_EQ(test->boardData()->TileCount(), records.size());
 
     // Every item is there, free, and costs the player nothing.
@@ -90,7 +91,8 @@ TEST_F(EditorTest, TheBackKeyClosesTheMessageBoxAndPausesThePlayTestAcrossTheCha
     game().Step();
     auto* test = FindGameplayTest();
     ASSERT_NE(test, nullptr);
-    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    ASSERT_TRUE(
+        StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
     game().InjectBack();
     game().Step();
     EXPECT_EQ(test->gameplayState(), Mahjong::Gameplay::GameplayState::Pause);
@@ -119,7 +121,8 @@ TEST_F(EditorTest, TheEndOfAPlayTestLeadsBackToTheEditorAndRecordsNothing) {
     game().Step();
     auto* test = FindGameplayTest();
     ASSERT_NE(test, nullptr);
-    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    ASSERT_TRUE(
+        StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
     test->PlayEndGameWin(false);
     Mahjong::Screens::MessageConfirmPopup* panel = nullptr;
     ASSERT_TRUE(StepUntil([&] {
@@ -145,7 +148,8 @@ TEST_F(EditorTest, LeavingAPlayTestAsksOnceAndReturnsToTheEditor) {
     game().Step();
     auto* test = FindGameplayTest();
     ASSERT_NE(test, nullptr);
-    ASSERT_TRUE(StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
+    ASSERT_TRUE(
+        StepUntil([test] { return test->gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }));
     engine::InputEvent back;
     back.type = engine::InputEvent::Type::BackReleased;
     game().InjectEvent(back);

@@ -52,17 +52,30 @@ TEST(FrameDamageTest, CoversWhatChangedAndNothingThatStayed) {
         std::vector<RectI> covered, untouched;
     };
     const std::vector<Case> cases = {
-        {"nothing changed", {background, Pic(2, left), Pic(3, right)}, {background, Pic(2, left), Pic(3, right)}, {}, {left, right}},
-        {"a hand moved", {background, Pic(2, left), Pic(3, right)}, {background, Pic(2, leftMoved), Pic(3, right)},
-         {left, leftMoved}, {right, middle}},
+        {"nothing changed",
+         {background, Pic(2, left), Pic(3, right)},
+         {background, Pic(2, left), Pic(3, right)},
+         {},
+         {left, right}},
+        {"a hand moved",
+         {background, Pic(2, left), Pic(3, right)},
+         {background, Pic(2, leftMoved), Pic(3, right)},
+         {left, leftMoved},
+         {right, middle}},
         {"a tile went", {background, Pic(2, left), Pic(3, right)}, {background, Pic(3, right)}, {left}, {right}},
         {"a popup came", {background, Pic(2, left)}, {background, Pic(2, left), Pic(4, middle)}, {middle}, {left}},
         {"another picture in the same place", {background, Pic(2, left)}, {background, Pic(5, left)}, {left}, {middle}},
         // Two tiles that overlap swap their order: the overlap differs.
-        {"the order of two overlapping tiles", {background, Pic(2, left), Pic(3, leftMoved)},
-         {background, Pic(3, leftMoved), Pic(2, left)}, {Intersection(left, leftMoved)}, {right}},
-        {"two things moved far apart", {background, Pic(2, left), Pic(3, right)},
-         {background, Pic(2, leftMoved), Pic(3, {300, 610, 50, 70})}, {left, leftMoved, right}, {middle}},
+        {"the order of two overlapping tiles",
+         {background, Pic(2, left), Pic(3, leftMoved)},
+         {background, Pic(3, leftMoved), Pic(2, left)},
+         {Intersection(left, leftMoved)},
+         {right}},
+        {"two things moved far apart",
+         {background, Pic(2, left), Pic(3, right)},
+         {background, Pic(2, leftMoved), Pic(3, {300, 610, 50, 70})},
+         {left, leftMoved, right},
+         {middle}},
     };
     for (const Case& c : cases) {
         std::vector<RectI> damage;

@@ -122,7 +122,8 @@ private:
         void Begin(Color clear) override { R().Begin(clear); }
         void SetClip(const RectI* clip) override { R().SetClip(clip); }
         void FillRect(const Rect& r, Color col) override { R().FillRect(r, col); }
-        void Draw(Texture& t, const Rect& s, const Rect& d, float deg, Vec2 ctr, bool fx, bool fy, Color tint) override {
+        void Draw(Texture& t, const Rect& s, const Rect& d, float deg, Vec2 ctr, bool fx, bool fy,
+                  Color tint) override {
             R().Draw(t, s, d, deg, ctr, fx, fy, tint);
         }
         bool ReadPixels(std::vector<std::uint32_t>& px, int& w, int& h) override { return R().ReadPixels(px, w, h); }

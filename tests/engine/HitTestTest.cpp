@@ -183,7 +183,9 @@ TEST_F(HitTestTest, APressShortOfWhatGrowsInCompletesItsTweenAndLandsWhereItCome
         button->AddBehaviour<BoxCollider>(Vec2{400, 200});
         auto* input = button->AddBehaviour<PressRecorder>();
         int completed = 0;
-        Tween::Scale(panel, Vec3{1, 1, 1}, 10.f)->SetCompleteOnPress(c.completeOnPress)->OnComplete([&] { ++completed; });
+        Tween::Scale(panel, Vec3{1, 1, 1}, 10.f)->SetCompleteOnPress(c.completeOnPress)->OnComplete([&] {
+            ++completed;
+        });
         game().Step();  // the tween has started: the panel is still small
         const Vec2 atRest{540, 960 + 600}, now{540, 960 + 0.3f * 600};
         ASSERT_EQ(game().HitTest(atRest), nullptr);

@@ -18,7 +18,8 @@ protected:
         const float k = 1 / Screen::Scale();  // design pixels per output pixel
         for (auto& [r, c] : cells) {
             Node* n = Node::Create("cell", canvas);
-            n->SetLocalPosition({(float(r.x) + float(r.w) / 2 - 135) * k, (240 - (float(r.y) + float(r.h) / 2)) * k, 0});
+            n->SetLocalPosition(
+                {(float(r.x) + float(r.w) / 2 - 135) * k, (240 - (float(r.y) + float(r.h) / 2)) * k, 0});
             auto* sr = n->AddBehaviour<SpriteRenderer>();
             sr->SetSize({float(r.w) * k, float(r.h) * k});
             sr->SetColor(c);

@@ -183,10 +183,13 @@ TEST_F(SceneGraphTest, ClearingTheSceneFromAnUpdateTakesEffectAtTheFrameEnd) {
     std::vector<std::string> log;
     g_log = &log;
     engine::Node::Create("clearer")->AddBehaviour<ClearsTheScene>();
-    for (int i = 0; i < 5; ++i) engine::Node::Create("n" + std::to_string(i))->AddBehaviour<Recorder>("r" + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        engine::Node::Create("n" + std::to_string(i))->AddBehaviour<Recorder>("r" + std::to_string(i));
     game().Step();
     EXPECT_EQ(game().GetWorld().RootCount(), 0u);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("destroyed") != std::string::npos; }), 5);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("destroyed") != std::string::npos; }),
+              5);
     g_log = nullptr;
 }
 

@@ -176,7 +176,8 @@ TEST_F(NotificationTest, ScheduleIsKeptInTheFileAndUnknownChannelsAreRefused) {
         Mahjong::LogCapture log;
         EXPECT_EQ(n.Schedule({"Hi", "x", 100, 0, "other_channel"}), -1);
         EXPECT_TRUE(log.Contains("other_channel"));
-        EXPECT_GT(n.Schedule({"Collect daily reward", "Collect your daily reward", 1000, 86400, "mahjong_local_notif"}), 0);
+        EXPECT_GT(n.Schedule({"Collect daily reward", "Collect your daily reward", 1000, 86400, "mahjong_local_notif"}),
+                  0);
     }
     FileNotificationService again(dir_);
     ASSERT_EQ(again.Scheduled().size(), 1u);
@@ -203,7 +204,8 @@ TEST_F(NotificationTest, TimesOutOfRangeAreRefused) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(n.ReadText(R"({"channels":[],"scheduled":[{"title":"t","fireTime":5,"repeatInterval":-3}]})", &error));
     EXPECT_FALSE(n.ReadText(R"({"channels":[],"scheduled":[{"title":"t","fireTime":18446744073709551615}]})", &error));
-    EXPECT_TRUE(n.ReadText(R"({"channels":[{"id":"c"}],"scheduled":[{"title":"t","fireTime":5,"channel":"c"}]})", &error));
+    EXPECT_TRUE(
+        n.ReadText(R"({"channels":[{"id":"c"}],"scheduled":[{"title":"t","fireTime":5,"channel":"c"}]})", &error));
     EXPECT_EQ(n.Scheduled().size(), 1u);
     EXPECT_EQ(n.Schedule({"t", "x", -1, 0, "c"}), -1);
     EXPECT_EQ(n.Schedule({"t", "x", 5, kLongestRepeat + 1, "c"}), -1);
@@ -244,7 +246,9 @@ private:
 };
 
 TEST_F(UiTest, ZenityAnswersOnTheMainThread) {
-    FakeZenity fake(save_ / "bin", "for a in \"$@\"; do case \"$a\" in --filename=*) echo \"${a#--filename=}picked.json\";; esac; done");
+    FakeZenity fake(
+        save_ / "bin",
+        "for a in \"$@\"; do case \"$a\" in --filename=*) echo \"${a#--filename=}picked.json\";; esac; done");
     DesktopFileDialog dialog;
     ASSERT_TRUE(dialog.useZenity);
     std::optional<std::filesystem::path> answer;
@@ -294,7 +298,8 @@ TEST_F(UiTest, InGameFileDialogAnswersWithThePathOrNothing) {
     EXPECT_EQ(answers[0], std::filesystem::path("/tmp/levels/level12.json"));
     Frames(1);
     EXPECT_FALSE(dialog.InGameDialog());
-    dialog.Open({"Open level", "/tmp", "", {}}, [&answers](std::optional<std::filesystem::path> p) { answers.push_back(p); });
+    dialog.Open({"Open level", "/tmp", "", {}},
+                [&answers](std::optional<std::filesystem::path> p) { answers.push_back(p); });
     Frames(1);
     Tap(ScreenOf(dialog.InGameDialog()->Find("Panel/Cancel")));
     ASSERT_EQ(answers.size(), 2u);

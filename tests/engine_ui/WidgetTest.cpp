@@ -120,9 +120,15 @@ TEST_F(UiTest, IntegerFieldTakesDigitsAndALeadingMinusOnly) {
         int value;
     };
     const std::vector<Case> cases = {
-        {"12a3", "123", 123}, {"-45", "-45", -45},  {"4-5", "45", 45},          {"2147483647", "2147483647", 2147483647},
-        {"99999999999", "999999999", 999999999},     {"-2147483648", "-2147483648", INT_MIN},
-        {"1.5", "15", 15},    {"", "", 7},          {"-", "-", 7},
+        {"12a3", "123", 123},
+        {"-45", "-45", -45},
+        {"4-5", "45", 45},
+        {"2147483647", "2147483647", 2147483647},
+        {"99999999999", "999999999", 999999999},
+        {"-2147483648", "-2147483648", INT_MIN},
+        {"1.5", "15", 15},
+        {"", "", 7},
+        {"-", "-", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -209,7 +215,8 @@ TEST_F(UiTest, ScrollViewDragsWithinItsLimitsAndADragIsNoClick) {
     Release({c.x, c.y + 4000});
     Frames(60);
     EXPECT_NEAR(f.view->NormalizedPosition().y, 0, 1e-4);
-    EXPECT_NEAR(RectTransform::On(f.items.back())->WorldRect().y, RectTransform::On(f.view->GetNode())->WorldRect().y, 0.01);
+    EXPECT_NEAR(RectTransform::On(f.items.back())->WorldRect().y, RectTransform::On(f.view->GetNode())->WorldRect().y,
+                0.01);
     Press(c);
     Move({c.x, c.y - 50});
     Move({c.x, c.y - 5000});
@@ -340,7 +347,8 @@ TEST_F(UiTest, FillAmountsCutTheImage) {
         {F::Radial, 1.f, false, true, true, true, true},        {F::Horizontal, 0.9f, false, true, true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.method)) + " " + std::to_string(c.amount) + (c.fromEnd ? " from the end" : ""));
+        SCOPED_TRACE(std::to_string(int(c.method)) + " " + std::to_string(c.amount) +
+                     (c.fromEnd ? " from the end" : ""));
         img->SetFill(c.method, c.amount, c.fromEnd);
         game().Step();
         EXPECT_EQ(lit(-100, 100), c.topLeft);

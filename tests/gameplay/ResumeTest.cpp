@@ -102,7 +102,8 @@ TEST_F(ResumeTest, KilledAfterTurnsContinuesExactlyAndTheDemoWinsIt) {
     }
     // The double-wrapped tile still shows its wrap on the board the player sees.
     bool wrapped = false;
-    for (const auto& t : gp().attempt()->board().tilesList()) wrapped = wrapped || t->wrappedType != Data::WrappedType::None;
+    for (const auto& t : gp().attempt()->board().tilesList())
+        wrapped = wrapped || t->wrappedType != Data::WrappedType::None;
     EXPECT_TRUE(wrapped);
 
     exits_.left.clear();

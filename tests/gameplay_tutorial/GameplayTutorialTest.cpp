@@ -213,7 +213,8 @@ TEST_F(TutorialLevelTest, Level6LocksTheItemsUntilTwoTurnsHaveEnded) {
     StepSeconds(1);
     EXPECT_EQ(TilesLeft(), tiles);
     PlayAnyPair();
-    EXPECT_EQ(overlay().MessageText(), "These are the four 'flower' tiles! They can all be paired with each other too!");
+    EXPECT_EQ(overlay().MessageText(),
+              "These are the four 'flower' tiles! They can all be paired with each other too!");
     EXPECT_GT(overlay().MessagePoint().y, 300);
     EXPECT_TRUE(ui().ItemBombBtn->Locked());
     PlayAnyPair();
@@ -515,7 +516,8 @@ TEST_F(TutorialLevelTest, TheBackKeyDoesNotPauseUnderABlockingStep) {
     const struct {
         ItemType item;
         const char* name;
-    } items[] = {{ItemType::Bomb, "level 5, bomb"}, {ItemType::Shuffle, "level 5, shuffle"}, {ItemType::Hint, "level 5, hint"}};
+    } items[] = {
+        {ItemType::Bomb, "level 5, bomb"}, {ItemType::Shuffle, "level 5, shuffle"}, {ItemType::Hint, "level 5, hint"}};
     for (const auto& item : items) {
         ASSERT_TRUE(StepUntil([this] { return overlay().BlockerActive(); }, 10)) << item.name;
         StepSeconds(0.1);

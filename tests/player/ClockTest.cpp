@@ -33,8 +33,8 @@ TEST(Clock, SystemClockReadsLocalTime) {
     const std::time_t secs = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&secs, &local);
-    const DateTime expected =
-        DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const DateTime expected = DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                  local.tm_min, local.tm_sec);
     EXPECT_LT(std::llabs((now - expected).WholeSeconds()), 5);
 }
 

@@ -84,8 +84,9 @@ TEST(DailyChallengeTables, RewardsHoldDifferentEntriesOfTheirTier) {
             const ItemBundle reward = DailyChallenge::GenerateRewards(tier);
             ASSERT_EQ(reward.Count(), sizes[tier]) << tier;
             for (const auto& [type, n] : reward) {
-                const std::int32_t expected =
-                    type == ItemType::Gold ? std::array{5, 20, 100}[static_cast<std::size_t>(tier)] : (tier == 0 ? 1 : 3);
+                const std::int32_t expected = type == ItemType::Gold
+                                                  ? std::array{5, 20, 100}[static_cast<std::size_t>(tier)]
+                                                  : (tier == 0 ? 1 : 3);
                 EXPECT_EQ(n, expected) << ItemTypeName(type) << " tier " << tier;
                 EXPECT_TRUE(DailyChallenge::RewardPool(tier).Contains(type));
             }
@@ -182,7 +183,8 @@ TEST_F(DailyTest, AClaimGrantsOnceEvenAcrossARestart) {
 
     const Profile before = pm->GetProfile();
     const ItemBundle reward = pm->ClaimChallengeReward(at);
-    EXPECT_EQ(reward.Count(), static_cast<std::size_t>(DailyChallenge::maxRewardPerTier[static_cast<std::size_t>(tier)]));
+    EXPECT_EQ(reward.Count(),
+              static_cast<std::size_t>(DailyChallenge::maxRewardPerTier[static_cast<std::size_t>(tier)]));
     for (const auto& [type, n] : reward) {
         if (type == ItemType::Gold)
             EXPECT_EQ(pm->GetCurrentGold(), before.Gold + n);

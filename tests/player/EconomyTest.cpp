@@ -87,7 +87,12 @@ TEST_F(GrantTest, BundlesGrantGoldHeartsAndItems) {
         {"extra hearts below the cap", {{ItemType::AddHeart, 2}}, 1, 1000, 3, 5},
         {"zero extra hearts", {{ItemType::AddHeart, 0}}, 1, 1000, 1, 5},
         {"a higher cap grows by one only", {{ItemType::IncMaxHeart, 3}}, 2, 1000, 6, 6},
-        {"entries apply in order", {{ItemType::IncMaxHeart, 1}, {ItemType::AddHeart, 9}, {ItemType::Gold, 1}}, 0, 1001, 6, 6},
+        {"entries apply in order",
+         {{ItemType::IncMaxHeart, 1}, {ItemType::AddHeart, 9}, {ItemType::Gold, 1}},
+         0,
+         1001,
+         6,
+         6},
     };
     for (const auto& c : cases) {
         profile() = Profile{};
@@ -183,9 +188,12 @@ TEST(EconomyData, ReadsTheFormInFileOrder) {
 TEST(EconomyData, BadFilesAreClearErrorsNamingTheFile) {
     const std::string pack = R"({"Price":5,"IsVideoReward":false,"Contents":{"Hint":1},"Name":"n","LongName":"l"})";
     const std::string days = R"({"Gold":1},{"Gold":2},{"Gold":3},{"Gold":4},{"Gold":5},{"Gold":6})";
-    const std::string missingPrice = R"({"shopItems":[],"shopHeart":[{"IsVideoReward":false,"Contents":{"Hint":1},"Name":"n","LongName":"l"}]})";
-    const std::string badItem = R"({"shopItems":[],"shopHeart":[{"Price":1,"IsVideoReward":false,"Contents":{"Hearts":1},"Name":"n","LongName":"l"}]})";
-    const std::string textPrice = R"({"shopItems":[],"shopHeart":[{"Price":"1","IsVideoReward":false,"Contents":{"Hint":1},"Name":"n","LongName":"l"}]})";
+    const std::string missingPrice =
+        R"({"shopItems":[],"shopHeart":[{"IsVideoReward":false,"Contents":{"Hint":1},"Name":"n","LongName":"l"}]})";
+    const std::string badItem =
+        R"({"shopItems":[],"shopHeart":[{"Price":1,"IsVideoReward":false,"Contents":{"Hearts":1},"Name":"n","LongName":"l"}]})";
+    const std::string textPrice =
+        R"({"shopItems":[],"shopHeart":[{"Price":"1","IsVideoReward":false,"Contents":{"Hint":1},"Name":"n","LongName":"l"}]})";
     const std::string noHeartList = "{\"shopItems\":[" + pack + "]}";
     const std::string sixDays = "{\"rewardsList\":[" + days + "]}";
     const std::string floatCount = "{\"rewardsList\":[" + days + R"(,{"Gold":2.5}]})";

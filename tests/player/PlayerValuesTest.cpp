@@ -28,8 +28,14 @@ TEST_F(PlayerValuesTest, EveryChangeOfThePlayerIsHeardAtOnce) {
     };
     const Case cases[] = {
         {"gold spent", [](PlayerManager& p) { p.SpendGold(40); }},
-        {"a trade", [](PlayerManager& p) { p.Buy(GoldPrice(90), {{ItemType::RefillHeart, 1}, {ItemType::Bomb, 2}}); }},
-        {"a bundle granted", [](PlayerManager& p) { p.AddItemsToProfile({{ItemType::Gold, 500}, {ItemType::AddHeart, 1}}); }},
+        {"a trade",
+         [](PlayerManager& p) {
+             p.Buy(GoldPrice(90), {{ItemType::RefillHeart, 1}, {ItemType::Bomb, 2}});
+         }},
+        {"a bundle granted",
+         [](PlayerManager& p) {
+             p.AddItemsToProfile({{ItemType::Gold, 500}, {ItemType::AddHeart, 1}});
+         }},
         {"an item used", [](PlayerManager& p) { p.ConsumeItem(ItemType::Hint); }},
         {"an item given", [](PlayerManager& p) { p.AddItemToProfile(ItemType::Shuffle, 3); }},
         {"a heart spent", [](PlayerManager& p) { p.ConsumeHeart(); }},
@@ -37,13 +43,15 @@ TEST_F(PlayerValuesTest, EveryChangeOfThePlayerIsHeardAtOnce) {
         {"a refill", [](PlayerManager& p) { p.RefillHeart(); }},
         {"the cap raised", [](PlayerManager& p) { p.IncMaxHeart(); }},
         {"unlimited hearts", [](PlayerManager& p) { p.ActivateInfHeart(1); }},
-        {"a profile loaded", [](PlayerManager& p) {
+        {"a profile loaded",
+         [](PlayerManager& p) {
              Profile other;
              other.Gold = 7;
              other.Heart = 1;
              p.SetProfile(other);
          }},
-        {"a change written into the profile, then saved", [](PlayerManager& p) {
+        {"a change written into the profile, then saved",
+         [](PlayerManager& p) {
              p.GetProfile().Gold += 11;
              p.SavePlayerInfo();
          }},

@@ -38,16 +38,45 @@ TEST_F(PurchaseTest, ThePriceIsPaidInFullOrTheTradeIsRefusedWithItsReason) {
         {"gold short by one", 89, 0, GoldPrice(90), {{ItemType::Shuffle, 1}}, PurchaseRefusal::NotEnoughGold, 89, 0, 0},
         {"exact gold", 90, 0, GoldPrice(90), {{ItemType::Shuffle, 1}}, PurchaseRefusal::None, 0, 0, 1},
         {"gold to spare", 1000, 0, GoldPrice(90), {{ItemType::Shuffle, 2}}, PurchaseRefusal::None, 910, 0, 2},
-        {"items short", 500, 1, {{ItemType::Bomb, 2}}, {{ItemType::Shuffle, 1}}, PurchaseRefusal::NotEnoughItems, 500, 1, 0},
-        {"gold and items, items short", 500, 1, {{ItemType::Gold, 10}, {ItemType::Bomb, 2}}, {{ItemType::Shuffle, 1}},
-         PurchaseRefusal::NotEnoughItems, 500, 1, 0},
-        {"gold and items", 500, 2, {{ItemType::Gold, 10}, {ItemType::Bomb, 2}}, {{ItemType::Shuffle, 1}},
-         PurchaseRefusal::None, 490, 0, 1},
+        {"items short",
+         500,
+         1,
+         {{ItemType::Bomb, 2}},
+         {{ItemType::Shuffle, 1}},
+         PurchaseRefusal::NotEnoughItems,
+         500,
+         1,
+         0},
+        {"gold and items, items short",
+         500,
+         1,
+         {{ItemType::Gold, 10}, {ItemType::Bomb, 2}},
+         {{ItemType::Shuffle, 1}},
+         PurchaseRefusal::NotEnoughItems,
+         500,
+         1,
+         0},
+        {"gold and items",
+         500,
+         2,
+         {{ItemType::Gold, 10}, {ItemType::Bomb, 2}},
+         {{ItemType::Shuffle, 1}},
+         PurchaseRefusal::None,
+         490,
+         0,
+         1},
         {"a free grant", 0, 0, {}, {{ItemType::Shuffle, 3}}, PurchaseRefusal::None, 0, 0, 3},
         {"a negative price", 500, 0, GoldPrice(-50), {{ItemType::Shuffle, 1}}, PurchaseRefusal::NotForSale, 500, 0, 0},
         {"a negative grant", 500, 0, GoldPrice(50), {{ItemType::Shuffle, -1}}, PurchaseRefusal::NotForSale, 500, 0, 0},
-        {"hearts as a price", 500, 0, {{ItemType::AddHeart, 1}}, {{ItemType::Shuffle, 1}}, PurchaseRefusal::NotForSale,
-         500, 0, 0},
+        {"hearts as a price",
+         500,
+         0,
+         {{ItemType::AddHeart, 1}},
+         {{ItemType::Shuffle, 1}},
+         PurchaseRefusal::NotForSale,
+         500,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,7 +106,8 @@ TEST_F(PurchaseTest, RefusalsReadAsTheToastsTheScreensShow) {
     EXPECT_EQ(PurchaseRefusalText(PurchaseRefusal::NotEnoughGold), "Not enough gold!");
     EXPECT_EQ(PurchaseRefusalText(PurchaseRefusal::None), "");
     EXPECT_EQ(PurchaseRefusalText(PurchaseRefusal::HeartsFull), "Your hearts are full!");
-    for (PurchaseRefusal r : {PurchaseRefusal::NotEnoughItems, PurchaseRefusal::NotForSale, PurchaseRefusal::SaveFailed})
+    for (PurchaseRefusal r :
+         {PurchaseRefusal::NotEnoughItems, PurchaseRefusal::NotForSale, PurchaseRefusal::SaveFailed})
         EXPECT_FALSE(PurchaseRefusalText(r).empty());
 }
 

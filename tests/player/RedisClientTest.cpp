@@ -16,7 +16,9 @@ protected:
         fs::create_directories(dir / "store");
         store.initDB(dir / "store");
     }
-    std::string fileText(const std::string& name) { return Mahjong::FileIO::ReadFile(dir / "store" / name, Mahjong::FileIO::MAX_DATA_FILE_BYTES).value_or("<none>"); }
+    std::string fileText(const std::string& name) {
+        return Mahjong::FileIO::ReadFile(dir / "store" / name, Mahjong::FileIO::MAX_DATA_FILE_BYTES).value_or("<none>");
+    }
     int fileCount() {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++n;

@@ -118,11 +118,12 @@ TEST(SaveFormat, FileDescribesItselfInFieldOrder) {
     EXPECT_EQ(doc["writtenBy"].get<std::string>().rfind("mahjong ", 0), 0u);
     EXPECT_EQ(doc["record"]["type"], "Progress");
     std::vector<std::string> names;
-    for (const auto& [name, type] : doc["record"]["fields"].items()) names.push_back(name + ":" + type.get<std::string>());
-    EXPECT_EQ(names, (std::vector<std::string>{"currentMapID:Int32", "currentPlayingLevel:Int32",
-                                               "collectedStarsEachLevel:Map<Int32,Int32>",
-                                               "unlockedLevelsEachCity:Map<Int32,Int32>",
-                                               "unlockedBoostItem:Array<Boolean>[4]", "unlockedIngameItem:Array<Boolean>[5]"}));
+    for (const auto& [name, type] : doc["record"]["fields"].items())
+        names.push_back(name + ":" + type.get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "currentMapID:Int32", "currentPlayingLevel:Int32", "collectedStarsEachLevel:Map<Int32,Int32>",
+                         "unlockedLevelsEachCity:Map<Int32,Int32>", "unlockedBoostItem:Array<Boolean>[4]",
+                         "unlockedIngameItem:Array<Boolean>[5]"}));
     const auto profileDoc = nlohmann::ordered_json::from_bson(SF::Encode(busyProfile()));
     EXPECT_EQ(profileDoc["record"]["fields"].begin().key(), "Gold");
     EXPECT_EQ(profileDoc["record"]["fields"]["_lifeChangeTimeStamp"], "DateTime");
@@ -287,7 +288,8 @@ TEST(SaveFormat, EveryFlagIsStoredUnderItsOwnName) {
         Profile p;
         p.*date.member = DateTime::FromTicks(987654321);
         const auto doc = nlohmann::ordered_json::from_bson(SF::Encode(p));
-        for (const auto& d : dates) EXPECT_EQ(doc["record"]["values"][d.name], d.name == std::string(date.name) ? 987654321 : 0);
+        for (const auto& d : dates)
+            EXPECT_EQ(doc["record"]["values"][d.name], d.name == std::string(date.name) ? 987654321 : 0);
     }
 }
 
@@ -505,35 +507,49 @@ TEST(SaveFormat, ValuesOutsideTheirRangeRefuseTheFile) {
     };
     const std::int64_t top = INT32_MAX;
     const Case profileCases[] = {
-        {"Gold", [](ojson& d, std::int64_t v) { d["record"]["values"]["Gold"] = v; },
-         {0, Profile::MAX_GOLD}, {-500, -1, Profile::MAX_GOLD + 1LL, top}},
-        {"Heart", [](ojson& d, std::int64_t v) { d["record"]["values"]["Heart"] = v; },
-         {0, 7}, {-1, 8, top}},  // the busy profile's cap is 7
-        {"MaxHeart", [](ojson& d, std::int64_t v) {
+        {"Gold",
+         [](ojson& d, std::int64_t v) { d["record"]["values"]["Gold"] = v; },
+         {0, Profile::MAX_GOLD},
+         {-500, -1, Profile::MAX_GOLD + 1LL, top}},
+        {"Heart",
+         [](ojson& d, std::int64_t v) { d["record"]["values"]["Heart"] = v; },
+         {0, 7},
+         {-1, 8, top}},  // the busy profile's cap is 7
+        {"MaxHeart",
+         [](ojson& d, std::int64_t v) {
              d["record"]["values"]["MaxHeart"] = v;
              d["record"]["values"]["Heart"] = 0;
          },
-         {Constant::DEFAULT_MAX_HEART, Profile::MAX_HEART_CAP}, {-3, 0, Constant::DEFAULT_MAX_HEART - 1, Profile::MAX_HEART_CAP + 1, top}},
-        {"Inventory.Bee", [](ojson& d, std::int64_t v) { d["record"]["values"]["Inventory"]["entries"][0]["value"] = v; },
-         {0, Profile::MAX_ITEM_COUNT}, {-1, Profile::MAX_ITEM_COUNT + 1LL, top}},
-        {"currentChallenges.0.tier", [](ojson& d, std::int64_t v) {
-             d["record"]["values"]["currentChallenges"]["items"][0]["values"]["tier"] = v;
-         },
-         {0, 2}, {-1, 3, top}},
-        {"currentChallenges.1.target", [](ojson& d, std::int64_t v) {
+         {Constant::DEFAULT_MAX_HEART, Profile::MAX_HEART_CAP},
+         {-3, 0, Constant::DEFAULT_MAX_HEART - 1, Profile::MAX_HEART_CAP + 1, top}},
+        {"Inventory.Bee",
+         [](ojson& d, std::int64_t v) { d["record"]["values"]["Inventory"]["entries"][0]["value"] = v; },
+         {0, Profile::MAX_ITEM_COUNT},
+         {-1, Profile::MAX_ITEM_COUNT + 1LL, top}},
+        {"currentChallenges.0.tier",
+         [](ojson& d, std::int64_t v) { d["record"]["values"]["currentChallenges"]["items"][0]["values"]["tier"] = v; },
+         {0, 2},
+         {-1, 3, top}},
+        {"currentChallenges.1.target",
+         [](ojson& d, std::int64_t v) {
              d["record"]["values"]["currentChallenges"]["items"][1]["values"]["target"] = v;
          },
-         {1, Profile::MAX_CHALLENGE_TARGET}, {0, -5, Profile::MAX_CHALLENGE_TARGET + 1LL}},
-        {"currentChallenges.2.current", [](ojson& d, std::int64_t v) {
+         {1, Profile::MAX_CHALLENGE_TARGET},
+         {0, -5, Profile::MAX_CHALLENGE_TARGET + 1LL}},
+        {"currentChallenges.2.current",
+         [](ojson& d, std::int64_t v) {
              d["record"]["values"]["currentChallenges"]["items"][2]["values"]["current"] = v;
          },
-         {0, top}, {-1, -top}},
-        {"currentChallenges count", [](ojson& d, std::int64_t v) {
+         {0, top},
+         {-1, -top}},
+        {"currentChallenges count",
+         [](ojson& d, std::int64_t v) {
              auto& items = d["record"]["values"]["currentChallenges"]["items"];
              while (static_cast<std::int64_t>(items.size()) < v) items.push_back(items[0]);
              while (static_cast<std::int64_t>(items.size()) > v) items.erase(items.size() - 1);
          },
-         {0, 3}, {4, 40}},
+         {0, 3},
+         {4, 40}},
     };
     const ojson goodProfile = ojson::from_bson(SF::Encode(busyProfile()));
     for (const auto& c : profileCases) {

@@ -57,11 +57,12 @@ TEST(SaveInspector, PrintsTheProgress) {
     ASSERT_TRUE(FileUtils::Save(dir / "playerProgress", p));
     std::ostringstream out, err;
     EXPECT_EQ(RunSaveCommand({(dir / "playerProgress").string()}, out, err), 0);
-    EXPECT_EQ(out.str(),
-              R"({"type":"Progress","fields":{"currentMapID":0,"currentPlayingLevel":0,"collectedStarsEachLevel":{"2":3,"1":1},)"
-              R"("unlockedLevelsEachCity":{"0":1},"unlockedBoostItem":[false,false,false,false],)"
-              R"("unlockedIngameItem":[false,false,false,false,false]}})"
-              "\n");
+    EXPECT_EQ(
+        out.str(),
+        R"({"type":"Progress","fields":{"currentMapID":0,"currentPlayingLevel":0,"collectedStarsEachLevel":{"2":3,"1":1},)"
+        R"("unlockedLevelsEachCity":{"0":1},"unlockedBoostItem":[false,false,false,false],)"
+        R"("unlockedIngameItem":[false,false,false,false,false]}})"
+        "\n");
 }
 
 TEST(SaveInspector, BadFilesExitTwoWithLoadError) {

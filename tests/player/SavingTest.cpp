@@ -25,7 +25,9 @@ protected:
         PlayerManager::ResetInstance();
         PlayerManager::SetPersistentDataPath({});
     }
-    void write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(FileIO::WriteFileAtomic(dir / name, bytes)); }
+    void write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(FileIO::WriteFileAtomic(dir / name, bytes));
+    }
 
     ScopedFakeClock clock{DateTime::FromCivil(2026, 4, 1, 10)};
     TempDir dir;
@@ -58,7 +60,8 @@ TEST_F(SavingTest, BothRecordsSurviveARestart) {
     {
         auto& pm = PlayerManager::Instance();
         pm.GetProfile().Gold = 77;
-        pm.GetProfile().currentChallenges = std::vector<DailyChallengeItem>{{ChallengeType::MatchTile, 0, 4, 20, false}};
+        pm.GetProfile().currentChallenges = std::vector<DailyChallengeItem>{
+            {ChallengeType::MatchTile, 0, 4, 20, false}};
         pm.GetProfile().claimedRewardArray[6] = true;
         pm.GetProgress().SetStarsOfLevel(3, 2);
         pm.GetProgress().currentMapID = 1;
@@ -401,7 +404,8 @@ TEST_F(SavingTest, SaveOfAnOlderVersionIsReadMigratedAndKeptAsTheBackup) {
     ASSERT_TRUE(pm.SavePlayerInfo());
     // The file of the older version is the backup, byte for byte; the new one is current.
     EXPECT_EQ(FileIO::ReadFile(dir / "playerInfo.bak", FileIO::MAX_SAVE_FILE_BYTES).value(), v1);
-    const auto saved = nlohmann::ordered_json::from_bson(*FileIO::ReadFile(dir / "playerInfo", FileIO::MAX_SAVE_FILE_BYTES));
+    const auto saved = nlohmann::ordered_json::from_bson(
+        *FileIO::ReadFile(dir / "playerInfo", FileIO::MAX_SAVE_FILE_BYTES));
     EXPECT_EQ(saved["version"], SaveFormat::FORMAT_VERSION);
 }
 

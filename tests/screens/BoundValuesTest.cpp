@@ -246,7 +246,8 @@ protected:
         std::array<std::uint32_t, 4> out{};
         const float fx[] = {0.1f, 0.9f, 0.1f, 0.9f}, fy[] = {0.15f, 0.15f, 0.85f, 0.85f};
         for (int i = 0; i < 4; ++i) {
-            const Vec2 screen{r.x + r.w * fx[i] + Screen::DesignWidth() / 2, r.y + r.h * fy[i] + Screen::DesignHeight() / 2};
+            const Vec2 screen{r.x + r.w * fx[i] + Screen::DesignWidth() / 2,
+                              r.y + r.h * fy[i] + Screen::DesignHeight() / 2};
             const Vec2 out2 = Screen::ScreenToOutput(screen);
             const int x = std::clamp(int(out2.x), 0, w - 1), y = std::clamp(int(out2.y), 0, h - 1);
             out[std::size_t(i)] = px[std::size_t(y) * std::size_t(w) + std::size_t(x)];

@@ -160,8 +160,8 @@ protected:
     ShopController* Open() {
         shop_ = ShopController::Create(Layer(), {1000, 1800});
         shop_->ShowPopupBuyFailed = [this](const std::string& text) { failures_.push_back(text); };
-        shop_->ShowPopupBuyConfirm = [this](const std::string& title, const std::string& text, std::function<void()> yes,
-                                            std::function<void()> no) {
+        shop_->ShowPopupBuyConfirm = [this](const std::string& title, const std::string& text,
+                                            std::function<void()> yes, std::function<void()> no) {
             confirms_.push_back(title + "|" + text);
             yes_ = std::move(yes);
             no_ = std::move(no);
@@ -237,7 +237,8 @@ TEST_F(ShopTest, EachPackChangesHeartsCapOrUnlimitedTimeForItsPrice) {
         TapNode(b->button->GetNode());
         if (c.unlimited) {
             ASSERT_EQ(confirms_.size(), 1u);
-            EXPECT_EQ(confirms_[0], "Unlimited Hearts|Get 3 days of unlimited hearts for 2000<sprite name=GoldSprite>?");
+            EXPECT_EQ(confirms_[0],
+                      "Unlimited Hearts|Get 3 days of unlimited hearts for 2000<sprite name=GoldSprite>?");
             EXPECT_EQ(Player().GetCurrentGold(), 5000) << "nothing before yes";
             no_();
             EXPECT_EQ(Player().GetCurrentGold(), 5000);

@@ -83,7 +83,8 @@ TEST_F(DrawnPartsTest, ANewPlayersPathDrawnInPartsIsExactlyTheWholeRedraw) {
     ASSERT_EQ(game().Scenes().ActiveScene(), SceneName(SceneId::GamePlay));
     gp_ = Find<Mahjong::Gameplay::GamePlay>();
     ASSERT_NE(gp_, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return gp().gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }, 10));
+    ASSERT_TRUE(
+        StepUntil([&] { return gp().gameplayState() == Mahjong::Gameplay::GameplayState::WaitingUserInput; }, 10));
     FramesMatchTheWholeRedraw(0.5, "the level waiting for a touch");
 
     for (int pair = 0; pair < 2; ++pair) {

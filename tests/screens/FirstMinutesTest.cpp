@@ -95,9 +95,9 @@ TEST_F(FirstMinutesTest, TheSpinRowsMessageLeavesTheRowInSight) {
     EXPECT_EQ(toaster.CurrentText(), Mahjong::PlayerManager::COLLECT_A_STAR_TEXT);
     const Rect row = RectTransform::On(spin->GetNode())->WorldRect();
     const Rect toast = toaster.ToastRect();
-    EXPECT_FALSE(Crosses(toast, row)) << "the message [" << toast.x << "," << toast.y << " " << toast.w << "x" << toast.h
-                                      << "] covers the spin row [" << row.x << "," << row.y << " " << row.w << "x"
-                                      << row.h << "]";
+    EXPECT_FALSE(Crosses(toast, row)) << "the message [" << toast.x << "," << toast.y << " " << toast.w << "x"
+                                      << toast.h << "] covers the spin row [" << row.x << "," << row.y << " " << row.w
+                                      << "x" << row.h << "]";
     // And on the screen.
     const float halfH = engine::Screen::DesignHeight() / 2;
     EXPECT_GE(toast.y, -halfH);

@@ -270,7 +270,9 @@ TEST_P(HomeLooks, TheScreenFillsThePhoneToItsEdges) {
     std::set<std::uint32_t> colours(px.begin(), px.end());
     EXPECT_GT(colours.size(), 500u);
     // No bars: the first and last rows and columns are drawn, not the clear colour.
-    auto black = [&](int x, int y) { return (px[std::size_t(y) * std::size_t(pw) + std::size_t(x)] & 0xffffff00u) == 0; };
+    auto black = [&](int x, int y) {
+        return (px[std::size_t(y) * std::size_t(pw) + std::size_t(x)] & 0xffffff00u) == 0;
+    };
     int blackEdge = 0;
     for (int x = 0; x < pw; x += 7) blackEdge += black(x, 0) + black(x, ph - 1);
     for (int y = 0; y < ph; y += 7) blackEdge += black(0, y) + black(pw - 1, y);
@@ -283,12 +285,13 @@ TEST_P(HomeLooks, TheScreenFillsThePhoneToItsEdges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HomeLooks, ::testing::ValuesIn(AllLooks()), [](const ::testing::TestParamInfo<Look>& look) {
-    std::string name = Shots()[look.param.shot].name;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name + "_" + std::to_string(look.param.w) + "x" + std::to_string(look.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Screens, HomeLooks, ::testing::ValuesIn(AllLooks()),
+                         [](const ::testing::TestParamInfo<Look>& look) {
+                             std::string name = Shots()[look.param.shot].name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name + "_" + std::to_string(look.param.w) + "x" + std::to_string(look.param.h);
+                         });
 
 }  // namespace
 }  // namespace screenstest

@@ -67,7 +67,8 @@ bool Crosses(const Rect& a, const Rect& b, float tol) {
 
 std::string Describe(const Rect& r) {
     std::ostringstream s;
-    s << "[" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.w) << "x" << std::lround(r.h) << "]";
+    s << "[" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.w) << "x" << std::lround(r.h)
+      << "]";
     return s.str();
 }
 
@@ -212,7 +213,8 @@ Reach Probe(const Seen& w, const std::vector<Seen>& bars) {
             Node* hit = Engine::Instance().HitTestScreenSpace(screen);
             if (!hit) continue;
             if (hit == w.node || hit->IsDescendantOf(w.node)) ++r.own;
-            else if (std::any_of(bars.begin(), bars.end(), [hit](const Seen& b) { return Related(hit, b.node); })) ++r.bar;
+            else if (std::any_of(bars.begin(), bars.end(), [hit](const Seen& b) { return Related(hit, b.node); }))
+                ++r.bar;
             else ++r.other;
         }
     return r;
@@ -262,14 +264,15 @@ std::vector<Fault> Check(const Options& o) {
             // The text is laid out at a whole pixel size, so its measure in design units may
             // be off by half a pixel of that size; and a line's box is a little taller than
             // its letters: a quarter of the size is room.
-            const float px = std::max(1.0f, text->Size() * Screen::Scale() * std::sqrt(std::fabs(t.node->WorldTransform().Det())));
+            const float px = std::max(
+                1.0f, text->Size() * Screen::Scale() * std::sqrt(std::fabs(t.node->WorldTransform().Det())));
             const float rounding = 0.5f / px;
             const float roomX = tol + laid.x * rounding;
             const float roomY = std::max(tol, text->Size() * 0.25f) + laid.y * rounding;
             if (laid.x > box.w + roomX || laid.y > box.h + roomY) {
                 std::ostringstream m;
-                m << "the text \"" << text->GetText() << "\" takes " << std::lround(laid.x) << "x" << std::lround(laid.y)
-                  << " in a box of " << std::lround(box.w) << "x" << std::lround(box.h);
+                m << "the text \"" << text->GetText() << "\" takes " << std::lround(laid.x) << "x"
+                  << std::lround(laid.y) << " in a box of " << std::lround(box.w) << "x" << std::lround(box.h);
                 faults.push_back({PathOf(t.node), m.str()});
             }
         }

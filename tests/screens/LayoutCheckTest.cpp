@@ -165,8 +165,9 @@ private:
 
 Node* Tab(int i) {
     HomeController* h = Home();
-    return h && h->bottomSlider && h->bottomSlider->locations.size() > std::size_t(i) ? h->bottomSlider->locations[std::size_t(i)]
-                                                                                      : nullptr;
+    return h && h->bottomSlider && h->bottomSlider->locations.size() > std::size_t(i)
+               ? h->bottomSlider->locations[std::size_t(i)]
+               : nullptr;
 }
 
 // The home screen's three pages as they are now.
@@ -304,7 +305,8 @@ const std::vector<Case>& Cases() {
              Player().GetProfile()._lifeChangeTimeStamp = Clock::UtcNow();
          },
          [](LayoutCheckTest& t) { t.Expect("a level file's start without a heart"); }, 7},
-        {"HomeFirstLevel", SceneId::LevelSelect, [] {}, [](LayoutCheckTest& t) { t.Expect("the first level's guide"); }},
+        {"HomeFirstLevel", SceneId::LevelSelect, [] {},
+         [](LayoutCheckTest& t) { t.Expect("the first level's guide"); }},
         {"HomePages", SceneId::LevelSelect, [] { PlayedWithEveryGuideSeen(14); }, EveryPage},
         {"HomeHeartsEmptyGoldZero", SceneId::LevelSelect,
          [] {
@@ -365,7 +367,8 @@ const std::vector<Case>& Cases() {
              ASSERT_EQ(g->challengesItems.size(), 3u);
              // The rows' slots as the list first shows them.
              std::vector<Rect> slots;
-             for (ChallengeItem* item : g->challengesItems) slots.push_back(RectTransform::On(item->GetNode())->WorldRect());
+             for (ChallengeItem* item : g->challengesItems)
+                 slots.push_back(RectTransform::On(item->GetNode())->WorldRect());
              t.Tap(g->challengesItems[0]->claimButton->GetNode());
              t.Wait(3.0);
              t.Expect("the challenge claimed");
@@ -377,7 +380,8 @@ const std::vector<Case>& Cases() {
              // The rows left fill the first slots: no empty slot where the claimed one was.
              std::vector<Rect> shown;
              for (ChallengeItem* item : g->challengesItems)
-                 if (item->GetNode()->ActiveInHierarchy()) shown.push_back(RectTransform::On(item->GetNode())->WorldRect());
+                 if (item->GetNode()->ActiveInHierarchy())
+                     shown.push_back(RectTransform::On(item->GetNode())->WorldRect());
              ASSERT_EQ(shown.size(), 2u);
              for (std::size_t i = 0; i < shown.size(); ++i)
                  EXPECT_NEAR(shown[i].y, slots[i].y, 1) << "the challenge row " << i << " is not in slot " << i;

@@ -46,7 +46,8 @@ TEST(WinStars, FromTheScoreRatio) {
     struct Case {
         float score, max;
         int stars;
-    } cases[] = {{100, 100, 3}, {120, 100, 3}, {75, 100, 2}, {74.9f, 100, 1}, {50, 100, 1}, {49.9f, 100, 0}, {0, 100, 0}};
+    } cases[] = {{100, 100, 3}, {120, 100, 3},   {75, 100, 2}, {74.9f, 100, 1},
+                 {50, 100, 1},  {49.9f, 100, 0}, {0, 100, 0}};
     for (const auto& c : cases) EXPECT_EQ(WinPopup::StarsFor(c.score, c.max), c.stars) << c.score;
 }
 
@@ -510,8 +511,8 @@ TEST_F(LevelStartTest, YesToTheVideoQuestionLeadsToTheVideoButton) {
 // ---- the item offer -----------------------------------------------------------------------
 
 TEST_F(ScreensTest, TheItemOfferIsFreeTheFirstTimeAndNeverClosesByItself) {
-    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 2, 1, 0}, {0, 12, 0, 2, 1, 0}}),
-               7);
+    StartLevel(
+        gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 2, 1, 0}, {0, 12, 0, 2, 1, 0}}), 7);
     ASSERT_FALSE(Player().GetProfile().tutorialFreeItemShuffleDone);
     gp().ShowPopupItem(ItemType::Shuffle, "No more moves!");
     StepSeconds(2.8);
@@ -536,8 +537,8 @@ TEST_F(ScreensTest, TheItemOfferIsFreeTheFirstTimeAndNeverClosesByItself) {
 }
 
 TEST_F(ScreensTest, APaidItemOfferCountsDownTenSecondsAndLosesTheLevel) {
-    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 2, 1, 0}, {0, 12, 0, 2, 1, 0}}),
-               7);
+    StartLevel(
+        gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 2, 1, 0}, {0, 12, 0, 2, 1, 0}}), 7);
     Player().GetProfile().tutorialFreeItemShuffleDone = true;
     gp().ShowPopupItem(ItemType::Shuffle, "No more moves!");
     StepSeconds(2.8);

@@ -280,7 +280,8 @@ TEST_F(ScreensTest, ButtonsClickAndEachEarnedStarSounds) {
 TEST_F(ScreensTest, ThePauseSoundSwitchSilencesTheTilesAtOnce) {
     std::map<std::string, int> played;
     engine::Audio audio(std::make_unique<CountingDevice>(&played));
-    StartLevel(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0}, {0, 12, 0, 3, 1, 0}}), 7);
+    StartLevel(
+        gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}, {0, 8, 0, 3, 1, 0}, {0, 12, 0, 3, 1, 0}}), 7);
     const auto switchSound = [&] {
         Back();  // pauses the game
         auto* pause = dynamic_cast<PausePopup*>(BackManager::Instance().Handlers().front());

@@ -235,8 +235,8 @@ TEST_P(PopupLooksAt, ThePopupDrawsCleanlyOverTheLevel) {
     std::set<std::uint32_t> colours(px.begin(), px.end());
     EXPECT_GT(colours.size(), 200u);
     if (folder) {
-        const auto file = std::filesystem::path(folder) /
-                          ("popup-" + std::string(shot.name) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        const auto file = std::filesystem::path(folder) / ("popup-" + std::string(shot.name) + "-" + std::to_string(w) +
+                                                           "x" + std::to_string(h) + ".png");
         ASSERT_TRUE(game().SaveScreenshot(file.string()));
     }
 }

@@ -199,8 +199,8 @@ TEST_F(SceneFlowTest, ALevelLeftLeadsHomeOrBackToTheEditorByItsSummary) {
 TEST_F(SceneFlowTest, APlayedLevelHandsItsWinToTheFlowAndReachesTheHomeScreen) {
     Mahjong::Screens::RegisterScreens(flow_);
     RegisterMarker(SceneId::LevelSelect);
-    auto parsed = Mahjong::Gameplay::Data::LevelData::ParseJson(gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}),
-                                                              "fixture level");
+    auto parsed = Mahjong::Gameplay::Data::LevelData::ParseJson(
+        gameplaytest::LevelJson({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 1, 0}}), "fixture level");
     ASSERT_TRUE(parsed.ok());
     GamePlay::level = 9;
     GamePlay::levelData = std::move(*parsed);

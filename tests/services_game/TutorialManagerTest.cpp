@@ -51,7 +51,9 @@ public:
         calls.push_back("Close");
         MessageEventSystem::Broadcast("onTutorialClose");
     }
-    void RunAfter(float seconds, std::function<void()> call) override { later.push_back({now + seconds, std::move(call)}); }
+    void RunAfter(float seconds, std::function<void()> call) override {
+        later.push_back({now + seconds, std::move(call)});
+    }
     void Advance(float seconds) {
         now += seconds;
         auto due = std::move(later);
@@ -110,7 +112,8 @@ TEST_F(TutorialManagerTest, StepsAreTakenInQueueOrderOnlyByTheirOwnEvent) {
     MessageEventSystem::Broadcast("ongameplaystart");  // names are case-sensitive
     EXPECT_EQ(overlay.Take(), "");
     MessageEventSystem::Broadcast("onGameplayStart");
-    EXPECT_EQ(overlay.Take(), "Show Select free tiles @bottom | Allow 0 invisible | Spotlight tile7 invisible | Hand tile7 0");
+    EXPECT_EQ(overlay.Take(),
+              "Show Select free tiles @bottom | Allow 0 invisible | Spotlight tile7 invisible | Hand tile7 0");
     EXPECT_EQ(tutorial.NextTrigger(), "gameplayClick:1");
     // A step without a message leaves the message and the blocker as they were.
     MessageEventSystem::Broadcast("gameplayClick:1");
@@ -150,7 +153,8 @@ TEST_F(TutorialManagerTest, CloseStepRunsItsCallbackThenClosesAndTheCloseShowsTh
     overlay.Advance(0.4f);
     EXPECT_EQ(overlay.Take(), "");
     overlay.Advance(0.1f);
-    EXPECT_EQ(overlay.Take(), "explain callback | Show A tile is 'free' when ... @top | Allow 0 | Spotlight | Hand none 0");
+    EXPECT_EQ(overlay.Take(),
+              "explain callback | Show A tile is 'free' when ... @top | Allow 0 | Spotlight | Hand none 0");
 }
 
 TEST_F(TutorialManagerTest, ClosableInvisibleAndRotatedHandAreHandedOn) {
@@ -163,8 +167,9 @@ TEST_F(TutorialManagerTest, ClosableInvisibleAndRotatedHandAreHandedOn) {
     bomb.allowClickToClose = true;
     tutorial.addTutorialStep(bomb);
     MessageEventSystem::Broadcast("onGameplayStart");
-    EXPECT_EQ(overlay.Take(),
-              "Show Try this powerup! It removes 5 pairs. @mid | Allow 1 | Spotlight bombButton extra | Hand bombButton 180");
+    EXPECT_EQ(
+        overlay.Take(),
+        "Show Try this powerup! It removes 5 pairs. @mid | Allow 1 | Spotlight bombButton extra | Hand bombButton 180");
 }
 
 TEST_F(TutorialManagerTest, DisposeLeavesTheBusAndDropsADelayedStep) {
@@ -232,7 +237,8 @@ TEST_F(TutorialManagerTest, CallbackMayQueueAndBroadcastInTurn) {
     };
     tutorial.addTutorialStep(first);
     MessageEventSystem::Broadcast("onGameplayStart");
-    EXPECT_EQ(overlay.Take(), "Show queued by the callback @centre | Allow 0 | Spotlight | Hand none 0 | Spotlight | Hand none 0");
+    EXPECT_EQ(overlay.Take(),
+              "Show queued by the callback @centre | Allow 0 | Spotlight | Hand none 0 | Spotlight | Hand none 0");
 }
 
 TEST_F(TutorialManagerTest, WithoutAnOverlayOnlyTheCallbacksRun) {

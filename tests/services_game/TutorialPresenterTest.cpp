@@ -214,7 +214,8 @@ TEST_F(TutorialPresenterTest, DelayedStepWaitsForItsTimeAndDiesWithTheOverlay) {
     TutorialManager tutorial(overlay);
     TutorialStep s;
     s.eventTriggerName = "onTutorialClose";
-    s.message = "A tile is 'free' when there is no other tile on top and no other tile is touching it's left or right side.";
+    s.message =
+        "A tile is 'free' when there is no other tile on top and no other tile is touching it's left or right side.";
     s.messagePosition = overlay->messagePosTop->Ref();
     s.delayShowing = 0.5f;
     tutorial.addTutorialStep(s);

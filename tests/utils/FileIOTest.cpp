@@ -66,7 +66,8 @@ TEST_F(FileIOTest, TheWriteProbeSeesEachPointOfAWriteAsACrashWouldLeaveIt) {
                                    for (const auto& e : fs::directory_iterator(folder))
                                        if (e.path().filename().string().find(".tmp") != std::string::npos)
                                            temporary = FileIO::ReadFile(e.path(), 1024).value_or("<unreadable>");
-                                   seen.push_back({stage, written, temporary, FileIO::ReadFile(path, 1024).value_or("")});
+                                   seen.push_back(
+                                       {stage, written, temporary, FileIO::ReadFile(path, 1024).value_or("")});
                                },
                                c.splitAt});
         const bool ok = bool(FileIO::WriteFileAtomic(file, "new record"));

@@ -72,8 +72,8 @@ private:
 
 bool Lists(const std::string& name) {
     const auto live = SingleInstances::Live();
-    return std::find_if(live.begin(), live.end(), [&](const std::string& n) { return n.find(name) != std::string::npos; }) !=
-           live.end();
+    return std::find_if(live.begin(), live.end(),
+                        [&](const std::string& n) { return n.find(name) != std::string::npos; }) != live.end();
 }
 
 class SingleInstanceTest : public ::testing::Test {

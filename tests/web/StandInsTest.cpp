@@ -220,7 +220,8 @@ TEST(ImageTest, RefusesWhatIsNoPictureNamingTheFile) {
         {"empty.png", ""},
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x10\0", 20)},
         // A header that claims a picture of 100000 x 100000 pixels.
-        {"huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33)},
+        {"huge.png",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33)},
     };
     for (const Case& c : cases) {
         WriteFile(dir / c.name, c.bytes);

@@ -37,7 +37,9 @@ bool IsTutorialLevel(int level) {
     return std::find(std::begin(TUTORIAL_LEVELS), std::end(TUTORIAL_LEVELS), level) != std::end(TUTORIAL_LEVELS);
 }
 
-bool IsGentleLevel(int level) { return IsTutorialLevel(level) || IsTutorialLevel(level - 1) || IsTutorialLevel(level - 2); }
+bool IsGentleLevel(int level) {
+    return IsTutorialLevel(level) || IsTutorialLevel(level - 1) || IsTutorialLevel(level - 2);
+}
 
 bool IsHardLevel(int level) {
     if (level == 28) return true;  // in place of 30, which follows the bees' tutorial at 29
@@ -67,7 +69,8 @@ int TargetDifficulty(int level) {
     if (IsGentleLevel(level)) return map == 0 ? 1 : 4;
     if (IsBreatherLevel(level)) return std::clamp(static_cast<int>(std::lround(middle / 3)), 2, 15);
     if (IsHardLevel(level)) return static_cast<int>(std::lround(map == 0 ? 22 + wave : middle + 30 + wave * 1.5));
-    if (map == 0) return std::clamp(static_cast<int>(std::lround(middle + kWave[inWave] * 0.4 + (wave - 2.5) * 0.6)), 0, 8);
+    if (map == 0)
+        return std::clamp(static_cast<int>(std::lround(middle + kWave[inWave] * 0.4 + (wave - 2.5) * 0.6)), 0, 8);
     return std::max(2, static_cast<int>(std::lround(middle + kWave[inWave] + (wave - 2.5) * 1.6)));
 }
 
@@ -269,7 +272,8 @@ public:
             // Two wrapped tiles in one row would each wait for the other to open.
             bool crowded = false;
             for (const Rec& o : recs_) {
-                crowded = crowded || (wrap != 0 && o.wrap != 0 && o.layer == recs_[i].layer && std::abs(o.y - recs_[i].y) < 2);
+                crowded = crowded ||
+                          (wrap != 0 && o.wrap != 0 && o.layer == recs_[i].layer && std::abs(o.y - recs_[i].y) < 2);
             }
             if (crowded) continue;
             recs_[i].value = values[static_cast<std::size_t>(done)];
@@ -406,7 +410,8 @@ double unit(Rng& rng) { return static_cast<double>(rng.Below(1u << 20)) / static
 std::vector<TilePtr> readingOrder(const Data::BoardData& board) {
     std::vector<TilePtr> tiles;
     for (const auto& t : board.getFreeTiles(false)) {
-        if (t->type == TileType::normal || t->type == TileType::gold || Data::IsItemTileType(t->type)) tiles.push_back(t);
+        if (t->type == TileType::normal || t->type == TileType::gold || Data::IsItemTileType(t->type))
+            tiles.push_back(t);
     }
     std::stable_sort(tiles.begin(), tiles.end(), [](const TilePtr& a, const TilePtr& b) {
         return std::tuple(a->y, a->x, -a->layerIndex) < std::tuple(b->y, b->x, -b->layerIndex);
@@ -475,7 +480,8 @@ PlayerRun playAs(PlayerModel model, int levelNumber, LevelAttempt attempt, std::
         switch (model) {
             case PlayerModel::Casual: {
                 // An item tile stands out; a pair must be found among the faces on the board.
-                const double scan = LOOK_SECONDS + LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
+                const double scan = LOOK_SECONDS +
+                                    LOOK_SECONDS_PER_TILE * static_cast<double>(attempt.board().TileCount());
                 if (!itemFirst) move = moves[rng.Below(moves.size())];
                 look = (itemFirst ? 0.5 * scan : scan + SEARCH_SECONDS / std::max(1, pairs)) * (0.6 + 0.8 * unit(pace));
                 break;
@@ -535,8 +541,8 @@ std::vector<PlayerRun> PlayAs(PlayerModel model, int levelNumber, const LevelDat
         com::tarnwick::utils::SeedAllGenerators(static_cast<std::uint64_t>(seed));
         Data::BoardData board = level.parsedBoardData;
         board.AssignValuesToTiles(levelNumber, false);
-        runs.push_back(
-            playAs(model, levelNumber, LevelAttempt::FromDealtLevel(level, std::move(board)), static_cast<std::uint64_t>(seed)));
+        runs.push_back(playAs(model, levelNumber, LevelAttempt::FromDealtLevel(level, std::move(board)),
+                              static_cast<std::uint64_t>(seed)));
     }
     return runs;
 }
@@ -588,7 +594,8 @@ void checkLayout(const LevelData& level, std::vector<std::string>& problems) {
     if (level.countGold > 0 && !goals.Contains(GameCondition::collectGold) && !goals.Contains(GameCondition::normal)) {
         problems.push_back("golden tiles are not a goal");
     }
-    if (level.countCloth > 0 && !goals.Contains(GameCondition::luggage)) problems.push_back("honey tiles are not a goal");
+    if (level.countCloth > 0 && !goals.Contains(GameCondition::luggage))
+        problems.push_back("honey tiles are not a goal");
     // Every tile a player touches must show a fingertip's room of its face whenever it is
     // free: a tall stack beside or below a tile leans over it.
     const Mahjong::Gameplay::BoardGeometry geometry;
@@ -598,7 +605,8 @@ void checkLayout(const LevelData& level, std::vector<std::string>& problems) {
         if (!Mahjong::Gameplay::IsTouchedByPlayer(t->type)) continue;
         const float room = Mahjong::Gameplay::LeastFingerRoom(geometry, level.parsedBoardData, *t).side * scale;
         if (room < Mahjong::Gameplay::FINGERTIP_DESIGN_PX) {
-            problems.push_back("tile " + std::to_string(t->ID) + " shows only " + std::to_string(static_cast<int>(room)) +
+            problems.push_back("tile " + std::to_string(t->ID) + " shows only " +
+                               std::to_string(static_cast<int>(room)) +
                                " design pixels of its face to a finger when free");
             break;
         }
@@ -793,12 +801,11 @@ struct Candidate {
 
 // How far a layout as it would ship (untimed, or timed with the limit that suits it best)
 // lies from the aim, for the three player models at once: the mean distance of their
-// difficulties from the aim (the casual player's counting twice), and a price for each rule of the curve it breaks. An ordinary
-// level lost in more than 80 of 100 deals by some model, an untimed one lost in more than
-// half, an early ordinary level that a player SLOW_PLAYER times as slow loses more often
-// than not, a level of the later maps whose board alone asks too little: each pays. A level
-// that needs a clock it was not planned with pays a little, so that clocks are not
-// everywhere; a level after the first map at difficulty 0 pays a lot.
+// difficulties from the aim (the casual player's counting twice), and a price for each rule of the curve it breaks. An
+// ordinary level lost in more than 80 of 100 deals by some model, an untimed one lost in more than half, an early
+// ordinary level that a player SLOW_PLAYER times as slow loses more often than not, a level of the later maps whose
+// board alone asks too little: each pays. A level that needs a clock it was not planned with pays a little, so that
+// clocks are not everywhere; a level after the first map at difficulty 0 pays a lot.
 Candidate judge(const Plan& plan, LevelData level, std::string family, int attempt) {
     std::vector<PlayerRun> runs[PLAYER_MODELS];
     for (int m = 0; m < PLAYER_MODELS; ++m) runs[m] = PlayAs(ALL_PLAYER_MODELS[m], plan.level, level);
@@ -931,7 +938,8 @@ std::optional<Made> MakeLevel(const Plan& plan, int attempts) {
         }
         pool.push_back(std::move(c));
         if (static_cast<int>(pool.size()) == WEIGHED || attempt + 1 == attempts) {
-            std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.miss < b.miss; });
+            std::stable_sort(pool.begin(), pool.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.miss < b.miss; });
             // Two goals that leave no task at all: the level keeps its first goal and may
             // take a clock.
             const Features& f = plan.features;

@@ -76,7 +76,8 @@ void Rect(Layout& l, int layer, int x0, int y0, int cols, int rows) {
 }
 
 void HalfPyramid(Layout& l, int layer, int x0, int y0, int cols, int rows, int layers) {
-    for (int k = 0; k < layers && cols - k > 0 && rows - k > 0; ++k) Rect(l, layer + k, x0 + k, y0 + k, cols - k, rows - k);
+    for (int k = 0; k < layers && cols - k > 0 && rows - k > 0; ++k)
+        Rect(l, layer + k, x0 + k, y0 + k, cols - k, rows - k);
 }
 
 void StepPyramid(Layout& l, int layer, int x0, int y0, int cols, int rows, int layers) {
@@ -338,7 +339,8 @@ Layout MakeShape(Family family, int s, int maxLayers, std::uint64_t variant) {
             for (int layer = 1; layer <= 3 && layer < maxLayers; ++layer) {
                 const int n = std::min(8 - 2 * layer, rows - 2 * layer + 2);
                 for (int i = 0; i < n; ++i) {
-                    for (int j = 0; j < std::min(n, rows - layer); ++j) l.Add(layer, 12 - n + 2 * i, y0 + 2 * layer + 2 * j);
+                    for (int j = 0; j < std::min(n, rows - layer); ++j)
+                        l.Add(layer, 12 - n + 2 * i, y0 + 2 * layer + 2 * j);
                 }
             }
             if (maxLayers > 4) RaiseHalf(l, 3);

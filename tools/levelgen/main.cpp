@@ -150,7 +150,8 @@ int players(const fs::path& root, int from, int to) {
                 if (r.won) times.push_back(r.seconds);
             }
             std::sort(times.begin(), times.end());
-            std::cout << '\t' << PlayerModelName(model) << '\t' << (times.empty() ? 0 : static_cast<int>(times[times.size() / 2]));
+            std::cout << '\t' << PlayerModelName(model) << '\t'
+                      << (times.empty() ? 0 : static_cast<int>(times[times.size() / 2]));
         }
         std::cout << std::endl;
     }

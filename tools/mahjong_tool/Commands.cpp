@@ -89,15 +89,21 @@ int RunSave(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // One line per command.
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table = {
-        {"info", "FILE [--level N]", "tile counts, time limit and goals of a level, and the scores its stars need as level N (default 1, as the game plays a level file)", &InfoCommand::Run},
+        {"info", "FILE [--level N]",
+         "tile counts, time limit and goals of a level, and the scores its stars need as level N (default 1, as the "
+         "game plays a level file)",
+         &InfoCommand::Run},
         {"free", "FILE [--id ID]", "free and blocked tiles, or the free test of one tile", &FreeCommand::Run},
         {"pair", "FILE ID1 ID2", "whether two tiles form a pair", &PairCommand::Run},
         {"deal", "FILE --level N [--seed S]", "the level with its tile values dealt as for level N", &DealCommand::Run},
         {"shuffle", "FILE [--seed S]", "the level with the values on its board re-dealt", &ShuffleCommand::Run},
         {"roundtrip", "FILE", "the level written back as the game writes it", &RoundtripCommand::Run},
         {"validate", "FILE...", "checks levels; exit 0 when all are valid, 1 when any is not", &ValidateCommand::Run},
-        {"solve", "FILE --level N [--seeds K] [--seed S] [--budget-ms B] [--moves]", "deals K times and asks the solver whether each deal can be won; --moves: the winning line of one deal", &SolveCommand::Run},
-        {"save", "FILE", "the record held in a player's save file or level in play, field by field (dates in UTC)", &RunSave},
+        {"solve", "FILE --level N [--seeds K] [--seed S] [--budget-ms B] [--moves]",
+         "deals K times and asks the solver whether each deal can be won; --moves: the winning line of one deal",
+         &SolveCommand::Run},
+        {"save", "FILE", "the record held in a player's save file or level in play, field by field (dates in UTC)",
+         &RunSave},
     };
     return table;
 }

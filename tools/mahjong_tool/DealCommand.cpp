@@ -14,7 +14,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto levelText = parsed->Option("level");
     if (!levelText) return ArgumentError("deal", "--level N is required", err);
     const auto levelNumber = ParseInt(*levelText);
-    if (!levelNumber || *levelNumber < 1) return ArgumentError("deal", "--level \"" + *levelText + "\" is not a level number", err);
+    if (!levelNumber || *levelNumber < 1)
+        return ArgumentError("deal", "--level \"" + *levelText + "\" is not a level number", err);
     std::optional<std::uint64_t> seed;
     if (const auto seedText = parsed->Option("seed")) {
         seed = ParseSeed(*seedText);

@@ -83,9 +83,10 @@ ReadResult<LevelData> ReadLevelFile(const std::string& path, bool checkBoard) {
 
 bool ExpectPositional(std::string_view command, const Arguments& args, std::size_t count, std::ostream& err) {
     if (args.positional.size() == count) return true;
-    ArgumentError(command,
-                  args.positional.size() < count ? "missing argument" : "unexpected argument \"" + args.positional[count] + "\"",
-                  err);
+    ArgumentError(
+        command,
+        args.positional.size() < count ? "missing argument" : "unexpected argument \"" + args.positional[count] + "\"",
+        err);
     return false;
 }
 

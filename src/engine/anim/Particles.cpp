@@ -55,8 +55,9 @@ void ParticleBurst::Update(float dt) {
         p.pos = p.pos + p.vel * dt;
         p.rotation += p.spin * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+        particles_.end());
     if (particles_.empty() && burst_) {
         SetWantsUpdate(false);
         if (config_.destroyWhenDone) GetNode()->Destroy();
@@ -74,7 +75,8 @@ void ParticleBurst::Draw(DrawContext& ctx, const Affine& world, Color tint) cons
         // Each particle: its own small transform inside the emitter's.
         const Affine local = Affine::FromTRS({p.pos.x, p.pos.y, 0}, p.rotation, {1, 1, 1});
         const Affine m = world * local;
-        if (p.sprite >= 0 && config_.sprites[std::size_t(p.sprite)] && config_.sprites[std::size_t(p.sprite)]->texture) {
+        if (p.sprite >= 0 && config_.sprites[std::size_t(p.sprite)] &&
+            config_.sprites[std::size_t(p.sprite)]->texture) {
             const Sprite& sp = *config_.sprites[std::size_t(p.sprite)];
             const float w = sp.rect.h > 0 ? size * sp.rect.w / sp.rect.h : size;
             ctx.DrawQuad(sp.texture.get(), sp.rect, {-w / 2, -size / 2, w, size}, m, c);

@@ -200,7 +200,8 @@ void HouseAdService::Present(bool video) {
     Node* close = ui::CreateButton(root, res.Load("UI/Widgets", "btnClose"), "", nullptr);
     auto* clrt = ui::RectTransform::On(close);
     clrt->SetAnchoredPosition({400, 500});
-    auto* overlay = root->AddBehaviour<HouseAdOverlay>(this, video, video ? config_.videoSeconds : config_.interstitialSeconds);
+    auto* overlay = root->AddBehaviour<HouseAdOverlay>(this, video,
+                                                       video ? config_.videoSeconds : config_.interstitialSeconds);
     overlay->label = ct;
     overlay->Show();
     HouseAdService* self = this;

@@ -137,15 +137,18 @@ int FileNotificationService::Schedule(const LocalNotification& notification) {
     bool known = false;
     for (auto& c : channels_) known = known || c.id == notification.channelId;
     if (!known || notification.title.empty() || notification.repeatInterval < 0 ||
-        notification.repeatInterval > kLongestRepeat || notification.fireTime < 0 || notification.fireTime > kLatestTime) {
-        Mahjong::Log::Error("notification \"" + notification.title + "\" refused: " +
-                            (!known ? "unknown channel \"" + notification.channelId + "\"" : "no title or a bad repeat"));
+        notification.repeatInterval > kLongestRepeat || notification.fireTime < 0 ||
+        notification.fireTime > kLatestTime) {
+        Mahjong::Log::Error(
+            "notification \"" + notification.title + "\" refused: " +
+            (!known ? "unknown channel \"" + notification.channelId + "\"" : "no title or a bad repeat"));
         return -1;
     }
     LocalNotification n = notification;
     n.id = next_id_++;
     scheduled_.push_back(n);
-    Mahjong::Log::Info("notification " + std::to_string(n.id) + " \"" + n.title + "\" at " + std::to_string(n.fireTime) +
+    Mahjong::Log::Info("notification " + std::to_string(n.id) + " \"" + n.title + "\" at " +
+                       std::to_string(n.fireTime) +
                        (n.repeatInterval > 0 ? ", every " + std::to_string(n.repeatInterval) + " s" : ""));
     Save();
     return n.id;

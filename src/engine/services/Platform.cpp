@@ -101,7 +101,8 @@ bool XdgLinkOpener::Launch(const std::string& url) {
     // The desktop has no store app: its web page instead.
     if (Lower(url.substr(0, 7)) == "market:") {
         const auto q = url.find('?');
-        target = "https://play.google.com/store/apps/details" + (q == std::string::npos ? std::string() : url.substr(q));
+        target = "https://play.google.com/store/apps/details" +
+                 (q == std::string::npos ? std::string() : url.substr(q));
     }
     lastArguments = {program, target};
 #if defined(__EMSCRIPTEN__)
@@ -192,8 +193,12 @@ std::vector<std::string> DesktopFileDialog::ZenityArguments(const FileDialogOpti
     return args;
 }
 
-void DesktopFileDialog::Open(const FileDialogOptions& options, FileDialogResult done) { Ask(options, false, std::move(done)); }
-void DesktopFileDialog::Save(const FileDialogOptions& options, FileDialogResult done) { Ask(options, true, std::move(done)); }
+void DesktopFileDialog::Open(const FileDialogOptions& options, FileDialogResult done) {
+    Ask(options, false, std::move(done));
+}
+void DesktopFileDialog::Save(const FileDialogOptions& options, FileDialogResult done) {
+    Ask(options, true, std::move(done));
+}
 
 void DesktopFileDialog::Ask(const FileDialogOptions& options, bool save, FileDialogResult done) {
     if (!useZenity) {

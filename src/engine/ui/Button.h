@@ -12,8 +12,9 @@ namespace engine::ui {
 
 // Clicks when pressed and released on it; a press dragged off and released elsewhere does
 // nothing. A finger that has not moved from where it pressed is still on the button, even
-// when the button moved under it (a popup still coming in): a quick tap is never lost. While held it shows a pressed look (smaller, darker), and a disabled button a
-// faded one and takes no touches. Inside a scroll view a drag scrolls instead of clicking.
+// when the button moved under it (a popup still coming in): a quick tap is never lost. While held it shows a pressed
+// look (smaller, darker), and a disabled button a faded one and takes no touches. Inside a scroll view a drag scrolls
+// instead of clicking.
 class Button : public Behaviour {
 public:
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }

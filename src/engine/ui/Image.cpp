@@ -62,7 +62,8 @@ std::shared_ptr<Texture> GreyTexture(const std::shared_ptr<Texture>& texture) {
     if (!texture || !Engine::HasInstance()) return texture;
     auto& cache = GreyCache();
     // Entries whose original is gone are dropped as we go.
-    for (auto it = cache.begin(); it != cache.end();) it = it->second.original.expired() ? cache.erase(it) : std::next(it);
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.original.expired() ? cache.erase(it) : std::next(it);
     auto it = cache.find(texture.get());
     if (it != cache.end()) return it->second.grey;
     RenderBackend& r = Engine::Instance().GetPlatform().Renderer();

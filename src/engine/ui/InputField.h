@@ -41,7 +41,9 @@ public:
     void Delete();
     // Selects the whole text while focused: the next typing or backspace replaces it.
     void SelectAll();
-    bool AllSelected() const { return focused_ && !text_.empty() && SelectionStart() == 0 && SelectionEnd() == text_.size(); }
+    bool AllSelected() const {
+        return focused_ && !text_.empty() && SelectionStart() == 0 && SelectionEnd() == text_.size();
+    }
     // The caret and the selection, as byte offsets into the text: the selection runs from
     // its start to its end (equal: nothing selected), the caret at one of its ends. Left,
     // Right, Home and End move the caret; with Shift they stretch the selection.

@@ -219,7 +219,8 @@ void LayoutGroup::Rebuild() {
     const float blockW = float(usedCols) * cellSize.x + float(std::max(0, usedCols - 1)) * gridSpacing.x;
     const float blockH = float(rows) * cellSize.y + float(std::max(0, rows - 1)) * gridSpacing.y;
     const float offX = alignOffset(childAlign, area.w - blockW);
-    const float offY = alignOffset(crossAlign == Align::Center && !fitContent ? Align::Start : crossAlign, area.h - blockH);
+    const float offY = alignOffset(crossAlign == Align::Center && !fitContent ? Align::Start : crossAlign,
+                                   area.h - blockH);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int col = int(i) % cols, row = int(i) / cols;
         placeAt(items[i], area.x + offX + float(col) * (cellSize.x + gridSpacing.x),

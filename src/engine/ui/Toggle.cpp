@@ -66,7 +66,9 @@ void ToggleGroup::Add(Toggle* t) {
     if (!allowSwitchOff && !ActiveToggle()) t->SetIsOn(true, false);
 }
 
-void ToggleGroup::Remove(Toggle* t) { toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end()); }
+void ToggleGroup::Remove(Toggle* t) {
+    toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end());
+}
 
 void ToggleGroup::TurnedOn(Toggle* on) {
     for (Toggle* t : std::vector<Toggle*>(toggles_))

@@ -35,7 +35,8 @@ Node* CreateButton(Node* parent, SpritePtr background, std::string label, std::f
 Node* CreateToggle(Node* parent, SpritePtr onSprite, SpritePtr offSprite, bool on, std::function<void(bool)> changed) {
     Node* n = CreateNode("Toggle", parent);
     if (onSprite) RectTransform::On(n)->SetSize({onSprite->rect.w, onSprite->rect.h});
-    AddImage(n, on ? onSprite : offSprite, onSprite && onSprite->HasBorder() ? Image::Type::Sliced : Image::Type::Simple);
+    AddImage(n, on ? onSprite : offSprite,
+             onSprite && onSprite->HasBorder() ? Image::Type::Sliced : Image::Type::Simple);
     auto* t = n->AddBehaviour<Toggle>();
     t->onSprite = std::move(onSprite);
     t->offSprite = std::move(offSprite);

@@ -66,7 +66,8 @@ SDL_Surface* IMG_Load(const char* file) {
     }
     const bool alpha = channels == 2 || channels == 4;
     const int want = alpha ? 4 : 3;
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, want);
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels,
+                                                  want);
     if (!pixels) {
         SDL_SetError("%s: %s", file, stbi_failure_reason());
         return nullptr;
@@ -78,8 +79,9 @@ SDL_Surface* IMG_Load(const char* file) {
         SDL_LockSurface(s);
         const std::size_t row = static_cast<std::size_t>(w) * static_cast<std::size_t>(want);
         for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch),
-                        pixels + static_cast<std::size_t>(y) * row, row);
+            std::memcpy(
+                static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch),
+                pixels + static_cast<std::size_t>(y) * row, row);
         SDL_UnlockSurface(s);
     }
     stbi_image_free(pixels);

@@ -158,14 +158,16 @@ std::vector<std::uint8_t> Dilate(const std::vector<std::uint8_t>& in, int w, int
         reach[static_cast<std::size_t>(dy)] = static_cast<int>(std::floor(std::sqrt(double(r * r - dy * dy)) + 0.5));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t v = in[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            const std::uint8_t v =
+                in[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             if (!v) continue;
             for (int dy = -r; dy <= r; ++dy) {
                 const int yy = y + dy;
                 if (yy < 0 || yy >= h) continue;
                 const int span = reach[static_cast<std::size_t>(std::abs(dy))];
                 std::uint8_t* row = &out[static_cast<std::size_t>(yy) * static_cast<std::size_t>(w)];
-                for (int xx = std::max(0, x - span); xx <= std::min(w - 1, x + span); ++xx) row[xx] = std::max(row[xx], v);
+                for (int xx = std::max(0, x - span); xx <= std::min(w - 1, x + span); ++xx)
+                    row[xx] = std::max(row[xx], v);
             }
         }
     }
@@ -256,7 +258,8 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
         int previous = -1;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const int g = Glyph(font, cps[i]);
-            if (previous >= 0) x += static_cast<float>(stbtt_GetGlyphKernAdvance(&font->info, previous, g)) * font->scale;
+            if (previous >= 0)
+                x += static_cast<float>(stbtt_GetGlyphKernAdvance(&font->info, previous, g)) * font->scale;
             previous = g;
             const float origin = std::floor(x);
             const float shift = x - origin;
@@ -265,7 +268,8 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
             const int gw = x1 - x0, gh = y1 - y0;
             if (gw > 0 && gh > 0) {
                 glyph.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
-                stbtt_MakeGlyphBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, font->scale, font->scale, shift, 0, g);
+                stbtt_MakeGlyphBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, font->scale, font->scale, shift, 0,
+                                              g);
                 const int left = static_cast<int>(origin) + x0, top = baseline + y0;
                 for (int gy = 0; gy < gh; ++gy) {
                     const int yy = top + gy;
@@ -273,8 +277,11 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
                     for (int gx = 0; gx < gw; ++gx) {
                         const int xx = left + gx;
                         if (xx < 0 || xx >= w) continue;
-                        std::uint8_t& c = coverage[static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(xx)];
-                        c = std::max<std::uint8_t>(c, glyph[static_cast<std::size_t>(gy) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(gx)]);
+                        std::uint8_t& c = coverage[static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) +
+                                                   static_cast<std::size_t>(xx)];
+                        c = std::max<std::uint8_t>(c,
+                                                   glyph[static_cast<std::size_t>(gy) * static_cast<std::size_t>(gw) +
+                                                         static_cast<std::size_t>(gx)]);
                     }
                 }
             }
@@ -287,9 +294,11 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
     SDL_LockSurface(s);
     const Uint32 rgb = (Uint32{fg.r} << 16) | (Uint32{fg.g} << 8) | Uint32{fg.b};
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch));
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch));
         for (int x = 0; x < w; ++x) {
-            const Uint32 a = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            const Uint32 a =
+                coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             row[x] = (a * fg.a / 255u) << 24 | rgb;
         }
     }

@@ -105,8 +105,8 @@ bool ReadWhole(const char* file, std::vector<Uint8>& bytes) {
 // Samples of any format, rate and channel count, converted to the device's.
 Mix_Chunk* Converted(const Uint8* data, std::size_t bytes, SDL_AudioFormat format, int channels, int rate) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, mixer.obtained.format, mixer.obtained.channels,
-                          mixer.obtained.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, mixer.obtained.format,
+                          mixer.obtained.channels, mixer.obtained.freq) < 0)
         return nullptr;
     cvt.len = static_cast<int>(bytes);
     std::vector<Uint8> work(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
@@ -137,15 +137,16 @@ Mix_Chunk* Decode(const char* file) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
         int channels = 0, rate = 0;
         short* pcm = nullptr;
-        const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
+        const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate,
+                                                    &pcm);
         if (frames <= 0 || channels <= 0 || rate <= 0) {
             free(pcm);
             SDL_SetError("%s: not a readable Ogg Vorbis stream", file);
             return nullptr;
         }
         Mix_Chunk* c = Converted(reinterpret_cast<const Uint8*>(pcm),
-                                 static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) * 2, AUDIO_S16SYS,
-                                 channels, rate);
+                                 static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) * 2,
+                                 AUDIO_S16SYS, channels, rate);
         free(pcm);
         return c;
     }

@@ -293,8 +293,8 @@ engine::SequencePtr AnimationController::PlayFreeMultipleTileAnimation(const std
 
 void AnimationController::PlayAnimationShuffle(std::vector<Tile*> tilesObject, std::function<void()> shuffleAction,
                                                std::function<void()> OnComplete) {
-    StartRoutine(
-        ShuffleRoutine(refsOf(sortedById(std::move(tilesObject), false)), std::move(shuffleAction), std::move(OnComplete)));
+    StartRoutine(ShuffleRoutine(refsOf(sortedById(std::move(tilesObject), false)), std::move(shuffleAction),
+                                std::move(OnComplete)));
 }
 
 engine::Routine AnimationController::ShuffleRoutine(std::vector<NodeRef> views, std::function<void()> shuffleAction,
