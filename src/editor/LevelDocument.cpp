@@ -284,13 +284,7 @@ EditorState LevelDocument::Capture() const {
         s.tiles.push_back({t->layerIndex, t->x, t->y, static_cast<int>(t->type), t->value,
                            static_cast<int>(t->wrappedType)});
     }
-    s.time = settings_.time;
-    s.timeTile = settings_.timeTile;
-    s.bomb = settings_.bomb;
-    s.hint = settings_.hint;
-    s.combo = settings_.combo;
-    s.timeTileEnabled = settings_.timeTileEnabled;
-    s.hardLevel = settings_.hardLevel;
+    static_cast<LevelSettings&>(s) = settings_;
     s.tutorialTiles = tutorial_;
     return s;
 }
@@ -301,13 +295,7 @@ void LevelDocument::Reload(const EditorState& s) {
         TilePtr tile = board_.AddTile(t.layer, t.x, t.y, static_cast<TileType>(t.type), t.value);
         if (tile) tile->wrappedType = static_cast<WrappedType>(t.wrap);
     }
-    settings_.time = s.time;
-    settings_.timeTile = s.timeTile;
-    settings_.bomb = s.bomb;
-    settings_.hint = s.hint;
-    settings_.combo = s.combo;
-    settings_.timeTileEnabled = s.timeTileEnabled;
-    settings_.hardLevel = s.hardLevel;
+    settings_ = static_cast<const LevelSettings&>(s);
     tutorial_ = s.tutorialTiles;
     Notify([](Listener& l) { l.Reloaded(); });
 }

@@ -30,16 +30,14 @@ struct LevelSettings {
     bool operator==(const LevelSettings&) const = default;
 };
 
-// Everything an edit can change, for undo and redo.
-struct EditorState {
+// Everything an edit can change, for undo and redo: the tiles, the level's settings and
+// the tutorial's marks.
+struct EditorState : LevelSettings {
     struct Tile {
         int layer, x, y, type, value, wrap;
         bool operator==(const Tile&) const = default;
     };
     std::vector<Tile> tiles;  // in board order
-    std::string time, timeTile, bomb, hint, combo;
-    bool timeTileEnabled = true;
-    bool hardLevel = false;
     std::vector<int> tutorialTiles;
     bool operator==(const EditorState&) const = default;
 };

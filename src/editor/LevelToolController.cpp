@@ -173,8 +173,8 @@ void LevelToolController::Edit(F&& change) {
     });
 }
 
-void LevelToolController::PullFields() {
-    LevelSettings& s = doc_.Settings();
+template <class Settings>
+void LevelToolController::ReadFields(Settings& s) const {
     auto text = [](const engine::ui::InputField* f, std::string& to) {
         if (f) to = f->GetText();
     };
@@ -186,6 +186,8 @@ void LevelToolController::PullFields() {
     if (TimeTileAmount) s.timeTileEnabled = TimeTileAmount->interactable;
     if (IsHardLevelToggle) s.hardLevel = IsHardLevelToggle->IsOn();
 }
+
+void LevelToolController::PullFields() { ReadFields(doc_.Settings()); }
 
 void LevelToolController::PushFields() {
     const LevelSettings& s = doc_.Settings();
@@ -204,16 +206,7 @@ void LevelToolController::PushFields() {
 EditorState LevelToolController::Capture() const {
     EditorState s = doc_.Capture();
     // A field being typed in holds the text the next step records.
-    auto text = [](const engine::ui::InputField* f, std::string& to) {
-        if (f) to = f->GetText();
-    };
-    text(TimeConditionInSeconds, s.time);
-    text(TimeTileAmount, s.timeTile);
-    text(BombTileAmount, s.bomb);
-    text(HintTileAmount, s.hint);
-    text(ComboTileAmount, s.combo);
-    if (TimeTileAmount) s.timeTileEnabled = TimeTileAmount->interactable;
-    if (IsHardLevelToggle) s.hardLevel = IsHardLevelToggle->IsOn();
+    ReadFields(s);
     return s;
 }
 

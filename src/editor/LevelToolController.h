@@ -221,6 +221,9 @@ private:
     void Edit(F&& change);
     // The fields' texts and flags into the document, and back.
     void PullFields();
+    // The fields' texts and switches as they stand, into the level's settings or an undo step.
+    template <class Settings>
+    void ReadFields(Settings& s) const;
     void PushFields();
     // The document's news, shown.
     void TileAdded(const Gameplay::Data::TileData& tile) override;
