@@ -230,10 +230,10 @@ bool Resources::Unheld(const std::vector<SpritePtr>& list) {
     return unused;
 }
 
-std::size_t Resources::Trim() {
+std::size_t Resources::ForgetUnheld(const std::function<bool(const std::string&)>& keep) {
     std::size_t forgotten = 0;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (Unheld(it->second)) {
+        if (!keep(it->first) && Unheld(it->second)) {
             it = sprites_.erase(it);
             ++forgotten;
         } else {
@@ -247,23 +247,16 @@ std::size_t Resources::Trim() {
     return forgotten;
 }
 
+std::size_t Resources::Trim() {
+    return ForgetUnheld([](const std::string&) { return false; });
+}
+
 std::size_t Resources::EnterScene(std::string_view scene) {
     scene_ = std::string(scene);
     auto known = shown_by_.find(scene);
     if (known == shown_by_.end()) return 0;
-    std::size_t forgotten = 0;
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (known->second.find(it->first) == known->second.end() && Unheld(it->second)) {
-            it = sprites_.erase(it);
-            ++forgotten;
-        } else {
-            ++it;
-        }
-    }
-#if defined(__GLIBC__)
-    if (forgotten > 0) malloc_trim(0);
-#endif
-    return forgotten;
+    const auto& shown = known->second;
+    return ForgetUnheld([&shown](const std::string& path) { return shown.find(path) != shown.end(); });
 }
 
 SpritePtr Resources::Load(std::string_view path, std::string_view name) {

@@ -13,6 +13,7 @@
 // gives no sprites.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,6 +74,8 @@ private:
     std::vector<SpritePtr>* Cached(std::string_view path);
     // Whether nothing outside the cache holds these sprites or their textures.
     static bool Unheld(const std::vector<SpritePtr>& list);
+    // Forgets the pictures nothing holds, but those `keep` names; how many were forgotten.
+    std::size_t ForgetUnheld(const std::function<bool(const std::string&)>& keep);
     std::filesystem::path DefaultFontFile() const;
 
     RenderBackend* renderer_;
