@@ -18,13 +18,8 @@ set -euo pipefail
 game="${1:-build/src/app/mahjong}"
 level="${2:-296}"
 runs="${3:-3}"
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "first_tiles.sh: skipped: no display and no xvfb-run (apt-get install xvfb)"
-        exit 0
-    fi
-    exec xvfb-run -a -s "-screen 0 1280x1440x24" "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/common/display.sh"
+need_display 1280x1440 "$0" "$@"
 if ! command -v convert >/dev/null 2>&1; then
     echo "first_tiles.sh: skipped: ImageMagick's convert is missing (apt-get install imagemagick)"
     exit 0

@@ -15,12 +15,9 @@ if [ ! -x /usr/bin/time ]; then
     echo "memory_path.sh: skipped: GNU time is missing (apt-get install time)"
     exit 0
 fi
-if [ -z "${DISPLAY:-}" ] && [[ "$rows" == *window* || "$rows" == *career* ]]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "memory_path.sh: skipped: no display and no xvfb-run (apt-get install xvfb libgl1-mesa-dri)"
-        exit 0
-    fi
-    exec xvfb-run -a -s "-screen 0 1280x1440x24" "$0" "$game" "$rows"
+source "$(dirname "${BASH_SOURCE[0]}")/common/display.sh"
+if [[ "$rows" == *window* || "$rows" == *career* ]]; then
+    need_display 1280x1440 "$0" "$game" "$rows"
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work="$(mktemp -d)"

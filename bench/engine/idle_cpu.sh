@@ -5,13 +5,8 @@
 # $1: the game.
 set -euo pipefail
 game="${1:-build/src/app/mahjong}"
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "idle_cpu.sh: skipped: no display and no xvfb-run (apt-get install xvfb libgl1-mesa-dri)"
-        exit 0
-    fi
-    exec xvfb-run -a -s "-screen 0 1280x1440x24" "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../common/display.sh"
+need_display 1280x1440 "$0" "$@"
 save="$(mktemp -d)"
 trap 'rm -rf "$save"' EXIT
 "$game" --seconds 9 --save-dir "$save" 2>/dev/null &

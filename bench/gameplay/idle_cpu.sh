@@ -26,11 +26,6 @@ if [ -n "$level" ] && ! [[ "$level" =~ ^[1-9][0-9]*$ ]]; then
     echo "idle_cpu.sh: --level needs a level number of 1 or more, not '$level'" >&2
     exit 2
 fi
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "idle_cpu.sh: skipped: no display and no xvfb-run (apt-get install xvfb libgl1-mesa-dri)"
-        exit 0
-    fi
-    exec xvfb-run -a -s "-screen 0 1280x1440x24" "$0" "${original[@]}"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../common/display.sh"
+need_display 1280x1440 "$0" "${original[@]}"
 MAHJONG_IDLE_LEVEL="$level" "$bench" --benchmark_filter='^BM_IdleLevelCpu' --benchmark_counters_tabular=true 2>/dev/null

@@ -11,13 +11,8 @@
 set -euo pipefail
 game="${1:-build/src/app/mahjong}"
 level="${2:-472}"
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "window_memory.sh: skipped: no display and no xvfb-run (apt-get install xvfb libgl1-mesa-dri)"
-        exit 0
-    fi
-    exec xvfb-run -a -s "-screen 0 1280x1440x24" "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../common/display.sh"
+need_display 1280x1440 "$0" "$@"
 if [ ! -x /usr/bin/time ]; then
     echo "window_memory.sh: skipped: GNU time is missing (apt-get install time)"
     exit 0

@@ -15,13 +15,8 @@ set -euo pipefail
 game="${1:-build/src/app/mahjong}"
 rows="${2:-home level1 level3}"
 size="${3:-720x1280}"
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "guide_cpu.sh: skipped: no display and no xvfb-run (apt-get install xvfb)"
-        exit 0
-    fi
-    exec xvfb-run -a -s "-screen 0 1440x3200x24" "$0" "$game" "$rows" "$size"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../common/display.sh"
+need_display 1440x3200 "$0" "$game" "$rows" "$size"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work="$(mktemp -d)"
