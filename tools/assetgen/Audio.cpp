@@ -18,7 +18,7 @@ namespace assetgen {
 namespace {
 
 constexpr int kRate = 44100;
-// Vorbis qualities: the tunes at about 48 kbit/s, which keeps their mono mix clean; the
+// Vorbis qualities: the tunes at about 40 kbit/s, which keeps their mono mix clean; the
 // effects higher, so that short attacks do not smear.
 constexpr float kMusicQuality = 0.0f;
 constexpr float kEffectQuality = 0.6f;
