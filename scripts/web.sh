@@ -43,7 +43,7 @@ install_packages() {
 
 if [ "$mode" = setup ]; then install_packages; exit 0; fi
 
-for tool in emcc emcmake dpkg-source apt-get sox; do
+for tool in emcc emcmake dpkg-source apt-get; do
   command -v "$tool" >/dev/null || { echo "web: '$tool' is missing: run scripts/web.sh --setup" >&2; exit 1; }
 done
 
@@ -103,11 +103,6 @@ rm -rf "$stage" && cp -rL "$build/data" "$stage"
 /usr/bin/python3 "$root/src/app/web/fontsubset.py" "$stage" "$root/src" --fonts "$stage/fonts"
 # The application icon is the page's icons (made from it below); the game never shows it.
 rm "$stage"/UI/AppIcon.png
-# The effects in Ogg Vorbis as well, like the tunes (an eighth of their WAV size; the
-# browser decodes either, and takes the Ogg when both could be meant).
-for wav in "$stage"/Audio/*.wav; do
-  sox "$wav" -C 4 "${wav%.wav}.ogg" && rm "$wav"
-done
 # What the main menu shows is preloaded (mahjong.data); the page fetches the rest once the
 # main menu is on screen, in this order: the pictures of the first map and of a level
 # (mahjong-play.data), the sounds (mahjong-sound.data: the game starts silent and a tune

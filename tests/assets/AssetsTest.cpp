@@ -149,11 +149,8 @@ Wav readOgg(const fs::path& p) {
     return w;
 }
 
-// A clip of the sound controller: the music as Ogg Vorbis, the effects as WAV.
-Wav readClip(const std::string& clip) {
-    const fs::path ogg = kData / "Audio" / (clip + ".ogg");
-    return fs::exists(ogg) ? readOgg(ogg) : readWav(kData / "Audio" / (clip + ".wav"));
-}
+// A clip of the sound controller, read by its kind.
+Wav readClip(const fs::path& file) { return file.extension() == ".ogg" ? readOgg(file) : readWav(file); }
 
 // The Vorbis encoder's bytes may change with its version and floating point, so
 // encoded music is compared by what it plays: the same length and every sample
@@ -435,7 +432,11 @@ TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForTwoMinutes) {
                            "lightItemSound",   "bombItemSound",  "boostItemSound", "shuffleSound",   "hintSound"};
     for (const char* clip : clips) {
         SCOPED_TRACE(clip);
-        Wav w = readClip(clip);
+        // every clip ships compressed, the tunes and the effects alike
+        const fs::path ogg = kData / "Audio" / (std::string(clip) + ".ogg");
+        ASSERT_TRUE(fs::exists(ogg));
+        EXPECT_FALSE(fs::exists(kData / "Audio" / (std::string(clip) + ".wav"))) << "a second copy as WAV";
+        Wav w = readClip(ogg);
         ASSERT_FALSE(w.samples.empty());
         EXPECT_EQ(w.channels, 1);
         EXPECT_EQ(w.bits, 16);
@@ -449,8 +450,6 @@ TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForTwoMinutes) {
         double seconds = double(w.samples.size()) / w.rate;
         if (music) {
             // kept compressed: a tune is no bigger than 96 kbit/s
-            const fs::path ogg = kData / "Audio" / (std::string(clip) + ".ogg");
-            ASSERT_TRUE(fs::exists(ogg));
             EXPECT_LT(double(fs::file_size(ogg)) * 8 / seconds, 96000.0);
             EXPECT_GE(seconds, 120.0);
             // seamless: the last sample leads into the first without a jump
@@ -474,6 +473,9 @@ TEST(Sounds, EveryClipExistsAsMono16BitAndTheTunesLoopForTwoMinutes) {
             EXPECT_LT(level, -16.0);
         } else {
             EXPECT_LT(seconds, 4.0);
+            // compressed too: smaller than its samples as 16-bit PCM, even for the shortest
+            // click, where the Vorbis set-up headers weigh most
+            EXPECT_LT(fs::file_size(ogg), w.samples.size() * 2);
         }
     }
 }
@@ -483,7 +485,8 @@ TEST(Sounds, EffectsShareOneLoudness) {
     for (const auto& e : fs::directory_iterator(kData / "Audio")) {
         std::string name = e.path().stem().string();
         if (name.rfind("bgMusic", 0) == 0) continue;
-        Wav w = readWav(e.path());
+        Wav w = readClip(e.path());
+        ASSERT_FALSE(w.samples.empty()) << e.path().filename();
         int peak = 0;
         for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
         double sum = 0;

@@ -249,7 +249,7 @@ TEST_F(MixerTest, ClipsAreConvertedToTheDeviceAndShareTheChannels) {
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
     EXPECT_EQ(format, AUDIO_S16SYS);
-    Mix_Chunk* clip = Mix_LoadWAV(Sound("bombItemSound.wav").c_str());
+    Mix_Chunk* clip = Mix_LoadWAV(Sound("bombItemSound.ogg").c_str());
     ASSERT_NE(clip, nullptr) << Mix_GetError();
     EXPECT_GT(clip->alen, 0u);
     EXPECT_EQ(clip->alen % static_cast<Uint32>(2 * channels), 0u);  // whole frames of 16-bit samples
@@ -262,7 +262,7 @@ TEST_F(MixerTest, ClipsAreConvertedToTheDeviceAndShareTheChannels) {
     Mix_HaltChannel(0);
     EXPECT_EQ(Mix_PlayChannel(-1, clip, 0), 0);
     Mix_FreeChunk(clip);  // while it plays: its channels let go of it
-    Mix_Chunk* again = Mix_LoadWAV(Sound("bombItemSound.wav").c_str());
+    Mix_Chunk* again = Mix_LoadWAV(Sound("bombItemSound.ogg").c_str());
     EXPECT_EQ(Mix_PlayChannel(-1, again, 0), 0);
     Mix_FreeChunk(again);
 }

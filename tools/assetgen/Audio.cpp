@@ -18,6 +18,10 @@ namespace assetgen {
 namespace {
 
 constexpr int kRate = 44100;
+// Vorbis qualities: the tunes at about 40 kbit/s, which keeps their mono mix clean; the
+// effects higher, so that short attacks do not smear.
+constexpr float kMusicQuality = 0.0f;
+constexpr float kEffectQuality = 0.6f;
 using Buffer = std::vector<double>;
 
 // Deterministic noise.
@@ -253,38 +257,14 @@ void fadeEdges(Buffer& b, double inSec, double outSec) {
     for (size_t i = 0; i < std::min(no, b.size()); ++i) b[b.size() - 1 - i] *= double(i) / no;
 }
 
-void writeWav(const std::filesystem::path& file, const Buffer& b) {
-    std::vector<int16_t> pcm(b.size());
-    for (size_t i = 0; i < b.size(); ++i)
-        pcm[i] = int16_t(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767.0));
-    std::ofstream o(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    uint32_t dataBytes = uint32_t(pcm.size() * 2);
-    o.write("RIFF", 4);
-    u32(36 + dataBytes);
-    o.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    o.write("data", 4);
-    u32(dataBytes);
-    o.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(dataBytes));
-    if (!o) throw std::runtime_error("cannot write " + file.string());
-}
-
-// Ogg Vorbis (quality 0.3, about 65 kbit/s for mono) for the long music. The
+// Ogg Vorbis for every clip, mono at the given Vorbis quality. The
 // stream's serial number is fixed and the encoder has no clock or random input, so
 // the same samples give the same file with the same libvorbis. The whole file is
 // built in memory and written once.
-void writeOgg(const std::filesystem::path& file, const Buffer& b, const char* title) {
+void writeOgg(const std::filesystem::path& file, const Buffer& b, const char* title, float quality) {
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
         vorbis_info_clear(&vi);
         throw std::runtime_error("cannot set up the Vorbis encoder for " + file.string());
     }
@@ -732,12 +712,10 @@ void generateAudio(const std::filesystem::path& dir) {
         Buffer b = c.make();
         // Music sits a little below the effects so that effects read over it.
         normalise(b, c.music ? -19.0 : -16.0);
-        if (c.music) {
-            writeOgg(dir / (std::string(c.name) + ".ogg"), b, c.name);
-        } else {
-            fadeEdges(b, 0.0, 0.01);
-            writeWav(dir / (std::string(c.name) + ".wav"), b);
-        }
+        // The tunes are long and soft-edged; the effects are short and full of clicks and
+        // bell strikes, so they get a higher quality that keeps their attacks crisp.
+        if (!c.music) fadeEdges(b, 0.0, 0.01);
+        writeOgg(dir / (std::string(c.name) + ".ogg"), b, c.name, c.music ? kMusicQuality : kEffectQuality);
     }
 }
 

@@ -17,6 +17,18 @@ namespace {
 
 const int kW = 720, kH = 1280;
 
+// The soft full-screen pictures (the level cloth, the menu's rays, the curtain, the maps'
+// skies and hills) are drawn in the 720x1280 frame but stored at half that size: the game
+// stretches them over the whole screen anyway, and their gradients cost PNG most. Drawn at
+// the smaller size rather than shrunk, their edges stay clean.
+const double kScreenScale = 0.5;
+
+CanvasPtr softCanvas() {
+    auto c = std::make_unique<Canvas>(int(kW * kScreenScale), int(kH * kScreenScale));
+    cairo_scale(c->cr(), kScreenScale, kScreenScale);
+    return c;
+}
+
 // A small deterministic generator so that every run draws the same scenery.
 struct Lcg {
     uint32_t s;
@@ -184,7 +196,7 @@ void motif(cairo_t* cr, Lcg& rng, const Theme& t, double alpha, int count, doubl
 CanvasPtr mapBackground(int m) {
     const Theme& t = kThemes[m];
     Lcg rng(100 + m);
-    auto c = std::make_unique<Canvas>(kW, kH);
+    auto c = softCanvas();
     cairo_t* cr = c->cr();
     cairo_rectangle(cr, 0, 0, kW, kH);
     fillVertical(cr, 0, t.skyTop, kH * 0.6, t.skyBottom);
@@ -236,7 +248,7 @@ CanvasPtr mapBackground(int m) {
 CanvasPtr ingameBackground(int m) {
     const Theme& t = kThemes[m];
     Lcg rng(500 + m);
-    auto c = std::make_unique<Canvas>(kW, kH);
+    auto c = softCanvas();
     cairo_t* cr = c->cr();
     // a calm cloth in the map's colours; the board must stay the brightest thing
     Rgba base = t.night ? hex(0x22305a) : mix(t.near, hex(0x1a3a30), 0.35);
@@ -265,7 +277,7 @@ CanvasPtr ingameBackground(int m) {
 
 CanvasPtr menuBackground() {
     Lcg rng(7);
-    auto c = std::make_unique<Canvas>(kW, kH);
+    auto c = softCanvas();
     cairo_t* cr = c->cr();
     cairo_rectangle(cr, 0, 0, kW, kH);
     fillRadial(cr, kW / 2.0, kH * 0.35, kH * 0.9, hex(0x4cc79e), hex(0x0f3f30));
@@ -289,7 +301,7 @@ CanvasPtr menuBackground() {
 }
 
 CanvasPtr curtain() {
-    auto c = std::make_unique<Canvas>(kW, kH);
+    auto c = softCanvas();
     cairo_t* cr = c->cr();
     cairo_rectangle(cr, 0, 0, kW, kH);
     fillVertical(cr, 0, hex(0x2a8f72), kH, hex(0x14503e));
