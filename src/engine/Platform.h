@@ -37,9 +37,15 @@ public:
     virtual void ReleaseCopies() {}
     // The bytes those copies hold.
     virtual std::size_t CopyBytes() const { return 0; }
+    // A picture shown only for moments (the curtain fading over a scene change, a screen's
+    // size in a few frames) is stretched as it is drawn: no copy of it is made, so that none
+    // stands in memory beside the two scenes' pictures while one replaces the other.
+    void DrawWithoutCopies() { withoutCopies_ = true; }
+    bool DrawnWithoutCopies() const { return withoutCopies_; }
     std::uint64_t Id() const { return id_; }
 
 private:
+    bool withoutCopies_ = false;
     static std::uint64_t NextId() {
         static std::atomic<std::uint64_t> next{1};  // textures are also made on loading threads
         return next.fetch_add(1, std::memory_order_relaxed);

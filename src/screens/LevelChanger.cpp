@@ -20,7 +20,11 @@ std::unique_ptr<LevelChanger> LevelChanger::MakeInstance() {
         // The curtain reaches past the design area, so a taller screen is covered too.
         Node* curtain = CreateNode("Curtain", root);
         RectTransform::On(curtain)->Stretch(-300, -400, -300, -400);
-        AddImage(curtain, Resources::Instance().Load("Backgrounds/Curtain"))->preserveAspect = false;
+        // Drawn over a scene change only, while both scenes' pictures are in memory: it is
+        // stretched as it is drawn rather than kept in a copy the size of the screen.
+        const SpritePtr picture = Resources::Instance().Load("Backgrounds/Curtain");
+        if (picture && picture->texture) picture->texture->DrawWithoutCopies();
+        AddImage(curtain, picture)->preserveAspect = false;
         curtain->SetAlpha(0);
         Node* blocker = CreateNode("Blocker", root);
         RectTransform::On(blocker)->Stretch(-300, -400, -300, -400);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <typeinfo>
 #include <string>
@@ -17,6 +18,7 @@
 #include "screens/LevelRun.h"
 #include "screens/LevelStartPopup.h"
 #include "board/ResourcesHelper.h"
+#include "engine/Resources.h"
 #include "screens/SceneFlow.h"
 #include "services/BackManager.h"
 
@@ -151,6 +153,26 @@ TEST_F(SceneFlowTest, TheGamesScreensChangeBehindTheCurtainTheFlowMakes) {
                           5));
     EXPECT_EQ(curtain.ClosePlays(), 1);
     EXPECT_EQ(curtain.OpenPlays(), 1);
+}
+
+// The curtain covers a change while both scenes' pictures are in memory: it is stretched as
+// it is drawn, and no copy of it at the screen's size is kept beside them.
+TEST_F(SceneFlowTest, TheCurtainKeepsNoScaledCopyOfItsPictureWhileItCovers) {
+    Mahjong::Screens::RegisterScreens(flow_);
+    ASSERT_TRUE(flow_.Go(SceneId::MainMenu));
+    auto& curtain = Mahjong::Screens::LevelChanger::Instance();
+    const engine::SpritePtr picture = engine::Resources::Instance().Load("Backgrounds/Curtain");
+    ASSERT_TRUE(picture && picture->texture);
+    std::size_t mostCopied = 0;
+    int coveredFrames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        mostCopied = std::max(mostCopied, picture->texture->CopyBytes());
+        if (curtain.Busy()) ++coveredFrames;
+        return game().Scenes().ActiveScene() == SceneName(SceneId::MainMenu) &&
+               curtain.CurrentPhase() == Mahjong::Screens::LevelChanger::Phase::Idle;
+    }, 5));
+    EXPECT_GT(coveredFrames, 3) << "the curtain did not cover the change";
+    EXPECT_EQ(mostCopied, 0u) << "a copy of the curtain's picture stood in memory over the change";
 }
 
 TEST_F(SceneFlowTest, ALevelLeftLeadsHomeOrBackToTheEditorByItsSummary) {

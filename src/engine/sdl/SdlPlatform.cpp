@@ -157,7 +157,8 @@ public:
     // in a row (a board fitted to the screen) gets a copy scaled once; sizes that change
     // every frame (a scaling tween) are drawn directly.
     ModulatedTexture* Scaled(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h, std::uint64_t frame) {
-        if (!readable_ || w <= 0 || h <= 0 || static_cast<long>(w) * h > kMaxCopyPixels) return nullptr;
+        if (!readable_ || DrawnWithoutCopies() || w <= 0 || h <= 0 || static_cast<long>(w) * h > kMaxCopyPixels)
+            return nullptr;
         const Key key{src.x, src.y, src.w, src.h, w, h};
         auto it = scaled_.find(key);
         if (it == scaled_.end()) {
