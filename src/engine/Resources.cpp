@@ -98,10 +98,12 @@ std::optional<AtlasDescription> ParseAtlas(std::string_view text, std::string* e
         sp.pivot = {pivot[0], pivot[1]};
         if (s.contains("border")) {
             const auto& b = s["border"];
-            if (!b.is_array() || b.size() != 4) return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers");
+            if (!b.is_array() || b.size() != 4)
+                return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers");
             for (std::size_t i = 0; i < 4; ++i) {
                 const auto v = Number(b[i]);
-                if (!v || *v < 0) return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers of zero or more");
+                if (!v || *v < 0)
+                    return fail("sprite \"" + sp.name + "\": \"border\" must be four numbers of zero or more");
                 sp.border[i] = *v;
             }
             if (sp.border[0] + sp.border[2] > sp.rect.w || sp.border[1] + sp.border[3] > sp.rect.h)
@@ -184,7 +186,8 @@ std::vector<SpritePtr>* Resources::Cached(std::string_view path) {
                                     ": " + error);
             } else {
                 for (auto& sp : desc->sprites) {
-                    if (sp.rect.x + sp.rect.w > float(texture->Width()) || sp.rect.y + sp.rect.h > float(texture->Height())) {
+                    if (sp.rect.x + sp.rect.w > float(texture->Width()) ||
+                        sp.rect.y + sp.rect.h > float(texture->Height())) {
                         Mahjong::Log::Error("sprite atlas " + atlas.string() + ": sprite \"" + sp.name +
                                             "\" lies outside its picture");
                         list.clear();
@@ -273,7 +276,8 @@ SpritePtr Resources::Load(std::string_view path) {
 std::filesystem::path Resources::DefaultFontFile() const {
     std::error_code ec;
     std::vector<fs::path> faces;
-    for (auto it = fs::directory_iterator(root_ / "fonts", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(root_ / "fonts", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         const auto ext = it->path().extension();
         if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") faces.push_back(it->path());
     }

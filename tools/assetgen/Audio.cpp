@@ -484,9 +484,9 @@ Buffer homeTune() {
     std::vector<Line> tuneAgain = tune;
     tuneAgain[3] = {H, H, -5, H, -3, H, 0, 2};
     tuneAgain[7] = {H, H, 4, 7, 9, 7, 4, 2};
-    const std::vector<Line> second = {{0, H, 2, H, 4, H, 9, H},    {7, H, H, H, 2, H, 4, H},  {4, H, 7, H, 11, H, 7, H},
-                                      {9, H, H, H, H, H, R, R},    {12, H, 9, H, 5, H, 9, H}, {7, H, 11, H, 14, H, 11, H},
-                                      {12, H, H, H, 7, H, 4, H},   {0, H, H, H, H, H, R, R}};
+    const std::vector<Line> second = {{0, H, 2, H, 4, H, 9, H},  {7, H, H, H, 2, H, 4, H},  {4, H, 7, H, 11, H, 7, H},
+                                      {9, H, H, H, H, H, R, R},  {12, H, 9, H, 5, H, 9, H}, {7, H, 11, H, 14, H, 11, H},
+                                      {12, H, H, H, 7, H, 4, H}, {0, H, H, H, H, H, R, R}};
     const std::vector<Line> bridge = {{2, H, H, H, 5, H, H, H}, {0, H, H, H, 9, H, H, H}, {5, H, H, H, 2, H, H, H},
                                       {7, H, 11, H, 14, H, H, H}};
     Band intro;
@@ -530,11 +530,12 @@ Buffer ingameTune() {
     const std::vector<Line> tune = {{7, H, H, H, 5, H, H, H},   {3, H, H, H, H, H, H, H},  {2, H, H, H, 5, H, H, H},
                                     {7, H, H, H, H, H, R, R},   {8, H, 7, H, 5, H, 3, H},  {2, H, H, H, H, H, R, R},
                                     {12, H, H, H, 10, H, H, H}, {8, H, H, H, 5, H, H, H}};
-    const std::vector<Line> flowing = {{7, H, H, 5, 3, H, 5, H},   {3, H, 2, H, 3, H, H, H},  {2, H, H, 3, 5, H, 7, H},
-                                       {7, H, H, H, H, H, R, R},   {10, H, H, H, 14, H, H, H}, {14, H, 12, H, 10, H, 7, H},
-                                       {5, H, H, H, 3, H, 2, H},   {0, H, H, H, H, H, R, R}};
-    const std::vector<Line> bright = {{3, H, 7, H, 10, H, 7, H},  {5, H, 10, H, 14, H, 12, 10}, {12, H, 7, H, 3, H, 7, H},
-                                      {8, H, H, H, 5, H, 3, H},   {3, H, 7, H, 10, H, 15, H},   {14, H, 12, H, 10, H, 7, H},
+    const std::vector<Line> flowing = {
+        {7, H, H, 5, 3, H, 5, H},   {3, H, 2, H, 3, H, H, H},    {2, H, H, 3, 5, H, 7, H}, {7, H, H, H, H, H, R, R},
+        {10, H, H, H, 14, H, H, H}, {14, H, 12, H, 10, H, 7, H}, {5, H, H, H, 3, H, 2, H}, {0, H, H, H, H, H, R, R}};
+    const std::vector<Line> bright = {{3, H, 7, H, 10, H, 7, H},  {5, H, 10, H, 14, H, 12, 10},
+                                      {12, H, 7, H, 3, H, 7, H},  {8, H, H, H, 5, H, 3, H},
+                                      {3, H, 7, H, 10, H, 15, H}, {14, H, 12, H, 10, H, 7, H},
                                       {8, H, 10, H, 12, H, 5, H}, {10, H, H, H, H, H, R, R}};
     const std::vector<Line> bridge = {{5, H, H, H, 8, H, H, H}, {12, H, H, H, 10, H, H, H}, {11, H, H, H, 7, H, H, H},
                                       {2, H, H, H, H, H, R, R}};
@@ -678,7 +679,8 @@ Buffer sfxBoost() {
 Buffer sfxShuffle() {
     Buffer b;
     noiseBurst(b, 0, 0.7, 0.25, 1500, 5000, 600, 0.2);
-    for (int i = 0; i < 9; ++i) tileClack(b, at(0.03 + i * 0.07), 0.5 + 0.04 * (i % 3), 610 + i * 3, 0.9 + 0.03 * (i % 4));
+    for (int i = 0; i < 9; ++i)
+        tileClack(b, at(0.03 + i * 0.07), 0.5 + 0.04 * (i % 3), 610 + i * 3, 0.9 + 0.03 * (i % 4));
     return b;
 }
 

@@ -52,14 +52,18 @@ struct Theme {
 // The sky, hills and motif of each map's home screen and level cloth, in the colours of the
 // place the map is (see placeOf below).
 const Theme kThemes[kMapCount] = {
-    {"Sunny Meadow", hex(0x9fd8f0), hex(0xfdf6d8), hex(0xb8dc98), hex(0x8cc85a), hex(0x4a8a34), hex(0xffd040), 4, false},
-    {"Bamboo Grove", hex(0xbfe8d0), hex(0xf6f8e0), hex(0xa8d0a0), hex(0x6aa860), hex(0x2f6a3a), hex(0x7ac060), 1, false},
-    {"Honey Hollow", hex(0xffe08a), hex(0xfff8e0), hex(0xd8d080), hex(0xb8c050), hex(0x6a7a2a), hex(0xf0a010), 7, false},
+    {"Sunny Meadow", hex(0x9fd8f0), hex(0xfdf6d8), hex(0xb8dc98), hex(0x8cc85a), hex(0x4a8a34), hex(0xffd040), 4,
+     false},
+    {"Bamboo Grove", hex(0xbfe8d0), hex(0xf6f8e0), hex(0xa8d0a0), hex(0x6aa860), hex(0x2f6a3a), hex(0x7ac060), 1,
+     false},
+    {"Honey Hollow", hex(0xffe08a), hex(0xfff8e0), hex(0xd8d080), hex(0xb8c050), hex(0x6a7a2a), hex(0xf0a010), 7,
+     false},
     {"Lantern Bay", hex(0xf7b27a), hex(0xffe9c0), hex(0x9ac0d8), hex(0x3a90c8), hex(0x1f5a88), hex(0xe8402a), 2, false},
     {"Jade Hills", hex(0xa8e0e0), hex(0xf0faf0), hex(0x9cc9b0), hex(0x5fae86), hex(0x2f7a5a), hex(0x40c090), 4, false},
     {"Cherry Pass", hex(0xe0b8e8), hex(0xfff0f4), hex(0xd8c8c8), hex(0x9ab878), hex(0x5a6a48), hex(0xff90c0), 0, false},
     {"Misty Lake", hex(0xb0c8d8), hex(0xeef4f6), hex(0xb0c8c8), hex(0x7aa890), hex(0x3a6a70), hex(0xd0e8ff), 5, false},
-    {"Golden Temple", hex(0xffc870), hex(0xfff4d0), hex(0xe0b070), hex(0xc8a860), hex(0x7a4a1a), hex(0xffd24a), 2, false},
+    {"Golden Temple", hex(0xffc870), hex(0xfff4d0), hex(0xe0b070), hex(0xc8a860), hex(0x7a4a1a), hex(0xffd24a), 2,
+     false},
     {"Starry Peaks", hex(0x1a2450), hex(0x4a4a88), hex(0x3a4a88), hex(0x2a3466), hex(0x181838), hex(0xfff0a0), 6, true},
     {"Dragon Gate", hex(0xf0a080), hex(0xffe8c8), hex(0xd0a070), hex(0xa86a4a), hex(0x5a1a14), hex(0xe8402a), 2, false},
 };

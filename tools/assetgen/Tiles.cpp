@@ -1336,7 +1336,8 @@ double layoutSpecials(const TileOutputs& t, Canvas* sheet, double x0, double y0,
             rowH = 0;
         }
         if (sheet) {
-            bool overFace = name.rfind("wrap", 0) == 0 || name == "hintGlow" || name.find("WrappedSprite") != std::string::npos;
+            bool overFace = name.rfind("wrap", 0) == 0 || name == "hintGlow" ||
+                            name.find("WrappedSprite") != std::string::npos;
             if (overFace) {
                 // pieces and overlays are shown over a face so their placement is visible
                 double off = (img->width() - kTileW) * scale / 2;

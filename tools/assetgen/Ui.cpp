@@ -885,7 +885,8 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     I("itemShuffleSprite", [](cairo_t* cr, double x, double y, double s) {
         sym::shuffleArrows(cr, x, y, s * 1.05, hex(0x3bb54a));
     });
-    I("itemTimeSprite", [](cairo_t* cr, double x, double y, double s) { sym::stopwatch(cr, x - s * 0.04, y, s, true); });
+    I("itemTimeSprite",
+      [](cairo_t* cr, double x, double y, double s) { sym::stopwatch(cr, x - s * 0.04, y, s, true); });
     I("GoldSprite", [](cairo_t* cr, double x, double y, double s) { sym::coin(cr, x, y, s * 0.95); });
     I("HeartSprite", [](cairo_t* cr, double x, double y, double s) { sym::redHeart(cr, x, y, s); });
     I("heartRefillSprite", [](cairo_t* cr, double x, double y, double s) { heartVariant(cr, x, y, s, "Full"); });
@@ -1035,7 +1036,8 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     addSprite(fx, sheet, "sparkleGold", icon(64, [](cairo_t* cr, double x, double y, double sz) {
         sym::sparkle(cr, x, y, sz, hex(0xffd24a));
     }));
-    addSprite(fx, sheet, "starParticle", icon(64, [](cairo_t* cr, double x, double y, double sz) { sym::goldStar(cr, x, y, sz); }));
+    addSprite(fx, sheet, "starParticle",
+              icon(64, [](cairo_t* cr, double x, double y, double sz) { sym::goldStar(cr, x, y, sz); }));
     addSprite(fx, sheet, "glowWhite", glowDot(128, hex(0xffffff, 0.9)));
     addSprite(fx, sheet, "glowGold", glowDot(128, hex(0xffd24a, 0.9)));
     addSprite(fx, sheet, "glowBlue", glowDot(128, hex(0x6ac8ff, 0.9)));
@@ -1043,7 +1045,8 @@ NamedPictures generateUi(const std::filesystem::path& dataDir) {
     addSprite(fx, sheet, "explosion", explosion());
     addSprite(fx, sheet, "smokePuff", smokePuff());
     addSprite(fx, sheet, "lightBeam", lightBeam());
-    const Rgba confettiColours[6] = {hex(0xe0453a), hex(0xffd24a), hex(0x3bb54a), hex(0x2f8fe0), hex(0x8a5ad0), hex(0xff8ac0)};
+    const Rgba confettiColours[6] = {hex(0xe0453a), hex(0xffd24a), hex(0x3bb54a),
+                                     hex(0x2f8fe0), hex(0x8a5ad0), hex(0xff8ac0)};
     for (int i = 0; i < 6; ++i)
         addSprite(fx, sheet, "confetti" + std::to_string(i), confetti(confettiColours[i], i % 3));
     writeAtlas(dataDir / "UI", "Effects", fx, 1024);

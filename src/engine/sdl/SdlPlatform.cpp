@@ -568,7 +568,8 @@ private:
         // The software renderer's streaming texture gets the picture converted straight into
         // its pixels: loading holds the decoded picture and the texture, nothing between.
         if (software_ && !SDL_ISPIXELFORMAT_INDEXED(s->format->format) && SDL_HasColorKey(s) == SDL_FALSE) {
-            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w,
+                                               s->h);
             void* pixels = nullptr;
             int pitch = 0;
             if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
@@ -605,7 +606,8 @@ private:
         const int w = s->w, h = s->h;
         // The software renderer gets a streaming texture, whose pixels (its only copy of the
         // picture) are read in place when a scaled copy is made.
-        const bool readable = software_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_HasColorKey(s) == SDL_FALSE;
+        const bool readable = software_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                              SDL_HasColorKey(s) == SDL_FALSE;
         SDL_Texture* t = nullptr;
         if (readable) {
             t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -717,7 +719,8 @@ public:
             const Uint32 rf = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer_ = SDL_CreateRenderer(window_, -1, rf);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-            if (!renderer_) Mahjong::Log::Info(std::string("no OpenGL renderer, drawing in software: ") + SDL_GetError());
+            if (!renderer_)
+                Mahjong::Log::Info(std::string("no OpenGL renderer, drawing in software: ") + SDL_GetError());
             const std::string rasteriser = renderer_ ? CpuRasteriser() : "";
             if (!rasteriser.empty() && !config_.openglOnCpu && RendererNamedByUser().empty()) {
                 Mahjong::Log::Info("OpenGL is drawn by the CPU here (" + rasteriser +
@@ -849,10 +852,12 @@ private:
     // The display the window is on may change (moved, or the mode set again).
     void ReadRefreshRate() {
         SDL_DisplayMode mode{};
-        refresh_ = !config_.headless && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+        refresh_ = !config_.headless && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? std::max(0, mode.refresh_rate)
+                                                                                      : 0;
         // SDL_GetWindowDisplayMode gives the fullscreen mode; a window shows at the desktop's.
         const int display = SDL_GetWindowDisplayIndex(window_);
-        if (!config_.headless && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        if (!config_.headless && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate > 0)
             refresh_ = mode.refresh_rate;
     }
 
@@ -900,7 +905,8 @@ private:
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || HiddenIsBackground(e.window.event)) {
                     ev.type = InputEvent::Type::Background;
                     out.push_back(ev);
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     ev.type = InputEvent::Type::Resized;
                     out.push_back(ev);
                 } else if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
