@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "ToolSupport.h"
+#include "board/LevelValidation.h"
 #include "common/TempDir.h"
 #include "rules/LevelInPlay.h"
 
@@ -53,9 +56,10 @@ protected:
     std::filesystem::path dir_ = folder_.path();
 };
 
-// Two normal tiles under a bear, three golden tiles and a lone normal tile; timed.
+// Two normal tiles under a bear, four golden tiles and two normal tiles preset to 50; timed.
 const char* kLevel =
-    R"({"datas":[[0,4,6,1,0,0],[0,6,6,1,0,0],[1,5,6,2,0,0],[0,0,10,6,3,0],[0,2,10,6,3,0],[0,10,10,6,0,0],[0,20,20,1,50,1]],)"
+    R"({"datas":[[0,4,6,1,0,0],[0,6,6,1,0,0],[1,5,6,2,0,0],[0,0,10,6,3,0],[0,2,10,6,3,0],[0,10,10,6,0,0],)"
+    R"([0,14,10,6,0,0],[0,20,20,1,50,1],[0,16,20,1,50,1]],)"
     R"("is_hard_level":true,"time_limit":90,"tutorial_tile_ids":[406]})";
 
 }  // namespace
@@ -63,9 +67,9 @@ const char* kLevel =
 TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
     const auto info = Json(Tool({"info", File("l.json", kLevel), "--level", "2"}));
     EXPECT_EQ(info.dump(),
-              R"({"tiles":7,"countNormal":3,"countBears":1,"countGold":3,"countCloth":0,"countLuggage":1,)"
+              R"({"tiles":9,"countNormal":4,"countBears":1,"countGold":4,"countCloth":0,"countLuggage":1,)"
               R"("isHardLevel":true,"timeLimit":90,"gameConditions":[["timeLimit",90],["rescueBear",1]],)"
-              R"("maxScore":230,"starScores":[115,173,230]})");
+              R"("maxScore":290,"starScores":[145,218,290]})");
     // Level 1 has a three-star score of its own; a level file given without a number is
     // scored as the game plays it, as level 1.
     for (const auto& args : std::vector<std::vector<std::string>>{{"info", File("l.json", kLevel), "--level", "1"},
@@ -79,7 +83,7 @@ TEST_F(MahjongToolCommands, InfoReportsCountsAndGoalsInOrder) {
 
 TEST_F(MahjongToolCommands, FreeListsAndOneTile) {
     const std::string file = File("l.json", kLevel);
-    EXPECT_EQ(Json(Tool({"free", file})).dump(), R"({"free":[10506,10,210,1010,2020],"blocked":[406,606]})");
+    EXPECT_EQ(Json(Tool({"free", file})).dump(), R"({"free":[10506,10,210,1010,1410,2020,1620],"blocked":[406,606]})");
     EXPECT_EQ(Json(Tool({"free", file, "--id", "406"})).dump(),
               R"({"id":406,"free":false,"collided":[606,10506],)"
               R"("open":{"left":true,"right":false,"top":true,"bottom":true,"above":false}})");
@@ -106,7 +110,7 @@ TEST_F(MahjongToolCommands, DealIsRepeatableWithASeedAndKeepsTheLevel) {
     const ToolRun first = Tool({"deal", file, "--level", "3", "--seed", "77"});
     const auto dealt = Json(first);
     EXPECT_EQ(first.out, Tool({"deal", file, "--seed", "77", "--level", "3"}).out);
-    ASSERT_EQ(dealt["datas"].size(), 7u);
+    ASSERT_EQ(dealt["datas"].size(), 9u);
     EXPECT_EQ(dealt["is_hard_level"], true);
     EXPECT_EQ(dealt["time_limit"], 90);
     EXPECT_EQ(dealt["tutorial_tile_ids"], nlohmann::ordered_json::array({406}));
@@ -219,10 +223,10 @@ TEST_F(MahjongToolCommands, RecordsOffTheBoardAreRefusedNamingTheRecord) {
         EXPECT_EQ(run.code, 1) << c.records;
         EXPECT_NE(run.out.find(c.problem), std::string::npos) << c.records << ": " << run.out;
     }
-    // The corners of the board are on it.
+    // The corners of the board are on it (read as records: the level is not one to play).
     const std::string corners = File(
         "corners.json", R"({"datas":[[0,0,0,1,0,0],[9,22,22,1,0,0],[0,0,19,4,0,0],[0,18,0,8,0,0],[1,0,0,1,66,0]]})");
-    EXPECT_EQ(Tool({"info", corners}).code, 0);
+    EXPECT_EQ(Tool({"roundtrip", corners}).code, 0);
 }
 
 TEST_F(MahjongToolCommands, DealRefusesLevelsBelowOneAndTheToolTellsItsVersion) {
@@ -367,4 +371,115 @@ TEST_F(MahjongToolCommands, SaveShowsTheLevelInPlay) {
     ExpectBadInput(Tool({"save", File("levelInPlay", "[1,2]")}), {"Load Error", "levelInPlay", "not a JSON object"});
     // A file that is neither is still told as the save it is not.
     ExpectBadInput(Tool({"save", File("junk.json", "{not json")}), {"Load Error", "junk.json"});
+}
+
+// A level number past the last shipped level is one the game never deals.
+TEST_F(MahjongToolCommands, LevelNumbersPastTheLastLevelAreRefused) {
+    const std::string file = File("l.json", kLevel);
+    const std::string last = std::to_string(::MahjongTool::LAST_LEVEL);
+    const std::string past = std::to_string(::MahjongTool::LAST_LEVEL + 1);
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"info", file}, {"deal", file}, {"solve", file, "--seeds", "1", "--budget-ms", "50"}}) {
+        for (const std::string& level : {past, std::string("100000")}) {
+            auto args = command;
+            args.insert(args.end(), {"--level", level});
+            ExpectBadInput(Tool(args), {command[0], "--level " + level, "past the last level", "ships " + last});
+        }
+        auto args = command;
+        args.insert(args.end(), {"--level", last});
+        EXPECT_EQ(Tool(args).code, 0) << command[0];
+    }
+}
+
+// As the game matches: one tile named twice is no pair, golden tiles included.
+TEST_F(MahjongToolCommands, ATileNeverPairsWithItself) {
+    const std::string file = File("l.json", kLevel);
+    for (const char* id : {"406", "10", "2020"}) {
+        EXPECT_EQ(Json(Tool({"pair", file, id, id})).dump(), R"({"match":false})") << id;
+    }
+}
+
+// The commands that look at a level as the game plays it refuse what the game refuses,
+// with the game's own message; validate still lists the problems.
+TEST_F(MahjongToolCommands, LevelsTheGameRefusesAreRefusedWithItsMessage) {
+    const char* texts[] = {
+        R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0],[0,4,0,1,0,0]]})",                // an odd count
+        R"({"datas":[[0,0,0,1,0,0],[0,1,1,1,0,0],[0,4,0,1,0,0],[0,6,0,1,0,0]]})",  // an overlap
+        R"({"datas":[[0,0,0,1,0,0]]})",                                            // one tile
+        R"({"datas":[]})",                                                         // no tiles
+        R"({"datas":[[0,0,0,1,0,0],[0,2,0,1,0,0]],"time_limit":-5})",              // a negative time
+    };
+    for (const char* text : texts) {
+        const std::string file = File("refused.json", text);
+        const auto game = Mahjong::Gameplay::Data::ReadPlayableLevel(text, file);
+        ASSERT_FALSE(game) << text;
+        const std::string line = "mahjong-tool: " + game.error().Message() + "\n";
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"info", file},
+                 {"free", file},
+                 {"pair", file, "0", "200"},
+                 {"deal", file, "--level", "1"},
+                 {"solve", file, "--level", "1", "--seeds", "1"}}) {
+            const ToolRun run = Tool(args);
+            EXPECT_EQ(run.code, 2) << args[0] << " " << text;
+            EXPECT_TRUE(run.out.empty()) << args[0] << " " << text << ": " << run.out;
+            EXPECT_EQ(run.err, line) << args[0] << " " << text;
+        }
+        EXPECT_EQ(Tool({"validate", file}).code, 1) << text;
+    }
+}
+
+TEST_F(MahjongToolCommands, AnEmptyFileNameIsToldAsNoFile) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"info", ""},
+             {"free", ""},
+             {"pair", "", "406", "606"},
+             {"deal", "", "--level", "1"},
+             {"shuffle", ""},
+             {"roundtrip", ""},
+             {"solve", "", "--level", "1"}}) {
+        const ToolRun run = Tool(args);
+        ExpectBadInput(run, {"mahjong-tool " + args[0] + ":", "needs a level file", "usage"});
+        EXPECT_EQ(run.err.find("cannot be read"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(MahjongToolCommands, SaveNamesWhatIsWrongWithItsArguments) {
+    const std::string file = File("levelInPlay", "{}");
+    struct Case {
+        std::vector<std::string> args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"save", ""}, "needs a save file"},
+        {{"save"}, "missing argument"},
+        {{"save", file, "extra"}, "unexpected argument \"extra\""},
+        {{"save", file, "--bogus"}, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) ExpectBadInput(Tool(c.args), {"mahjong-tool save: ", c.problem});
+}
+
+namespace {
+
+// Standard output on a full disk or closed: every write fails.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(MahjongToolCommands, AResultThatCannotBeWrittenFailsTheRun) {
+    const std::string file = File("l.json", kLevel);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--version"}, {"info", file}, {"validate", file}, {"deal", file, "--help"}}) {
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(::MahjongTool::RunTool(args, out, err), 1) << args[0];
+        const std::string line = err.str();
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_NE(line.find("cannot be written to standard output"), std::string::npos) << line;
+    }
 }

@@ -67,5 +67,29 @@ long="$("$tool" --help | awk 'length > 100')"
   fail "the same seed dealt differently"
 grep -q 'short.json' <("$tool" info "$work/short.json" 2>&1) || fail "the error does not name the file"
 
+# A result lost on its way out (a full disk, a closed standard output) fails the run with
+# one line on stderr.
+if [ -w /dev/full ]; then
+  for args in "info $work/two.json" "--help" "validate $work/two.json"; do
+    # shellcheck disable=SC2086 # the words of one command line
+    "$tool" $args >/dev/full 2>"$work/err"
+    code=$?
+    [ "$code" -eq 1 ] || fail "$args >/dev/full exited $code, wanted 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$args >/dev/full: stderr has $(wc -l <"$work/err") lines, wanted 1"
+  done
+fi
+"$tool" validate "$work/two.json" >&- 2>"$work/err"
+code=$?
+[ "$code" -eq 1 ] || fail "validate with standard output closed exited $code, wanted 1"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "validate with standard output closed: stderr has $(wc -l <"$work/err") lines"
+
+# The last level the tool deals is the last level the game ships.
+levels="$(dirname "$0")/../../data/Data/LevelData"
+last="$("$tool" info "$work/two.json" --level 100000 2>&1 | sed -n 's/.*the game ships \([0-9]*\) levels.*/\1/p')"
+if [ -z "$last" ] || [ ! -f "$levels/level$last.json" ] || [ -e "$levels/level$((last + 1)).json" ]; then
+  fail "the tool's last level \"$last\" is not the last level in $levels"
+fi
+"$tool" deal "$work/two.json" --level "$last" >/dev/null || fail "deal refused the last level $last"
+
 [ "$failures" -eq 0 ] && echo "mahjong-tool: all command-line checks passed"
 exit "$failures"

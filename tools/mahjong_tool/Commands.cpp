@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -75,9 +77,12 @@ std::optional<int> RunLevelInPlay(const std::string& file, std::ostream& out, st
 // The save inspector's error lines quote the path as given: escaped here like every other
 // error line of the tool.
 int RunSave(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto parsed = ParseArguments("save", args, {}, err);
+    if (!parsed) return EXIT_BAD_INPUT;
+    if (!ExpectPositional("save", *parsed, 1, err)) return EXIT_BAD_INPUT;
+    if (args[0].empty()) return ArgumentError("save", "needs a save file", err);
     std::ostringstream lines;
-    std::optional<int> levelInPlay;
-    if (args.size() == 1 && !args[0].empty()) levelInPlay = RunLevelInPlay(args[0], out, lines);
+    const std::optional<int> levelInPlay = RunLevelInPlay(args[0], out, lines);
     const int code = levelInPlay ? *levelInPlay : Mahjong::RunSaveCommand(args, out, lines);
     std::istringstream in(lines.str());
     for (std::string line; std::getline(in, line);) err << Mahjong::EscapeText(line) << "\n";
@@ -138,7 +143,9 @@ void PrintHelp(std::ostream& out) {
     row("--version", "the version of the tool");
 }
 
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         err << "mahjong-tool: no command given (see mahjong-tool --help)\n";
         return EXIT_BAD_INPUT;
@@ -162,6 +169,20 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return EXIT_OK;
     }
     return command->run(rest, out, err);
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int code = RunCommandLine(args, out, err);
+    // A result lost on its way out (a full disk, a closed pipe) is no result.
+    errno = 0;
+    out.flush();
+    if (out) return code;
+    const int error = errno;
+    err << "mahjong-tool: the result cannot be written to standard output"
+        << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return EXIT_WRITE_FAILED;
 }
 
 }  // namespace MahjongTool

@@ -4,7 +4,8 @@
 //
 // Every command writes its result as one line of JSON to `out`. Bad input (a file that
 // cannot be read, a damaged level, a wrong argument) gives exit code 2 and one line on
-// `err` naming the file or argument and the problem, and nothing on `out`.
+// `err` naming the file or argument and the problem, and nothing on `out`. A result that
+// cannot be written to `out` gives exit code 1 and one line on `err`.
 
 #include <functional>
 #include <ostream>

@@ -13,17 +13,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!ExpectPositional("deal", *parsed, 1, err)) return EXIT_BAD_INPUT;
     const auto levelText = parsed->Option("level");
     if (!levelText) return ArgumentError("deal", "--level N is required", err);
-    const auto levelNumber = ParseInt(*levelText);
-    if (!levelNumber || *levelNumber < 1)
-        return ArgumentError("deal", "--level \"" + *levelText + "\" is not a level number", err);
+    const auto levelNumber = ParseLevelNumber("deal", *levelText, err);
+    if (!levelNumber) return EXIT_BAD_INPUT;
     std::optional<std::uint64_t> seed;
     if (const auto seedText = parsed->Option("seed")) {
         seed = ParseSeed(*seedText);
         if (!seed) return ArgumentError("deal", "--seed \"" + *seedText + "\" is not a whole number", err);
     }
 
-    auto level = ReadLevelFile(parsed->positional[0]);
-    if (!level) return FileError(level.error().Message(), err);
+    auto level = ReadLevelArgument("deal", parsed->positional[0], LevelChecks::Playable, err);
+    if (!level) return EXIT_BAD_INPUT;
     if (seed) com::tarnwick::utils::SeedAllGenerators(*seed);
     auto& board = level->parsedBoardData;
     const auto fileOrder = board.tilesList();

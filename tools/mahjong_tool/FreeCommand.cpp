@@ -28,8 +28,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (!id) return ArgumentError("free", "--id \"" + *text + "\" is not a tile ID", err);
     }
     const std::string& file = parsed->positional[0];
-    const auto level = ReadLevelFile(file);
-    if (!level) return FileError(level.error().Message(), err);
+    const auto level = ReadLevelArgument("free", file, LevelChecks::Playable, err);
+    if (!level) return EXIT_BAD_INPUT;
     const auto& board = level->parsedBoardData;
 
     Json result;

@@ -14,12 +14,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!ExpectPositional("info", *parsed, 1, err)) return EXIT_BAD_INPUT;
     int levelNumber = Mahjong::Gameplay::DEFAULT_LEVEL_NUMBER;  // as the game plays a level file
     if (const auto levelText = parsed->Option("level")) {
-        const auto n = ParseInt(*levelText);
-        if (!n || *n < 1) return ArgumentError("info", "--level \"" + *levelText + "\" is not a level number", err);
+        const auto n = ParseLevelNumber("info", *levelText, err);
+        if (!n) return EXIT_BAD_INPUT;
         levelNumber = *n;
     }
-    const auto level = ReadLevelFile(parsed->positional[0]);
-    if (!level) return FileError(level.error().Message(), err);
+    const auto level = ReadLevelArgument("info", parsed->positional[0], LevelChecks::Playable, err);
+    if (!level) return EXIT_BAD_INPUT;
 
     Json goals = Json::array();
     for (const auto& [condition, target] : level->gameConditions) {

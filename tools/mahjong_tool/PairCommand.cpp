@@ -1,5 +1,5 @@
 // mahjong-tool pair FILE ID1 ID2: whether two tiles of a level form a pair (freedom is
-// not looked at).
+// not looked at; one tile named twice is no pair).
 
 #include "Commands.h"
 #include "ToolSupport.h"
@@ -18,14 +18,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         ids[i] = *id;
     }
     const std::string& file = parsed->positional[0];
-    const auto level = ReadLevelFile(file);
-    if (!level) return FileError(level.error().Message(), err);
+    const auto level = ReadLevelArgument("pair", file, LevelChecks::Playable, err);
+    if (!level) return EXIT_BAD_INPUT;
     const auto& board = level->parsedBoardData;
     for (const std::int32_t id : ids) {
         if (!board.HasTile(id)) return FileError(file + ": no tile with ID " + std::to_string(id), err);
     }
-    const bool match =
-        Mahjong::Gameplay::Data::BoardData::isMatchedPair(*board.GetTile(ids[0]), *board.GetTile(ids[1]));
+    // As the game matches: a tile never pairs with itself.
+    const bool match = ids[0] != ids[1] && Mahjong::Gameplay::Data::BoardData::isMatchedPair(*board.GetTile(ids[0]),
+                                                                                             *board.GetTile(ids[1]));
     out << Json{{"match", match}}.dump() << "\n";
     return EXIT_OK;
 }

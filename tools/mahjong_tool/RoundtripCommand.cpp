@@ -9,8 +9,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto parsed = ParseArguments("roundtrip", args, {}, err);
     if (!parsed) return EXIT_BAD_INPUT;
     if (!ExpectPositional("roundtrip", *parsed, 1, err)) return EXIT_BAD_INPUT;
-    const auto level = ReadLevelFile(parsed->positional[0]);
-    if (!level) return FileError(level.error().Message(), err);
+    const auto level = ReadLevelArgument("roundtrip", parsed->positional[0], LevelChecks::Records, err);
+    if (!level) return EXIT_BAD_INPUT;
     out << level->ToJson2() << "\n";
     return EXIT_OK;
 }

@@ -17,8 +17,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (!seed) return ArgumentError("shuffle", "--seed \"" + *seedText + "\" is not a whole number", err);
     }
 
-    auto level = ReadLevelFile(parsed->positional[0]);
-    if (!level) return FileError(level.error().Message(), err);
+    auto level = ReadLevelArgument("shuffle", parsed->positional[0], LevelChecks::Records, err);
+    if (!level) return EXIT_BAD_INPUT;
     if (seed) com::tarnwick::utils::SeedAllGenerators(*seed);
     auto& board = level->parsedBoardData;
     const auto fileOrder = board.tilesList();

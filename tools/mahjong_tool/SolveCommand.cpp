@@ -37,10 +37,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!ExpectPositional("solve", *parsed, 1, err)) return EXIT_BAD_INPUT;
     const auto levelText = parsed->Option("level");
     if (!levelText) return ArgumentError("solve", "--level N is required", err);
-    const auto levelNumber = ParseInt(*levelText);
-    if (!levelNumber || *levelNumber < 1) {
-        return ArgumentError("solve", "--level \"" + *levelText + "\" is not a level number", err);
-    }
+    const auto levelNumber = ParseLevelNumber("solve", *levelText, err);
+    if (!levelNumber) return EXIT_BAD_INPUT;
     int seeds = withMoves ? 1 : 100;
     if (const auto text = parsed->Option("seeds")) {
         const auto n = ParseInt(*text);
@@ -71,8 +69,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         options.maxSeconds = *ms / 1000.0;
     }
 
-    auto level = ReadLevelFile(parsed->positional[0]);
-    if (!level) return FileError(level.error().Message(), err);
+    auto level = ReadLevelArgument("solve", parsed->positional[0], LevelChecks::Playable, err);
+    if (!level) return EXIT_BAD_INPUT;
 
     int winnable = 0, unwinnable = 0, unknown = 0;
     std::vector<double> times;

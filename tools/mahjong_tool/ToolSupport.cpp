@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Commands.h"
+#include "board/LevelValidation.h"
 #include "utils/EscapeText.h"
 #include "utils/FileIO.h"
 
@@ -79,6 +80,40 @@ ReadResult<LevelData> ReadLevelFile(const std::string& path, bool checkBoard) {
     const auto text = Mahjong::FileIO::ReadFile(path, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
     if (!text) return ReadError{path, "cannot be read" + (error.empty() ? "" : ": " + error)};
     return LevelData::ParseJson(*text, path, checkBoard);
+}
+
+std::optional<int> ParseLevelNumber(std::string_view command, const std::string& text, std::ostream& err) {
+    const auto n = ParseInt(text);
+    if (!n || *n < 1) {
+        ArgumentError(command, "--level \"" + text + "\" is not a level number", err);
+        return std::nullopt;
+    }
+    if (*n > LAST_LEVEL) {
+        ArgumentError(
+            command,
+            "--level " + text + " is past the last level: the game ships " + std::to_string(LAST_LEVEL) + " levels",
+            err);
+        return std::nullopt;
+    }
+    return *n;
+}
+
+std::optional<LevelData> ReadLevelArgument(std::string_view command, const std::string& path, LevelChecks checks,
+                                           std::ostream& err) {
+    if (path.empty()) {
+        ArgumentError(command, "needs a level file", err);
+        return std::nullopt;
+    }
+    std::string error;
+    const auto text = Mahjong::FileIO::ReadFile(path, Mahjong::FileIO::MAX_LEVEL_FILE_BYTES, &error);
+    auto level = !text ? ReadResult<LevelData>(ReadError{path, "cannot be read" + (error.empty() ? "" : ": " + error)})
+                 : checks == LevelChecks::Playable ? Mahjong::Gameplay::Data::ReadPlayableLevel(*text, path)
+                                                   : LevelData::ParseJson(*text, path);
+    if (!level) {
+        FileError(level.error().Message(), err);
+        return std::nullopt;
+    }
+    return std::move(*level);
 }
 
 bool ExpectPositional(std::string_view command, const Arguments& args, std::size_t count, std::ostream& err) {

@@ -16,8 +16,13 @@
 namespace MahjongTool {
 
 inline constexpr int EXIT_OK = 0;
-inline constexpr int EXIT_INVALID = 1;    // validate: some file is not a valid level
-inline constexpr int EXIT_BAD_INPUT = 2;  // unreadable or damaged input, wrong arguments
+inline constexpr int EXIT_INVALID = 1;       // validate: some file is not a valid level
+inline constexpr int EXIT_BAD_INPUT = 2;     // unreadable or damaged input, wrong arguments
+inline constexpr int EXIT_WRITE_FAILED = 1;  // the result could not be written to standard output
+
+// The last level the game ships (data/Data/LevelData/level600.json): a level number past it
+// is one the game never deals.
+inline constexpr int LAST_LEVEL = 600;
 
 using Json = nlohmann::ordered_json;
 
@@ -48,6 +53,18 @@ int FileError(std::string_view message, std::ostream& err);
 // leaves the board checks to ValidateLevel (validate lists every problem).
 Mahjong::Gameplay::Data::ReadResult<Mahjong::Gameplay::Data::LevelData> ReadLevelFile(const std::string& path,
                                                                                       bool checkBoard = true);
+
+// --level TEXT of `command`: a level number from 1 to LAST_LEVEL, or nullopt after the error line.
+std::optional<int> ParseLevelNumber(std::string_view command, const std::string& text, std::ostream& err);
+
+// How much of the game's checks a command's level must pass: the records alone (a level
+// written back or re-dealt as it is), or every check the game makes before it plays a
+// level (ReadPlayableLevel, which runs ValidateLevel), with the game's message.
+enum class LevelChecks { Records, Playable };
+// The level FILE given to `command`, read and checked; on a fault (no file named, a file
+// that cannot be read or that fails the checks) writes the one error line and returns nullopt.
+std::optional<Mahjong::Gameplay::Data::LevelData> ReadLevelArgument(std::string_view command, const std::string& path,
+                                                                    LevelChecks checks, std::ostream& err);
 
 // Checks the number of positional words; writes the usage error when wrong.
 bool ExpectPositional(std::string_view command, const Arguments& args, std::size_t count, std::ostream& err);
