@@ -58,7 +58,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 out = *inline_value;
                 return true;
             }
-            if (i + 1 >= args.size()) {
+            // "--save-dir --frames 5" forgot the folder: the next option is not taken for it.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 r.error = "option " + flag + " needs a value";
                 return false;
             }
@@ -183,7 +184,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.demo && !o.level && o.levelFile.empty() && !o.career)
         r.error = "--demo needs --level N or --level-file PATH (the level to play), or --career N";
     if (o.career && !o.demo) r.error = "--career needs --demo (the game plays the career itself)";
-    if (o.career && (o.level || !o.levelFile.empty())) r.error = "--career and --level cannot be used together";
+    if (o.career && (o.level || !o.levelFile.empty()))
+        r.error = std::string("--career and ") + (o.level ? "--level" : "--level-file") + " cannot be used together";
     if (!o.levelFile.empty() && !o.level) o.level = 1;
     if (!o.editFile.empty() && (o.level || (!o.scene.empty() && o.scene != "LevelTool")))
         r.error = "--edit opens the level editor; it goes with no --level, no --level-file and no other --scene";

@@ -1,7 +1,9 @@
 // The game's entry: reads the command line, starts the platform and the engine, registers
 // the scenes, starts at the Entrance (or where the command line says) and runs the loop.
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -65,8 +67,18 @@ std::optional<int> CheckTheCommandLine(const Options& o) {
     }
     if (!o.saveDir.empty()) {
         fs::create_directories(o.saveDir, ec);
-        if (!fs::is_directory(o.saveDir, ec)) {
-            std::cerr << "mahjong: cannot use '" << EscapeText(o.saveDir) << "' as the save folder\n";
+        std::error_code isFolder;
+        if (!fs::is_directory(o.saveDir, isFolder)) {
+            // Why it cannot be had: a file in its place, or a folder that may not be made.
+            std::string why;
+            std::error_code exists;
+            if (fs::exists(o.saveDir, exists))
+                why = "it is not a folder";
+            else
+                why = (ec ? ec : exists ? exists : isFolder).message();
+            if (why.empty()) why = "it cannot be made";
+            std::cerr << "mahjong: cannot use '" << EscapeText(o.saveDir) << "' as the save folder: " << EscapeText(why)
+                      << "\n";
             return 2;
         }
     }
@@ -158,17 +170,24 @@ struct StartRefusal {
 // the reason it cannot be had, else empty. (In the browser the page itself admits one tab
 // per player.)
 std::string RefusalOfTheLock(const Mahjong::SaveFolderLock& saveLock, const fs::path& saveFolder, const Options& o) {
+    const bool inUse = saveLock.status() == Mahjong::SaveFolderLock::Status::InUse;
 #if defined(__EMSCRIPTEN__)
-    const bool refused = saveLock.status() == Mahjong::SaveFolderLock::Status::InUse;
-    if (!saveLock.held() && !refused) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
+    if (!saveLock.held() && !inUse) Mahjong::Log::Error("no lock on the save folder: " + saveLock.error());
+    const bool refused = inUse;
 #else
     const bool refused = !saveLock.held();
 #endif
     if (!refused) return {};
-    const std::string why = saveLock.error().empty() ? "" : " (" + EscapeText(saveLock.error()) + ")";
-    if (o.saveDir.empty())
-        return "the game is already running (its save folder " + EscapeText(saveFolder.string()) + " is in use)" + why;
-    return "the save folder '" + EscapeText(o.saveDir) + "' is in use by another copy of the game" + why;
+    if (inUse) {
+        // Only a lock another copy holds is told as a game already running.
+        if (o.saveDir.empty())
+            return "the game is already running (its save folder " + EscapeText(saveFolder.string()) + " is in use)";
+        return "the save folder '" + EscapeText(o.saveDir) + "' is in use by another copy of the game";
+    }
+    // The lock could not be made or taken: what is wrong with the folder, not another copy.
+    const std::string why = saveLock.error().empty() ? "its lock cannot be taken" : EscapeText(saveLock.error());
+    const std::string folder = o.saveDir.empty() ? saveFolder.string() : o.saveDir;
+    return "cannot use '" + EscapeText(folder) + "' as the save folder: " + why;
 }
 
 // The shipped data: where --data says, else found beside the binary or installed; the
@@ -261,6 +280,23 @@ engine::RunOptions RunFor(const Options& o, std::chrono::steady_clock::time_poin
     return run;
 }
 
+// Standard output written to its end: a status of 1 with one line on standard error when
+// some of it was lost (a full disk, a closed pipe), else the status given.
+int FinishTheOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    int error = errno;
+    bool lost = !std::cout;
+    if (std::fflush(stdout) != 0) {
+        lost = true;
+        if (error == 0) error = errno;
+    }
+    if (std::ferror(stdout)) lost = true;
+    if (!lost) return status;
+    std::cerr << "mahjong: cannot write the output: " << (error ? std::strerror(error) : "write error") << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,11 +310,11 @@ int main(int argc, char** argv) {
     const Options& o = parsed.options;
     if (o.help) {
         std::cout << Mahjong::App::Usage();
-        return 0;
+        return FinishTheOutput(0);
     }
     if (o.version) {
         std::cout << "mahjong " << MAHJONG_VERSION << "\n";
-        return 0;
+        return FinishTheOutput(0);
     }
     if (const auto refused = CheckTheCommandLine(o)) return *refused;
     if (o.seed) com::tarnwick::utils::SeedAllGenerators(*o.seed);
@@ -302,6 +338,14 @@ int main(int argc, char** argv) {
     const auto dataRoot = FindTheData(*platform, o, &looked);
     if (!dataRoot) return refuse(looked, 2);
     SetTheDataPaths(saveFolder, *dataRoot);
+    if (o.level && !o.levelFile.empty()) {
+        // The dealing rules of a level the game does not ship: refused as --level N alone is.
+        if (const auto shipped = Mahjong::ResourcesHelper::getLevelData(*o.level); !shipped) {
+            std::cerr << "mahjong: cannot play level " << *o.level << ": " << EscapeText(shipped.error().Message())
+                      << "\n";
+            return 2;
+        }
+    }
     if (o.career) {
         const int last = Mahjong::App::CareerDemo::ShippedLevels();
         if (*o.career > last) {
@@ -350,5 +394,6 @@ int main(int argc, char** argv) {
     if (rc == 0 && !o.screenshot.empty()) Mahjong::Log::Info("screenshot written to " + o.screenshot);
     // A demo stopped by --frames or --seconds was stopped on purpose; one that reached the
     // cap never ended its level.
-    return defaultCap ? Mahjong::Screens::FinishDemoRun(rc) : rc;
+    const int status = defaultCap ? Mahjong::Screens::FinishDemoRun(rc) : rc;
+    return status == 0 ? FinishTheOutput(status) : status;
 }

@@ -31,6 +31,8 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     ASSERT_TRUE(tall.ok()) << tall.error;
     EXPECT_EQ(tall.options.windowWidth, 1080);
     EXPECT_EQ(tall.options.windowHeight, 2400);
+    // A value after "=" is taken as written, even one that starts with dashes.
+    EXPECT_EQ(ParseCommandLine({"--save-dir=--saves"}).options.saveDir, "--saves");
     // The longest runs still taken: a day.
     EXPECT_EQ(ParseCommandLine({"--frames", "5184000"}).options.frames, 5184000);
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--seconds", "86400"}).options.seconds, 86400);
@@ -64,6 +66,11 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAClearReason) {
         {{"--screenshot="}, "needs a file name"},
         {{"--headless=yes"}, "takes no value"},
         {{"--save-dir"}, "needs a value"},
+        // The next option is not a value: the folder, file or number was left out.
+        {{"--headless", "--save-dir", "--frames", "5"}, "option --save-dir needs a value"},
+        {{"--level-file", "--demo"}, "option --level-file needs a value"},
+        {{"--screenshot", "--headless"}, "option --screenshot needs a value"},
+        {{"--data", "--save-dir", "s"}, "option --data needs a value"},
         {{"--scene="}, "needs a scene name"},
         {{"--edit="}, "needs a level file"},
         {{"--edit", "a.txt", "--scene", "WidgetGallery"}, "--edit opens the level editor"},

@@ -42,7 +42,11 @@ TEST(LevelOptions, RefusedWithAReason) {
                           Case{{"--demo=yes", "--level", "2"}, "takes no value"},
                           Case{{"--career", "30"}, "--career needs --demo"},
                           Case{{"--demo", "--career", "0"}, "--career needs the level number"},
-                          Case{{"--demo", "--career", "5", "--level", "2"}, "cannot be used together"}}) {
+                          Case{{"--demo", "--career", "5", "--level", "2"},
+                               "--career and --level cannot be used together"},
+                          // The option named is the one given.
+                          Case{{"--career", "3", "--demo", "--level-file", "good.json"},
+                               "--career and --level-file cannot be used together"}}) {
         const auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;

@@ -34,7 +34,10 @@ kill "${pids[0]}"; wait "${pids[0]}" 2>/dev/null; pids=()
 [ -e "$work/save/playerInfo.tmp999999-0" ] && fail "a leftover temporary stayed after a start with the lock"
 
 # A lock that cannot be taken (a folder or a symlink in its place) keeps the game from
-# starting as a folder in use does: two copies would write over each other's saves.
+# starting, as a folder in use does (two copies would write over each other's saves), but
+# says what is wrong with the folder: no other copy holds it.
+declare -A reason=([folder]="Is a directory" [link]="Too many levels of symbolic links"
+  [dangling]="Too many levels of symbolic links")
 for kind in folder link dangling; do
   rm -rf "$work/locked"; mkdir -p "$work/locked"
   case "$kind" in
@@ -45,11 +48,41 @@ for kind in folder link dangling; do
   "$game" --headless --demo --career 2 --save-dir "$work/locked" --frames 30 --data "$data" >/dev/null 2>"$work/err"
   rc=$?
   [ "$rc" -eq 2 ] || fail "lock as a $kind: exited $rc, wanted 2"
-  grep -q "is in use by another copy of the game" "$work/err" || fail "lock as a $kind: $(cat "$work/err")"
-  grep -q "mahjong.lock" "$work/err" || fail "lock as a $kind does not say why: $(cat "$work/err")"
+  grep -q "is in use by another copy" "$work/err" && fail "lock as a $kind told as another copy: $(cat "$work/err")"
+  grep -q "cannot use '$work/locked' as the save folder: cannot make $work/locked/mahjong.lock: ${reason[$kind]}" \
+    "$work/err" || fail "lock as a $kind does not say why: $(cat "$work/err")"
   [ -e "$work/locked/playerInfo" ] && fail "lock as a $kind: the game wrote a save"
   [ -e "$work/locked/nowhere" ] && fail "lock as a $kind: the link was followed"
 done
+
+# A save folder the player may not write (run as the user nobody when the test runs as
+# root): the reason, not another copy.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null &&
+  setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$game" -a -r "$data/Data/LevelData/level1.json"; then
+  shared="$(mktemp -d)"
+  chmod 755 "$shared"; mkdir -m 755 "$shared/readonly"
+  for target in readonly readonly/new/inner; do
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$game" --headless --save-dir "$shared/$target" --frames 2 \
+      --data "$data" >/dev/null 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "read-only $target exited $rc, wanted 2"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "read-only $target: $(cat "$work/err")"
+    grep -q "cannot use '$shared/$target' as the save folder: .*Permission denied" "$work/err" ||
+      fail "read-only $target: $(cat "$work/err")"
+  done
+  rm -rf "$shared"
+fi
+
+# Standard output that cannot be written: exit 1 and one line saying so.
+if [ -w /dev/full ]; then
+  for flag in --help --version; do
+    "$game" "$flag" >/dev/full 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "$flag to a full disk exited $rc, wanted 1"
+    [ "$(cat "$work/err")" = "mahjong: cannot write the output: No space left on device" ] ||
+      fail "$flag to a full disk: $(cat "$work/err")"
+  done
+fi
 
 # The screenshot never replaces what is not a regular file.
 mkfifo "$work/picture.png"
@@ -113,6 +146,24 @@ expect_refusal "--edit a folder" --edit "$work" --data "$data"
 mkdir -p "$work/empty"
 expect_refusal "--data an empty folder" --data "$work/empty"
 grep -q "it has no Data folder" "$work/err" || fail "--data empty: $(cat "$work/err")"
+# A save folder that is a file, or lies under one: the reason with the folder.
+: >"$work/afile"
+for f in "$work/afile":"it is not a folder" "$work/afile/sub":"Not a directory" /dev/null:"it is not a folder"; do
+  expect_refusal "--save-dir ${f%%:*}" --save-dir "${f%%:*}" --frames 2 --data "$data"
+  grep -q "cannot use '${f%%:*}' as the save folder: ${f#*:}\$" "$work/err" || fail "--save-dir ${f%%:*}: $(cat "$work/err")"
+done
+# The dealing rules of a level past the last one shipped: refused as --level alone is.
+cp "$data/Data/LevelData/level1.json" "$work/good.json"
+for n in 601 100000; do
+  # (--level alone refuses once the engine has started: its last line is the refusal.)
+  "$game" --headless --save-dir "$work/refused" --demo --level "$n" --data "$data" >/dev/null 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "--level $n exited $rc, wanted 2"
+  tail -n 1 "$work/err" >"$work/alone"
+  expect_refusal "--level-file with --level $n" --demo --level-file "$work/good.json" --level "$n" --data "$data"
+  cmp -s "$work/err" "$work/alone" || fail "--level-file with --level $n: $(cat "$work/err") / $(cat "$work/alone")"
+  grep -q "cannot play level $n: " "$work/err" || fail "--level $n: $(cat "$work/err")"
+done
 expect_refusal "--career 601" --demo --career 601 --data "$data"
 grep -q "the game ships 600 levels" "$work/err" || fail "--career 601: $(cat "$work/err")"
 expect_refusal "a name that is not text" --demo --level-file "$work/gone"$'\xff\n'".json" --data "$data"
