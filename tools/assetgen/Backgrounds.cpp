@@ -1311,17 +1311,43 @@ std::string mapLayoutJson(int m, const MapLayout& layout, const std::vector<Deco
 
 // The card of map m on the map list: the bottom of the map where its road starts, with its
 // ground, water, road stones and landmarks as the home screen shows them.
-CanvasPtr placeCard(int m) {
-    const MapLayout layout = mapLayout(m);
+// The sharp pieces of map m, one picture each at one pixel per design unit: the road's
+// stones and the landmarks of the place, in the order of its atlas.
+std::vector<SpriteDef> decorSprites(int m) {
     const Place& pl = placeOf(m);
-    auto view = mapView(m, layout);
+    std::vector<SpriteDef> sprites;
+    for (int v = 0; v < 3; ++v) {
+        SpriteDef d;
+        d.name = "stone" + std::to_string(v);
+        d.image = stoneCanvas(pl, v);
+        sprites.push_back(std::move(d));
+    }
+    std::vector<Piece> kinds;
+    for (Piece k : pl.pieces)
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+    for (Piece k : kinds) {
+        SpriteDef d;
+        d.name = pieceName(k);
+        d.image = pieceCanvas(k, pl);
+        sprites.push_back(std::move(d));
+    }
+    return sprites;
+}
+
+// Where map m's pieces stand: the road's stones, then the landmarks beside it.
+std::vector<Decor> mapDecor(int m, const MapLayout& layout) {
     std::vector<Decor> decor = roadStones(layout);
     const std::vector<Decor> marks = landmarks(m, layout);
     decor.insert(decor.end(), marks.begin(), marks.end());
+    return decor;
+}
+
+CanvasPtr placeCard(int m) {
+    const MapLayout layout = mapLayout(m);
+    auto view = mapView(m, layout);
+    std::vector<Decor> decor = mapDecor(m, layout);
     std::map<std::string, CanvasPtr> pictures;
-    for (int v = 0; v < 3; ++v) pictures["stone" + std::to_string(v)] = stoneCanvas(pl, v);
-    for (Piece k : pl.pieces)
-        if (!pictures.count(pieceName(k))) pictures[pieceName(k)] = pieceCanvas(k, pl);
+    for (SpriteDef& d : decorSprites(m)) pictures[d.name] = std::move(d.image);
     return framedCard([&](cairo_t* cr) {
         const double sc = 240.0 / kViewW;  // card pixels per design unit
         const double bandTop = 146.0 / sc + 260;  // the band's top, design units from the bottom
@@ -1392,30 +1418,10 @@ NamedPictures generateMapViews(const std::filesystem::path& dataDir) {
         const MapLayout layout = mapLayout(m);
         auto view = mapView(m, layout);
         view->writePng(dir / ("MapView" + std::to_string(m) + ".png"));
-        // The sharp pieces, one atlas per map at one pixel per design unit: the road's
-        // stones and the landmarks of the place.
-        const Place& pl = placeOf(m);
-        std::vector<SpriteDef> sprites;
-        for (int v = 0; v < 3; ++v) {
-            SpriteDef d;
-            d.name = "stone" + std::to_string(v);
-            d.image = stoneCanvas(pl, v);
-            sprites.push_back(std::move(d));
-        }
-        std::vector<Piece> kinds;
-        for (Piece k : pl.pieces)
-            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
-        for (Piece k : kinds) {
-            SpriteDef d;
-            d.name = pieceName(k);
-            d.image = pieceCanvas(k, pl);
-            sprites.push_back(std::move(d));
-        }
+        // The sharp pieces, one atlas per map.
+        std::vector<SpriteDef> sprites = decorSprites(m);
         writeAtlas(dir, "MapDecor" + std::to_string(m), sprites, 1024);
-        std::vector<Decor> decor = roadStones(layout);
-        const std::vector<Decor> marks = landmarks(m, layout);
-        decor.insert(decor.end(), marks.begin(), marks.end());
-        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, layout, decor));
+        writeTextFile(dir / ("map" + std::to_string(m) + ".json"), mapLayoutJson(m, layout, mapDecor(m, layout)));
         thumbs.emplace_back("MapView" + std::to_string(m), thumbOf(*view, 60));
     }
     return thumbs;
