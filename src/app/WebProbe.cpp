@@ -5,6 +5,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -130,35 +131,38 @@ EMSCRIPTEN_KEEPALIVE const char* mahjong_web_probe(const char* what) {
     using namespace Mahjong;
     static std::string answer;
     // A page that waits for the game to be played here (it runs in another tab) has made no
-    // engine yet: nothing is on screen.
-    if (!Engine::HasInstance()) {
-        answer = "{\"scene\":\"\",\"popup\":\"\",\"toast\":\"\",\"toasts\":0,\"tiles\":-1,\"shown\":-1,"
-                 "\"selected\":-1,\"frames\":0,\"music\":\"\",\"output\":[0,0],\"points\":[]}";
-        return answer.c_str();
-    }
-    std::string popup;
-    if (Screens::BasicPopup* top = TopPopup()) popup = top->GetNode()->Name();
+    // engine yet: nothing is on screen, and every figure keeps its empty value.
+    const bool running = Engine::HasInstance();
+    std::string scene, popup;
     int tiles = -1, selected = -1, shown = -1;
-    if (Gameplay::GamePlay* game = Gameplay::FindGamePlay(); game && game->attempt()) {
-        tiles = static_cast<int>(game->attempt()->board().TileCount());
-        shown = TilesShown(*game);
-        if (game->currentSelectedTile()) selected = game->currentSelectedTile()->ID;
+    std::uint64_t frames = 0;
+    RectI output{};
+    std::vector<Vec2> points;
+    if (running) {
+        scene = Engine::Instance().Scenes().ActiveScene();
+        frames = Engine::Instance().FrameCount();
+        if (Screens::BasicPopup* top = TopPopup()) popup = top->GetNode()->Name();
+        if (Gameplay::GamePlay* game = Gameplay::FindGamePlay(); game && game->attempt()) {
+            tiles = static_cast<int>(game->attempt()->board().TileCount());
+            shown = TilesShown(*game);
+            if (game->currentSelectedTile()) selected = game->currentSelectedTile()->ID;
+        }
+        output = Screen::OutputSize();
+        points = PointsOf(what ? what : "");
     }
-    const RectI output = Screen::OutputSize();
     std::string toast;  // the last toast shown
     int toasts = 0;
     if (Screens::Toaster::HasInstance()) {
         toast = Screens::Toaster::Instance().CurrentText();
         toasts = Screens::Toaster::Instance().ShownCount();
     }
-    answer = "{\"scene\":" + Quoted(Engine::Instance().Scenes().ActiveScene()) + ",\"popup\":" + Quoted(popup) +
+    answer = "{\"scene\":" + Quoted(scene) + ",\"popup\":" + Quoted(popup) +
              ",\"toast\":" + Quoted(toast) + ",\"toasts\":" + std::to_string(toasts) +
              ",\"tiles\":" + std::to_string(tiles) + ",\"shown\":" + std::to_string(shown) +
              ",\"selected\":" + std::to_string(selected) +
-             ",\"frames\":" + std::to_string(Engine::Instance().FrameCount()) + ",\"music\":" +
+             ",\"frames\":" + std::to_string(frames) + ",\"music\":" +
              Quoted(Audio::Instance().Music().IsPlaying() ? Audio::Instance().Music().Clip() : std::string()) +
              ",\"output\":[" + std::to_string(output.w) + "," + std::to_string(output.h) + "],\"points\":[";
-    const std::vector<Vec2> points = PointsOf(what ? what : "");
     for (std::size_t i = 0; i < points.size(); ++i)
         answer += (i ? ",[" : "[") + std::to_string(points[i].x) + "," + std::to_string(points[i].y) + "]";
     answer += "],\"pair\":[";
